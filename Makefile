@@ -1,0 +1,47 @@
+# make run    set up, build (optimised), start the fixture back end and the application
+# make test   set up, build with sanitizers, run every test
+# make bench  build optimised benchmarks and run them
+# make fuzz   build the fuzz targets with clang/libFuzzer and run each for a bounded time
+
+JOBS        ?= $(shell nproc)
+RELEASE_DIR := build/release
+TEST_DIR    := build/test
+FUZZ_DIR    := build/fuzz
+FUZZ_SECONDS ?= 60
+BACKEND_PORT ?= 8765
+SANDBOX     ?= $(HOME)/.local/share/zemvale
+DEVICE      ?= phone
+
+.PHONY: setup build run test bench fuzz clean
+
+setup:
+	@./tools/setup.sh
+
+$(RELEASE_DIR)/build.ninja: | setup
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TESTS=OFF -DZV_BENCH=ON
+
+build: setup $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	@./tools/run.sh $(RELEASE_DIR) $(BACKEND_PORT) "$(SANDBOX)" $(DEVICE)
+
+$(TEST_DIR)/build.ninja: | setup
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_TESTS=ON
+
+test: setup $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@./tools/bench.sh $(RELEASE_DIR)
+
+fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON -DZV_TESTS=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_FLAGS="-fsanitize=address,undefined" -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@./tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,43 @@
+# zv_library(<target> [DEPS <libs...>])
+# A static library from every .cpp in the calling folder (and sub-folders).
+# Its include root is the repository root, so headers are included as "os/base/Value.h".
+function(zv_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# zv_test(<target> [DEPS <libs...>])
+# One GoogleTest executable from every .cpp in the calling folder, registered with CTest.
+function(zv_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  if(TARGET os_testing)
+    target_link_libraries(${target} PRIVATE os_testing_main)
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES TIMEOUT 900
+    ENVIRONMENT "ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# zv_fuzz(<name> <source> DEPS <libs...> CORPUS <dir>)
+# With ZV_FUZZ: a libFuzzer binary. Otherwise: a replay binary that runs the target over its
+# seed corpus, registered with CTest.
+function(zv_fuzz name source)
+  cmake_parse_arguments(ARG "" "CORPUS" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(ZV_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE zv_fuzz_replay)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+  endif()
+endfunction()

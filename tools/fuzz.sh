@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a build folder for a bounded time, starting from its seed corpus.
+set -euo pipefail
+dir=$1; seconds=$2
+src=$(cd "$(dirname "$0")/.." && pwd)
+for f in "$dir"/fuzz/*/fuzz_*; do
+  [ -x "$f" ] || continue
+  name=$(basename "$f"); short=${name#fuzz_}
+  work="$dir/corpus/$short"; mkdir -p "$work"
+  echo "== $name for ${seconds}s"
+  "$f" -max_total_time="$seconds" -print_final_stats=1 "$work" "$src/fuzz/$short/corpus"
+done

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Starts the fixture back end on loopback, then the application against it.
+set -euo pipefail
+dir=$1; port=$2; sandbox=$3; device=$4
+mkdir -p "$sandbox"
+backend="$dir/backend/zemvale-backend"
+app="$dir/app/zemvale"
+pid=""
+if [ -x "$backend" ]; then
+  "$backend" --port "$port" &
+  pid=$!
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
+  echo "fixture back end on http://127.0.0.1:$port (pid $pid)"
+fi
+if [ -x "$app" ]; then
+  args=(--device "$device" --sandbox "$sandbox")
+  if [ -z "${DISPLAY:-}" ]; then args+=(--headless); fi
+  "$app" "${args[@]}"
+elif [ -n "$pid" ]; then
+  echo "the application is not built yet; the back end runs until interrupted"
+  wait "$pid"
+else
+  echo "nothing to run yet"
+fi
