@@ -61,6 +61,8 @@ public:
     Value& operator[](std::string_view key);  // inserts null when absent
 
     void set(std::string key, Value value);
+    // Appends without looking for an existing key: for callers that know the key is new.
+    void append(std::string key, Value value);
     bool remove(std::string_view key);  // false when absent
     void clear();
     void reserve(std::size_t n);
