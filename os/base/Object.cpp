@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <unordered_set>
 
+#include "os/base/NotificationCenter.h"
 #include "os/base/Value.h"
 
 namespace os {
@@ -115,6 +116,7 @@ bool affectedBy(const Object& object, const std::string& key, const std::string&
 Object::Object() : observation_(std::make_unique<ObservationState>(this)) {}
 
 Object::~Object() {
+    detail::notificationObserverDestroyed(this);
     std::vector<RegistrationRef> regs;
     {
         std::lock_guard lock(observation_->mutex);
