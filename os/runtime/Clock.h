@@ -1,5 +1,8 @@
 #pragma once
 // The one clock of the system: real in the application, virtual in tests.
+#include <cstdint>
+#include <functional>
+
 #include "os/base/Value.h"
 
 namespace os {
@@ -14,6 +17,16 @@ public:
     static void useVirtual(double start = 1768478400.0);
     static void useReal();
     static bool isVirtual();
+
+    // Virtual clock only: set the time (never backwards; earlier values are ignored).
+    // Returns false when the clock is real.
+    static bool setVirtualNow(double seconds);
+
+    // Called after every change of the time source or of the virtual time, on the changing thread.
+    // Used by run loops and the delayed-block scheduler to re-check their deadlines.
+    using ChangeListener = std::function<void()>;
+    static std::uint64_t addChangeListener(ChangeListener listener);
+    static void removeChangeListener(std::uint64_t token);
 };
 
 }  // namespace os

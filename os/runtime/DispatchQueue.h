@@ -3,6 +3,8 @@
 // with a width, all on real threads; delayed blocks follow os::Clock.
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "os/base/Executor.h"
@@ -23,8 +25,10 @@ public:
     int width() const;
 
     void async(Block block) override;
-    void sync(Block block);  // blocks until done; calling it from the queue itself deadlocks, as on the platform
-    void after(double seconds, Block block);  // seconds on os::Clock
+    // Blocks until done; an exception thrown by the block reaches the caller. Called from a serial
+    // queue (or main) onto itself it would deadlock: it throws NSInternalInconsistencyException.
+    void sync(Block block);
+    void after(double seconds, Block block);  // seconds on os::Clock; 0 or less: the next turn
 
     static bool isMainThread();
     // The queue running the current block, or nullptr on a thread no queue owns.
@@ -43,7 +47,9 @@ private:
 
 // Runs `block` exactly once across threads (for singletons, formatters and tables).
 // Local statics are thread-safe in C++ too; this is for the places that keep a flag.
-struct OnceFlag;
+struct OnceFlag {
+    std::once_flag flag;
+};
 void dispatchOnce(OnceFlag& flag, const std::function<void()>& block);
 
 }  // namespace os

@@ -1,0 +1,327 @@
+#include "os/runtime/RunLoop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "os/runtime/Clock.h"
+#include "os/runtime/Timer.h"
+#include "os/runtime/WorkTracker.h"
+
+namespace os {
+
+struct RunLoop::State {
+    mutable std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<Block> blocks;
+    std::vector<Ref<Timer>> timers;
+    bool stopRequested = false;
+    int blockDepth = 0;  // > 0 while a posted block runs: nested turns run no blocks
+    bool waiting = false;
+
+    bool hasDueLocked(double now) const {
+        if (blockDepth == 0 && !blocks.empty()) return true;
+        for (auto& t : timers)
+            if (t->isValid() && t->fireTime() <= now) return true;
+        return false;
+    }
+    std::optional<double> nextFireLocked() const {
+        std::optional<double> next;
+        for (auto& t : timers)
+            if (t->isValid() && (!next || t->fireTime() < *next)) next = t->fireTime();
+        return next;
+    }
+};
+
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<Weak<RunLoop>> loops;
+};
+
+Registry& registry() {
+    static auto* r = new Registry;
+    return *r;
+}
+
+Ref<RunLoop> makeLoop() {
+    static const bool listening = [] {
+        Clock::addChangeListener([] {
+            for (auto& loop : RunLoop::allRunLoops()) loop->wake();
+        });
+        return true;
+    }();
+    (void)listening;
+    auto loop = make<RunLoop>();
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.loops, [](const Weak<RunLoop>& w) { return w.expired(); });
+    r.loops.push_back(loop);
+    return loop;
+}
+
+std::atomic<std::thread::id> g_mainThread{};
+thread_local Ref<RunLoop> tl_loop;
+
+void runProtected(const std::function<void()>& block) {
+    try {
+        block();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "os::RunLoop: uncaught exception in a block: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "os::RunLoop: uncaught exception in a block\n");
+    }
+}
+
+}  // namespace
+
+RunLoop::RunLoop() : state_(std::make_unique<State>()) {}
+RunLoop::~RunLoop() = default;
+
+Ref<RunLoop> RunLoop::main() {
+    static auto* loop = new Ref<RunLoop>(makeLoop());
+    std::thread::id none{};
+    g_mainThread.compare_exchange_strong(none, std::this_thread::get_id());
+    return *loop;
+}
+
+Ref<RunLoop> RunLoop::current() {
+    if (isMainThread()) return main();
+    if (!tl_loop) tl_loop = makeLoop();
+    return tl_loop;
+}
+
+void RunLoop::setMainThread() {
+    main();
+    g_mainThread.store(std::this_thread::get_id());
+}
+
+bool RunLoop::isMainThread() {
+    main();
+    return g_mainThread.load() == std::this_thread::get_id();
+}
+
+std::vector<Ref<RunLoop>> RunLoop::allRunLoops() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<Ref<RunLoop>> out;
+    for (auto& w : r.loops)
+        if (auto l = w.lock()) out.push_back(std::move(l));
+    return out;
+}
+
+void RunLoop::wake() {
+    { std::lock_guard lock(state_->mutex); }
+    state_->cv.notify_all();
+    WorkTracker::bump();
+}
+
+void RunLoop::perform(Block block) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->blocks.push_back(std::move(block));
+    }
+    state_->cv.notify_all();
+    WorkTracker::bump();
+}
+
+void RunLoop::addTimer(const Ref<Timer>& timer) {
+    if (!timer || !timer->isValid()) return;
+    timer->setRunLoop(self<RunLoop>());
+    {
+        std::lock_guard lock(state_->mutex);
+        if (std::find(state_->timers.begin(), state_->timers.end(), timer) == state_->timers.end())
+            state_->timers.push_back(timer);
+    }
+    state_->cv.notify_all();
+    WorkTracker::bump();
+}
+
+void RunLoop::removeTimer(const Timer* timer) {
+    Ref<Timer> keep;  // released after the lock
+    {
+        std::lock_guard lock(state_->mutex);
+        auto it = std::find_if(state_->timers.begin(), state_->timers.end(),
+                               [&](const Ref<Timer>& t) { return t.get() == timer; });
+        if (it == state_->timers.end()) return;
+        keep = std::move(*it);
+        state_->timers.erase(it);
+    }
+    WorkTracker::bump();
+}
+
+void RunLoop::performAfter(double delay, const void* target, const std::string& name, Block block) {
+    auto timer = make<Timer>(delay, false, [block = std::move(block)](Timer&) { block(); });
+    timer->setPerformKey(target, name);
+    addTimer(timer);
+}
+
+void RunLoop::cancelPerforms(const void* target, const std::string* name) {
+    std::vector<Ref<Timer>> matching;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (auto& t : state_->timers)
+            if (t->matchesPerform(target, name)) matching.push_back(t);
+    }
+    for (auto& t : matching) t->invalidate();
+}
+
+void RunLoop::cancelPreviousPerformRequests(const void* target, const std::string& name) {
+    for (auto& loop : allRunLoops()) loop->cancelPerforms(target, &name);
+}
+
+void RunLoop::cancelPreviousPerformRequests(const void* target) {
+    for (auto& loop : allRunLoops()) loop->cancelPerforms(target, nullptr);
+}
+
+bool RunLoop::runOnce() {
+    bool did = false;
+    double now = Clock::now();
+    std::vector<Ref<Timer>> due;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (auto& t : state_->timers)
+            if (t->isValid() && t->fireTime() <= now) due.push_back(t);
+    }
+    std::sort(due.begin(), due.end(), [](const Ref<Timer>& a, const Ref<Timer>& b) {
+        double fa = a->fireTime(), fb = b->fireTime();
+        return fa != fb ? fa < fb : a->sequence() < b->sequence();
+    });
+    for (auto& t : due) {
+        if (!t->isValid() || t->fireTime() > now) continue;  // invalidated or moved by an earlier one
+        t->fireFromRunLoop(now);
+        did = true;
+    }
+    due.clear();
+
+    std::size_t n;
+    {
+        std::lock_guard lock(state_->mutex);
+        n = state_->blockDepth > 0 ? 0 : state_->blocks.size();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Block block;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->blocks.empty()) break;
+            block = std::move(state_->blocks.front());
+            state_->blocks.pop_front();
+            ++state_->blockDepth;
+        }
+        runProtected(block);
+        block = nullptr;
+        {
+            std::lock_guard lock(state_->mutex);
+            --state_->blockDepth;
+        }
+        WorkTracker::bump();
+        did = true;
+    }
+    return did;
+}
+
+namespace {
+
+std::chrono::system_clock::time_point systemTime(double seconds) {
+    using namespace std::chrono;
+    return system_clock::time_point(duration_cast<system_clock::duration>(duration<double>(seconds)));
+}
+
+}  // namespace
+
+// Shared body of run() and runUntil().
+static bool runLoopBody(RunLoop& loop, RunLoop::State& s, double limit, bool exitWhenEmpty) {
+    bool did = false;
+    for (;;) {
+        if (loop.runOnce()) did = true;
+        std::unique_lock lock(s.mutex);
+        if (s.stopRequested) {
+            s.stopRequested = false;
+            return did;
+        }
+        double now = Clock::now();
+        if (now >= limit) return did;
+        if (s.hasDueLocked(now)) continue;
+        if (exitWhenEmpty && s.blocks.empty() && s.nextFireLocked() == std::nullopt) return did;
+        double deadline = limit;
+        if (auto next = s.nextFireLocked()) deadline = std::min(deadline, *next);
+
+        if (Clock::isVirtual() && RunLoop::isMainThread() && deadline != kForever) {
+            // In tests the main thread drives virtual time: move it on to the next deadline.
+            lock.unlock();
+            Clock::setVirtualNow(deadline);
+            continue;
+        }
+        s.waiting = true;
+        WorkTracker::park();
+        if (Clock::isVirtual() || deadline == kForever) {
+            s.cv.wait(lock);
+        } else {
+            double realNow = Clock::now();
+            s.cv.wait_until(lock, systemTime(std::min(deadline, realNow + 86400.0)));
+        }
+        WorkTracker::unpark();
+        s.waiting = false;
+    }
+}
+
+void RunLoop::run() { runLoopBody(*this, *state_, kForever, this != main().get()); }
+
+void RunLoop::stop() {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopRequested = true;
+    }
+    state_->cv.notify_all();
+}
+
+bool RunLoop::runUntil(double time) { return runLoopBody(*this, *state_, time, false); }
+
+bool RunLoop::runFor(double seconds) { return runUntil(Clock::now() + seconds); }
+
+bool RunLoop::hasDueWork() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->hasDueLocked(Clock::now());
+}
+
+std::optional<double> RunLoop::nextFireTime() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->nextFireLocked();
+}
+
+bool RunLoop::hasTimers() const {
+    std::lock_guard lock(state_->mutex);
+    for (auto& t : state_->timers)
+        if (t->isValid()) return true;
+    return false;
+}
+
+bool RunLoop::isWaiting() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->waiting;
+}
+
+void RunLoop::reset() {
+    std::deque<Block> blocks;
+    std::vector<Ref<Timer>> timers;
+    {
+        std::lock_guard lock(state_->mutex);
+        blocks.swap(state_->blocks);
+        timers.swap(state_->timers);
+        state_->stopRequested = false;
+    }
+    for (auto& t : timers) t->invalidate();
+    WorkTracker::bump();
+}
+
+}  // namespace os

@@ -1,0 +1,75 @@
+#pragma once
+// Run loops: one per thread. The main run loop drains the main queue (FIFO, never re-entrant: a
+// block posted while a block runs waits for the next turn) and fires timers and delayed performs.
+// A worker thread may run its own loop for a while, e.g. runUntil(Clock::now() + 0.2).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/base/Object.h"
+#include "os/base/Value.h"
+
+namespace os {
+
+class Timer;
+
+class RunLoop : public Object {
+public:
+    using Block = std::function<void()>;
+
+    static Ref<RunLoop> main();
+    static Ref<RunLoop> current();  // the calling thread's loop (main() on the main thread)
+
+    // The main thread is the one that first touched the main run loop, unless set explicitly
+    // (by the application at start and by the test harness before each test).
+    static void setMainThread();
+    static bool isMainThread();
+
+    // Runs `block` on the loop's next turn, after the blocks already posted.
+    void perform(Block block);
+
+    void addTimer(const Ref<Timer>& timer);
+
+    // Delayed perform, cancellable by (target, name). A delay of 0 runs on the next turn.
+    void performAfter(double delay, const void* target, const std::string& name, Block block);
+    static void cancelPreviousPerformRequests(const void* target, const std::string& name);
+    static void cancelPreviousPerformRequests(const void* target);  // every name of that target
+
+    // Runs until stop(). A loop other than main also returns when it has no timer and no block left.
+    void run();
+    void stop();
+    // Runs until the clock reaches `time` (or stop()); returns whether any block or timer ran.
+    bool runUntil(double time);
+    bool runUntilDate(Date date) { return runUntil(date.secondsSince1970); }
+    bool runFor(double seconds);
+    // One turn: the due timers in fire order, then the blocks posted before the turn began.
+    // Returns whether anything ran.
+    bool runOnce();
+
+    bool hasDueWork() const;  // a block that may run now or a timer due on the clock
+    std::optional<double> nextFireTime() const;
+    bool hasTimers() const;
+    bool isWaiting() const;  // blocked in runUntil/run with nothing due
+
+    void wake();  // makes a waiting loop re-check its deadlines
+
+    // Tests: drop every pending block and timer.
+    void reset();
+
+    // Every live run loop, for idle checks and clock changes.
+    static std::vector<Ref<RunLoop>> allRunLoops();
+
+    struct State;
+    RunLoop();
+    ~RunLoop() override;
+
+private:
+    friend class Timer;
+    void removeTimer(const Timer* timer);
+    void cancelPerforms(const void* target, const std::string* name);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace os

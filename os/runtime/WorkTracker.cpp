@@ -1,0 +1,68 @@
+#include "os/runtime/WorkTracker.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace os {
+namespace {
+
+std::atomic<long> g_pending{0};
+std::atomic<std::uint64_t> g_epoch{0};
+thread_local bool tl_holdsUnit = false;
+thread_local int tl_parked = 0;
+
+struct Signal {
+    std::mutex mutex;
+    std::condition_variable cv;
+};
+
+Signal& signal() {
+    static auto* s = new Signal;
+    return *s;
+}
+
+void changed() {
+    g_epoch.fetch_add(1);
+    auto& s = signal();
+    { std::lock_guard lock(s.mutex); }
+    s.cv.notify_all();
+}
+
+}  // namespace
+
+void WorkTracker::begin() {
+    g_pending.fetch_add(1);
+    changed();
+}
+
+void WorkTracker::end() {
+    g_pending.fetch_sub(1);
+    changed();
+}
+
+void WorkTracker::bump() { changed(); }
+
+long WorkTracker::pending() { return g_pending.load(); }
+std::uint64_t WorkTracker::epoch() { return g_epoch.load(); }
+
+void WorkTracker::waitForChange(double maxSeconds) {
+    auto& s = signal();
+    std::unique_lock lock(s.mutex);
+    auto start = g_epoch.load();
+    s.cv.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&] { return g_epoch.load() != start; });
+}
+
+void WorkTracker::setThreadHoldsUnit(bool holds) { tl_holdsUnit = holds; }
+bool WorkTracker::threadHoldsUnit() { return tl_holdsUnit; }
+
+void WorkTracker::park() {
+    if (tl_holdsUnit && tl_parked++ == 0) end();
+}
+
+void WorkTracker::unpark() {
+    if (tl_holdsUnit && tl_parked > 0 && --tl_parked == 0) begin();
+}
+
+}  // namespace os
