@@ -1,0 +1,320 @@
+#include "os/json/JSONReader.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/json/JSONError.h"
+
+namespace os {
+namespace {
+
+namespace dom = simdjson::dom;
+
+// Parser buffers above this size are released after the read instead of kept for the next one.
+constexpr std::size_t kKeptCapacity = std::size_t{32} << 20;
+
+struct ThreadState {
+    dom::parser parser;
+    std::unique_ptr<char[]> buffer;  // the text, copied with the zero padding the parser needs
+    std::size_t bufferCapacity = 0;
+    std::vector<std::string_view> keys;  // scratch for the duplicate-key check
+};
+
+ThreadState& threadState() {
+    thread_local ThreadState state;
+    return state;
+}
+
+const char* paddedCopy(ThreadState& s, std::string_view text) {
+    const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
+    if (s.bufferCapacity < need) {
+        s.buffer = std::make_unique_for_overwrite<char[]>(need);
+        s.bufferCapacity = need;
+    }
+    if (!text.empty()) std::memcpy(s.buffer.get(), text.data(), text.size());
+    std::memset(s.buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return s.buffer.get();
+}
+
+void releaseLargeBuffers(ThreadState& s) {
+    if (s.parser.capacity() > kKeptCapacity) s.parser = dom::parser{};
+    if (s.bufferCapacity > kKeptCapacity) {
+        s.buffer.reset();
+        s.bufferCapacity = 0;
+    }
+    if (s.keys.capacity() > 4096) s.keys = {};
+}
+
+// Builds Values from the parsed document. Depth is checked here as well as in the parser, so the
+// limit means exactly "containers nested at most maxDepth deep".
+class Builder {
+public:
+    Builder(std::size_t maxDepth, std::vector<std::string_view>& keys) : maxDepth_(maxDepth), keys_(keys) {}
+
+    bool tooDeep() const { return tooDeep_; }
+
+    Value build(dom::element e, std::size_t depth) {
+        switch (e.type()) {
+        case dom::element_type::ARRAY: return buildArray(e.get_array().value_unsafe(), depth + 1);
+        case dom::element_type::OBJECT: return buildObject(e.get_object().value_unsafe(), depth + 1);
+        case dom::element_type::INT64: return Value(e.get_int64().value_unsafe());
+        case dom::element_type::UINT64:  // only values above the int64 range arrive here
+            return Value(static_cast<double>(e.get_uint64().value_unsafe()));
+        case dom::element_type::DOUBLE: return Value(e.get_double().value_unsafe());
+        case dom::element_type::STRING: return Value(e.get_string().value_unsafe());
+        case dom::element_type::BOOL: return Value(e.get_bool().value_unsafe());
+        case dom::element_type::NULL_VALUE: break;
+        }
+        return Value();
+    }
+
+private:
+    std::size_t maxDepth_;
+    std::vector<std::string_view>& keys_;
+    bool tooDeep_ = false;
+
+    Value buildArray(dom::array a, std::size_t depth) {
+        if (depth > maxDepth_) {
+            tooDeep_ = true;
+            return Value();
+        }
+        Array out;
+        out.reserve(a.size());
+        for (dom::element child : a) {
+            out.push_back(build(child, depth));
+            if (tooDeep_) break;
+        }
+        return Value(std::move(out));
+    }
+
+    Value buildObject(dom::object o, std::size_t depth) {
+        if (depth > maxDepth_) {
+            tooDeep_ = true;
+            return Value();
+        }
+        Dictionary out;
+        const std::size_t n = o.size();
+        out.reserve(n);
+        if (hasDuplicateKeys(o, n)) {
+            // set() keeps the first position and takes the last value.
+            for (dom::key_value_pair field : o) {
+                out.set(std::string(field.key), build(field.value, depth));
+                if (tooDeep_) break;
+            }
+        } else {
+            for (dom::key_value_pair field : o) {
+                out.append(std::string(field.key), build(field.value, depth));
+                if (tooDeep_) break;
+            }
+        }
+        return Value(std::move(out));
+    }
+
+    bool hasDuplicateKeys(dom::object o, std::size_t n) {
+        if (n < 2) return false;
+        keys_.clear();
+        for (dom::key_value_pair field : o) keys_.push_back(field.key);
+        if (keys_.size() <= 16) {
+            for (std::size_t i = 1; i < keys_.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (keys_[i] == keys_[j]) return true;
+            return false;
+        }
+        std::sort(keys_.begin(), keys_.end());
+        return std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end();
+    }
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Integers beyond int64 (negative) or uint64 (positive) are read as reals: this gives such tokens
+// a ".0" so the parser takes them as decimals. nullopt when the text has none.
+std::optional<std::string> widenLongIntegers(std::string_view t) {
+    static constexpr std::string_view kMaxNegative = "9223372036854775808";
+    static constexpr std::string_view kMaxPositive = "18446744073709551615";
+    std::string out;
+    bool changed = false;
+    bool inString = false;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && !isDigit(c)) continue;
+        std::size_t j = i;
+        const bool negative = t[j] == '-';
+        if (negative) ++j;
+        const std::size_t digitsStart = j;
+        while (j < t.size() && isDigit(t[j])) ++j;
+        std::size_t end = j;
+        while (end < t.size() && (isDigit(t[end]) || t[end] == '.' || t[end] == 'e' || t[end] == 'E' ||
+                                  t[end] == '+' || t[end] == '-'))
+            ++end;
+        const std::string_view digits = t.substr(digitsStart, j - digitsStart);
+        const std::string_view limit = negative ? kMaxNegative : kMaxPositive;
+        const bool plainInteger = end == j && !digits.empty() && digits[0] != '0';
+        if (plainInteger && (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))) {
+            out.append(t.substr(copied, end - copied));
+            out.append(".0");
+            copied = end;
+            changed = true;
+        }
+        i = end - 1;
+    }
+    if (!changed) return std::nullopt;
+    out.append(t.substr(copied));
+    return out;
+}
+
+struct ScanResult {
+    bool truncated = false;
+    std::optional<std::size_t> controlInString;
+};
+
+// A rough pass over a text the parser refused, to tell a truncated text from a malformed one.
+ScanResult scan(std::string_view t) {
+    ScanResult r;
+    bool inString = false;
+    std::size_t open = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            else if (static_cast<unsigned char>(c) < 0x20 && !r.controlInString) r.controlInString = i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') ++open;
+        else if ((c == ']' || c == '}') && open > 0) --open;
+    }
+    r.truncated = inString || open > 0;
+    return r;
+}
+
+// Offset of the first byte that breaks UTF-8 (overlong forms, surrogates and values above
+// U+10FFFF included), or the size when the text is valid.
+std::size_t firstInvalidUTF8(std::string_view t) {
+    const auto* s = reinterpret_cast<const unsigned char*>(t.data());
+    const std::size_t n = t.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + len > n) return i;
+        if (s[i + 1] < lo || s[i + 1] > hi) return i;
+        for (std::size_t k = 2; k < len; ++k)
+            if (s[i + k] < 0x80 || s[i + k] > 0xBF) return i;
+        i += len;
+    }
+    return n;
+}
+
+Error diagnose(simdjson::error_code err, std::string_view text, std::size_t maxDepth) {
+    using simdjson::error_code;
+    switch (err) {
+    case error_code::EMPTY: return JSONError::make(JSONErrorCode::Empty, "No JSON value: the text is empty or blank");
+    case error_code::UTF8_ERROR:
+        return JSONError::make(JSONErrorCode::InvalidUTF8, "The text is not valid UTF-8", firstInvalidUTF8(text));
+    case error_code::UNCLOSED_STRING:
+        return JSONError::make(JSONErrorCode::Truncated, "The text ends inside a string", text.size());
+    case error_code::STRING_ERROR:
+        return JSONError::make(JSONErrorCode::InvalidString, "Invalid escape sequence or lone surrogate in a string");
+    case error_code::UNESCAPED_CHARS:
+        return JSONError::make(JSONErrorCode::InvalidString, "Unescaped control character in a string",
+                               scan(text).controlInString);
+    case error_code::NUMBER_ERROR:
+    case error_code::NUMBER_OUT_OF_RANGE:
+        return JSONError::make(JSONErrorCode::InvalidNumber, "Malformed number, or a number out of range");
+    case error_code::DEPTH_ERROR:
+        return JSONError::make(JSONErrorCode::TooDeep,
+                               "Nesting deeper than " + std::to_string(maxDepth) + " arrays or objects");
+    case error_code::CAPACITY:
+    case error_code::MEMALLOC: return JSONError::make(JSONErrorCode::TooLarge, "The text is too large to read");
+    default: break;
+    }
+    if (scan(text).truncated)
+        return JSONError::make(JSONErrorCode::Truncated, "The text ends inside an array or object", text.size());
+    return JSONError::make(JSONErrorCode::Syntax,
+                           "Malformed JSON: a missing or extra comma, colon, bracket, brace or key, an invalid "
+                           "literal, or text after the value");
+}
+
+simdjson::error_code parse(ThreadState& s, std::string_view text, std::size_t maxDepth, dom::element& root) {
+    // The parser's own limit counts one level more than ours for scalars inside the deepest container.
+    const std::size_t parserDepth = maxDepth + 1;
+    if (s.parser.max_depth() != parserDepth) {
+        if (auto err = s.parser.allocate(std::max<std::size_t>(text.size(), 4096), parserDepth)) return err;
+    }
+    const char* buf = paddedCopy(s, text);
+    return s.parser.parse(buf, text.size(), false).get(root);
+}
+
+}  // namespace
+
+JSONResult<Value> JSONReader::read(std::string_view text, Options options) {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    const std::size_t maxDepth = std::max<std::size_t>(options.maxDepth, 1);
+
+    ThreadState& s = threadState();
+    dom::element root;
+    auto err = parse(s, text, maxDepth, root);
+    std::optional<std::string> widened;
+    if (err == simdjson::NUMBER_ERROR) {
+        widened = widenLongIntegers(text);
+        if (widened) err = parse(s, *widened, maxDepth, root);
+    }
+    if (err) {
+        Error error = diagnose(err, text, maxDepth);
+        releaseLargeBuffers(s);
+        return error;
+    }
+    if (!options.allowFragments && !root.is_array() && !root.is_object()) {
+        releaseLargeBuffers(s);
+        return JSONError::make(JSONErrorCode::NotContainer, "The top level is not an object or an array");
+    }
+    Builder builder(maxDepth, s.keys);
+    Value value = builder.build(root, 0);
+    releaseLargeBuffers(s);
+    if (builder.tooDeep())
+        return JSONError::make(JSONErrorCode::TooDeep,
+                               "Nesting deeper than " + std::to_string(maxDepth) + " arrays or objects");
+    return value;
+}
+
+JSONResult<Value> JSONReader::read(const Data& data, Options options) {
+    return read(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), options);
+}
+
+}  // namespace os

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "os/json/JSONError.h"
+#include "os/json/JSONReader.h"
+#include "tests/os/json/TypedEqual.h"
+
+using os::Array;
+using os::Dictionary;
+using os::JSONErrorCode;
+using os::JSONReader;
+using os::Value;
+using os::testing_json::typedEqual;
+
+namespace {
+
+struct AcceptCase {
+    const char* name;
+    std::string text;
+    Value expected;
+};
+
+Value read(std::string_view text) {
+    auto r = JSONReader::read(text);
+    EXPECT_TRUE(r.ok()) << text << ": " << r.error().localizedDescription();
+    return r ? r.value() : Value();
+}
+
+TEST(JSONReader, AcceptsAndKeepsKinds) {
+    const std::int64_t maxI = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t minI = std::numeric_limits<std::int64_t>::min();
+    const AcceptCase cases[] = {
+        {"empty object", "{}", Dictionary{}},
+        {"empty array", "[]", Array{}},
+        {"blanks around", " \n\t[1]\r\n ", Array{1}},
+        {"byte order mark", "\xEF\xBB\xBF{\"a\":1}", Dictionary{{"a", 1}}},
+        {"int64 extremes", "[0,-0,9223372036854775807,-9223372036854775808]", Array{0, 0, maxI, minI}},
+        {"above int64 is real", "[9223372036854775808]", Array{9223372036854775808.0}},
+        {"uint64 max is real", "[18446744073709551615]", Array{18446744073709551615.0}},
+        {"beyond uint64 is real", "[123456789012345678901234567890]", Array{1.2345678901234568e29}},
+        {"below int64 is real", "[-9223372036854775809]", Array{-9223372036854775809.0}},
+        {"long integers inside strings untouched", "[\"123456789012345678901234567890\",123456789012345678901]",
+         Array{"123456789012345678901234567890", 123456789012345678901.0}},
+        {"decimals and exponents are real", "[1.5,1e2,1E-2,0.1e1,-0.0,1e-400]",
+         Array{1.5, 100.0, 0.01, 1.0, -0.0, 0.0}},
+        {"bools are not numbers", "[true,false,1,0]", Array{true, false, 1, 0}},
+        {"escapes", R"(["\"\\\/\b\f\n\r\t\u00e9\u0000"])", Array{std::string("\"\\/\b\f\n\r\t\xC3\xA9\0", 11)}},
+        {"surrogate pair", R"(["\ud83d\ude00"])", Array{"\xF0\x9F\x98\x80"}},
+        {"raw UTF-8", "[\"Citro\xC3\xABn \xE2\x82\xAC\"]", Array{"Citro\xC3\xABn \xE2\x82\xAC"}},
+        {"nested", R"({"makes":[{"id":200,"models":[],"new":true,"price":null}]})",
+         Dictionary{{"makes", Array{Dictionary{{"id", 200}, {"models", Array{}}, {"new", true}, {"price", nullptr}}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(typedEqual(read(c.text), c.expected));
+    }
+}
+
+TEST(JSONReader, NullIsPresentAndDistinctFromAbsent) {
+    Value v = read(R"({"price":null,"name":"x"})");
+    ASSERT_NE(v.find("price"), nullptr);
+    EXPECT_TRUE(v.find("price")->isNull());
+    EXPECT_EQ(v.find("missing"), nullptr);
+    EXPECT_EQ(v.dictionary()->size(), 2u);
+}
+
+TEST(JSONReader, KeepsDocumentOrder) {
+    Value v = read(R"({"zeta":1,"alpha":2,"mid":{"y":1,"b":2,"x":3},"beta":4})");
+    EXPECT_EQ(v.dictionary()->keys(), (std::vector<std::string>{"zeta", "alpha", "mid", "beta"}));
+    EXPECT_EQ(v["mid"].dictionary()->keys(), (std::vector<std::string>{"y", "b", "x"}));
+}
+
+TEST(JSONReader, DuplicateKeysLastValueFirstPosition) {
+    Value small = read(R"({"a":1,"b":2,"a":3})");
+    EXPECT_EQ(small.dictionary()->keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(typedEqual(small["a"], Value(3)));
+
+    // A larger object takes another path to find duplicates.
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k7\":\"last\"}";
+    Value large = read(text);
+    ASSERT_EQ(large.dictionary()->size(), 40u);
+    EXPECT_EQ(large.dictionary()->keys()[7], "k7");
+    EXPECT_TRUE(typedEqual(large["k7"], Value("last")));
+    EXPECT_TRUE(typedEqual(large["k39"], Value(39)));
+}
+
+struct RejectCase {
+    std::string text;
+    JSONErrorCode code;
+};
+
+TEST(JSONReader, RejectsWithCause) {
+    const RejectCase cases[] = {
+        {"", JSONErrorCode::Empty},
+        {" \n\t ", JSONErrorCode::Empty},
+        {"1", JSONErrorCode::NotContainer},
+        {"\"text\"", JSONErrorCode::NotContainer},
+        {"null", JSONErrorCode::NotContainer},
+        {"[1", JSONErrorCode::Truncated},
+        {"{\"a\":", JSONErrorCode::Truncated},
+        {"{\"a\":[1,{\"b\":2}", JSONErrorCode::Truncated},
+        {"[\"abc", JSONErrorCode::Truncated},
+        {"[1,]", JSONErrorCode::Syntax},
+        {"{\"a\":1,}", JSONErrorCode::Syntax},
+        {"[1] x", JSONErrorCode::Syntax},
+        {"[1][2]", JSONErrorCode::Syntax},
+        {"[1 2]", JSONErrorCode::Syntax},
+        {"{a:1}", JSONErrorCode::Syntax},
+        {"{'a':1}", JSONErrorCode::Syntax},
+        {"[tru]", JSONErrorCode::Syntax},
+        {"[NaN]", JSONErrorCode::Syntax},
+        {"[01]", JSONErrorCode::InvalidNumber},
+        {"[1.]", JSONErrorCode::InvalidNumber},
+        {"[-]", JSONErrorCode::InvalidNumber},
+        {"[1e400]", JSONErrorCode::InvalidNumber},
+        {"[\"\\x\"]", JSONErrorCode::InvalidString},
+        {"[\"\\u12\"]", JSONErrorCode::InvalidString},
+        {"[\"\\ud800\"]", JSONErrorCode::InvalidString},
+        {"[\"\\udc00\"]", JSONErrorCode::InvalidString},
+        {"[\"a\x01\"]", JSONErrorCode::InvalidString},
+        {"[\"\xFF\"]", JSONErrorCode::InvalidUTF8},
+        {"[\"\xC0\xAF\"]", JSONErrorCode::InvalidUTF8},      // overlong "/"
+        {"[\"\xED\xA0\x80\"]", JSONErrorCode::InvalidUTF8},  // encoded surrogate
+        {"[\"\xC3\"]", JSONErrorCode::InvalidUTF8},          // cut sequence
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto r = JSONReader::read(c.text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().domain, os::kJSONErrorDomain);
+        EXPECT_EQ(r.error().code, static_cast<long>(c.code)) << r.error().localizedDescription();
+        EXPECT_FALSE(r.error().localizedDescription().empty());
+    }
+}
+
+TEST(JSONReader, ErrorsCarryOffsetWhereKnown) {
+    auto utf8 = JSONReader::read("{\"ab\":\"x\xFF\"}");
+    ASSERT_FALSE(utf8.ok());
+    EXPECT_TRUE(typedEqual(utf8.error().userInfo.get(os::kJSONErrorOffsetKey), Value(8)));
+
+    auto control = JSONReader::read("[\"ok\",\"a\nb\"]");
+    ASSERT_FALSE(control.ok());
+    EXPECT_TRUE(typedEqual(control.error().userInfo.get(os::kJSONErrorOffsetKey), Value(8)));
+}
+
+TEST(JSONReader, FragmentsOnlyWhenAllowed) {
+    JSONReader::Options fragments;
+    fragments.allowFragments = true;
+    const AcceptCase cases[] = {
+        {"integer", "42", Value(42)},
+        {"text", "\"s\"", Value("s")},
+        {"null", " null ", Value()},
+        {"bool", "false", Value(false)},
+        {"big integer", "99999999999999999999", Value(1e20)},
+        {"array still fine", "[1]", Array{1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = JSONReader::read(c.text, fragments);
+        ASSERT_TRUE(r.ok()) << r.error().localizedDescription();
+        EXPECT_TRUE(typedEqual(r.value(), c.expected));
+    }
+    auto blank = JSONReader::read("  ", fragments);
+    ASSERT_FALSE(blank.ok());
+    EXPECT_EQ(blank.error().code, static_cast<long>(JSONErrorCode::Empty));
+}
+
+std::string nested(std::size_t depth, const std::string& inner) {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST(JSONReader, DepthLimit) {
+    EXPECT_TRUE(JSONReader::read(nested(512, "")).ok());
+    EXPECT_TRUE(JSONReader::read(nested(512, "1")).ok());
+    for (const std::string& text : {nested(513, ""), nested(513, "1"), nested(100000, "")}) {
+        auto r = JSONReader::read(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().code, static_cast<long>(JSONErrorCode::TooDeep));
+    }
+    // Unbalanced and far too deep: an error, never a crash.
+    EXPECT_FALSE(JSONReader::read(std::string(200000, '[')).ok());
+    EXPECT_FALSE(JSONReader::read(std::string(200000, '{')).ok());
+
+    JSONReader::Options two;
+    two.maxDepth = 2;
+    EXPECT_FALSE(JSONReader::read("[[1],{\"a\":{}}]", two).ok());
+    EXPECT_TRUE(JSONReader::read("[[1],{\"a\":2}]", two).ok());
+    EXPECT_FALSE(JSONReader::read(R"({"a":{"b":[]}})", two).ok());
+}
+
+TEST(JSONReader, ReadsData) {
+    const std::string text = R"({"id":7})";
+    os::Data data(text.begin(), text.end());
+    auto r = JSONReader::read(data);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(typedEqual(r.value(), Dictionary{{"id", 7}}));
+    EXPECT_FALSE(JSONReader::read(os::Data{}).ok());
+}
+
+TEST(JSONReader, ReadsTextThatIsNotNulTerminatedOrPadded) {
+    // Only the given bytes count, whatever follows them in memory.
+    const std::string backing = "[1,2]]]garbage";
+    auto r = JSONReader::read(std::string_view(backing).substr(0, 5));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(typedEqual(r.value(), Array{1, 2}));
+}
+
+}  // namespace
