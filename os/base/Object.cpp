@@ -146,6 +146,12 @@ std::string Object::description() const {
 }
 
 void Object::addObserver(const void* observer, const std::string& keyPath, ObservationHandler handler) {
+    addObserver(observer, keyPath, ObservationOptions{}, std::move(handler));
+}
+
+void Object::addObserver(const void* observer, const std::string& keyPath, ObservationOptions options,
+                         ObservationHandler handler) {
+    if (!handler) return;
     auto reg = std::make_shared<Registration>();
     reg->observer = observer;
     reg->keyPath = keyPath;
@@ -158,6 +164,7 @@ void Object::addObserver(const void* observer, const std::string& keyPath, Obser
         observation_->registrations.push_back(reg);
     }
     if (!reg->rest.empty()) observation_->attachChain(reg);
+    if (options.initial && reg->active) reg->handler(reg->keyPath, *this);
 }
 
 bool Object::removeObserver(const void* observer, const std::string& keyPath) {

@@ -39,6 +39,12 @@ public:
     // `observer` is an opaque token used for removal (usually the observing object's address).
     using ObservationHandler = std::function<void(const std::string& keyPath, Object& object)>;
     void addObserver(const void* observer, const std::string& keyPath, ObservationHandler handler);
+    // With `initial`, the handler is also called once at registration.
+    struct ObservationOptions {
+        bool initial = false;
+    };
+    void addObserver(const void* observer, const std::string& keyPath, ObservationOptions options,
+                     ObservationHandler handler);
     // Returns false when the observer was not registered for that key path.
     bool removeObserver(const void* observer, const std::string& keyPath);
     void removeObserver(const void* observer);  // every key path of that observer
