@@ -26,7 +26,7 @@ public:
     static std::vector<std::string> searchPaths(Folder folder);
 
     // Tests: make the platform report no such folder (its path reads empty, searchPaths()
-    // is empty and FileManager::urlForDirectory fails). The folder on disk is left alone.
+    // is empty and FileManager::pathForDirectory fails). The folder on disk is left alone.
     static void setFolderMissing(Folder folder, bool missing);
     static bool isFolderMissing(Folder folder);
 };

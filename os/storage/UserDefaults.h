@@ -1,0 +1,79 @@
+#pragma once
+// The user's defaults: a property-list file in Library/Preferences, thread-safe.
+// Every change is visible to the next read at once and is written through to the file
+// atomically, so a relaunch over the same sandbox reads it back; synchronize() writes again.
+// A corrupt or truncated file is logged, moved aside as "<name>.corrupt-<seconds>" (never
+// deleted) and the store starts empty.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/base/Object.h"
+#include "os/base/Value.h"
+
+namespace os {
+
+class UserDefaults : public Object {
+public:
+    // The standard store: "<bundle identifier>.plist" in the sandbox's Preferences folder
+    // ("defaults.plist" when the bundle has no identifier). Reset through the singleton
+    // registry (the next call reads the file again, as a relaunch does).
+    static Ref<UserDefaults> standardUserDefaults();
+    static void resetStandardUserDefaults();
+
+    // A store backed by `filePath`, read at once; an empty path keeps the store in memory only.
+    explicit UserDefaults(std::string filePath);
+    static Ref<UserDefaults> inMemory() { return make<UserDefaults>(std::string()); }
+    const std::string& filePath() const { return filePath_; }
+
+    // The stored value, else the registered default; nullopt when neither exists
+    // (a stored false is a value).
+    std::optional<Value> objectForKey(std::string_view key) const;
+    // Numbers and booleans only; anything else (or nothing) reads as NO / 0.
+    bool boolForKey(std::string_view key) const;
+    std::int64_t integerForKey(std::string_view key) const;
+    double doubleForKey(std::string_view key) const;
+    // Typed reads: nullopt when absent or of another kind.
+    std::optional<std::string> stringForKey(std::string_view key) const;
+    std::optional<Array> arrayForKey(std::string_view key) const;
+    // An array whose every element is a text; nullopt otherwise.
+    std::optional<std::vector<std::string>> stringArrayForKey(std::string_view key) const;
+    std::optional<Dictionary> dictionaryForKey(std::string_view key) const;
+    std::optional<Data> dataForKey(std::string_view key) const;
+    std::optional<Date> dateForKey(std::string_view key) const;
+
+    // Stores a copy. A null value removes the key. A value a property list cannot hold (an
+    // object reference, a null inside a container) is refused with a log line: false, and
+    // the old value stays.
+    bool setObjectForKey(const Value& value, std::string key);
+    void setBoolForKey(bool value, std::string key);
+    void setIntegerForKey(std::int64_t value, std::string key);
+    void setDoubleForKey(double value, std::string key);
+    void removeObjectForKey(std::string_view key);
+
+    // Registered defaults answer reads for keys with no stored value; they are never written.
+    void registerDefaults(const Dictionary& defaults);
+
+    // Registered defaults overlaid by the stored values.
+    Dictionary dictionaryRepresentation() const;
+    // The stored values only: what the file holds.
+    Dictionary persistentValues() const;
+
+    // Writes the file again; false when it cannot be written (the values stay in memory).
+    bool synchronize();
+
+private:
+    mutable std::mutex mutex_;
+    std::string filePath_;
+    Dictionary values_;
+    Dictionary registered_;
+
+    const Value* lookup(std::string_view key) const;  // under mutex_
+    bool persistLocked();
+    void load();
+};
+
+}  // namespace os

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "os/storage/PropertyList.h"
+
+using namespace os;
+
+namespace {
+std::string wrap(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
+}
+}  // namespace
+
+TEST(PropertyListTest, RoundTripKeepsEveryKindAndKeyOrder) {
+    Dictionary inner{{"z", 1}, {"a", "x"}};
+    Dictionary root{
+        {"text", "a < b & c > d\r\n\ttab \xC3\xA9"},
+        {"empty", ""},
+        {"int", -9223372036854775807LL - 1},
+        {"big", 9223372036854775807LL},
+        {"real", 0.0825},
+        {"wholeReal", 2015.0},
+        {"yes", true},
+        {"no", false},
+        {"date", Date{1768478400.5}},
+        {"data", Data{0, 1, 2, 255, 254}},
+        {"emptyData", Data{}},
+        {"array", Array{1, "two", Array{}, Dictionary{}}},
+        {"dict", inner},
+    };
+    auto xml = PropertyList::write(Value(root));
+    ASSERT_TRUE(xml);
+    Error error;
+    auto back = PropertyList::parse(*xml, &error);
+    ASSERT_TRUE(back) << error.localizedDescription();
+    ASSERT_TRUE(back->isDictionary());
+    EXPECT_EQ(*back->dictionary(), root);
+    EXPECT_EQ(back->dictionary()->keys(), root.keys());
+    // Kinds survive: a whole real stays a real, a bool stays a bool.
+    EXPECT_TRUE((*back)["wholeReal"].isReal());
+    EXPECT_TRUE((*back)["yes"].isBool());
+    EXPECT_TRUE((*back)["int"].isInteger());
+    EXPECT_EQ((*back)["dict"].dictionary()->keys(), (std::vector<std::string>{"z", "a"}));
+}
+
+TEST(PropertyListTest, SpecialRealsAndTopLevelLeaves) {
+    auto back = PropertyList::parse(*PropertyList::write(Value(Array{HUGE_VAL, -HUGE_VAL, std::nan("")})));
+    ASSERT_TRUE(back);
+    const Array& a = *back->array();
+    EXPECT_EQ(*a[0].real(), HUGE_VAL);
+    EXPECT_EQ(*a[1].real(), -HUGE_VAL);
+    EXPECT_TRUE(std::isnan(*a[2].real()));
+    EXPECT_EQ(PropertyList::parse(*PropertyList::write(Value("only text"))), Value("only text"));
+}
+
+TEST(PropertyListTest, ReadsTheUsualForms) {
+    auto v = PropertyList::parse(wrap(R"(
+        <dict>
+          <key>s</key><string>  spaced  </string>
+          <key>blank</key><string> </string>
+          <key>cdata</key><string><![CDATA[<x>]]></string>
+          <key>ent</key><string>&lt;&amp;&#65;</string>
+          <key>i</key><integer> 42 </integer>
+          <key>hex</key><integer>0x1F</integer>
+          <key>r</key><real>1e3</real>
+          <key>d</key><date>2001-01-01T00:00:00Z</date>
+          <key>b64</key><data>
+            AAEC
+            /w==
+          </data>
+          <key>dup</key><integer>1</integer>
+          <key>dup</key><integer>2</integer>
+          <key>t</key><true/>
+        </dict>)"));
+    ASSERT_TRUE(v);
+    EXPECT_EQ((*v)["s"], Value("  spaced  "));
+    EXPECT_EQ((*v)["blank"], Value(" "));
+    EXPECT_EQ((*v)["cdata"], Value("<x>"));
+    EXPECT_EQ((*v)["ent"], Value("<&A"));
+    EXPECT_EQ((*v)["i"], Value(42));
+    EXPECT_EQ((*v)["hex"], Value(31));
+    EXPECT_TRUE((*v)["r"].isReal());
+    EXPECT_EQ((*v)["r"], Value(1000.0));
+    EXPECT_EQ((*v)["d"], Value(Date{Date::kReferenceDateOffset}));
+    EXPECT_EQ((*v)["b64"], Value(Data{0, 1, 2, 255}));
+    EXPECT_EQ((*v)["dup"], Value(2));
+    EXPECT_EQ((*v)["t"], Value(true));
+}
+
+TEST(PropertyListTest, BadInputGivesAnErrorNeverACrash) {
+    const char* cases[] = {
+        "",
+        "not xml",
+        "<plist version=\"1.0\"><dict><key>a</key>",        // truncated
+        "<notplist><string>x</string></notplist>",
+        "<plist></plist>",
+        "<plist><string>a</string><string>b</string></plist>",
+        "<plist><dict><key>a</key></dict></plist>",           // key without value
+        "<plist><dict><string>x</string></dict></plist>",     // value without key
+        "<plist><dict>text<key>a</key><true/></dict></plist>",
+        "<plist><array>x</array></plist>",
+        "<plist><integer>12a</integer></plist>",
+        "<plist><integer></integer></plist>",
+        "<plist><integer>9223372036854775808</integer></plist>",
+        "<plist><integer>-9223372036854775809</integer></plist>",
+        "<plist><real>1.5.2</real></plist>",
+        "<plist><real></real></plist>",
+        "<plist><data>AB$C</data></plist>",
+        "<plist><data>A===</data></plist>",
+        "<plist><data>AAF</data></plist>",                    // stray bits
+        "<plist><date>2026-13-01T00:00:00Z</date></plist>",
+        "<plist><date>2026-02-30T00:00:00Z</date></plist>",
+        "<plist><date>2026-01-01 00:00:00</date></plist>",
+        "<plist><true>x</true></plist>",
+        "<plist><string><b/></string></plist>",
+        "<plist><set/></plist>",
+    };
+    for (const char* xml : cases) {
+        SCOPED_TRACE(xml);
+        Error error;
+        EXPECT_EQ(PropertyList::parse(std::string_view(xml), &error), std::nullopt);
+        EXPECT_EQ(error.domain, kPropertyListErrorDomain);
+        EXPECT_FALSE(error.localizedDescription().empty());
+    }
+}
+
+TEST(PropertyListTest, NestingIsLimited) {
+    auto nested = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += "<array>";
+        for (int i = 0; i < depth; ++i) s += "</array>";
+        return wrap(s);
+    };
+    EXPECT_TRUE(PropertyList::parse(nested(PropertyList::kMaxDepth)));
+    EXPECT_EQ(PropertyList::parse(nested(100000)), std::nullopt);
+
+    Value deep = Array{};
+    for (int i = 0; i < PropertyList::kMaxDepth + 5; ++i) deep = Array{deep};
+    Error error;
+    EXPECT_EQ(PropertyList::write(deep, &error), std::nullopt);
+    EXPECT_EQ(error.code, kPropertyListWriteInvalidError);
+}
+
+TEST(PropertyListTest, RefusesValuesItCannotHold) {
+    Error error;
+    EXPECT_EQ(PropertyList::write(Value(Dictionary{{"a", nullptr}}), &error), std::nullopt);
+    EXPECT_EQ(error.code, kPropertyListWriteInvalidError);
+    EXPECT_EQ(PropertyList::write(Value(make<Object>())), std::nullopt);
+}
+
+TEST(PropertyListTest, DateTexts) {
+    EXPECT_EQ(PropertyList::dateText(Date{1768478400.0}), "2026-01-15T12:00:00Z");
+    EXPECT_EQ(PropertyList::dateText(Date{-1.0}), "1969-12-31T23:59:59Z");
+    EXPECT_EQ(PropertyList::dateText(Date{951782400.0}), "2000-02-29T00:00:00Z");
+    EXPECT_EQ(PropertyList::dateText(Date{0.25}), "1970-01-01T00:00:00.25Z");
+    EXPECT_EQ(PropertyList::parseDateText("2000-02-29T00:00:00Z"), Date{951782400.0});
+    EXPECT_EQ(PropertyList::parseDateText("1900-02-29T00:00:00Z"), std::nullopt);
+    EXPECT_EQ(PropertyList::parseDateText("1970-01-01T00:00:00.Z"), std::nullopt);
+}
