@@ -10,18 +10,18 @@ namespace os {
 
 namespace {
 
-std::mutex gSinkMutex;
-std::shared_ptr<LogSink> gSink;
+// Never destroyed: logging stays usable while the process exits.
+struct LogState {
+    std::mutex mutex;
+    std::shared_ptr<LogSink> sink;
+    std::shared_ptr<spdlog::logger> logger =
+        std::make_shared<spdlog::logger>("os", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    LogState() { logger->set_level(spdlog::level::debug); }
+};
 
-std::shared_ptr<spdlog::logger> logger() {
-    static std::shared_ptr<spdlog::logger> instance = [] {
-        auto existing = spdlog::get("os");
-        if (existing) return existing;
-        auto l = std::make_shared<spdlog::logger>("os", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-        l->set_level(spdlog::level::debug);
-        return l;
-    }();
-    return instance;
+LogState& state() {
+    static LogState* s = new LogState;
+    return *s;
 }
 
 spdlog::level::level_enum toSpdlog(LogLevel level) {
@@ -37,21 +37,24 @@ spdlog::level::level_enum toSpdlog(LogLevel level) {
 }  // namespace
 
 void log(LogLevel level, const std::string& message) {
+    auto& s = state();
     std::shared_ptr<LogSink> sink;
     {
-        std::lock_guard lock(gSinkMutex);
-        sink = gSink;
+        std::lock_guard lock(s.mutex);
+        sink = s.sink;
     }
     if (sink) {
         (*sink)(level, message);
         return;
     }
-    logger()->log(toSpdlog(level), "{}", message);
+    s.logger->log(toSpdlog(level), "{}", message);
 }
 
 void setLogSink(LogSink sink) {
-    std::lock_guard lock(gSinkMutex);
-    gSink = sink ? std::make_shared<LogSink>(std::move(sink)) : nullptr;
+    auto replacement = sink ? std::make_shared<LogSink>(std::move(sink)) : nullptr;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.sink.swap(replacement);
 }
 
 const char* logLevelName(LogLevel level) {

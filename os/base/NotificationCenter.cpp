@@ -12,9 +12,16 @@ namespace {
 // Raw-pointer registrations alive in any centre; lets Object's destructor skip the lookup.
 std::atomic<long> gPointerRegistrations{0};
 
-std::mutex gDefaultMutex;
-Ref<NotificationCenter> gDefaultCenter;
-bool gResetRegistered = false;
+// Never destroyed, so objects released during exit can still ask for it.
+struct DefaultCenter {
+    std::mutex mutex;
+    Ref<NotificationCenter> center;
+    bool resetRegistered = false;
+};
+DefaultCenter& defaultState() {
+    static DefaultCenter* state = new DefaultCenter;
+    return *state;
+}
 
 class ObserverToken : public Object {};
 
@@ -55,21 +62,23 @@ NotificationCenter::~NotificationCenter() {
 }
 
 Ref<NotificationCenter> NotificationCenter::defaultCenter() {
-    std::lock_guard lock(gDefaultMutex);
-    if (!gDefaultCenter) {
-        gDefaultCenter = make<NotificationCenter>();
-        if (!gResetRegistered) {
-            gResetRegistered = true;
+    auto& state = defaultState();
+    std::lock_guard lock(state.mutex);
+    if (!state.center) {
+        state.center = make<NotificationCenter>();
+        if (!state.resetRegistered) {
+            state.resetRegistered = true;
             registerSingletonReset("NotificationCenter", [] {
-                Ref<NotificationCenter> old;
+                auto& s = defaultState();
+                Ref<NotificationCenter> old;  // released outside the lock
                 {
-                    std::lock_guard lock(gDefaultMutex);
-                    old.swap(gDefaultCenter);
+                    std::lock_guard l(s.mutex);
+                    old.swap(s.center);
                 }
             });
         }
     }
-    return gDefaultCenter;
+    return state.center;
 }
 
 void NotificationCenter::add(std::shared_ptr<Registration> reg) {
@@ -219,8 +228,9 @@ void notificationObserverDestroyed(const void* observer) {
     if (gPointerRegistrations.load(std::memory_order_relaxed) == 0) return;
     Ref<NotificationCenter> center;
     {
-        std::lock_guard lock(gDefaultMutex);
-        center = gDefaultCenter;
+        auto& state = defaultState();
+        std::lock_guard lock(state.mutex);
+        center = state.center;
     }
     if (center && center.get() != observer) center->removeObserver(observer);
 }

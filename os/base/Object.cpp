@@ -142,7 +142,12 @@ std::string Object::className() const { return demangledClassName(typeid(*this))
 std::string Object::description() const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(this));
-    return "<" + className() + ": " + buf + ">";
+    std::string out = "<";
+    out += className();
+    out += ": ";
+    out += buf;
+    out += '>';
+    return out;
 }
 
 void Object::addObserver(const void* observer, const std::string& keyPath, ObservationHandler handler) {

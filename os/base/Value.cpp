@@ -1,5 +1,6 @@
 #include "os/base/Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,24 +22,34 @@ inline std::size_t hashKey(std::string_view key) { return std::hash<std::string_
 
 }  // namespace
 
-// Open-addressing table of entry positions (position + 1; 0 marks an empty slot).
+// Open-addressing table of entry positions. Each slot keeps the position + 1 (0 marks an empty
+// slot) and the high bits of the key's hash, so most probes never touch the entries.
 struct Dictionary::Index {
-    std::vector<std::uint32_t> slots;
+    struct Slot {
+        std::uint32_t position = 0;
+        std::uint32_t tag = 0;
+    };
+    std::vector<Slot> slots;
     std::size_t mask = 0;
 
+    static std::uint32_t tagOf(std::size_t h) { return static_cast<std::uint32_t>(h >> 32) | 1u; }
+
     void reset(std::size_t capacity) {
-        slots.assign(capacity, 0);
+        slots.assign(capacity, Slot{});
         mask = capacity - 1;
     }
     void insert(std::string_view key, std::size_t position) {
-        std::size_t i = hashKey(key) & mask;
-        while (slots[i] != 0) i = (i + 1) & mask;
-        slots[i] = static_cast<std::uint32_t>(position + 1);
+        const std::size_t h = hashKey(key);
+        std::size_t i = h & mask;
+        while (slots[i].position != 0) i = (i + 1) & mask;
+        slots[i] = Slot{static_cast<std::uint32_t>(position + 1), tagOf(h)};
     }
     std::ptrdiff_t lookup(const std::vector<Entry>& entries, std::string_view key) const {
-        std::size_t i = hashKey(key) & mask;
-        while (std::uint32_t s = slots[i]) {
-            if (entries[s - 1].first == key) return static_cast<std::ptrdiff_t>(s - 1);
+        const std::size_t h = hashKey(key);
+        const std::uint32_t tag = tagOf(h);
+        std::size_t i = h & mask;
+        while (const std::uint32_t p = slots[i].position) {
+            if (slots[i].tag == tag && entries[p - 1].first == key) return static_cast<std::ptrdiff_t>(p - 1);
             i = (i + 1) & mask;
         }
         return -1;
@@ -63,13 +74,16 @@ Dictionary& Dictionary::operator=(const Dictionary& o) {
 Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
 Dictionary::~Dictionary() = default;
 
-void Dictionary::rebuildIndex() {
-    if (entries_.size() <= kIndexThreshold) {
+void Dictionary::rebuildIndex() { rebuildIndexFor(entries_.size()); }
+
+// The index covers every entry and has room for `expected` before it must grow.
+void Dictionary::rebuildIndexFor(std::size_t expected) {
+    if (expected <= kIndexThreshold) {
         index_.reset();
         return;
     }
     std::size_t capacity = 32;
-    while (capacity < entries_.size() * 2 + 2) capacity *= 2;
+    while (capacity < std::max(expected, entries_.size()) * 2 + 2) capacity *= 2;
     if (!index_) index_ = std::make_unique<Index>();
     index_->reset(capacity);
     for (std::size_t i = 0; i < entries_.size(); ++i) index_->insert(entries_[i].first, i);
@@ -139,7 +153,11 @@ void Dictionary::clear() {
     index_.reset();
 }
 
-void Dictionary::reserve(std::size_t n) { entries_.reserve(n); }
+void Dictionary::reserve(std::size_t n) {
+    entries_.reserve(n);
+    // Large reservations size the index at once; small ones let it grow with the entries.
+    if (n > 64 && (!index_ || index_->slots.size() < n * 2 + 2)) rebuildIndexFor(n);
+}
 
 std::vector<std::string> Dictionary::keys() const {
     std::vector<std::string> out;
@@ -388,6 +406,8 @@ void appendQuoted(std::string& out, const std::string& s) {
 void appendIndent(std::string& out, int level) { out.append(static_cast<std::size_t>(level) * 4, ' '); }
 
 std::string dateText(const Date& d) {
+    // Years 0001 to 9999 only; anything else (and NaN) has no calendar text here.
+    if (!(d.secondsSince1970 > -62135596800.0 && d.secondsSince1970 < 253402300800.0)) return "(invalid date)";
     double whole = std::floor(d.secondsSince1970);
     std::time_t t = static_cast<std::time_t>(whole);
     std::tm tm{};

@@ -80,6 +80,7 @@ private:
     struct Index;
     std::unique_ptr<Index> index_;  // built for larger dictionaries
     void rebuildIndex();
+    void rebuildIndexFor(std::size_t expected);
 };
 
 class Value {
@@ -98,7 +99,9 @@ public:
     Value(unsigned long long i) : v_(static_cast<std::int64_t>(i)) {}
     Value(double d) : v_(d) {}
     Value(float f) : v_(static_cast<double>(f)) {}
-    Value(const char* s) : v_(std::string(s)) {}
+    Value(const char* s) {  // a null pointer gives null
+        if (s) v_ = std::string(s);
+    }
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
     Value(os::Data d) : v_(std::move(d)) {}

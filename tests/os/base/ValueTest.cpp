@@ -87,6 +87,9 @@ TEST(Value, Descriptions) {
     EXPECT_EQ(Value(Array{}).description(), "(\n)");
     EXPECT_EQ(Value(Array{1}).stringValue(), "(\n    1\n)");
     EXPECT_EQ(Value(os::Date{0}).description(), "1970-01-01 00:00:00 +0000");
+    EXPECT_EQ(Value(os::Date{1e300}).description(), "(invalid date)");
+    EXPECT_EQ(Value(os::Date{std::nan("")}).description(), "(invalid date)");
+    EXPECT_TRUE(Value(static_cast<const char*>(nullptr)).isNull());
 }
 
 TEST(Value, Conversions) {
