@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace os {
-void PrintTo(const TextRange& r, std::ostream* os) { *os << "{" << r.location << ", " << r.length << "}"; }
-}  // namespace os
+#include "tests/os/text/Printers.h"
 
 namespace {
 
