@@ -51,81 +51,106 @@ void releaseLargeBuffers(ThreadState& s) {
     if (s.keys.capacity() > 4096) s.keys = {};
 }
 
-// Builds Values from the parsed document. Depth is checked here as well as in the parser, so the
-// limit means exactly "containers nested at most maxDepth deep".
+// Builds Values from the parsed document, in place: each container is made in its parent first and
+// then filled, so no value is moved after it is built. Depth is checked here as well as in the
+// parser, so the limit means exactly "containers nested at most maxDepth deep".
 class Builder {
 public:
     Builder(std::size_t maxDepth, std::vector<std::string_view>& keys) : maxDepth_(maxDepth), keys_(keys) {}
 
     bool tooDeep() const { return tooDeep_; }
 
-    Value build(dom::element e, std::size_t depth) {
+    // `out` is a null Value.
+    void fill(dom::element e, Value& out, std::size_t depth) {
         switch (e.type()) {
-        case dom::element_type::ARRAY: return buildArray(e.get_array().value_unsafe(), depth + 1);
-        case dom::element_type::OBJECT: return buildObject(e.get_object().value_unsafe(), depth + 1);
-        case dom::element_type::INT64: return Value(e.get_int64().value_unsafe());
-        case dom::element_type::UINT64:  // only values above the int64 range arrive here
-            return Value(static_cast<double>(e.get_uint64().value_unsafe()));
-        case dom::element_type::DOUBLE: return Value(e.get_double().value_unsafe());
-        case dom::element_type::STRING: return Value(e.get_string().value_unsafe());
-        case dom::element_type::BOOL: return Value(e.get_bool().value_unsafe());
-        case dom::element_type::NULL_VALUE: break;
+        case dom::element_type::ARRAY: fillArray(e.get_array().value_unsafe(), out, depth + 1); return;
+        case dom::element_type::OBJECT: fillObject(e.get_object().value_unsafe(), out, depth + 1); return;
+        default: out = scalar(e); return;
         }
-        return Value();
     }
 
 private:
     std::size_t maxDepth_;
     std::vector<std::string_view>& keys_;
     bool tooDeep_ = false;
+    static constexpr std::size_t kLinearKeyCheck = 16;
 
-    Value buildArray(dom::array a, std::size_t depth) {
+    static bool isContainer(dom::element_type t) {
+        return t == dom::element_type::ARRAY || t == dom::element_type::OBJECT;
+    }
+
+    static Value scalar(dom::element e) {
+        switch (e.type()) {
+        case dom::element_type::INT64: return Value(e.get_int64().value_unsafe());
+        case dom::element_type::UINT64:  // only values above the int64 range arrive here
+            return Value(static_cast<double>(e.get_uint64().value_unsafe()));
+        case dom::element_type::DOUBLE: return Value(e.get_double().value_unsafe());
+        case dom::element_type::STRING: return Value(e.get_string().value_unsafe());
+        case dom::element_type::BOOL: return Value(e.get_bool().value_unsafe());
+        default: return Value();
+        }
+    }
+
+    void fillArray(dom::array a, Value& out, std::size_t depth) {
         if (depth > maxDepth_) {
             tooDeep_ = true;
-            return Value();
+            return;
         }
-        Array out;
-        out.reserve(a.size());
+        out = Value(Array{});
+        Array& array = *out.array();
+        array.reserve(a.size());
         for (dom::element child : a) {
-            out.push_back(build(child, depth));
-            if (tooDeep_) break;
+            if (isContainer(child.type())) {
+                array.emplace_back();
+                fill(child, array.back(), depth);
+                if (tooDeep_) return;
+            } else {
+                array.push_back(scalar(child));
+            }
         }
-        return Value(std::move(out));
     }
 
-    Value buildObject(dom::object o, std::size_t depth) {
+    void fillObject(dom::object o, Value& out, std::size_t depth) {
         if (depth > maxDepth_) {
             tooDeep_ = true;
-            return Value();
+            return;
         }
-        Dictionary out;
+        out = Value(Dictionary{});
+        Dictionary& dictionary = *out.dictionary();
         const std::size_t n = o.size();
-        out.reserve(n);
-        if (hasDuplicateKeys(o, n)) {
-            // set() keeps the first position and takes the last value.
-            for (dom::key_value_pair field : o) {
-                out.set(std::string(field.key), build(field.value, depth));
-                if (tooDeep_) break;
+        dictionary.reserve(n);
+        // Small objects look for an earlier equal key as they go; large ones check once up front.
+        const bool small = n <= kLinearKeyCheck;
+        const bool largeWithDuplicates = !small && hasDuplicateKeys(o);
+        for (dom::key_value_pair field : o) {
+            Value* existing = nullptr;
+            if (small) {
+                for (auto& entry : dictionary)
+                    if (entry.first == field.key) {
+                        existing = &entry.second;
+                        break;
+                    }
+            } else if (largeWithDuplicates) {
+                existing = dictionary.find(field.key);
             }
-        } else {
-            for (dom::key_value_pair field : o) {
-                out.append(std::string(field.key), build(field.value, depth));
-                if (tooDeep_) break;
+            if (existing) {
+                // The last value wins; the key keeps its first position.
+                *existing = Value();
+                fill(field.value, *existing, depth);
+                if (tooDeep_) return;
+            } else if (isContainer(field.value.type())) {
+                dictionary.append(std::string(field.key), Value());
+                fill(field.value, std::prev(dictionary.end())->second, depth);
+                if (tooDeep_) return;
+            } else {
+                dictionary.append(std::string(field.key), scalar(field.value));
             }
         }
-        return Value(std::move(out));
     }
 
-    bool hasDuplicateKeys(dom::object o, std::size_t n) {
-        if (n < 2) return false;
+    bool hasDuplicateKeys(dom::object o) {
         keys_.clear();
         for (dom::key_value_pair field : o) keys_.push_back(field.key);
-        if (keys_.size() <= 16) {
-            for (std::size_t i = 1; i < keys_.size(); ++i)
-                for (std::size_t j = 0; j < i; ++j)
-                    if (keys_[i] == keys_[j]) return true;
-            return false;
-        }
         std::sort(keys_.begin(), keys_.end());
         return std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end();
     }
@@ -305,7 +330,8 @@ JSONResult<Value> JSONReader::read(std::string_view text, Options options) {
         return JSONError::make(JSONErrorCode::NotContainer, "The top level is not an object or an array");
     }
     Builder builder(maxDepth, s.keys);
-    Value value = builder.build(root, 0);
+    Value value;
+    builder.fill(root, value, 0);
     releaseLargeBuffers(s);
     if (builder.tooDeep())
         return JSONError::make(JSONErrorCode::TooDeep,

@@ -1,0 +1,218 @@
+// Reading a catalogue-shaped JSON text (~5 MB, generated here) into our Value, against the
+// parser's own DOM (the floor) and against nlohmann::json; writing it back, against nlohmann.
+// After the runs it prints the ratios of the mean times.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "os/json/JSONReader.h"
+#include "os/json/JSONWriter.h"
+
+namespace {
+
+class Random {
+public:
+    std::uint32_t next() {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state_ >> 33);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+
+private:
+    std::uint64_t state_ = 0x5eed;
+};
+
+const char* const kSyllables[] = {"ka", "ver", "lo", "min", "dra", "sel", "to", "ris", "qua", "nel", "bo", "zan"};
+const char* const kBodies[] = {"Sedan", "Coupe", "SUV", "Wagon", "Hatchback", "Convertible", "Pickup", "Minivan"};
+const char* const kTrims[] = {"Base", "S", "SE", "SEL", "Limited", "Sport", "Touring", "Platinum"};
+const char* const kEngines[] = {"2.0L 4cyl 6M", "2.5L 4cyl CVT", "3.5L 6cyl 8A", "1.6L 4cyl Turbo 7AM", "Electric"};
+
+std::string word(Random& r, int syllables) {
+    std::string s;
+    for (int i = 0; i < syllables; ++i) s += kSyllables[r.below(12)];
+    s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+std::string nice(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == ' ') c = '-';
+    }
+    return s;
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string style(Random& r, int id, int year, const std::string& model) {
+    const std::string body = kBodies[r.below(8)];
+    const std::string trim = kTrims[r.below(8)];
+    const std::string engine = kEngines[r.below(5)];
+    const int msrp = 18000 + r.below(60000);
+    std::string s = "{";
+    s += "\"id\":" + std::to_string(id);
+    s += ",\"name\":" + quoted(trim + " 4dr " + body + " (" + engine + ")");
+    s += ",\"trim\":" + quoted(trim);
+    s += ",\"submodel\":{\"body\":" + quoted(body) + ",\"modelName\":" + quoted(model + " " + body) +
+         ",\"niceName\":" + quoted(nice(body)) + "}";
+    s += ",\"states\":[\"NEW\"" + std::string(year < 2016 ? ",\"USED\"" : "") + "]";
+    s += ",\"price\":{\"baseMSRP\":" + std::to_string(msrp) + ",\"baseInvoice\":" + std::to_string(msrp - 1200) +
+         ".5,\"deliveryCharges\":" + std::to_string(850 + r.below(400)) +
+         ",\"usedTmvRetail\":" + (year < 2016 ? std::to_string(msrp * 0.71) : std::string("null")) +
+         ",\"estimateTmv\":" + (r.below(2) ? "true" : "false") + "}";
+    s += ",\"colors\":[";
+    const int colors = 2 + r.below(4);
+    for (int i = 0; i < colors; ++i) {
+        if (i) s += ",";
+        s += "{\"id\":" + std::to_string(id * 10 + i) + ",\"name\":" + quoted(word(r, 2) + " Metallic") +
+             ",\"price\":" + std::to_string(r.below(3) * 395) + "}";
+    }
+    s += "]}";
+    return s;
+}
+
+// A deterministic catalogue of about `bytes` bytes: makes, their models, their years, their styles.
+std::string catalogue(std::size_t bytes) {
+    Random r;
+    std::string out = "[";
+    int styleId = 200000000;
+    for (int make = 0; out.size() < bytes; ++make) {
+        const std::string makeName = word(r, 2 + r.below(2));
+        if (make) out += ",";
+        out += "{\"id\":" + std::to_string(200000 + make) + ",\"name\":" + quoted(makeName) +
+               ",\"niceName\":" + quoted(nice(makeName)) + ",\"models\":[";
+        const int models = 4 + r.below(10);
+        for (int m = 0; m < models; ++m) {
+            const std::string modelName = word(r, 2);
+            if (m) out += ",";
+            out += "{\"id\":" + quoted(makeName + "_" + modelName) + ",\"name\":" + quoted(modelName) +
+                   ",\"niceName\":" + quoted(nice(modelName)) + ",\"years\":[";
+            const int years = 1 + r.below(5);
+            for (int y = 0; y < years; ++y) {
+                const int year = 2012 + y;
+                if (y) out += ",";
+                out += "{\"id\":" + std::to_string(100000000 + styleId / 7) + ",\"year\":" + std::to_string(year) +
+                       ",\"states\":[\"NEW\",\"USED\"],\"styles\":[";
+                const int styles = 1 + r.below(6);
+                for (int s = 0; s < styles; ++s) {
+                    if (s) out += ",";
+                    out += style(r, styleId++, year, modelName);
+                }
+                out += "]}";
+            }
+            out += "]}";
+        }
+        out += "]}";
+    }
+    out += "]";
+    return out;
+}
+
+const std::string& text() {
+    static const std::string t = catalogue(5u << 20);
+    return t;
+}
+
+void BM_ReadOurs(benchmark::State& state) {
+    const std::string& t = text();
+    for (auto _ : state) {
+        auto r = os::JSONReader::read(t);
+        if (!r.ok()) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+}
+
+void BM_ReadSimdjsonDom(benchmark::State& state) {
+    const simdjson::padded_string padded(text());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * padded.size()));
+}
+
+void BM_ReadNlohmann(benchmark::State& state) {
+    const std::string& t = text();
+    for (auto _ : state) {
+        auto j = nlohmann::json::parse(t);
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+}
+
+void BM_WriteOurs(benchmark::State& state) {
+    const os::Value value = os::JSONReader::read(text()).value();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto r = os::JSONWriter::write(value);
+        size = r.value().size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+void BM_WriteNlohmann(benchmark::State& state) {
+    const nlohmann::ordered_json value = nlohmann::ordered_json::parse(text());
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string s = value.dump();
+        size = s.size();
+        benchmark::DoNotOptimize(s);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+BENCHMARK(BM_ReadOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSimdjsonDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteNlohmann)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration (the median when repeated) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && !times.count(name + "/median")) times[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[name] = run.GetAdjustedRealTime();
+                times[name + "/median"] = 1;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const char* label, const std::string& a, const std::string& b) const {
+        auto ia = times.find(a), ib = times.find(b);
+        if (ia == times.end() || ib == times.end() || ib->second <= 0) return;
+        std::printf("%-22s %.2f\n", label, ia->second / ib->second);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("catalogue text: %zu bytes\n", text().size());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.printRatio("read ours/simdjson", "BM_ReadOurs", "BM_ReadSimdjsonDom");
+    reporter.printRatio("read ours/nlohmann", "BM_ReadOurs", "BM_ReadNlohmann");
+    reporter.printRatio("write ours/nlohmann", "BM_WriteOurs", "BM_WriteNlohmann");
+    benchmark::Shutdown();
+    return 0;
+}
