@@ -1,0 +1,500 @@
+#include "backend/src/FixtureBackend.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include <httplib.h>
+
+#include "backend/src/DataStore.h"
+#include "backend/src/Query.h"
+#include "backend/src/Router.h"
+#include "backend/src/ServerState.h"
+#include "backend/src/routes/Routes.h"
+
+namespace backend {
+
+bool pathMatches(const std::string& pattern, const std::string& path) {
+    if (!pattern.empty() && pattern.back() == '*') {
+        return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    }
+    return pattern == path;
+}
+
+namespace {
+
+// Shuts down the accepted connection with these ports (the handler has no other way to it).
+void shutdownConnection(int localPort, int remotePort, bool reset) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == dirfd(dir)) continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t localLen = sizeof local, peerLen = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
+        auto portOf = [](const sockaddr_storage& a) {
+            if (a.ss_family == AF_INET) return int(ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port));
+            if (a.ss_family == AF_INET6) return int(ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port));
+            return -1;
+        };
+        if (portOf(local) == localPort && portOf(peer) == remotePort) {
+            if (reset) {
+                linger hard{1, 0};  // the close that follows sends a reset
+                setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            }
+            shutdown(fd, SHUT_RDWR);
+        }
+    }
+    closedir(dir);
+}
+
+Json recordToJson(const RecordedRequest& r) {
+    Json params = Json::array(), headers = Json::array();
+    for (const auto& [k, v] : r.params) params.push_back({k, v});
+    for (const auto& [k, v] : r.headers) headers.push_back({k, v});
+    return {{"sequence", r.sequence}, {"method", r.method}, {"path", r.path}, {"target", r.target},
+            {"query", r.query}, {"params", params}, {"headers", headers}, {"body", r.body}};
+}
+
+ScriptedReply replyFromJson(const Json& j) {
+    ScriptedReply r;
+    if (j.contains("status") && j["status"].is_number_integer()) r.status = j["status"].get<int>();
+    r.delay = std::chrono::milliseconds(j.value("delayMs", 0));
+    if (j.contains("body") && j["body"].is_string()) r.body = j["body"].get<std::string>();
+    r.truncated = j.value("truncated", false);
+    r.malformed = j.value("malformed", false);
+    if (j.contains("contentType") && j["contentType"].is_string()) r.contentType = j["contentType"].get<std::string>();
+    r.closeConnection = j.value("closeConnection", false);
+    r.padTo = j.value("padTo", std::size_t{0});
+    r.dripInterval = std::chrono::milliseconds(j.value("dripIntervalMs", 0));
+    r.dripBytes = std::max<std::size_t>(1, j.value("dripBytes", std::size_t{256}));
+    if (j.contains("headers") && j["headers"].is_object()) {
+        for (const auto& [k, v] : j["headers"].items()) {
+            if (v.is_string()) r.headers[k] = v.get<std::string>();
+        }
+    }
+    if (j.contains("times") && j["times"].is_number_integer()) r.times = j["times"].get<int>();
+    return r;
+}
+
+}  // namespace
+
+class FixtureBackend::Impl {
+public:
+    explicit Impl(Options o) : options(std::move(o)) {}
+
+    Options options;
+    std::shared_ptr<const DataStore> data;
+    ServerState state;
+    Router router;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<RecordedRequest> log;
+    std::uint64_t sequence = 0;
+    struct Script {
+        std::string method, path;
+        ScriptedReply reply;
+    };
+    std::vector<Script> scripts;
+    std::set<std::string> holds;
+    std::map<std::string, std::size_t> held;
+    bool stopping = false;
+    bool running = false;
+
+    std::string baseUrl() const { return "http://" + options.host + ":" + std::to_string(port); }
+
+    // Waits up to `d`; returns false when the server is stopping.
+    bool pause(std::chrono::milliseconds d) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, d, [&] { return stopping; });
+        return !stopping;
+    }
+
+    std::optional<ScriptedReply> takeScript(const RecordedRequest& rec) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = scripts.rbegin(); it != scripts.rend(); ++it) {
+            if ((it->method != "*" && it->method != rec.method) || !pathMatches(it->path, rec.path)) continue;
+            ScriptedReply reply = it->reply;
+            if (it->reply.times && --*it->reply.times <= 0) scripts.erase(std::next(it).base());
+            return reply;
+        }
+        return std::nullopt;
+    }
+
+    void waitWhileHeld(const std::string& path) {
+        std::unique_lock<std::mutex> lock(mutex);
+        std::string pattern;
+        for (const std::string& h : holds) {
+            if (pathMatches(h, path)) pattern = h;
+        }
+        if (pattern.empty()) return;
+        ++held[pattern];
+        changed.notify_all();
+        changed.wait(lock, [&] { return stopping || !holds.count(pattern); });
+        --held[pattern];
+    }
+
+    void handle(const httplib::Request& req, httplib::Response& res) {
+        RecordedRequest rec;
+        rec.method = req.method;
+        rec.target = req.target;
+        auto q = req.target.find('?');
+        rec.path = Query::decode(req.target.substr(0, q));
+        rec.query = q == std::string::npos ? "" : req.target.substr(q + 1);
+        rec.params = Query::parse(rec.query);
+        for (const auto& [k, v] : req.headers) {
+            if (k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" || k == "LOCAL_PORT") continue;
+            rec.headers.emplace_back(k, v);
+        }
+        rec.body = req.body;
+
+        std::string base = baseUrl();
+        if (auto host = rec.header("Host"); host && !host->empty()) base = "http://" + *host;
+
+        if (options.controlOverHttp && rec.path.rfind("/__control/", 0) == 0) {
+            control(rec, res);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            rec.sequence = ++sequence;
+            log.push_back(rec);
+        }
+        changed.notify_all();
+
+        std::optional<ScriptedReply> script = takeScript(rec);
+        waitWhileHeld(rec.path);
+        if (script && script->delay.count() > 0) pause(script->delay);
+        bool stop;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = stopping;
+        }
+        if (stop || (script && script->closeConnection)) {
+            shutdownConnection(req.local_port, req.remote_port, true);
+            res.status = 500;
+            return;
+        }
+
+        Answer answer;
+        if (script && script->body) {
+            answer.body = *script->body;
+        } else if (auto routed = router.dispatch(rec, base)) {
+            answer = std::move(*routed);
+        } else {
+            answer = Answer::error(404, "no such resource: " + rec.path);
+        }
+        for (std::size_t at = answer.body.find("${BASE}"); at != std::string::npos;
+             at = answer.body.find("${BASE}", at + base.size())) {
+            answer.body.replace(at, 7, base);
+        }
+
+        res.status = answer.status;
+        std::map<std::string, std::string> headers = {{"Cache-Control", "no-store"}};
+        for (const auto& [k, v] : answer.headers) headers[k] = v;
+        std::string contentType = answer.contentType;
+        if (script) {
+            if (script->status) res.status = *script->status;
+            if (script->contentType) contentType = *script->contentType;
+            for (const auto& [k, v] : script->headers) headers[k] = v;
+            if (script->malformed) {
+                answer.body = answer.body.substr(0, answer.body.size() / 2) + "\x01<<not json]]";
+            }
+            if (answer.body.size() < script->padTo) answer.body.append(script->padTo - answer.body.size(), ' ');
+        }
+        for (const auto& [k, v] : headers) {
+            if (k != "Content-Type") res.set_header(k.c_str(), v);
+        }
+
+        auto body = std::make_shared<std::string>(std::move(answer.body));
+        if (script && script->truncated) {
+            int local = req.local_port, remote = req.remote_port;
+            res.set_content_provider(body->size(), contentType,
+                                     [body, local, remote](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write(body->data(), body->size() / 2);
+                                         shutdownConnection(local, remote, false);
+                                         return false;
+                                     });
+        } else if (script && script->dripInterval.count() > 0) {
+            std::size_t chunk = script->dripBytes;
+            auto interval = script->dripInterval;
+            res.set_content_provider(body->size(), contentType,
+                                     [this, body, chunk, interval](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset > 0 && !pause(interval)) return false;
+                                         std::size_t n = std::min(chunk, body->size() - offset);
+                                         return sink.write(body->data() + offset, n);
+                                     });
+        } else {
+            res.set_content(*body, contentType.c_str());
+        }
+    }
+
+    void control(const RecordedRequest& rec, httplib::Response& res) {
+        auto reply = [&](const Json& j, int status = 200) {
+            res.status = status;
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(j.dump(), "application/json");
+        };
+        const std::string what = rec.path.substr(std::string("/__control/").size());
+        const std::string path = rec.param("path").value_or("");
+        if (what == "health") return reply({{"ok", true}, {"port", port}});
+        if (what == "requests" && rec.method == "GET") {
+            Json out = Json::array();
+            std::lock_guard<std::mutex> lock(mutex);
+            for (const RecordedRequest& r : log) {
+                if (path.empty() || pathMatches(path, r.path)) out.push_back(recordToJson(r));
+            }
+            return reply(out);
+        }
+        if (what == "requests" && rec.method == "DELETE") {
+            std::lock_guard<std::mutex> lock(mutex);
+            log.clear();
+            return reply({{"ok", true}});
+        }
+        if (what == "scripts" && rec.method == "POST") {
+            Json j = Json::parse(rec.body, nullptr, false);
+            if (!j.is_object() || !j.contains("path") || !j["path"].is_string()) {
+                return reply({{"error", "expected {\"path\": ..., ...}"}}, 400);
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            scripts.push_back({j.value("method", "*"), j["path"].get<std::string>(), replyFromJson(j)});
+            return reply({{"ok", true}});
+        }
+        if (what == "scripts" && rec.method == "DELETE") {
+            std::lock_guard<std::mutex> lock(mutex);
+            scripts.clear();
+            return reply({{"ok", true}});
+        }
+        if ((what == "hold" || what == "release") && rec.method == "POST" && !path.empty()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (what == "hold") holds.insert(path); else holds.erase(path);
+            }
+            changed.notify_all();
+            return reply({{"ok", true}});
+        }
+        if (what == "held" && rec.method == "GET") {
+            std::lock_guard<std::mutex> lock(mutex);
+            return reply({{"count", held.count(path) ? held[path] : 0}});
+        }
+        if (what == "ab" && rec.method == "POST" && rec.param("campaign")) {
+            state.setAbRoute(*rec.param("campaign"), rec.param("url").value_or(""));
+            return reply({{"ok", true}});
+        }
+        if (what == "reset" && rec.method == "POST") {
+            resetAll();
+            return reply({{"ok", true}});
+        }
+        reply({{"error", "unknown control request"}}, 404);
+    }
+
+    void resetAll() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            log.clear();
+            scripts.clear();
+            holds.clear();
+        }
+        state.clearAbRoutes();
+        changed.notify_all();
+    }
+};
+
+FixtureBackend::FixtureBackend() : FixtureBackend(Options{}) {}
+
+FixtureBackend::FixtureBackend(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+FixtureBackend::~FixtureBackend() { stop(); }
+
+void FixtureBackend::start() {
+    if (isRunning()) return;
+    static std::once_flag sigpipe;
+    std::call_once(sigpipe, [] { signal(SIGPIPE, SIG_IGN); });
+
+    Impl& d = *impl_;
+    if (!d.data) {
+        std::string dir = d.options.dataDirectory.empty() ? DataStore::defaultDirectory() : d.options.dataDirectory;
+        d.data = DataStore::load(dir);
+        Routes::install(d.router, RouteContext{d.data, d.state});
+    }
+    d.server = std::make_unique<httplib::Server>();
+    httplib::Server& s = *d.server;
+    s.new_task_queue = [] { return new httplib::ThreadPool(48); };
+    // One request per connection: no idle keep-alive connection can delay stop().
+    s.set_keep_alive_max_count(1);
+    auto handler = [&d](const httplib::Request& req, httplib::Response& res) { d.handle(req, res); };
+    s.Get(".*", handler);
+    s.Post(".*", handler);
+    s.Put(".*", handler);
+    s.Patch(".*", handler);
+    s.Delete(".*", handler);
+    s.Options(".*", handler);
+
+    int port = d.options.port == 0 ? s.bind_to_any_port(d.options.host)
+                                   : (s.bind_to_port(d.options.host, d.options.port) ? d.options.port : -1);
+    if (port <= 0) {
+        d.server.reset();
+        throw std::runtime_error("fixture back end cannot listen on " + d.options.host + ":" +
+                                 std::to_string(d.options.port));
+    }
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        d.port = port;
+        d.stopping = false;
+        d.running = true;
+    }
+    d.thread = std::thread([&s] { s.listen_after_bind(); });
+}
+
+void FixtureBackend::stop() {
+    Impl& d = *impl_;
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        if (!d.running) return;
+        d.stopping = true;
+    }
+    d.changed.notify_all();
+    d.server->stop();
+    if (d.thread.joinable()) d.thread.join();
+    d.server.reset();
+    {
+        std::lock_guard<std::mutex> lock(d.mutex);
+        d.running = false;
+        d.holds.clear();
+        d.held.clear();
+    }
+    d.changed.notify_all();
+}
+
+bool FixtureBackend::isRunning() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->running;
+}
+
+void FixtureBackend::wait() {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    impl_->changed.wait(lock, [&] { return !impl_->running; });
+}
+
+int FixtureBackend::port() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->port;
+}
+
+std::string FixtureBackend::baseUrl() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->baseUrl();
+}
+
+std::string FixtureBackend::refusingBaseUrl() {
+    // Bind a port and close it again: nothing listens there afterwards.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 9;  // discard: normally closed
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+        port = ntohs(addr.sin_port);
+    }
+    if (fd >= 0) close(fd);
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+
+std::vector<RecordedRequest> FixtureBackend::requests() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->log;
+}
+
+std::vector<RecordedRequest> FixtureBackend::requestsTo(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::vector<RecordedRequest> out;
+    for (const RecordedRequest& r : impl_->log) {
+        if (pathMatches(path, r.path)) out.push_back(r);
+    }
+    return out;
+}
+
+void FixtureBackend::clearRequests() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->log.clear();
+}
+
+std::optional<RecordedRequest> FixtureBackend::waitForRequest(
+    const std::function<bool(const RecordedRequest&)>& predicate, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    std::optional<RecordedRequest> found;
+    impl_->changed.wait_for(lock, timeout, [&] {
+        for (const RecordedRequest& r : impl_->log) {
+            if (predicate(r)) {
+                found = r;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+void FixtureBackend::script(const std::string& method, const std::string& path, ScriptedReply reply) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->scripts.push_back({method.empty() ? "*" : method, path, std::move(reply)});
+}
+
+void FixtureBackend::clearScripts() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->scripts.clear();
+}
+
+void FixtureBackend::hold(const std::string& path) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->holds.insert(path);
+}
+
+void FixtureBackend::release(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->holds.erase(path);
+    }
+    impl_->changed.notify_all();
+}
+
+std::size_t FixtureBackend::heldCount(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto it = impl_->held.find(path);
+    return it == impl_->held.end() ? 0 : it->second;
+}
+
+bool FixtureBackend::waitForHeld(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, timeout, [&] {
+        auto it = impl_->held.find(path);
+        return it != impl_->held.end() && it->second >= count;
+    });
+}
+
+void FixtureBackend::setAbRoute(const std::string& campaign, const std::string& url) {
+    impl_->state.setAbRoute(campaign, url);
+}
+
+void FixtureBackend::reset() { impl_->resetAll(); }
+
+}  // namespace backend

@@ -1,0 +1,77 @@
+#include "backend/src/routes/Routes.h"
+
+#include <cstdlib>
+
+namespace backend {
+
+void Routes::install(Router& router, const RouteContext& context) {
+    installCatalogue(router, context);
+    installMedia(router, context);
+    installRegions(router, context);
+    installInventory(router, context);
+    installDealers(router, context);
+    installAccounts(router, context);
+    installShell(router, context);
+}
+
+Answer Routes::json(const Json& value, int status) {
+    Answer a;
+    a.status = status;
+    a.body = value.dump();
+    return a;
+}
+
+std::optional<long long> Routes::integer(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (!end || *end != '\0') return std::nullopt;
+    return v;
+}
+
+std::optional<double> Routes::number(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (!end || *end != '\0' || v != v) return std::nullopt;
+    return v;
+}
+
+std::optional<int> Routes::publicationState(const std::string& ps) {
+    std::string p = lowerCase(ps);
+    if (p == "new") return 0;
+    if (p == "used") return 1;
+    if (p == "cpo") return 2;
+    return std::nullopt;
+}
+
+namespace {
+
+std::string ratingText(double v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+}  // namespace
+
+Json Routes::listingReply(const DataStore& data, const Json& listing) {
+    Json out = listing;
+    out.erase("subModelNiceName");
+    const Json* dealer = data.dealerByLocation(listing.value("dealerLocationId", ""));
+    if (!dealer) return out;
+    bool used = listing.value("franchiseId", "") == dealer->value("usedDealerId", "");
+    std::string phone = used ? dealer->value("usedPhone", "N/A") : dealer->value("phone", "N/A");
+    out["dealerName"] = dealer->value("name", "");
+    out["dealerInPDP"] = std::to_string(dealer->value("inPDP", 0));
+    out["premierDealer"] = std::to_string(dealer->value("premier", 0));
+    out["dealerPhone"] = phone;
+    out["dealerAddress"] = dealer->value("address", "");
+    out["dealerSaleRating"] = ratingText(dealer->value("salesRating", 0.0));
+    out["dealerSalesReviewsCount"] = std::to_string(dealer->value("salesReviewsCount", 0));
+    out["dealerLatitude"] = dealer->value("latitude", 0.0);
+    out["dealerLongitude"] = dealer->value("longitude", 0.0);
+    return out;
+}
+
+}  // namespace backend

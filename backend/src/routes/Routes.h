@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/src/Answer.h"
+#include "backend/src/DataStore.h"
+#include "backend/src/Router.h"
+#include "backend/src/ServerState.h"
+
+namespace backend {
+
+struct RouteContext {
+    std::shared_ptr<const DataStore> data;
+    ServerState& state;
+};
+
+// Installs every endpoint, one area at a time.
+class Routes {
+public:
+    static void install(Router& router, const RouteContext& context);
+
+    // Areas (one source file each).
+    static void installCatalogue(Router& router, const RouteContext& context);
+    static void installMedia(Router& router, const RouteContext& context);
+    static void installRegions(Router& router, const RouteContext& context);
+    static void installInventory(Router& router, const RouteContext& context);
+    static void installDealers(Router& router, const RouteContext& context);
+    static void installAccounts(Router& router, const RouteContext& context);
+    static void installShell(Router& router, const RouteContext& context);
+
+    // Shared helpers.
+    static Answer json(const Json& value, int status = 200);
+    static std::optional<long long> integer(const std::string& text);
+    static std::optional<double> number(const std::string& text);
+    // "NEW" 0, "USED" 1, "CPO" 2; nullopt for anything else.
+    static std::optional<int> publicationState(const std::string& ps);
+    // A listing as the inventory replies give it: the stored fields and its dealer's fields.
+    static Json listingReply(const DataStore& data, const Json& listing);
+};
+
+}  // namespace backend

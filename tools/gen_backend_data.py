@@ -1,0 +1,525 @@
+#!/usr/bin/env python3
+"""Writes the fixture back end's data set to backend/data/*.json.
+
+Deterministic: the same script always writes the same bytes, so the data can grow by editing
+the tables below and running the script again. Standard library only.
+
+    tools/gen_backend_data.py [--out DIR]
+
+Absolute URLs in the data start with "${BASE}"; the server puts its own address there.
+"""
+
+import argparse
+import json
+import math
+import os
+
+
+class Rng:
+    """Small deterministic generator (64-bit LCG, high bits), stable across Python versions."""
+
+    def __init__(self, seed):
+        self.state = (seed * 6364136223846793005 + 1442695040888963407) & 0xFFFFFFFFFFFFFFFF
+
+    def next(self):
+        self.state = (self.state * 6364136223846793005 + 1442695040888963407) & 0xFFFFFFFFFFFFFFFF
+        return self.state >> 33
+
+    def below(self, n):
+        return self.next() % n
+
+    def between(self, lo, hi):
+        return lo + self.below(hi - lo + 1)
+
+    def real(self):
+        return self.next() / float(1 << 31)
+
+    def choice(self, items):
+        return items[self.below(len(items))]
+
+    def chance(self, p):
+        return self.real() < p
+
+
+YEARS = [2012, 2013, 2014, 2015, 2016]
+YEAR_CODE = {2012: "C", 2013: "D", 2014: "E", 2015: "F", 2016: "G"}
+
+# Publication states per model year: 2016 new, 2015 new and used, older used; certified 2013-2015.
+def states_for_year(year):
+    if year == 2016:
+        return ["NEW"]
+    if year == 2015:
+        return ["NEW", "USED", "CPO"]
+    if year >= 2013:
+        return ["USED", "CPO"]
+    return ["USED"]
+
+
+# Fictional makes: (name, VIN world maker code, models). A model: (name, class, submodels, first year).
+MAKES = [
+    ("Aurelia", "ZA1", [("Solenne", "midsize", ["Sedan", "Coupe"], 2012),
+                        ("Varo", "compact", ["Hatchback", "Sedan"], 2012),
+                        ("Tessaro", "suv", ["SUV"], 2012),
+                        ("Quilla", "crossover", ["Crossover", "Sedan Hybrid"], 2014)]),
+    ("Brenholt", "ZB2", [("Stonecrest", "pickup", ["Regular Cab", "Crew Cab"], 2012),
+                         ("Harbor", "midsize", ["Sedan"], 2012),
+                         ("Kestrel", "suv", ["SUV"], 2013),
+                         ("Tideline", "minivan", ["Minivan"], 2012)]),
+    ("Corvane", "ZC3", [("Arlo", "compact", ["Sedan", "Hatchback"], 2012),
+                        ("Vexa", "sport", ["Coupe", "Convertible"], 2012),
+                        ("Pellin", "crossover", ["Crossover"], 2012),
+                        ("Dray", "pickup", ["Crew Cab"], 2014)]),
+    ("Dunmore", "ZD4", [("Falk", "luxury", ["Sedan"], 2012),
+                        ("Oriel", "luxury", ["Sedan", "Wagon"], 2012),
+                        ("Tamsin", "suv", ["SUV"], 2012),
+                        ("Greave", "sport", ["Coupe"], 2013)]),
+    ("Elvaro", "ZE5", [("Nesta", "compact", ["Hatchback"], 2012),
+                       ("Zurin", "midsize", ["Sedan", "Sedan Hybrid"], 2012),
+                       ("Calix", "crossover", ["Crossover"], 2012),
+                       ("Ombra", "suv", ["SUV"], 2015)]),
+    ("Fenwick", "ZF6", [("Bramble", "compact", ["Sedan", "Coupe"], 2012),
+                        ("Thistle", "crossover", ["Crossover"], 2012),
+                        ("Larch", "wagon", ["Wagon"], 2012),
+                        ("Osier", "pickup", ["Regular Cab", "Crew Cab"], 2012)]),
+    ("Halden", "ZH7", [("Ferro", "midsize", ["Sedan"], 2012),
+                       ("Lumen", "compact", ["Hatchback", "Sedan Hybrid"], 2013),
+                       ("Strata", "suv", ["SUV"], 2012),
+                       ("Vell", "minivan", ["Minivan"], 2012)]),
+    ("Istrane", "ZJ8", [("Kora", "compact", ["Sedan"], 2012),
+                        ("Maro", "luxury", ["Sedan", "Coupe"], 2012),
+                        ("Sella", "crossover", ["Crossover"], 2012),
+                        ("Tavi", "sport", ["Convertible"], 2014)]),
+    ("Kelmont", "ZK9", [("Avra", "midsize", ["Sedan", "Wagon"], 2012),
+                        ("Breck", "suv", ["SUV"], 2012),
+                        ("Corin", "compact", ["Hatchback"], 2012),
+                        ("Dace", "pickup", ["Crew Cab"], 2012)]),
+]
+
+CLASS = {
+    # base price, trims, engines (displacement, cylinders, hp), mpg (city, hwy)
+    "compact": (17500, ["S", "SE", "SEL"], [("1.8L", 4, 140), ("2.0L", 4, 158)], (29, 38)),
+    "midsize": (22500, ["Base", "Sport", "Touring", "Limited"], [("2.4L", 4, 185), ("3.5L", 6, 278)], (26, 35)),
+    "luxury": (38500, ["Premium", "Luxury", "Platinum"], [("2.0L", 4, 241), ("3.0L", 6, 320)], (22, 31)),
+    "sport": (29500, ["GT", "GT Premium"], [("2.3L", 4, 290), ("5.0L", 8, 435)], (19, 27)),
+    "suv": (31500, ["LX", "EX", "Limited"], [("3.5L", 6, 280), ("2.7L", 6, 315)], (18, 25)),
+    "crossover": (23500, ["S", "SV", "SL"], [("2.5L", 4, 170)], (25, 32)),
+    "pickup": (26500, ["Work", "Trail", "Lariat"], [("3.6L", 6, 305), ("5.3L", 8, 355)], (16, 22)),
+    "minivan": (28500, ["LX", "EX", "Touring"], [("3.5L", 6, 248)], (19, 27)),
+    "wagon": (24500, ["Base", "Premium"], [("2.5L", 4, 175)], (24, 31)),
+}
+
+BODY = {
+    "Sedan": ("4dr Sedan", "Sedan"), "Coupe": ("2dr Coupe", "Coupe"),
+    "Hatchback": ("4dr Hatchback", "Hatchback"), "Wagon": ("4dr Wagon", "Wagon"),
+    "SUV": ("4dr SUV", "SUV"), "Crossover": ("4dr SUV", "SUV"),
+    "Sedan Hybrid": ("4dr Sedan", "Sedan"), "Regular Cab": ("2dr Regular Cab 8 ft. box", "Truck"),
+    "Crew Cab": ("4dr Crew Cab 5.5 ft. box", "Truck"), "Minivan": ("4dr Minivan", "Minivan"),
+    "Convertible": ("2dr Convertible", "Convertible"),
+}
+
+EXTERIOR = [("Glacier White", "242,242,240", "White"), ("Obsidian Black", "18,18,20", "Black"),
+            ("Lunar Silver", "190,192,195", "Silver"), ("Harbor Blue", "28,58,112", "Blue"),
+            ("Ember Red", "160,24,30", "Red"), ("Granite Gray", "92,94,98", "Gray"),
+            ("Sagebrush Green", "96,110,80", "Green"), ("Desert Sand", "196,176,140", "Beige")]
+INTERIOR = [("Charcoal Cloth", "50,50,52", "Black"), ("Sandstone Cloth", "200,186,160", "Beige"),
+            ("Ebony Leather", "25,25,25", "Black"), ("Parchment Leather", "226,214,190", "White")]
+
+FEATURE_SETS = {
+    "base": {
+        "Exterior": {"Exterior Dimensions": ["Overall Length: 182.3 in.", "Overall Width: 70.8 in."],
+                     "Lighting": ["Halogen headlamps"], "Wheels & Tires": ["16 in. steel wheels"]},
+        "Mechanical": {"Fuel": ["Fuel tank capacity: 13.2 gal."]},
+        "Safety": {"Airbags": ["Dual front airbags", "Side curtain airbags"],
+                   "Brakes": ["4-wheel ABS"]},
+        "Interior": {"Comfort & Convenience": ["Air conditioning", "Power windows"],
+                     "Seating": ["Cloth upholstery", "60/40 split rear seats"],
+                     "In-Car Entertainment": ["AM/FM stereo", "Bluetooth"]},
+        "Warranty": {"Basic": ["3 yr./ 36000 mi."], "Powertrain": ["5 yr./ 60000 mi."]},
+    },
+    "mid": {
+        "Exterior": {"Exterior Dimensions": ["Overall Length: 182.3 in.", "Overall Width: 70.8 in."],
+                     "Lighting": ["LED daytime running lights"], "Wheels & Tires": ["17 in. alloy wheels"]},
+        "Mechanical": {"Fuel": ["Fuel tank capacity: 15.8 gal."]},
+        "Safety": {"Airbags": ["Dual front airbags", "Side curtain airbags", "Knee airbags"],
+                   "Brakes": ["4-wheel ABS", "Brake assist"], "Driver Assistance": ["Rearview camera"]},
+        "Interior": {"Comfort & Convenience": ["Dual-zone climate control", "Keyless entry"],
+                     "Seating": ["Heated front seats", "Cloth upholstery"],
+                     "In-Car Entertainment": ["6 speakers", "Bluetooth", "Touch-screen display"]},
+        "Packages": {"Packages": ["Cold Weather Package"]},
+        "Warranty": {"Basic": ["3 yr./ 36000 mi."], "Powertrain": ["5 yr./ 60000 mi."]},
+    },
+    "top": {
+        "Exterior": {"Exterior Dimensions": ["Overall Length: 182.3 in.", "Overall Width: 70.8 in."],
+                     "Lighting": ["LED headlamps"], "Roof & Glass": ["Power sunroof"],
+                     "Wheels & Tires": ["19 in. alloy wheels"]},
+        "Mechanical": {"Fuel": ["Fuel tank capacity: 17.1 gal."], "Suspension": ["Adaptive dampers"]},
+        "Safety": {"Airbags": ["Dual front airbags", "Side curtain airbags", "Knee airbags"],
+                   "Brakes": ["4-wheel ABS", "Brake assist"],
+                   "Driver Assistance": ["Rearview camera", "Blind-spot monitor", "Lane departure warning"]},
+        "Interior": {"Comfort & Convenience": ["Tri-zone climate control", "Keyless ignition"],
+                     "Seating": ["Leather upholstery", "Heated and ventilated front seats"],
+                     "In-Car Entertainment": ["10 speakers", "Navigation system", "Bluetooth"]},
+        "Packages": {"Packages": ["Technology Package", "Premium Sound Package"]},
+        "Warranty": {"Basic": ["4 yr./ 50000 mi."], "Powertrain": ["6 yr./ 70000 mi."]},
+    },
+}
+
+# ZIP codes: (zip, city, state, region id, dma, latitude, longitude, dealer hub).
+ZIPS = [
+    ("62701", "Springfield", "IL", "4101", "648", 39.8017, -89.6437, True),
+    ("62704", "Springfield", "IL", "4101", "648", 39.7717, -89.6868, False),
+    ("62526", "Decatur", "IL", "4102", "648", 39.8743, -88.9549, False),
+    ("78701", "Austin", "TX", "4201", "635", 30.2711, -97.7437, True),
+    ("78745", "Austin", "TX", "4201", "635", 30.2069, -97.7956, False),
+    ("78664", "Round Rock", "TX", "4202", "635", 30.5144, -97.6681, False),
+    ("98101", "Seattle", "WA", "4301", "819", 47.6114, -122.3305, True),
+    ("98052", "Redmond", "WA", "4302", "819", 47.6787, -122.1210, False),
+    ("30303", "Atlanta", "GA", "4401", "524", 33.7525, -84.3888, True),
+    ("30060", "Marietta", "GA", "4402", "524", 33.9495, -84.5470, False),
+    ("90210", "Beverly Hills", "CA", "4021", "803", 34.0901, -118.4065, True),
+    ("90401", "Santa Monica", "CA", "4022", "803", 34.0159, -118.4965, False),
+    ("59601", "Helena", "MT", "4501", "766", 46.5958, -112.0270, False),
+]
+
+STREETS = ["Main St", "Commerce Dr", "Auto Mall Pkwy", "Market St", "Lakeview Rd", "Center Ave",
+           "Highland Blvd", "Industrial Way", "Oak St", "Motor Row"]
+DEALER_WORDS = ["Capitol", "Prairie", "Lakeside", "Hometown", "Northgate", "Riverside",
+                "Crossroads", "Heritage", "Summit", "Gateway"]
+AREA_CODE = {"IL": "217", "TX": "512", "WA": "206", "GA": "404", "CA": "310"}
+CONTACTS = [("Pat", "Rivera"), ("Sam", "Okafor"), ("Jordan", "Lindqvist"), ("Alex", "Moreau"),
+            ("Casey", "Tanaka"), ("Robin", "Adeyemi"), ("Morgan", "Kowalski"), ("Drew", "Haddad")]
+COMMENTS = ["Clean history, one owner.", "Non-smoker, dealer serviced.", "New tires and brakes.",
+            "Recent detail, ready to go.", "Extended warranty available.", "N/A"]
+OPTIONS = ["Bluetooth", "Backup Camera", "Heated Seats", "Navigation System", "Sunroof",
+           "Alloy Wheels", "Remote Start", "Third Row Seat", "Tow Package", "Premium Audio"]
+
+
+def nice(text):
+    return text.lower().replace(" ", "-").replace("/", "")
+
+
+VIN_VALUES = {**{str(d): d for d in range(10)},
+              "A": 1, "B": 2, "C": 3, "D": 4, "E": 5, "F": 6, "G": 7, "H": 8,
+              "J": 1, "K": 2, "L": 3, "M": 4, "N": 5, "P": 7, "R": 9,
+              "S": 2, "T": 3, "U": 4, "V": 5, "W": 6, "X": 7, "Y": 8, "Z": 9}
+VIN_WEIGHTS = [8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2]
+
+
+def vin_with_check(vin16):
+    """vin16: 17 characters with "0" at the check position; returns the VIN with its check digit."""
+    total = sum(VIN_VALUES[c] * w for c, w in zip(vin16, VIN_WEIGHTS))
+    check = total % 11
+    return vin16[:8] + ("X" if check == 10 else str(check)) + vin16[9:]
+
+
+def miles(lat1, lon1, lat2, lon2):
+    r = 3958.8
+    p1, p2 = math.radians(lat1), math.radians(lat2)
+    dp, dl = p2 - p1, math.radians(lon2 - lon1)
+    a = math.sin(dp / 2) ** 2 + math.cos(p1) * math.cos(p2) * math.sin(dl / 2) ** 2
+    return 2 * r * math.asin(math.sqrt(a))
+
+
+def photo_paths(make_nice, model_nice, year, sub_nice, trim_nice, shot, n):
+    stem = f"/{make_nice}/{model_nice}/{year}/oem/{year}_{make_nice}_{model_nice}_{sub_nice}_{trim_nice}_{shot.lower()}_oem_{n}"
+    return [f"{stem}_{w}.jpg" for w in (150, 300, 600, 1280)], ["150", "300", "600", "1280"]
+
+
+def build_catalogue(rng):
+    makes = []
+    media = {}
+    style_id = 200100000
+    submodel_id = 401000
+    model_year_id = 100500000
+    for make_name, wmi, models in MAKES:
+        make_nice = nice(make_name)
+        make_entry = {"make": make_name, "niceName": make_nice, "wmi": wmi, "models": []}
+        for model_index, (model_name, cls, submodels, first_year) in enumerate(models):
+            model_nice = nice(model_name)
+            base_price, trims, engines, mpg = CLASS[cls]
+            base_price += rng.between(-8, 8) * 250
+            link = f"{make_nice[:3]}-{model_nice[:3]}"
+            colours = [EXTERIOR[(model_index * 3 + i * 5 + len(make_name)) % len(EXTERIOR)] for i in range(5)]
+            colours = list(dict.fromkeys(colours))
+            interiors = [INTERIOR[(model_index + i) % len(INTERIOR)] for i in range(2)]
+            model_entry = {"model": model_name, "niceName": model_nice, "modelLinkCode": link,
+                           "vinCode": f"{chr(ord('A') + model_index)}{rng.between(10, 99)}",
+                           "class": cls,
+                           "colors": {"Exterior": [{"title": t, "primaryRgbValue": rgb, "generic": g} for t, rgb, g in colours],
+                                      "Interior": [{"title": t, "primaryRgbValue": rgb, "generic": g} for t, rgb, g in interiors]},
+                           "years": []}
+            for year in YEARS:
+                if year < first_year:
+                    continue
+                model_year_id += 1
+                year_entry = {"year": year, "modelYearId": model_year_id, "states": states_for_year(year),
+                              "submodels": []}
+                for sub_name in submodels:
+                    submodel_id += 1
+                    sub_nice = nice(sub_name)
+                    door, body_type = BODY[sub_name]
+                    rating = round(3.6 + rng.below(14) / 10.0, 1)
+                    sub_entry = {"subModelId": submodel_id, "subModel": sub_nice, "subModelName": sub_name,
+                                 "averageRating": rating, "styles": []}
+                    age = 2016 - year
+                    for trim_index, trim in enumerate(trims):
+                        style_id += 1
+                        disp, cyl, hp = engines[min(trim_index * len(engines) // len(trims), len(engines) - 1)]
+                        hybrid = sub_name.endswith("Hybrid")
+                        drive = "AWD" if cls in ("suv",) and trim_index > 0 else ("4WD" if cls == "pickup" and trim_index > 0 else "FWD")
+                        if cls == "sport":
+                            drive = "RWD"
+                        trans = "6-speed Automatic" if cyl > 4 or cls == "sport" else "CVT Automatic"
+                        trans_short = "6A" if trans.startswith("6") else "CVT"
+                        msrp = base_price + trim_index * 2650 + (year - 2012) * 350 + (3200 if hybrid else 0)
+                        msrp += {"Coupe": 800, "Convertible": 4200, "Crew Cab": 3500, "Wagon": 1200}.get(sub_name, 0)
+                        used = int(msrp * (0.86 ** (age + 1)) / 25) * 25
+                        city, hwy = mpg
+                        city += (8 if hybrid else 0) - trim_index
+                        hwy += (6 if hybrid else 0) - trim_index
+                        engine_text = f"{disp} {cyl}cyl" + (" Hybrid" if hybrid else "")
+                        name = f"{trim} {door} ({disp} {cyl}cyl {trans_short})"
+                        trim_nice = nice(trim)
+                        photos, _ = photo_paths(make_nice, model_nice, year, sub_nice, trim_nice, "FQ", 1)
+                        style = {"styleId": style_id, "trim": trim, "name": name,
+                                 "shortName": f"{trim} {door}", "msrp": msrp,
+                                 "usedGrpRetail": used if "USED" in year_entry["states"] else 0,
+                                 "cpo": int(used * 1.06 / 5) * 5 if "CPO" in year_entry["states"] else 0,
+                                 "cityMpg": city, "highwayMpg": hwy, "combinedMpg": round((city + hwy) / 2),
+                                 "engine": engine_text, "engineSize": disp[:-1], "cylinders": cyl, "horsepower": hp,
+                                 "transmission": trans, "driveType": drive, "bodyType": body_type,
+                                 "featureSet": ["base", "mid", "top"][min(trim_index, 2) if len(trims) < 4 else [0, 1, 1, 2][trim_index]],
+                                 "photoUrl-T": photos[0].replace("_150.jpg", "_300.jpg").replace("_oem_1_", "_oem_1_"),
+                                 "photoUrl-ST": photos[0]}
+                        sub_entry["styles"].append(style)
+                    first = sub_entry["styles"][0]
+                    sub_entry["baseStyleId"] = first["styleId"]
+                    sub_entry["photos"] = photo_paths(make_nice, model_nice, year, sub_nice, nice(first["trim"]), "FQ", 1)[0]
+                    year_entry["submodels"].append(sub_entry)
+                    media[str(submodel_id)] = build_media(rng, make_name, model_name, year, sub_entry, model_entry)
+                model_entry["years"].append(year_entry)
+            make_entry["models"].append(model_entry)
+        makes.append(make_entry)
+    return makes, media
+
+
+SHOTS = [("FQ", "front quarter"), ("RQ", "rear quarter"), ("S", "side"), ("I", "interior"),
+         ("D", "dashboard")]
+
+
+def build_media(rng, make, model, year, sub, model_entry):
+    make_nice, model_nice, sub_nice = nice(make), nice(model), sub["subModel"]
+    top = sub["styles"][-1]
+    trim_nice = nice(top["trim"])
+    items = []
+    order = 0
+    for shot, words in SHOTS:
+        order += 1
+        srcs, sizes = photo_paths(make_nice, model_nice, year, sub_nice, trim_nice, shot, 1)
+        items.append({"id": f"m-{sub['subModelId']}-{order}", "type": "PHOTOS",
+                      "captionTranscript": f"{year} {make} {model} {top['trim']} {sub['subModelName']}, {words}",
+                      "shotTypeAbbreviation": shot, "photoSrcs": srcs, "photoSizes": sizes,
+                      "originalWidth": 1280, "subType": "interior" if shot in ("I", "D") else "exterior",
+                      "contentPath": srcs[-1], "source": "OEM", "authorNames": ["Staff Photographer"],
+                      "vdpOrder": order})
+    for colour in model_entry["colors"]["Exterior"][:2]:
+        order += 1
+        srcs, sizes = photo_paths(make_nice, model_nice, year, sub_nice, nice(colour["title"]), "TDS", 1)
+        items.append({"id": f"m-{sub['subModelId']}-{order}", "type": "COLOR",
+                      "captionTranscript": f"{year} {make} {model} in {colour['title']}",
+                      "shotTypeAbbreviation": "TDS", "photoSrcs": srcs, "photoSizes": sizes,
+                      "originalWidth": 1280, "subType": "exterior", "contentPath": srcs[-1],
+                      "source": "OEM", "authorNames": ["Staff Photographer"], "vdpOrder": order})
+    order += 1
+    items.append({"id": f"m-{sub['subModelId']}-{order}", "type": "VIDEO", "captionTranscript": "",
+                  "displayTitle": f"{year} {make} {model} walkaround video",
+                  "photoSrcs": [f"/{make_nice}/{model_nice}/{year}/video/{year}_{make_nice}_{model_nice}_walkaround_300.jpg"],
+                  "photoSizes": ["300"], "source": "Staff", "authorNames": ["Video Desk"], "vdpOrder": order,
+                  "videoUrl": f"${{BASE}}/video/{make_nice}-{model_nice}-{year}.mp4",
+                  "videoId": f"v-{sub['subModelId']}", "brightcoveVideoId": ""})
+    return items
+
+
+def build_dealers(rng, makes):
+    dealers = []
+    dealer_id = 1000100
+    used_id = 2000100
+    location_id = 70
+    make_names = [m["make"] for m in makes]
+    for zip_index, (zipcode, city, state, _rid, _dma, lat, lon, hub) in enumerate(ZIPS):
+        if not hub:
+            continue
+        count = 8 + (zip_index % 2)
+        for i in range(count):
+            dealer_id += 1
+            used_id += 1
+            location_id += 1
+            make = make_names[(i + zip_index) % len(make_names)]
+            word = DEALER_WORDS[(i + zip_index * 3) % len(DEALER_WORDS)]
+            name = f"{word} {make}" if i % 3 else f"{city} {make}"
+            dlat = lat + (rng.real() - 0.5) * 0.5
+            dlon = lon + (rng.real() - 0.5) * 0.5
+            street = f"{rng.between(10, 9800)} {rng.choice(STREETS)}"
+            area = AREA_CODE[state]
+            phone = f"({area}) 555-{100 + len(dealers):04d}"
+            close_sat = rng.choice(["05:00PM", "06:00PM", "04:00PM"])
+            late = rng.choice(["08:00PM", "09:00PM"])
+            dealers.append({
+                "dealerId": str(dealer_id), "usedDealerId": str(used_id), "locationId": str(location_id),
+                "name": name, "make": make, "phone": phone if i % 7 != 6 else "N/A",
+                "usedPhone": phone,
+                "street": street, "city": city, "stateCode": state, "zip": zipcode,
+                "address": f"{street}|{city}, {state} {zipcode}",
+                "latitude": round(dlat, 4), "longitude": round(dlon, 4),
+                "salesRating": round(3.0 + rng.below(21) / 10.0, 1),
+                "serviceRating": round(3.0 + rng.below(21) / 10.0, 1),
+                "salesReviewsCount": rng.between(3, 420),
+                "inPDP": 1 if rng.chance(0.6) else 0, "premier": 1 if rng.chance(0.3) else 0,
+                "tier": rng.between(1, 3),
+                "hasUsedEntry": i % 4 != 3,
+                "smsNumber": f"{area}555{1000 + len(dealers):04d}" if rng.chance(0.6) else None,
+                "website": f"http://www.{nice(word)}-{nice(make)}.example.test",
+                "operations": {"Monday": f"09:00AM-{late}", "Tuesday": f"09:00AM-{late}",
+                               "Wednesday": f"09:00AM-{late}", "Thursday": f"09:00AM-{late}",
+                               "Friday": f"09:00AM-{late}", "Saturday": f"09:00AM-{close_sat}",
+                               "Sunday": "Closed" if rng.chance(0.6) else "11:00AM-05:00PM"},
+            })
+    return dealers
+
+
+def build_listings(rng, makes, dealers):
+    by_make = {m["make"]: m for m in makes}
+    listings = []
+    serial = 100000
+    for d_index, dealer in enumerate(dealers):
+        home = by_make[dealer["make"]]
+        count = 12 + rng.below(9)
+        for i in range(count):
+            kind = "NEW" if i < count // 2 else ("CPO" if i % 3 == 0 else "USED")
+            make = home if kind != "USED" else makes[rng.below(len(makes))]
+            model = rng.choice(make["models"])
+            years = [y for y in model["years"] if kind in y["states"]]
+            if not years:
+                years = [y for y in model["years"] if "USED" in y["states"]]
+                kind = "USED"
+            year = rng.choice(years)
+            sub = rng.choice(year["submodels"])
+            style = rng.choice(sub["styles"])
+            serial += 1
+            vds = (model["vinCode"] + style["trim"][:1].upper().replace("I", "J").replace("O", "P").replace("Q", "R") + "A7")[:5]
+            plant = "ABCDEFGHJKLMNPRSTUVWXYZ"[rng.below(23)]
+            vin = vin_with_check(f"{make['wmi']}{vds}0{YEAR_CODE[year['year']]}{plant}{serial:06d}")
+            prefix = {"NEW": "N", "USED": "U", "CPO": "C"}[kind]
+            inv_id = f"{prefix}-{serial}"
+            ext = rng.choice(model["colors"]["Exterior"])
+            inner = rng.choice(model["colors"]["Interior"])
+            age = 2016 - year["year"]
+            if kind == "NEW":
+                mileage = rng.between(3, 40)
+                msrp = style["msrp"] + rng.between(0, 12) * 150
+                price = msrp - rng.between(4, 30) * 100
+            else:
+                mileage = (age + 1) * rng.between(7000, 14000)
+                msrp = style["msrp"]
+                price = max(style["usedGrpRetail"] or int(msrp * 0.6), 4000) + rng.between(-10, 10) * 100
+                if kind == "CPO":
+                    price += 900
+            guaranteed = rng.chance(0.25)
+            contact = rng.choice(CONTACTS)
+            photo_count = rng.between(1, 12) if kind != "NEW" or rng.chance(0.5) else 0
+            lower = inv_id.lower().replace("-", "")
+            entry = {
+                "inventoryId": inv_id, "inventoryType": kind, "vin": vin, "franchiseId": dealer["usedDealerId"]
+                if kind == "USED" and dealer["hasUsedEntry"] else dealer["dealerId"],
+                "dealerLocationId": dealer["locationId"],
+                "make": make["make"], "model": model["model"], "submodel": sub["subModelName"],
+                "subModelNiceName": sub["subModel"], "year": str(year["year"]),
+                "modelLinkCode": model["modelLinkCode"], "submodelId": str(sub["subModelId"]),
+                "modelYearId": str(year["modelYearId"]), "styleId": str(style["styleId"]),
+                "trim": style["trim"], "displayTrim": style["trim"], "styleName": style["shortName"],
+                "bodyType": style["bodyType"], "engineSize": style["engineSize"],
+                "engineValvegear": "DOHC", "transmission": "Automatic", "driveTrain": style["driveType"],
+                "exteriorColor": f"{ext['title']}|{ext['primaryRgbValue']}",
+                "interiorColor": f"{inner['title']}|{inner['primaryRgbValue']}",
+                "exteriorColorId": f"C-{(EXTERIOR.index((ext['title'], ext['primaryRgbValue'], ext['generic'])) + 11)}",
+                "exteriorGenericColor": ext["generic"], "interiorGenericColor": inner["generic"],
+                "mileage": str(mileage),
+                "sellersComments": rng.choice(COMMENTS) if kind != "NEW" else "N/A",
+                "options": sorted({rng.choice(OPTIONS) for _ in range(rng.between(2, 5))}),
+                "features": sorted({rng.choice(OPTIONS) for _ in range(rng.between(1, 3))}),
+                "carfaxes": [],
+                "msrpPrice": str(msrp), "inventoryPrice": str(price),
+                "invoicePrice": str(int(msrp * 0.94)) if kind == "NEW" else "",
+                "grpinventoryPrice": str(price - 350) if kind == "NEW" else "",
+                "guaranteedPrice": str(price - rng.between(2, 9) * 100) if guaranteed else "N/A",
+                "gpexperiationDate": f"2016-{rng.between(1, 12):02d}-{rng.between(1, 28):02d}" if guaranteed else "N/A",
+                "stockNumber": f"{prefix}{rng.between(1000, 9999)}",
+                "cityMpg": str(style["cityMpg"]), "hwyMpg": str(style["highwayMpg"]),
+                "photoCount": photo_count,
+            }
+            if guaranteed:
+                entry.update({"gpdealerContactFirstName": contact[0], "gpdealerContactLastName": contact[1],
+                              "gpdealerContactEmail": f"{contact[0].lower()}.{contact[1].lower()}@example.test",
+                              "gpphone": dealer["phone"] if dealer["phone"] != "N/A" else dealer["usedPhone"],
+                              "gpcommitment": "Price honoured for 7 days"})
+            if photo_count:
+                entry["f34PhotoUrlE"] = f"${{BASE}}/photos/{lower}_1_300.jpg"
+                entry["f34PhotoUrlT"] = f"${{BASE}}/photos/{lower}_1_175.jpg"
+            else:
+                stock = sub["photos"]
+                entry["photoUrlsT"] = ["${BASE}" + stock[1]]
+                entry["photoUrlsE"] = ["${BASE}" + stock[3]]
+            listings.append(entry)
+    return listings
+
+
+def regions():
+    return [{"zip": z, "city": c, "stateCode": s, "regionId": r, "dma": d, "latitude": la, "longitude": lo}
+            for z, c, s, r, d, la, lo, _hub in ZIPS]
+
+
+def write(out, name, value, per_line=False):
+    path = os.path.join(out, name)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        if per_line and isinstance(value, list):
+            f.write("[\n")
+            f.write(",\n".join(json.dumps(v, separators=(",", ":"), ensure_ascii=False) for v in value))
+            f.write("\n]\n")
+        elif per_line and isinstance(value, dict):
+            f.write("{\n")
+            f.write(",\n".join(f"{json.dumps(k)}:" + json.dumps(v, separators=(",", ":"), ensure_ascii=False)
+                               for k, v in value.items()))
+            f.write("\n}\n")
+        else:
+            json.dump(value, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", default=os.path.join(here, "..", "backend", "data"))
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    rng = Rng(20150601)
+    makes, media = build_catalogue(rng)
+    dealers = build_dealers(rng, makes)
+    listings = build_listings(rng, makes, dealers)
+    write(args.out, "catalogue.json", makes)
+    write(args.out, "media.json", media, per_line=True)
+    write(args.out, "features.json", FEATURE_SETS)
+    write(args.out, "regions.json", regions())
+    write(args.out, "dealers.json", dealers, per_line=True)
+    write(args.out, "listings.json", listings, per_line=True)
+    write(args.out, "config.json", {
+        "remoteConfigurations": {
+            "default": {"campaign": "spring", "bannerRefreshSeconds": 30, "showWhatsNew": True,
+                        "featuredMakes": [m["make"] for m in makes[:3]]},
+        },
+        "abRoutes": {"price_unlock": "/ios/price_unlock", "in_app_msg_campaign": "/ios/in_app_msg_campaign",
+                     "ad_free": "/ios/ad_free"},
+    })
+
+
+if __name__ == "__main__":
+    main()
