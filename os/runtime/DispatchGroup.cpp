@@ -1,7 +1,7 @@
+#include "os/base/Log.h"
 #include "os/runtime/DispatchGroup.h"
 
 #include <chrono>
-#include <cstdio>
 
 #include "os/runtime/DispatchQueue.h"
 
@@ -17,7 +17,7 @@ void DispatchGroup::leave() {
     {
         std::lock_guard lock(mutex_);
         if (count_ == 0) {
-            std::fprintf(stderr, "os::DispatchGroup: leave without a matching enter, ignored\n");
+            log(LogLevel::Error, "os::DispatchGroup: leave without a matching enter, ignored");
             return;
         }
         if (--count_ > 0) return;

@@ -1,8 +1,8 @@
+#include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <exception>
 #include <thread>
@@ -39,9 +39,9 @@ void runProtected(const DispatchQueue& q, const DispatchQueue::Block& block) {
     try {
         block();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "os::DispatchQueue %s: uncaught exception in a block: %s\n", q.label().c_str(), e.what());
+        log(LogLevel::Error, "os::DispatchQueue " + q.label() + ": uncaught exception in a block: " + e.what());
     } catch (...) {
-        std::fprintf(stderr, "os::DispatchQueue %s: uncaught exception in a block\n", q.label().c_str());
+        log(LogLevel::Error, "os::DispatchQueue " + q.label() + ": uncaught exception in a block");
     }
 }
 

@@ -1,10 +1,10 @@
+#include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -25,6 +25,7 @@ struct RunLoop::State {
     bool stopRequested = false;
     int blockDepth = 0;  // > 0 while a posted block runs: nested turns run no blocks
     bool waiting = false;
+    double waitLimit = 0;
 
     bool hasDueLocked(double now) const {
         if (blockDepth == 0 && !blocks.empty()) return true;
@@ -77,9 +78,9 @@ void runProtected(const std::function<void()>& block) {
     try {
         block();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "os::RunLoop: uncaught exception in a block: %s\n", e.what());
+        log(LogLevel::Error, std::string("os::RunLoop: uncaught exception in a block: ") + e.what());
     } catch (...) {
-        std::fprintf(stderr, "os::RunLoop: uncaught exception in a block\n");
+        log(LogLevel::Error, "os::RunLoop: uncaught exception in a block");
     }
 }
 
@@ -263,6 +264,7 @@ static bool runLoopBody(RunLoop& loop, RunLoop::State& s, double limit, bool exi
             continue;
         }
         s.waiting = true;
+        s.waitLimit = limit;
         WorkTracker::park();
         if (Clock::isVirtual() || deadline == kForever) {
             s.cv.wait(lock);
@@ -309,6 +311,18 @@ bool RunLoop::hasTimers() const {
 bool RunLoop::isWaiting() const {
     std::lock_guard lock(state_->mutex);
     return state_->waiting;
+}
+
+bool RunLoop::isWaitingWithDueWork() const {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->waiting) return false;
+    double now = Clock::now();
+    return state_->stopRequested || state_->waitLimit <= now || state_->hasDueLocked(now);
+}
+
+bool RunLoop::isRunningBlock() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->blockDepth > 0;
 }
 
 void RunLoop::reset() {

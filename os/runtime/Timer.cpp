@@ -1,8 +1,8 @@
+#include "os/base/Log.h"
 #include "os/runtime/Timer.h"
 
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 #include "os/runtime/Clock.h"
@@ -60,9 +60,9 @@ void Timer::fireFromRunLoop(double now) {
         try {
             b(*this);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "os::Timer: uncaught exception in a timer block: %s\n", e.what());
+            log(LogLevel::Error, std::string("os::Timer: uncaught exception in a timer block: ") + e.what());
         } catch (...) {
-            std::fprintf(stderr, "os::Timer: uncaught exception in a timer block\n");
+            log(LogLevel::Error, "os::Timer: uncaught exception in a timer block");
         }
     }
     if (!repeats_) {

@@ -1,0 +1,168 @@
+#include "os/runtime/Operation.h"
+
+#include <exception>
+
+#include "os/base/Log.h"
+#include "os/runtime/OperationQueue.h"
+
+namespace os {
+
+Operation::Operation() = default;
+Operation::~Operation() = default;
+
+void Operation::start() {
+    {
+        std::lock_guard lock(mutex_);
+        if (executing_ || finished_) return;
+    }
+    if (isCancelled()) {
+        setFinished(true);
+        return;
+    }
+    setExecuting(true);
+    try {
+        main();
+    } catch (const std::exception& e) {
+        log(LogLevel::Error, std::string("os::Operation: uncaught exception in main(): ") + e.what());
+    } catch (...) {
+        log(LogLevel::Error, "os::Operation: uncaught exception in main()");
+    }
+    setExecuting(false);
+    setFinished(true);
+}
+
+bool Operation::isCancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+bool Operation::isExecuting() const {
+    std::lock_guard lock(mutex_);
+    return executing_;
+}
+
+bool Operation::isFinished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
+
+void Operation::cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_ || finished_) return;
+    }
+    willChangeValueForKey("isCancelled");
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) return;
+        cancelled_ = true;
+    }
+    didChangeValueForKey("isCancelled");
+}
+
+QueuePriority Operation::queuePriority() const {
+    std::lock_guard lock(mutex_);
+    return priority_;
+}
+
+void Operation::setQueuePriority(QueuePriority priority) {
+    std::lock_guard lock(mutex_);
+    priority_ = priority;
+}
+
+Operation::Block Operation::completionBlock() const {
+    std::lock_guard lock(mutex_);
+    return completion_;
+}
+
+void Operation::setCompletionBlock(Block block) {
+    std::lock_guard lock(mutex_);
+    completion_ = std::move(block);
+}
+
+void Operation::waitUntilFinished() {
+    std::unique_lock lock(mutex_);
+    finishedCv_.wait(lock, [&] { return finished_; });
+}
+
+void Operation::setExecuting(bool executing) {
+    {
+        std::lock_guard lock(mutex_);
+        if (executing_ == executing) return;
+    }
+    willChangeValueForKey("isExecuting");
+    {
+        std::lock_guard lock(mutex_);
+        if (executing_ == executing) return;
+        executing_ = executing;
+    }
+    didChangeValueForKey("isExecuting");
+}
+
+void Operation::setFinished(bool finished) {
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_ == finished) return;
+    }
+    auto keepAlive = weak_from_this().lock();  // the queue may hold the last reference
+    willChangeValueForKey("isFinished");
+    Block completion;
+    Ref<OperationQueue> queue;
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_ == finished) return;
+        finished_ = finished;
+        if (finished) {
+            completion = std::move(completion_);
+            completion_ = nullptr;  // released once run, as it often captures the operation
+            queue = queue_.lock();
+        }
+    }
+    didChangeValueForKey("isFinished");
+    if (!finished) return;
+    if (completion) {
+        try {
+            completion();
+        } catch (const std::exception& e) {
+            log(LogLevel::Error, std::string("os::Operation: uncaught exception in a completion block: ") + e.what());
+        } catch (...) {
+            log(LogLevel::Error, "os::Operation: uncaught exception in a completion block");
+        }
+    }
+    finishedCv_.notify_all();
+    if (queue) queue->operationDidFinish(*this);
+}
+
+Value Operation::valueForKey(const std::string& key) const {
+    if (key == "isCancelled" || key == "cancelled") return isCancelled();
+    if (key == "isExecuting" || key == "executing") return isExecuting();
+    if (key == "isFinished" || key == "finished") return isFinished();
+    if (key == "isAsynchronous" || key == "isConcurrent") return isAsynchronous();
+    if (key == "queuePriority") return static_cast<int>(queuePriority());
+    if (key == "name") return name_;
+    return Object::valueForKey(key);
+}
+
+BlockOperation::BlockOperation(Block block) {
+    if (block) blocks_.push_back(std::move(block));
+}
+
+void BlockOperation::addExecutionBlock(Block block) {
+    if (!block) return;
+    std::lock_guard lock(blocksMutex_);
+    blocks_.push_back(std::move(block));
+}
+
+std::vector<Operation::Block> BlockOperation::executionBlocks() const {
+    std::lock_guard lock(blocksMutex_);
+    return blocks_;
+}
+
+void BlockOperation::main() {
+    for (auto& block : executionBlocks()) {
+        if (isCancelled()) return;
+        block();
+    }
+}
+
+}  // namespace os

@@ -1,0 +1,90 @@
+#pragma once
+// A unit of work for an OperationQueue. Subclass and override main(); or, for an asynchronous
+// (concurrent) operation, override start() and isAsynchronous(), return from start() at once and
+// report progress with setExecuting()/setFinished(). "isExecuting", "isFinished" and
+// "isCancelled" observation notices are sent only when the value really changes.
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "os/base/Object.h"
+#include "os/base/Value.h"
+
+namespace os {
+
+class OperationQueue;
+
+enum class QueuePriority : int { VeryLow = -8, Low = -4, Normal = 0, High = 4, VeryHigh = 8 };
+
+class Operation : public Object {
+public:
+    using Block = std::function<void()>;
+
+    Operation();
+    ~Operation() override;
+
+    // The default start() runs main() unless cancelled, then finishes. Starting an operation
+    // that is executing or finished does nothing.
+    virtual void start();
+    virtual void main() {}
+    virtual bool isAsynchronous() const { return false; }
+    bool isConcurrent() const { return isAsynchronous(); }
+
+    bool isCancelled() const;
+    bool isExecuting() const;
+    bool isFinished() const;
+    bool isReady() const { return true; }
+    virtual void cancel();
+
+    QueuePriority queuePriority() const;
+    void setQueuePriority(QueuePriority priority);  // honoured at the queue's next pick
+
+    // Runs once, on the thread that finishes the operation, before the queue lets it go.
+    Block completionBlock() const;
+    void setCompletionBlock(Block block);
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    void waitUntilFinished();
+
+    Value valueForKey(const std::string& key) const override;
+
+protected:
+    void setExecuting(bool executing);
+    void setFinished(bool finished);
+
+private:
+    friend class OperationQueue;
+    mutable std::mutex mutex_;
+    std::condition_variable finishedCv_;
+    bool cancelled_ = false;
+    bool executing_ = false;
+    bool finished_ = false;
+    QueuePriority priority_ = QueuePriority::Normal;
+    Block completion_;
+    std::string name_;
+    Weak<OperationQueue> queue_;
+    bool enqueued_ = false;
+};
+
+// Runs its blocks one after the other.
+class BlockOperation : public Operation {
+public:
+    BlockOperation() = default;
+    explicit BlockOperation(Block block);
+    static Ref<BlockOperation> create(Block block) { return make<BlockOperation>(std::move(block)); }
+
+    void addExecutionBlock(Block block);
+    std::vector<Block> executionBlocks() const;
+    void main() override;
+
+private:
+    mutable std::mutex blocksMutex_;
+    std::vector<Block> blocks_;
+};
+
+}  // namespace os

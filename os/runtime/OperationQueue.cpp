@@ -1,0 +1,232 @@
+#include "os/runtime/OperationQueue.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "os/base/Exception.h"
+#include "os/base/Log.h"
+#include "os/runtime/RunLoop.h"
+#include "os/runtime/ThreadPool.h"
+#include "os/runtime/WorkTracker.h"
+
+namespace os {
+namespace {
+
+thread_local OperationQueue* tl_currentQueue = nullptr;
+
+struct CurrentQueueScope {
+    OperationQueue* saved;
+    explicit CurrentQueueScope(OperationQueue* q) : saved(tl_currentQueue) { tl_currentQueue = q; }
+    ~CurrentQueueScope() { tl_currentQueue = saved; }
+};
+
+}  // namespace
+
+OperationQueue::OperationQueue() = default;
+OperationQueue::~OperationQueue() = default;
+
+Ref<OperationQueue> OperationQueue::mainQueue() {
+    static auto* q = new Ref<OperationQueue>([] {
+        auto queue = make<OperationQueue>();
+        queue->isMain_ = true;
+        queue->maxConcurrent_ = 1;
+        queue->name_ = "main";
+        return queue;
+    }());
+    return *q;
+}
+
+OperationQueue* OperationQueue::currentQueue() {
+    if (tl_currentQueue) return tl_currentQueue;
+    if (RunLoop::isMainThread()) return mainQueue().get();
+    return nullptr;
+}
+
+void OperationQueue::addOperation(const Ref<Operation>& operation) {
+    if (!operation) return;
+    {
+        std::lock_guard lock(operation->mutex_);
+        if (operation->enqueued_ || operation->executing_ || operation->finished_) {
+            Exception::raise(kInvalidArgumentException,
+                             "an operation is in a queue already, executing or finished and cannot be enqueued");
+        }
+        operation->enqueued_ = true;
+        operation->queue_ = self<OperationQueue>();
+    }
+    willChangeValueForKey("operationCount");
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.push_back(operation);
+    }
+    WorkTracker::begin();
+    didChangeValueForKey("operationCount");
+    schedule();
+}
+
+void OperationQueue::addOperations(const std::vector<Ref<Operation>>& operations, bool waitUntilFinished) {
+    for (auto& op : operations) addOperation(op);
+    if (!waitUntilFinished) return;
+    for (auto& op : operations)
+        if (op) op->waitUntilFinished();
+}
+
+void OperationQueue::addOperationWithBlock(std::function<void()> block) {
+    if (!block) return;
+    addOperation(BlockOperation::create(std::move(block)));
+}
+
+int OperationQueue::maxConcurrentOperationCount() const {
+    std::lock_guard lock(mutex_);
+    return maxConcurrent_;
+}
+
+void OperationQueue::setMaxConcurrentOperationCount(int count) {
+    if (isMain_) return;  // the main queue runs one at a time
+    {
+        std::lock_guard lock(mutex_);
+        maxConcurrent_ = count < 0 ? kDefaultMaxConcurrentOperationCount : count;
+    }
+    schedule();
+}
+
+int OperationQueue::effectiveLimitLocked() const {
+    if (isMain_) return 1;
+    return maxConcurrent_ < 0 ? kSystemMaxConcurrentOperationCount : maxConcurrent_;
+}
+
+long OperationQueue::operationCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<long>(waiting_.size() + running_.size());
+}
+
+std::vector<Ref<Operation>> OperationQueue::operations() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Ref<Operation>> all = running_;
+    all.insert(all.end(), waiting_.begin(), waiting_.end());
+    return all;
+}
+
+void OperationQueue::cancelAllOperations() {
+    for (auto& op : operations()) op->cancel();
+    schedule();
+}
+
+void OperationQueue::waitUntilAllOperationsAreFinished() {
+    auto empty = [&] { return waiting_.empty() && running_.empty(); };
+    if (isMain_ && RunLoop::isMainThread()) {
+        // The main queue's operations run on this very thread: drive the main loop meanwhile.
+        auto loop = RunLoop::main();
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (empty()) return;
+            }
+            if (!loop->runOnce()) {
+                if (loop->isRunningBlock())
+                    Exception::raise(kInternalInconsistencyException,
+                                     "waiting for the main operation queue from inside a main-queue block would deadlock");
+                std::unique_lock lock(mutex_);
+                emptyCv_.wait_for(lock, std::chrono::milliseconds(2), empty);
+            }
+        }
+    }
+    std::unique_lock lock(mutex_);
+    emptyCv_.wait(lock, empty);
+}
+
+bool OperationQueue::isSuspended() const {
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
+void OperationQueue::setSuspended(bool suspended) {
+    {
+        std::lock_guard lock(mutex_);
+        if (suspended_ == suspended) return;
+        suspended_ = suspended;
+    }
+    schedule();
+}
+
+void OperationQueue::schedule() {
+    for (;;) {
+        Ref<Operation> next;
+        {
+            std::lock_guard lock(mutex_);
+            if (suspended_ || waiting_.empty()) return;
+            auto pick = waiting_.end();
+            // A cancelled synchronous operation only finishes: it does not wait for a free place.
+            for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+                if ((*it)->isCancelled() && !(*it)->isAsynchronous()) {
+                    pick = it;
+                    break;
+                }
+            }
+            if (pick == waiting_.end()) {
+                if (static_cast<int>(running_.size()) >= effectiveLimitLocked()) return;
+                pick = waiting_.begin();
+                for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+                    if (static_cast<int>((*it)->queuePriority()) > static_cast<int>((*pick)->queuePriority())) pick = it;
+            }
+            next = *pick;
+            waiting_.erase(pick);
+            running_.push_back(next);
+        }
+        launch(next);
+    }
+}
+
+void OperationQueue::launch(const Ref<Operation>& operation) {
+    auto self = this->self<OperationQueue>();
+    auto body = [self, operation, background = !isMain_] {
+        CurrentQueueScope scope(self.get());
+        WorkTracker::setThreadHoldsUnit(background);
+        try {
+            operation->start();
+        } catch (const std::exception& e) {
+            log(LogLevel::Error, std::string("os::OperationQueue: uncaught exception in start(): ") + e.what());
+        } catch (...) {
+            log(LogLevel::Error, "os::OperationQueue: uncaught exception in start()");
+        }
+        WorkTracker::setThreadHoldsUnit(false);
+        // A start() that threw before it began would otherwise hold its place for ever.
+        if (!operation->isExecuting() && !operation->isFinished() && !operation->isAsynchronous())
+            operation->setFinished(true);
+    };
+    if (isMain_)
+        RunLoop::main()->perform(std::move(body));
+    else
+        ThreadPool::shared().submit(std::move(body));
+}
+
+void OperationQueue::operationDidFinish(Operation& operation) {
+    willChangeValueForKey("operationCount");
+    bool found = false, empty;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto* list : {&running_, &waiting_}) {
+            auto it = std::find_if(list->begin(), list->end(), [&](const Ref<Operation>& o) { return o.get() == &operation; });
+            if (it != list->end()) {
+                list->erase(it);
+                found = true;
+                break;
+            }
+        }
+        empty = waiting_.empty() && running_.empty();
+    }
+    if (!found) return;
+    didChangeValueForKey("operationCount");
+    if (empty) emptyCv_.notify_all();
+    schedule();
+    WorkTracker::end();
+}
+
+Value OperationQueue::valueForKey(const std::string& key) const {
+    if (key == "operationCount") return operationCount();
+    if (key == "maxConcurrentOperationCount") return maxConcurrentOperationCount();
+    if (key == "isSuspended" || key == "suspended") return isSuspended();
+    if (key == "name") return name_;
+    return Object::valueForKey(key);
+}
+
+}  // namespace os

@@ -1,0 +1,58 @@
+#include "os/testing/TestEnvironment.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "os/base/Singleton.h"
+#include "os/runtime/Clock.h"
+#include "os/runtime/RunLoop.h"
+#include "os/storage/Sandbox.h"
+#include "os/testing/Testing.h"
+
+namespace os::testing {
+namespace {
+
+std::string g_sandbox;
+
+std::string makeSandboxFolder() {
+    std::error_code ec;
+    auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "zv-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+}  // namespace
+
+const std::string& TestEnvironment::sandboxFolder() { return g_sandbox; }
+
+void TestEnvironment::prepareProcess() {
+    RunLoop::setMainThread();
+    Clock::useVirtual();
+}
+
+void TestEnvironment::OnTestStart(const ::testing::TestInfo&) {
+    prepareProcess();
+    g_sandbox = makeSandboxFolder();
+    if (g_sandbox.empty()) {
+        ADD_FAILURE() << "could not make a sandbox folder under the system temp folder";
+        return;
+    }
+    Sandbox::setRoot(g_sandbox);
+}
+
+void TestEnvironment::OnTestEnd(const ::testing::TestInfo&) {
+    waitForIdle();
+    resetAllSingletons();
+    resetRuntime();
+    if (!g_sandbox.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(g_sandbox, ec);
+        g_sandbox.clear();
+    }
+}
+
+}  // namespace os::testing

@@ -1,0 +1,208 @@
+#include "os/runtime/RunLoop.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/runtime/Clock.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/runtime/Timer.h"
+#include "os/testing/Testing.h"
+
+namespace {
+
+TEST(Timer, OneShotFiresOnceAtItsDateWithItsUserInfo) {
+    int fires = 0;
+    std::string info;
+    double firedAt = 0;
+    auto t = os::Timer::scheduledTimer(2.0, false, [&](os::Timer& timer) {
+        ++fires;
+        info = timer.userInfo()["fence"].stringValue();
+        firedAt = os::Clock::now();
+    }, os::Value(os::Dictionary{{"fence", "north"}}));
+    double due = t->fireTime();
+    EXPECT_DOUBLE_EQ(due, os::Clock::now() + 2.0);
+    os::testing::advance(1.999);
+    EXPECT_EQ(fires, 0);
+    EXPECT_TRUE(t->isValid());
+    os::testing::advance(10);
+    EXPECT_EQ(fires, 1);
+    EXPECT_EQ(info, "north");
+    EXPECT_DOUBLE_EQ(firedAt, due);
+    EXPECT_FALSE(t->isValid());
+}
+
+TEST(Timer, RepeatingFiresEveryIntervalUntilInvalidated) {
+    std::vector<double> at;
+    double start = os::Clock::now();
+    auto t = os::Timer::scheduledTimer(1.0, true, [&](os::Timer& timer) {
+        at.push_back(os::Clock::now() - start);
+        if (at.size() == 4) timer.invalidate();  // from inside its own block
+    });
+    os::testing::advance(3.5);
+    EXPECT_EQ(at, (std::vector<double>{1, 2, 3}));
+    os::testing::advance(10);
+    EXPECT_EQ(at, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_FALSE(t->isValid());
+}
+
+TEST(Timer, RetainsItsBlockUntilInvalidated) {
+    auto payload = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = payload;
+    auto t = os::Timer::scheduledTimer(5, true, [payload](os::Timer&) {});
+    payload.reset();
+    EXPECT_FALSE(watch.expired());
+    t->invalidate();
+    EXPECT_TRUE(watch.expired());
+
+    // The run loop keeps a scheduled timer alive without any other reference.
+    int fires = 0;
+    os::Timer::scheduledTimer(1, false, [&](os::Timer&) { ++fires; });
+    os::testing::advance(1);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST(Timer, SettingTheFireDateMovesIt) {
+    int fires = 0;
+    auto t = os::Timer::scheduledTimer(10, false, [&](os::Timer&) { ++fires; });
+    t->setFireDate(os::Clock::date().addingTimeInterval(1));
+    os::testing::advance(1);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST(RunLoop, DelayedPerformsAreCancelledByTargetAndName) {
+    int target = 0, other = 0;
+    std::vector<std::string> ran;
+    auto main = os::RunLoop::main();
+    main->performAfter(0.5, &target, "reload", [&] { ran.push_back("reload"); });
+    main->performAfter(0.5, &target, "retry", [&] { ran.push_back("retry"); });
+    main->performAfter(0.5, &other, "reload", [&] { ran.push_back("other reload"); });
+    os::RunLoop::cancelPreviousPerformRequests(&target, "reload");
+    os::testing::advance(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"retry", "other reload"}));
+
+    ran.clear();
+    main->performAfter(0.5, &target, "a", [&] { ran.push_back("a"); });
+    main->performAfter(0.5, &target, "b", [&] { ran.push_back("b"); });
+    os::RunLoop::cancelPreviousPerformRequests(&target);
+    os::testing::advance(1);
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST(RunLoop, DebounceGivesOnePerformAfterTheLastRequest) {
+    int target = 0;
+    std::vector<double> at;
+    double start = os::Clock::now();
+    auto tap = [&] {
+        os::RunLoop::cancelPreviousPerformRequests(&target, "search");
+        os::RunLoop::main()->performAfter(0.5, &target, "search", [&] { at.push_back(os::Clock::now() - start); });
+    };
+    tap();
+    os::testing::advance(0.3);
+    tap();
+    os::testing::advance(0.3);
+    tap();
+    os::testing::advance(2);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0], 1.1, 1e-6);
+}
+
+TEST(RunLoop, RunReturnsOnStop) {
+    auto main = os::RunLoop::main();
+    int ticks = 0;
+    os::Timer::scheduledTimer(1, true, [&](os::Timer& t) {
+        if (++ticks == 3) {
+            t.invalidate();
+            main->stop();
+        }
+    });
+    main->run();  // on the virtual clock the main thread moves time on to each deadline
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(RunLoop, RunUntilReportsWhetherAnythingRan) {
+    auto main = os::RunLoop::main();
+    EXPECT_FALSE(main->runFor(0.2));
+    os::DispatchQueue::main()->async([] {});
+    EXPECT_TRUE(main->runFor(0.2));
+    os::Timer::scheduledTimer(0.1, false, [](os::Timer&) {});
+    EXPECT_TRUE(main->runUntilDate(os::Clock::date().addingTimeInterval(0.2)));
+}
+
+TEST(RunLoop, AWorkerRunsItsOwnLoopForATimerWhileTheQueuesCountAsIdle) {
+    std::atomic<bool> fired{false}, mainThread{true};
+    std::atomic<int> rounds{0};
+    std::string info;
+    os::DispatchQueue::global()->async([&] {
+        auto loop = os::RunLoop::current();
+        EXPECT_NE(loop, os::RunLoop::main());
+        os::Timer::scheduledTimer(60, false, [&](os::Timer& t) {
+            info = t.userInfo().stringValue();
+            mainThread = os::RunLoop::isMainThread();
+            fired = true;
+        }, os::Value("geofence"));
+        while (!fired && loop->runUntil(os::Clock::now() + 0.2) == false) ++rounds;
+        // run() returns once the loop has no timer left.
+        os::Timer::scheduledTimer(5, false, [&](os::Timer&) { ++rounds; });
+        loop->run();
+    });
+    // The worker waits on its loop with nothing due: every queue is idle meanwhile.
+    EXPECT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(fired);
+    os::testing::advance(59);
+    EXPECT_FALSE(fired);
+    os::testing::advance(1);
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(mainThread);
+    EXPECT_EQ(info, "geofence");
+    int before = rounds;
+    os::testing::advance(5);
+    os::testing::waitForIdle();
+    EXPECT_EQ(rounds, before + 1);
+}
+
+TEST(Testing, WaitForIdleReportsWhatIsStillBusy) {
+    bool ready = false;
+    auto token = os::testing::registerIdleCheck([&] { return ready; }, "the fake transport");
+    EXPECT_FALSE(os::testing::isIdle());
+    EXPECT_NONFATAL_FAILURE(os::testing::waitForIdle(0.01), "the fake transport");
+    ready = true;
+    EXPECT_TRUE(os::testing::waitForIdle());
+    os::testing::unregisterIdleCheck(token);
+}
+
+TEST(Testing, WaitForIdleWaitsForChainsAcrossQueues) {
+    auto a = os::DispatchQueue::serial("test.chain.a");
+    auto b = os::DispatchQueue::concurrent("test.chain.b", 3);
+    std::atomic<int> steps{0};
+    bool mainSaw = false;
+    a->async([&] {
+        ++steps;
+        b->async([&] {
+            ++steps;
+            os::DispatchQueue::main()->async([&] {
+                a->async([&] { ++steps; });
+                mainSaw = true;
+            });
+        });
+    });
+    EXPECT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(steps.load(), 3);
+    EXPECT_TRUE(mainSaw);
+}
+
+TEST(Clock, VirtualTimeOnlyMovesForward) {
+    EXPECT_TRUE(os::Clock::isVirtual());  // the test environment turns it on
+    double t = os::Clock::now();
+    EXPECT_DOUBLE_EQ(t, 1768478400.0);
+    EXPECT_TRUE(os::Clock::setVirtualNow(t + 1.25));
+    EXPECT_DOUBLE_EQ(os::Clock::date().secondsSince1970, t + 1.25);
+    os::Clock::setVirtualNow(t);
+    EXPECT_DOUBLE_EQ(os::Clock::now(), t + 1.25);
+}
+
+}  // namespace
