@@ -1,0 +1,750 @@
+#include "os/gfx/Context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "os/gfx/internal/CairoSupport.h"
+#include "os/gfx/internal/PangoSupport.h"
+#include "os/gfx/internal/TextLayoutImpl.h"
+
+namespace os {
+
+namespace {
+
+struct State {
+    Color fill = Color::black();
+    Color stroke = Color::black();
+    double alpha = 1;
+    BlendMode blend = BlendMode::Normal;
+    Size shadowOffset;
+    double shadowBlur = 0;
+    std::optional<Color> shadowColor;
+    TextDrawingMode textMode = TextDrawingMode::Fill;
+    bool singular = false;  // the transform was made singular: nothing draws until restored
+};
+
+cairo_operator_t operatorFor(BlendMode m) {
+    switch (m) {
+        case BlendMode::Normal: return CAIRO_OPERATOR_OVER;
+        case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
+        case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+        case BlendMode::ColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
+        case BlendMode::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
+        case BlendMode::SoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
+        case BlendMode::HardLight: return CAIRO_OPERATOR_HARD_LIGHT;
+        case BlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+        case BlendMode::Exclusion: return CAIRO_OPERATOR_EXCLUSION;
+        case BlendMode::Clear: return CAIRO_OPERATOR_CLEAR;
+        case BlendMode::Copy: return CAIRO_OPERATOR_SOURCE;
+        case BlendMode::SourceIn: return CAIRO_OPERATOR_IN;
+        case BlendMode::SourceOut: return CAIRO_OPERATOR_OUT;
+        case BlendMode::SourceAtop: return CAIRO_OPERATOR_ATOP;
+        case BlendMode::DestinationOver: return CAIRO_OPERATOR_DEST_OVER;
+        case BlendMode::DestinationIn: return CAIRO_OPERATOR_DEST_IN;
+        case BlendMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
+        case BlendMode::DestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
+        case BlendMode::XOR: return CAIRO_OPERATOR_XOR;
+        case BlendMode::PlusLighter: return CAIRO_OPERATOR_ADD;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(const Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
+
+AffineTransform fromCairo(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+// Three box blurs in a row approximate a Gaussian of the given deviation (in pixels).
+void blurAlpha(unsigned char* data, int w, int h, int stride, double sigma) {
+    int r = static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+    if (r <= 0) return;
+    std::vector<unsigned> line(static_cast<std::size_t>(std::max(w, h)));
+    auto pass = [&](int count, int length, auto at) {
+        for (int i = 0; i < count; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                for (int j = 0; j < length; ++j) line[static_cast<std::size_t>(j)] = at(i, j);
+                unsigned sum = 0;
+                for (int j = -r; j <= r; ++j) sum += (j >= 0 && j < length) ? line[static_cast<std::size_t>(j)] : 0;
+                for (int j = 0; j < length; ++j) {
+                    at(i, j) = static_cast<unsigned char>(sum / static_cast<unsigned>(2 * r + 1));
+                    int out = j - r, in = j + r + 1;
+                    if (out >= 0) sum -= line[static_cast<std::size_t>(out)];
+                    if (in < length) sum += line[static_cast<std::size_t>(in)];
+                }
+            }
+        }
+    };
+    pass(h, w, [&](int y, int x) -> unsigned char& { return data[static_cast<std::ptrdiff_t>(y) * stride + x]; });
+    pass(w, h, [&](int x, int y) -> unsigned char& { return data[static_cast<std::ptrdiff_t>(y) * stride + x]; });
+}
+
+void roundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
+    Rect r = rect.standardized();
+    radius = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
+    const double pi = std::numbers::pi;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.maxX() - radius, r.minY() + radius, radius, -pi / 2, 0);
+    cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, pi / 2);
+    cairo_arc(cr, r.minX() + radius, r.maxY() - radius, radius, pi / 2, pi);
+    cairo_arc(cr, r.minX() + radius, r.minY() + radius, radius, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
+void ellipsePath(cairo_t* cr, const Rect& rect) {
+    Rect r = rect.standardized();
+    if (r.width() == 0 || r.height() == 0) return;
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_new_sub_path(cr);
+    cairo_translate(cr, r.midX(), r.midY());
+    cairo_scale(cr, r.width() / 2, r.height() / 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_set_matrix(cr, &saved);
+    cairo_close_path(cr);
+}
+
+}  // namespace
+
+struct Context::Impl {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::vector<State> stack{State{}};
+    double scale = 1;
+
+    State& st() { return stack.back(); }
+    const State& st() const { return stack.back(); }
+
+    ~Impl() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+
+    bool blocked() const { return st().singular; }
+
+    void useColor(const Color& color) {
+        Color c = color.clamped();
+        cairo_set_source_rgba(cr, c.r(), c.g(), c.b(), c.a() * std::clamp(st().alpha, 0.0, 1.0));
+    }
+
+    bool hasShadow() const {
+        return st().shadowColor && st().shadowColor->a() > 0;
+    }
+
+    // Draws the shadow of `shape` (which paints with any opaque source on the cairo_t it is given,
+    // in the current user space), then the shape itself on the target.
+    void paint(const std::function<void(cairo_t*, bool mask)>& shape) {
+        if (blocked()) return;
+        cairo_set_operator(cr, operatorFor(st().blend));
+        if (hasShadow()) drawShadow(shape);
+        shape(cr, false);
+    }
+
+    void drawShadow(const std::function<void(cairo_t*, bool mask)>& shape) {
+        const State& s = st();
+        const double blurPx = std::max(0.0, s.shadowBlur) * scale;
+        const double sigma = blurPx / 2;
+        const int pad = static_cast<int>(std::ceil(3 * sigma + std::abs(s.shadowOffset.width * scale) +
+                                                   std::abs(s.shadowOffset.height * scale))) +
+                        1;
+        const int w = cairo_image_surface_get_width(surface) + 2 * pad;
+        const int h = cairo_image_surface_get_height(surface) + 2 * pad;
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(mask);
+            return;
+        }
+        cairo_surface_set_device_scale(mask, scale, scale);
+        cairo_surface_set_device_offset(mask, pad, pad);
+        cairo_t* m = cairo_create(mask);
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        cairo_set_matrix(m, &matrix);
+        cairo_set_antialias(m, cairo_get_antialias(cr));
+        cairo_set_fill_rule(m, cairo_get_fill_rule(cr));
+        cairo_set_line_width(m, cairo_get_line_width(cr));
+        cairo_set_line_cap(m, cairo_get_line_cap(cr));
+        cairo_set_line_join(m, cairo_get_line_join(cr));
+        cairo_set_miter_limit(m, cairo_get_miter_limit(cr));
+        int dashes = cairo_get_dash_count(cr);
+        if (dashes > 0) {
+            std::vector<double> d(static_cast<std::size_t>(dashes));
+            double offset = 0;
+            cairo_get_dash(cr, d.data(), &offset);
+            cairo_set_dash(m, d.data(), dashes, offset);
+        }
+        cairo_path_t* path = cairo_copy_path(cr);
+        cairo_append_path(m, path);
+        cairo_path_destroy(path);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        shape(m, true);
+        cairo_destroy(m);
+        cairo_surface_flush(mask);
+        blurAlpha(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), sigma);
+        cairo_surface_mark_dirty(mask);
+
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        useColor(*s.shadowColor);
+        cairo_mask_surface(cr, mask, s.shadowOffset.width, s.shadowOffset.height);
+        cairo_restore(cr);
+        cairo_surface_destroy(mask);
+    }
+
+    // Runs `body` with the current path put aside, restoring it afterwards.
+    void keepingPath(const std::function<void()>& body) {
+        cairo_path_t* saved = cairo_copy_path(cr);
+        cairo_new_path(cr);
+        body();
+        cairo_new_path(cr);
+        cairo_append_path(cr, saved);
+        cairo_path_destroy(saved);
+    }
+
+    void fill(FillRule rule) {
+        cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        Color color = st().fill;
+        paint([&](cairo_t* c, bool mask) {
+            if (!mask) useColor(color);
+            cairo_fill_preserve(c);
+        });
+    }
+
+    void stroke() {
+        Color color = st().stroke;
+        paint([&](cairo_t* c, bool mask) {
+            if (!mask) useColor(color);
+            cairo_stroke_preserve(c);
+        });
+    }
+
+    void setMatrixChecked(const cairo_matrix_t& m) {
+        cairo_matrix_t probe = m;
+        if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) {
+            st().singular = true;
+            return;
+        }
+        cairo_set_matrix(cr, &m);
+    }
+};
+
+Context::Context(Size size, double scale) : impl_(std::make_unique<Impl>()) {
+    scale_ = std::isfinite(scale) && scale > 0 ? std::min(scale, 16.0) : 1;
+    int w = gfx_internal::pixelsFor(size.width, scale_), h = gfx_internal::pixelsFor(size.height, scale_);
+    if (static_cast<std::int64_t>(w) * h > Image::kMaxPixels) w = h = 0;
+    size_ = Size{w / scale_, h / scale_};
+    if (std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 && size.height > 0 && w > 0 &&
+        h > 0 && std::abs(size.width * scale_ - w) < 0.5 && std::abs(size.height * scale_ - h) < 0.5)
+        size_ = size;
+    impl_->scale = scale_;
+    impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_set_device_scale(impl_->surface, scale_, scale_);
+    impl_->cr = cairo_create(impl_->surface);
+    cairo_set_line_width(impl_->cr, 1);
+    cairo_set_miter_limit(impl_->cr, 10);
+}
+
+Context::~Context() = default;
+
+int Context::pixelWidth() const { return cairo_image_surface_get_width(impl_->surface); }
+int Context::pixelHeight() const { return cairo_image_surface_get_height(impl_->surface); }
+
+void Context::saveGState() {
+    cairo_save(impl_->cr);
+    impl_->stack.push_back(impl_->st());
+}
+
+void Context::restoreGState() {
+    if (impl_->stack.size() <= 1) return;
+    cairo_restore(impl_->cr);
+    impl_->stack.pop_back();
+}
+
+void Context::setFillColor(const Color& c) { impl_->st().fill = c; }
+void Context::setStrokeColor(const Color& c) { impl_->st().stroke = c; }
+Color Context::fillColor() const { return impl_->st().fill; }
+Color Context::strokeColor() const { return impl_->st().stroke; }
+
+void Context::setLineWidth(double w) {
+    if (std::isfinite(w)) cairo_set_line_width(impl_->cr, std::max(0.0, w));
+}
+
+void Context::setLineCap(LineCap cap) {
+    cairo_set_line_cap(impl_->cr, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                                  : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                           : CAIRO_LINE_CAP_BUTT);
+}
+
+void Context::setLineJoin(LineJoin join) {
+    cairo_set_line_join(impl_->cr, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                                   : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                             : CAIRO_LINE_JOIN_MITER);
+}
+
+void Context::setMiterLimit(double limit) {
+    if (std::isfinite(limit) && limit >= 1) cairo_set_miter_limit(impl_->cr, limit);
+}
+
+void Context::setLineDash(double phase, const std::vector<double>& lengths) {
+    bool valid = !lengths.empty() && std::isfinite(phase);
+    double total = 0;
+    for (double l : lengths) {
+        if (!std::isfinite(l) || l < 0) valid = false;
+        total += l;
+    }
+    if (!valid || total <= 0) {
+        cairo_set_dash(impl_->cr, nullptr, 0, 0);
+        return;
+    }
+    cairo_set_dash(impl_->cr, lengths.data(), static_cast<int>(lengths.size()), phase);
+}
+
+void Context::setAlpha(double a) {
+    if (std::isfinite(a)) impl_->st().alpha = std::clamp(a, 0.0, 1.0);
+}
+void Context::setBlendMode(BlendMode m) { impl_->st().blend = m; }
+void Context::setShouldAntialias(bool on) {
+    cairo_set_antialias(impl_->cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void Context::setShadow(Size offset, double blur, std::optional<Color> color) {
+    State& s = impl_->st();
+    s.shadowOffset = std::isfinite(offset.width) && std::isfinite(offset.height) ? offset : Size{};
+    s.shadowBlur = std::isfinite(blur) ? std::clamp(blur, 0.0, 200.0) : 0;
+    s.shadowColor = color;
+}
+
+void Context::setTextDrawingMode(TextDrawingMode mode) { impl_->st().textMode = mode; }
+
+AffineTransform Context::ctm() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(impl_->cr, &m);
+    return fromCairo(m);
+}
+
+void Context::concatCTM(const AffineTransform& t) {
+    if (impl_->blocked()) return;
+    impl_->setMatrixChecked(toCairo(t.concat(ctm())));
+}
+void Context::translateCTM(double tx, double ty) { concatCTM(AffineTransform::makeTranslation(tx, ty)); }
+void Context::scaleCTM(double sx, double sy) { concatCTM(AffineTransform::makeScale(sx, sy)); }
+void Context::rotateCTM(double r) { concatCTM(AffineTransform::makeRotation(r)); }
+
+void Context::beginPath() { cairo_new_path(impl_->cr); }
+
+void Context::moveTo(Point p) {
+    if (finite(p)) cairo_move_to(impl_->cr, p.x, p.y);
+}
+
+void Context::lineTo(Point p) {
+    if (!finite(p)) return;
+    if (!cairo_has_current_point(impl_->cr))
+        cairo_move_to(impl_->cr, p.x, p.y);
+    else
+        cairo_line_to(impl_->cr, p.x, p.y);
+}
+
+void Context::addQuadCurveTo(Point c, Point e) {
+    if (!finite(c) || !finite(e)) return;
+    if (!cairo_has_current_point(impl_->cr)) cairo_move_to(impl_->cr, c.x, c.y);
+    double x0, y0;
+    cairo_get_current_point(impl_->cr, &x0, &y0);
+    cairo_curve_to(impl_->cr, x0 + 2.0 / 3.0 * (c.x - x0), y0 + 2.0 / 3.0 * (c.y - y0), e.x + 2.0 / 3.0 * (c.x - e.x),
+                   e.y + 2.0 / 3.0 * (c.y - e.y), e.x, e.y);
+}
+
+void Context::addCurveTo(Point c1, Point c2, Point e) {
+    if (!finite(c1) || !finite(c2) || !finite(e)) return;
+    if (!cairo_has_current_point(impl_->cr)) cairo_move_to(impl_->cr, c1.x, c1.y);
+    cairo_curve_to(impl_->cr, c1.x, c1.y, c2.x, c2.y, e.x, e.y);
+}
+
+void Context::addArc(Point c, double radius, double start, double end, bool clockwise) {
+    if (!finite(c) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) return;
+    radius = std::abs(radius);
+    if (clockwise)
+        cairo_arc(impl_->cr, c.x, c.y, radius, start, end);
+    else
+        cairo_arc_negative(impl_->cr, c.x, c.y, radius, start, end);
+}
+
+void Context::addArcToPoint(Point p1, Point p2, double radius) {
+    if (!finite(p1) || !finite(p2) || !std::isfinite(radius)) return;
+    cairo_t* cr = impl_->cr;
+    if (!cairo_has_current_point(cr)) {
+        cairo_move_to(cr, p1.x, p1.y);
+        return;
+    }
+    Point p0;
+    cairo_get_current_point(cr, &p0.x, &p0.y);
+    double ux = p0.x - p1.x, uy = p0.y - p1.y, vx = p2.x - p1.x, vy = p2.y - p1.y;
+    double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    double cross = ux * vy - uy * vx;
+    if (radius <= 0 || lu == 0 || lv == 0 || std::abs(cross) < 1e-12 * lu * lv) {
+        cairo_line_to(cr, p1.x, p1.y);
+        return;
+    }
+    ux /= lu, uy /= lu, vx /= lv, vy /= lv;
+    double half = std::acos(std::clamp(ux * vx + uy * vy, -1.0, 1.0)) / 2;
+    double along = radius / std::tan(half);
+    Point t1{p1.x + ux * along, p1.y + uy * along}, t2{p1.x + vx * along, p1.y + vy * along};
+    double bx = ux + vx, by = uy + vy, lb = std::hypot(bx, by);
+    double toCenter = radius / std::sin(half);
+    Point center{p1.x + bx / lb * toCenter, p1.y + by / lb * toCenter};
+    double a0 = std::atan2(t1.y - center.y, t1.x - center.x), a1 = std::atan2(t2.y - center.y, t2.x - center.x);
+    // Turning right on a y-down screen (travel p0→p1 then p1→p2) is an arc of growing angle.
+    double turn = (p1.x - p0.x) * (p2.y - p1.y) - (p1.y - p0.y) * (p2.x - p1.x);
+    if (turn > 0) {
+        if (a1 < a0) a1 += 2 * std::numbers::pi;
+        cairo_arc(cr, center.x, center.y, radius, a0, a1);
+    } else {
+        if (a1 > a0) a1 -= 2 * std::numbers::pi;
+        cairo_arc_negative(cr, center.x, center.y, radius, a0, a1);
+    }
+}
+
+void Context::closePath() {
+    if (cairo_has_current_point(impl_->cr)) cairo_close_path(impl_->cr);
+}
+
+void Context::addRect(const Rect& r) {
+    if (!finite(r) || r.isNull()) return;
+    Rect s = r.standardized();
+    cairo_rectangle(impl_->cr, s.minX(), s.minY(), s.width(), s.height());
+}
+
+void Context::addEllipseInRect(const Rect& r) {
+    if (finite(r) && !r.isNull()) ellipsePath(impl_->cr, r);
+}
+
+void Context::addRoundedRect(const Rect& r, double radius) {
+    if (finite(r) && !r.isNull() && std::isfinite(radius)) roundedRectPath(impl_->cr, r, radius);
+}
+
+void Context::addLines(const std::vector<Point>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) i == 0 ? moveTo(points[i]) : lineTo(points[i]);
+}
+
+bool Context::isPathEmpty() const {
+    cairo_path_t* p = cairo_copy_path(impl_->cr);
+    bool empty = p->num_data == 0;
+    cairo_path_destroy(p);
+    return empty;
+}
+
+std::optional<Point> Context::currentPoint() const {
+    if (!cairo_has_current_point(impl_->cr)) return std::nullopt;
+    Point p;
+    cairo_get_current_point(impl_->cr, &p.x, &p.y);
+    return p;
+}
+
+Rect Context::pathBoundingBox() const {
+    if (isPathEmpty()) return Rect::null();
+    double x0, y0, x1, y1;
+    cairo_path_extents(impl_->cr, &x0, &y0, &x1, &y1);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Context::fillPath(FillRule rule) {
+    impl_->fill(rule);
+    cairo_new_path(impl_->cr);
+}
+
+void Context::strokePath() {
+    impl_->stroke();
+    cairo_new_path(impl_->cr);
+}
+
+void Context::drawPath(PathDrawingMode mode) {
+    switch (mode) {
+        case PathDrawingMode::Fill: impl_->fill(FillRule::NonZero); break;
+        case PathDrawingMode::EOFill: impl_->fill(FillRule::EvenOdd); break;
+        case PathDrawingMode::Stroke: impl_->stroke(); break;
+        case PathDrawingMode::FillStroke:
+            impl_->fill(FillRule::NonZero);
+            impl_->stroke();
+            break;
+        case PathDrawingMode::EOFillStroke:
+            impl_->fill(FillRule::EvenOdd);
+            impl_->stroke();
+            break;
+    }
+    cairo_new_path(impl_->cr);
+}
+
+void Context::clip(FillRule rule) {
+    cairo_set_fill_rule(impl_->cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(impl_->cr);
+}
+
+void Context::fillRect(const Rect& r) {
+    impl_->keepingPath([&] {
+        addRect(r);
+        impl_->fill(FillRule::NonZero);
+    });
+}
+
+void Context::strokeRect(const Rect& r) {
+    impl_->keepingPath([&] {
+        addRect(r);
+        impl_->stroke();
+    });
+}
+
+void Context::clearRect(const Rect& r) {
+    if (impl_->blocked()) return;
+    impl_->keepingPath([&] {
+        addRect(r);
+        cairo_save(impl_->cr);
+        cairo_set_operator(impl_->cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(impl_->cr);
+        cairo_restore(impl_->cr);
+    });
+}
+
+void Context::fillEllipseInRect(const Rect& r) {
+    impl_->keepingPath([&] {
+        addEllipseInRect(r);
+        impl_->fill(FillRule::NonZero);
+    });
+}
+
+void Context::strokeEllipseInRect(const Rect& r) {
+    impl_->keepingPath([&] {
+        addEllipseInRect(r);
+        impl_->stroke();
+    });
+}
+
+void Context::strokeLineSegments(const std::vector<Point>& pairs) {
+    impl_->keepingPath([&] {
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+            moveTo(pairs[i]);
+            lineTo(pairs[i + 1]);
+        }
+        impl_->stroke();
+    });
+}
+
+void Context::clipToRect(const Rect& r) {
+    impl_->keepingPath([&] {
+        if (r.isNull() || !finite(r)) {
+            cairo_rectangle(impl_->cr, 0, 0, 0, 0);  // clip everything away
+        } else {
+            addRect(r);
+        }
+        cairo_clip(impl_->cr);
+    });
+}
+
+Rect Context::clipBoundingBox() const {
+    double x0, y0, x1, y1;
+    cairo_clip_extents(impl_->cr, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return Rect::null();
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+namespace {
+
+void addStops(cairo_pattern_t* p, const Gradient& g) {
+    for (const auto& stop : g.stops) {
+        Color c = stop.color.clamped();
+        cairo_pattern_add_color_stop_rgba(p, std::clamp(stop.location, 0.0, 1.0), c.r(), c.g(), c.b(), c.a());
+    }
+}
+
+}  // namespace
+
+void Context::drawLinearGradient(const Gradient& g, Point start, Point end, unsigned options) {
+    if (!finite(start) || !finite(end) || g.stops.empty()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    addStops(pattern, g);
+    const bool before = options & DrawsBeforeStartLocation, after = options & DrawsAfterEndLocation;
+    cairo_pattern_set_extend(pattern, before || after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    double alpha = impl_->st().alpha;
+    impl_->keepingPath([&] {
+        cairo_save(cr);
+        double dx = end.x - start.x, dy = end.y - start.y, len = std::hypot(dx, dy);
+        if (before != after && len > 0) {
+            // Pad one side only: clip away the half plane beyond the other end.
+            double x0, y0, x1, y1;
+            cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+            double big = std::hypot(x1 - x0, y1 - y0) + std::hypot(x0 - start.x, y0 - start.y) + len + 1;
+            double ux = dx / len, uy = dy / len, nx = -uy, ny = ux;
+            Point o = after ? start : end;
+            double dir = after ? 1 : -1;
+            cairo_move_to(cr, o.x + nx * big, o.y + ny * big);
+            cairo_line_to(cr, o.x - nx * big, o.y - ny * big);
+            cairo_line_to(cr, o.x - nx * big + dir * ux * big, o.y - ny * big + dir * uy * big);
+            cairo_line_to(cr, o.x + nx * big + dir * ux * big, o.y + ny * big + dir * uy * big);
+            cairo_close_path(cr);
+            cairo_clip(cr);
+        }
+        cairo_set_source(cr, pattern);
+        if (!impl_->blocked()) {
+            cairo_set_operator(cr, operatorFor(impl_->st().blend));
+            cairo_paint_with_alpha(cr, alpha);
+        }
+        cairo_restore(cr);
+    });
+    cairo_pattern_destroy(pattern);
+}
+
+void Context::drawRadialGradient(const Gradient& g, Point c0, double r0, Point c1, double r1, unsigned options) {
+    if (!finite(c0) || !finite(c1) || !std::isfinite(r0) || !std::isfinite(r1) || g.stops.empty()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_pattern_t* pattern = cairo_pattern_create_radial(c0.x, c0.y, std::abs(r0), c1.x, c1.y, std::abs(r1));
+    addStops(pattern, g);
+    // Either option pads both ways: close enough for the gradients drawn here.
+    cairo_pattern_set_extend(pattern, options ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    double alpha = impl_->st().alpha;
+    impl_->keepingPath([&] {
+        cairo_save(cr);
+        cairo_set_source(cr, pattern);
+        if (!impl_->blocked()) {
+            cairo_set_operator(cr, operatorFor(impl_->st().blend));
+            cairo_paint_with_alpha(cr, alpha);
+        }
+        cairo_restore(cr);
+    });
+    cairo_pattern_destroy(pattern);
+}
+
+void Context::drawImage(const Image& image, const Rect& rect) {
+    if (!finite(rect) || rect.isNull() || rect.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0)
+        return;
+    Rect r = rect.standardized();
+    cairo_surface_t* source = gfx_internal::surfaceFor(image);
+    cairo_surface_set_device_scale(source, 1, 1);
+    double alpha = impl_->st().alpha;
+    impl_->keepingPath([&] {
+        impl_->paint([&](cairo_t* c, bool mask) {
+            cairo_save(c);
+            cairo_new_path(c);
+            cairo_translate(c, r.minX(), r.minY());
+            cairo_scale(c, r.width() / image.pixelWidth(), r.height() / image.pixelHeight());
+            cairo_rectangle(c, 0, 0, image.pixelWidth(), image.pixelHeight());
+            cairo_clip(c);
+            cairo_set_source_surface(c, source, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+            cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+            cairo_paint_with_alpha(c, mask ? 1.0 : alpha);
+            cairo_restore(c);
+        });
+    });
+    cairo_surface_destroy(source);
+}
+
+void Context::drawImageAtPoint(const Image& image, Point p) { drawImage(image, Rect(p, image.size())); }
+
+void Context::drawTextLayout(const TextLayout& layout, Point origin) {
+    if (!finite(origin) || layout.lines().empty()) return;
+    TextLayout::Impl* t = layout.impl();
+    cairo_t* cr = impl_->cr;
+    const State& s = impl_->st();
+    const TextDrawingMode mode = s.textMode;
+    const Color fill = s.fill, stroke = s.stroke;
+    const double alpha = s.alpha;
+    std::lock_guard lock(gfx_internal::textLock());
+    impl_->keepingPath([&] {
+        cairo_save(cr);
+        cairo_translate(cr, origin.x, origin.y);
+        if (t->keptLines < t->totalLines) {
+            double x0, y0, x1, y1;
+            cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+            cairo_rectangle(cr, x0, 0, x1 - x0, t->keptHeight);
+            cairo_clip(cr);
+        }
+        impl_->paint([&](cairo_t* c, bool mask) {
+            cairo_move_to(c, 0, 0);  // the mask has the same (translated) transform
+            if (mask) {
+                if (mode == TextDrawingMode::Fill) {
+                    pango_cairo_show_layout(c, t->layout);
+                } else {
+                    pango_cairo_layout_path(c, t->layout);
+                    if (mode == TextDrawingMode::FillStroke) cairo_fill_preserve(c);
+                    cairo_stroke(c);
+                }
+                return;
+            }
+            const bool group = alpha < 1;
+            if (group) cairo_push_group(c);
+            Color clampedFill = fill.clamped();
+            cairo_set_source_rgba(c, clampedFill.r(), clampedFill.g(), clampedFill.b(),
+                                  clampedFill.a() * (group ? 1 : alpha));
+            if (mode == TextDrawingMode::Fill) {
+                pango_cairo_show_layout(c, t->layout);
+            } else {
+                cairo_new_path(c);
+                pango_cairo_layout_path(c, t->layout);
+                if (mode == TextDrawingMode::FillStroke) cairo_fill_preserve(c);
+                Color sc = stroke.clamped();
+                cairo_set_source_rgba(c, sc.r(), sc.g(), sc.b(), sc.a() * (group ? 1 : alpha));
+                cairo_stroke(c);
+            }
+            if (group) {
+                cairo_pop_group_to_source(c);
+                cairo_paint_with_alpha(c, alpha);
+            }
+        });
+        cairo_restore(cr);
+    });
+}
+
+Size Context::drawText(const AttributedString& text, const Rect& rect, const TextContainer& options,
+                       const Font& defaultFont) {
+    if (!finite(rect) || rect.isNull()) return {};
+    Rect r = rect.standardized();
+    TextContainer c = options;
+    c.size = r.size;
+    TextLayout layout(text, c, defaultFont);
+    saveGState();
+    if (r.width() > 0 && r.height() > 0) clipToRect(r);
+    drawTextLayout(layout, r.origin);
+    restoreGState();
+    return layout.size();
+}
+
+Size Context::drawTextAtPoint(const AttributedString& text, Point p, const Font& defaultFont) {
+    TextContainer c;
+    c.wraps = false;
+    TextLayout layout(text, c, defaultFont);
+    drawTextLayout(layout, p);
+    return layout.size();
+}
+
+Ref<Image> Context::makeImage() const { return gfx_internal::imageFrom(impl_->surface, scale_); }
+
+bool Context::writePNG(const std::string& path, Error* error) const { return makeImage()->writePNG(path, error); }
+
+Color Context::pixelAtPixel(int x, int y) const {
+    cairo_surface_flush(impl_->surface);
+    int w = pixelWidth(), h = pixelHeight();
+    if (x < 0 || y < 0 || x >= w || y >= h) return Color::clear();
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    int stride = cairo_image_surface_get_stride(impl_->surface);
+    std::uint32_t px = *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride + x * 4);
+    Image one(1, 1, 1, {px});
+    return one.pixelAt(0, 0);
+}
+
+Color Context::pixelAt(Point p) const {
+    if (!finite(p)) return Color::clear();
+    return pixelAtPixel(static_cast<int>(std::floor(p.x * scale_)), static_cast<int>(std::floor(p.y * scale_)));
+}
+
+}  // namespace os
