@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "os/base/Singleton.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
 #include "os/storage/PropertyList.h"
@@ -98,6 +99,10 @@ std::string Bundle::defaultResourcesPath() {
 }
 
 Ref<Bundle> Bundle::mainBundle() {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        registerSingletonReset("os::Bundle::mainBundle", [] { setMainBundlePath(""); });
+    });
     auto& s = mainState();
     std::lock_guard lock(s.mutex);
     if (!s.bundle) s.bundle = make<Bundle>(s.path.empty() ? defaultResourcesPath() : s.path);

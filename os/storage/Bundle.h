@@ -27,7 +27,7 @@ public:
     // above the executable (or under ZV_SOURCE_DIR).
     static Ref<Bundle> mainBundle();
     // Replaces the main bundle (the application at start-up, tests). An empty path goes back
-    // to the default search.
+    // to the default search, as a singleton reset does.
     static void setMainBundlePath(const std::string& folder);
 
     // A bundle over any folder (tests make one from a temporary folder).

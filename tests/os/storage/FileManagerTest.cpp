@@ -124,9 +124,13 @@ TEST_F(FileManagerTest, ModificationDateIsSettableAndFollowsTheVirtualClock) {
     EXPECT_EQ(attrs->size, 1u);
     EXPECT_FALSE(attrs->isDirectory);
 
+    bool wasVirtual = Clock::isVirtual();
     Clock::useVirtual(1768478400.0);
     files().writeData(bytes("again"), p, true);
     EXPECT_DOUBLE_EQ(files().modificationDateOfItemAtPath(p)->secondsSince1970, 1768478400.0);
-    Clock::useReal();
+    Clock::setVirtualNow(1768478400.0 + 3600);
+    files().createFileAtPath(p, bytes("once more"));
+    EXPECT_DOUBLE_EQ(files().modificationDateOfItemAtPath(p)->secondsSince1970, 1768478400.0 + 3600);
+    if (!wasVirtual) Clock::useReal();
     EXPECT_EQ(files().modificationDateOfItemAtPath(path::join(root(), "missing")), std::nullopt);
 }
