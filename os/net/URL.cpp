@@ -286,8 +286,7 @@ bool URL::isValid(std::string_view text) { return parse(text) != nullptr; }
 
 Ref<URL> URL::URLWithStringRelativeToURL(std::string_view text, const Ref<URL>& base) {
     if (!base) return parse(text);
-    Ref<URL> ref = parse(text);
-    if (!ref) return nullptr;
+    if (!text.empty() && !parse(text)) return nullptr;  // "" is the base itself
     Parts r = split(text);
     Parts b = split(base->text_);
     Parts t;
