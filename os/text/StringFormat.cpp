@@ -64,6 +64,13 @@ std::string utf8Of(std::uint32_t c) {
     return out;
 }
 
+// Values above the int64 range arrive as reals; they clamp to the uint64 range.
+unsigned long long unsignedValue(const Value& v) {
+    if (auto d = v.real(); d && *d >= 9223372036854775808.0)
+        return *d >= 18446744073709551615.0 ? ~0ULL : static_cast<unsigned long long>(*d);
+    return static_cast<unsigned long long>(v.integerValue());
+}
+
 std::uint64_t pointerValue(const Value& v) {
     if (v.isObject()) return reinterpret_cast<std::uintptr_t>(v.object().get());
     return static_cast<std::uint64_t>(v.integerValue());
@@ -79,7 +86,7 @@ std::string convert(const Spec& s, const Value& v) {
         case 'x':
         case 'X':
         case 'o':
-            return printfText(cFormat(s, "ll", s.conversion), static_cast<unsigned long long>(v.integerValue()));
+            return printfText(cFormat(s, "ll", s.conversion), unsignedValue(v));
         case 'f':
         case 'F':
         case 'e':
