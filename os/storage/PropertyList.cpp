@@ -216,6 +216,7 @@ public:
             case Value::Type::Integer: line("<integer>" + std::to_string(*value.integer()) + "</integer>", depth); return true;
             case Value::Type::Real: line("<real>" + realText(*value.real()) + "</real>", depth); return true;
             case Value::Type::Text: {
+                if (value.text()->find('\0') != std::string::npos) return fail("a text with a NUL character");
                 std::string s = "<string>";
                 appendEscaped(s, *value.text());
                 line(s + "</string>", depth);
@@ -243,6 +244,7 @@ public:
                 }
                 line("<dict>", depth);
                 for (const auto& [k, v] : d) {
+                    if (k.find('\0') != std::string::npos) return fail("a key with a NUL character");
                     std::string s = "<key>";
                     appendEscaped(s, k);
                     line(s + "</key>", depth + 1);
