@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "os/base/Exception.h"
 #include "os/base/Log.h"
@@ -13,6 +14,15 @@ namespace os {
 namespace {
 
 thread_local OperationQueue* tl_currentQueue = nullptr;
+
+// A worker that has just finished an operation of a queue takes that queue's next one itself
+// instead of handing it to another thread.
+struct Runner {
+    OperationQueue* queue = nullptr;
+    bool finishing = false;
+    Ref<Operation> next;
+};
+thread_local Runner tl_runner;
 
 struct CurrentQueueScope {
     OperationQueue* saved;
@@ -176,27 +186,47 @@ void OperationQueue::schedule() {
     }
 }
 
+namespace {
+
+void startOperation(const Ref<Operation>& operation, bool background) {
+    WorkTracker::setThreadHoldsUnit(background);
+    try {
+        operation->start();
+    } catch (const std::exception& e) {
+        log(LogLevel::Error, std::string("os::OperationQueue: uncaught exception in start(): ") + e.what());
+    } catch (...) {
+        log(LogLevel::Error, "os::OperationQueue: uncaught exception in start()");
+    }
+    WorkTracker::setThreadHoldsUnit(false);
+}
+
+}  // namespace
+
 void OperationQueue::launch(const Ref<Operation>& operation) {
     auto self = this->self<OperationQueue>();
-    auto body = [self, operation, background = !isMain_] {
+    if (isMain_) {
+        RunLoop::main()->perform([self, operation] {
+            CurrentQueueScope scope(self.get());
+            startOperation(operation, false);
+            if (!operation->isExecuting() && !operation->isFinished() && !operation->isAsynchronous())
+                operation->setFinished(true);
+        });
+        return;
+    }
+    if (tl_runner.queue == this && tl_runner.finishing && !tl_runner.next) {
+        tl_runner.next = operation;
+        return;
+    }
+    ThreadPool::shared().submit([self, operation] {
         CurrentQueueScope scope(self.get());
-        WorkTracker::setThreadHoldsUnit(background);
-        try {
-            operation->start();
-        } catch (const std::exception& e) {
-            log(LogLevel::Error, std::string("os::OperationQueue: uncaught exception in start(): ") + e.what());
-        } catch (...) {
-            log(LogLevel::Error, "os::OperationQueue: uncaught exception in start()");
+        Runner saved = std::exchange(tl_runner, Runner{self.get(), false, nullptr});
+        for (auto op = operation; op; op = std::exchange(tl_runner.next, nullptr)) {
+            startOperation(op, true);
+            // A start() that threw before it began would otherwise hold its place for ever.
+            if (!op->isExecuting() && !op->isFinished() && !op->isAsynchronous()) op->setFinished(true);
         }
-        WorkTracker::setThreadHoldsUnit(false);
-        // A start() that threw before it began would otherwise hold its place for ever.
-        if (!operation->isExecuting() && !operation->isFinished() && !operation->isAsynchronous())
-            operation->setFinished(true);
-    };
-    if (isMain_)
-        RunLoop::main()->perform(std::move(body));
-    else
-        ThreadPool::shared().submit(std::move(body));
+        tl_runner = std::move(saved);
+    });
 }
 
 void OperationQueue::operationDidFinish(Operation& operation) {
@@ -217,7 +247,10 @@ void OperationQueue::operationDidFinish(Operation& operation) {
     if (!found) return;
     didChangeValueForKey("operationCount");
     if (empty) emptyCv_.notify_all();
+    bool wasFinishing = tl_runner.finishing;
+    tl_runner.finishing = true;
     schedule();
+    tl_runner.finishing = wasFinishing;
     WorkTracker::end();
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<long> g_pending{0};
 std::atomic<std::uint64_t> g_epoch{0};
+std::atomic<int> g_waiters{0};
 thread_local bool tl_holdsUnit = false;
 thread_local int tl_parked = 0;
 
@@ -25,6 +26,7 @@ Signal& signal() {
 
 void changed() {
     g_epoch.fetch_add(1);
+    if (g_waiters.load() == 0) return;  // waits are bounded, so a missed wake only costs a little time
     auto& s = signal();
     { std::lock_guard lock(s.mutex); }
     s.cv.notify_all();
@@ -49,9 +51,13 @@ std::uint64_t WorkTracker::epoch() { return g_epoch.load(); }
 
 void WorkTracker::waitForChange(double maxSeconds) {
     auto& s = signal();
-    std::unique_lock lock(s.mutex);
-    auto start = g_epoch.load();
-    s.cv.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&] { return g_epoch.load() != start; });
+    g_waiters.fetch_add(1);
+    {
+        std::unique_lock lock(s.mutex);
+        auto start = g_epoch.load();
+        s.cv.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&] { return g_epoch.load() != start; });
+    }
+    g_waiters.fetch_sub(1);
 }
 
 void WorkTracker::setThreadHoldsUnit(bool holds) { tl_holdsUnit = holds; }
