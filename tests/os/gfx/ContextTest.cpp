@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numbers>
+
+#include "os/gfx/Context.h"
+
+using namespace os;
+
+namespace {
+
+::testing::AssertionResult colorNear(const Color& actual, const Color& expected, double tolerance = 0.02) {
+    if (actual.isClose(expected, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << actual.description() << ", expected " << expected.description();
+}
+
+const Color kClear = Color::withRGBA(0, 0, 0, 0);
+
+}  // namespace
+
+TEST(Context, FillRectAtScaleTwoCoversItsPixelsOnly) {
+    Context ctx({50, 40}, 2);
+    EXPECT_EQ(ctx.pixelWidth(), 100);
+    EXPECT_EQ(ctx.pixelHeight(), 80);
+    ctx.setFillColor(Color::red());
+    ctx.fillRect({10, 10, 20, 20});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({10, 10}), Color::red()));        // min edge inside
+    EXPECT_TRUE(colorNear(ctx.pixelAt({29.9, 29.9}), Color::red()));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({30, 30}), kClear));              // max edge outside
+    EXPECT_TRUE(colorNear(ctx.pixelAt({9.9, 15}), kClear));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({500, 500}), kClear));
+
+    Ref<Image> image = ctx.makeImage();
+    EXPECT_EQ(image->size(), (Size{50, 40}));
+    EXPECT_EQ(image->scale(), 2);
+    EXPECT_TRUE(colorNear(image->pixelAt(20, 20), Color::red()));
+
+    ctx.clearRect({0, 0, 20, 50});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({15, 15}), kClear));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({25, 15}), Color::red()));
+}
+
+TEST(Context, EvenOddLeavesAHoleNonZeroDoesNot) {
+    for (FillRule rule : {FillRule::EvenOdd, FillRule::NonZero}) {
+        Context ctx({40, 40});
+        ctx.setFillColor(Color::blue());
+        ctx.addRect({0, 0, 40, 40});
+        ctx.addRect({10, 10, 20, 20});
+        ctx.fillPath(rule);
+        EXPECT_TRUE(colorNear(ctx.pixelAt({5, 5}), Color::blue()));
+        EXPECT_TRUE(colorNear(ctx.pixelAt({20, 20}), rule == FillRule::EvenOdd ? kClear : Color::blue()));
+        EXPECT_TRUE(ctx.isPathEmpty());  // filling consumes the path
+    }
+}
+
+TEST(Context, LinearGradientEndpointsAndExtension) {
+    Context ctx({100, 10});
+    Gradient g({Color::red(), Color::blue()});
+    ctx.drawLinearGradient(g, {10, 0}, {90, 0});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({10, 5}), Color::red(), 0.03));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({89.5, 5}), Color::blue(), 0.03));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({50, 5}), Color::withRGBA(0.5, 0, 0.5, 1), 0.03));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({5, 5}), kClear));   // nothing before the start
+    EXPECT_TRUE(colorNear(ctx.pixelAt({95, 5}), kClear));  // nor after the end
+
+    Context padded({100, 10});
+    padded.drawLinearGradient(g, {10, 0}, {90, 0}, DrawsAfterEndLocation);
+    EXPECT_TRUE(colorNear(padded.pixelAt({5, 5}), kClear));
+    EXPECT_TRUE(colorNear(padded.pixelAt({95, 5}), Color::blue(), 0.03));
+
+    Context radial({40, 40});
+    radial.drawRadialGradient(g, {20, 20}, 0, {20, 20}, 20);
+    EXPECT_TRUE(colorNear(radial.pixelAt({20, 20}), Color::red(), 0.05));
+    EXPECT_TRUE(colorNear(radial.pixelAt({1, 1}), kClear));  // outside the end circle
+}
+
+TEST(Context, ClipSaveRestoreAndTransforms) {
+    Context ctx({40, 40});
+    ctx.saveGState();
+    ctx.clipToRect({0, 0, 20, 40});
+    ctx.setFillColor(Color::green());
+    ctx.fillRect({0, 0, 40, 40});
+    ctx.restoreGState();
+    EXPECT_TRUE(colorNear(ctx.pixelAt({10, 10}), Color::withRGBA(0, 1, 0, 1)));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({30, 10}), kClear));  // clipped away
+    EXPECT_EQ(ctx.fillColor(), Color::black());             // restored with the state
+
+    // The new step applies first: scale then move is a move of 20, in scaled units of 10.
+    ctx.translateCTM(20, 0);
+    ctx.scaleCTM(2, 2);
+    EXPECT_EQ(ctx.ctm().apply(Point{1, 1}), (Point{22, 2}));
+    ctx.fillRect({0, 10, 5, 5});  // lands on (20, 20)-(30, 30)
+    EXPECT_TRUE(colorNear(ctx.pixelAt({25, 25}), Color::black()));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({31, 25}), kClear));
+
+    // A singular transform draws nothing, without breaking the context.
+    ctx.saveGState();
+    ctx.scaleCTM(0, 0);
+    ctx.setFillColor(Color::red());
+    ctx.fillRect({0, 0, 40, 40});
+    ctx.restoreGState();
+    EXPECT_TRUE(colorNear(ctx.pixelAt({35, 35}), kClear));
+    ctx.setFillColor(Color::red());
+    ctx.fillRect({0, 0, 1, 1});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({20.5, 0.5}), Color::red()));
+}
+
+TEST(Context, ArcsTurnClockwiseOnScreen) {
+    Context ctx({40, 40});
+    ctx.setFillColor(Color::black());
+    ctx.moveTo({20, 20});
+    ctx.addArc({20, 20}, 15, 0, std::numbers::pi / 2, true);  // from the right to the bottom
+    ctx.closePath();
+    ctx.fillPath();
+    EXPECT_TRUE(colorNear(ctx.pixelAt({26, 26}), Color::black()));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({26, 14}), kClear));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({14, 26}), kClear));
+
+    // A rounded corner: the tangent arc keeps the corner itself empty.
+    Context corner({40, 40});
+    corner.moveTo({0, 0});
+    corner.addArcToPoint({30, 0}, {30, 30}, 10);
+    corner.lineTo({30, 30});
+    corner.lineTo({0, 30});
+    corner.closePath();
+    corner.fillPath();
+    EXPECT_TRUE(colorNear(corner.pixelAt({29, 1}), kClear));
+    EXPECT_TRUE(colorNear(corner.pixelAt({15, 15}), Color::black()));
+    EXPECT_TRUE(colorNear(corner.pixelAt({25, 5}), Color::black()));
+}
+
+TEST(Context, StrokesFollowWidthAndDash) {
+    Context ctx({40, 20});
+    ctx.setStrokeColor(Color::red());
+    ctx.setLineWidth(4);
+    ctx.setLineDash(0, {10, 10});
+    ctx.moveTo({0, 10});
+    ctx.lineTo({40, 10});
+    ctx.strokePath();
+    EXPECT_TRUE(colorNear(ctx.pixelAt({5, 9}), Color::red()));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({15, 9}), kClear));  // in a gap
+    EXPECT_TRUE(colorNear(ctx.pixelAt({5, 13}), kClear));  // beyond half the width
+}
+
+TEST(Context, ShadowFallsAtItsOffsetUnderTheFill) {
+    Context ctx({60, 60});
+    ctx.setShadow({0, 6}, 0, Color::withWhite(0, 0.5));
+    ctx.setFillColor(Color::red());
+    ctx.fillRect({10, 10, 20, 20});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({20, 20}), Color::red()));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({20, 33}), Color::withRGBA(0, 0, 0, 0.5)));  // below the rect
+    EXPECT_TRUE(colorNear(ctx.pixelAt({20, 37}), kClear));
+
+    Context blurred({60, 60});
+    blurred.setShadow({0, 0}, 6, Color::black());
+    blurred.fillRect({20, 20, 20, 20});
+    double near = blurred.pixelAt({41, 30}).a(), far = blurred.pixelAt({45, 30}).a();
+    EXPECT_GT(near, 0.1);
+    EXPECT_GT(near, far);
+    EXPECT_LT(near, 0.9);
+}
+
+TEST(Context, DrawsImagesAndAlpha) {
+    Context ctx({20, 20}, 2);
+    Ref<Image> red = Image::filled({2, 2}, Color::red());
+    ctx.drawImage(*red, {0, 0, 10, 10});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({9.9, 9.9}), Color::red()));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({10.1, 5}), kClear));
+
+    ctx.setAlpha(0.5);
+    ctx.drawImageAtPoint(*red, {12, 12});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({13, 13}), Color::withRGBA(1, 0, 0, 0.5)));
+    ctx.setFillColor(Color::blue());
+    ctx.fillRect({15, 0, 5, 5});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({17, 2}), Color::withRGBA(0, 0, 1, 0.5)));
+}
+
+TEST(Context, TextUsesRunColoursElseTheFillColourAndStaysInItsRect) {
+    Context ctx({200, 60}, 2);
+    ctx.setFillColor(Color::blue());
+    AttributedString text("MMMM");
+    TextAttributes red;
+    red.color = Color::red();
+    text.append("MMMM", red);
+    Size used = ctx.drawText(text, {10, 10, 180, 40}, {}, Font::boldSystemFont(20));
+    EXPECT_GT(used.width, 0);
+
+    auto countColour = [&](double x0, double x1, const Color& c) {
+        int n = 0;
+        for (double x = x0; x < x1; x += 0.5)
+            for (double y = 0; y < 60; y += 0.5)
+                if (colorNear(ctx.pixelAt({x, y}), c, 0.1)) ++n;
+        return n;
+    };
+    double half = 10 + used.width / 2;
+    EXPECT_GT(countColour(10, half, Color::blue()), 50);
+    EXPECT_EQ(countColour(10, half, Color::red()), 0);
+    EXPECT_GT(countColour(half, 10 + used.width, Color::red()), 50);
+    // Nothing outside the layout's own box.
+    for (double y = 0; y < 60; y += 0.5) EXPECT_EQ(ctx.pixelAt({5, y}).a(), 0);
+    for (double x = 0; x < 200; x += 0.5) EXPECT_EQ(ctx.pixelAt({x, 55}).a(), 0);
+}
+
+TEST(Context, WritesAPngThatReadsBack) {
+    Context ctx({8, 8});
+    ctx.setFillColor(Color::orange());
+    ctx.fillEllipseInRect({0, 0, 8, 8});
+    auto path = std::filesystem::temp_directory_path() / "gfx-context-test.png";
+    Error error;
+    ASSERT_TRUE(ctx.writePNG(path.string(), &error)) << error.localizedDescription();
+    Ref<Image> back = Image::fromFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->samePixels(*ctx.makeImage()));
+    EXPECT_FALSE(ctx.writePNG("/nonexistent-dir/x.png", &error));
+    EXPECT_EQ(error.code, static_cast<long>(ImageError::WriteFailed));
+}
