@@ -41,19 +41,34 @@ struct DateFormatter::Impl {
     mutable std::mutex mutex;
     std::optional<std::string> pattern;
     Style dateStyle = Style::None, timeStyle = Style::None;
-    TimeZone zone = TimeZone::defaultTimeZone();
-    Locale locale = Locale::current();
+    std::optional<TimeZone> explicitZone;    // else the default time zone, read at each use
+    std::optional<Locale> explicitLocale;    // else the current locale, read at each use
     bool lenient = false;
 
     mutable std::unique_ptr<icu::SimpleDateFormat> format;  // built on first use after a change
     mutable bool empty = false;                              // no format and no styles
+    mutable std::optional<TimeZone> builtZone;
+    mutable std::optional<Locale> builtLocale;
+
+    TimeZone zone() const { return explicitZone ? *explicitZone : TimeZone::defaultTimeZone(); }
+    Locale locale() const { return explicitLocale ? *explicitLocale : Locale::current(); }
 
     icu::SimpleDateFormat* built() const {
-        if (!format && !empty) build();
+        TimeZone z = zone();
+        Locale l = locale();
+        if (builtZone != z || builtLocale != l) {
+            format.reset();
+            empty = false;
+        }
+        if (!format && !empty) {
+            builtZone = z;
+            builtLocale = l;
+            build(z, l);
+        }
         return format.get();
     }
 
-    void build() const {
+    void build(const TimeZone& zone, const Locale& locale) const {
         UErrorCode st = U_ZERO_ERROR;
         icu::Locale loc(locale.identifier().c_str());
         std::unique_ptr<icu::SimpleDateFormat> f;
@@ -135,23 +150,23 @@ void DateFormatter::setTimeStyle(Style style) {
 
 TimeZone DateFormatter::timeZone() const {
     OS_DF_LOCK;
-    return impl_->zone;
+    return impl_->zone();
 }
 
 void DateFormatter::setTimeZone(TimeZone zone) {
     OS_DF_LOCK;
-    impl_->zone = std::move(zone);
+    impl_->explicitZone = std::move(zone);
     impl_->invalidate();
 }
 
 Locale DateFormatter::locale() const {
     OS_DF_LOCK;
-    return impl_->locale;
+    return impl_->locale();
 }
 
 void DateFormatter::setLocale(Locale locale) {
     OS_DF_LOCK;
-    impl_->locale = std::move(locale);
+    impl_->explicitLocale = std::move(locale);
     impl_->invalidate();
 }
 

@@ -32,6 +32,7 @@ public:
     Style timeStyle() const;
     void setTimeStyle(Style style);  // replaces a fixed format
 
+    // Until set, the formatter follows the default time zone and the current locale at each use.
     TimeZone timeZone() const;
     void setTimeZone(TimeZone zone);
     Locale locale() const;

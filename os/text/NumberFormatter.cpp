@@ -19,7 +19,7 @@ using text::detail::toIcu;
 struct NumberFormatter::Impl {
     mutable std::mutex mutex;
     Style style = Style::None;
-    Locale locale = Locale::current();
+    std::optional<Locale> explicitLocale;  // else the current locale, read at each use
     std::string pattern;
     std::string currencyCode, currencySymbol;
     std::optional<int> minFraction, maxFraction, minInteger;
@@ -29,15 +29,22 @@ struct NumberFormatter::Impl {
     bool lenient = false;
 
     mutable std::unique_ptr<icu::DecimalFormat> format;  // built on first use after a change
+    mutable std::string builtLocale;
 
     void invalidate() { format.reset(); }
 
+    Locale locale() const { return explicitLocale ? *explicitLocale : Locale::current(); }
+
     icu::DecimalFormat& built() const {
-        if (!format) format = build();
+        Locale now = locale();
+        if (!format || builtLocale != now.identifier()) {
+            format = build(now);
+            builtLocale = now.identifier();
+        }
         return *format;
     }
 
-    std::unique_ptr<icu::DecimalFormat> build() const {
+    std::unique_ptr<icu::DecimalFormat> build(const Locale& locale) const {
         UErrorCode st = U_ZERO_ERROR;
         icu::Locale loc(locale.identifier().c_str());
         UNumberFormatStyle icuStyle = style == Style::Currency  ? UNUM_CURRENCY
@@ -120,12 +127,12 @@ void NumberFormatter::setNumberStyle(Style style) {
 
 Locale NumberFormatter::locale() const {
     OS_NF_LOCK;
-    return impl_->locale;
+    return impl_->locale();
 }
 
 void NumberFormatter::setLocale(Locale locale) {
     OS_NF_LOCK;
-    impl_->locale = std::move(locale);
+    impl_->explicitLocale = std::move(locale);
     impl_->invalidate();
 }
 

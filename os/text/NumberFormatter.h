@@ -26,6 +26,7 @@ public:
     Style numberStyle() const;
     void setNumberStyle(Style style);
 
+    // Until set, the formatter follows Locale::current() at each use.
     Locale locale() const;
     void setLocale(Locale locale);
 

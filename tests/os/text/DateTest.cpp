@@ -87,6 +87,16 @@ TEST_F(DateTest, ParsesStrictlyToTheStartOfTheDay) {
     EXPECT_EQ(lenient->dateFromString("2015-02-29"), Date{1425168000});  // carries into March 1
 }
 
+TEST_F(DateTest, FollowsTheDefaultsUntilSet) {
+    auto f = fixed("yyyy-MM-dd HH:mm");  // made once, as a shared formatter would be
+    EXPECT_EQ(f->stringFromDate(Date{kJan5}), "2015-01-05 16:24");
+    os::TimeZone::setDefault(pacific());
+    EXPECT_EQ(f->stringFromDate(Date{kJan5}), "2015-01-05 08:24");
+    f->setTimeZone(os::TimeZone::utc());
+    os::TimeZone::setDefault(*os::TimeZone::named("Asia/Tokyo"));
+    EXPECT_EQ(f->stringFromDate(Date{kJan5}), "2015-01-05 16:24");
+}
+
 TEST_F(DateTest, FormatAndStylesReplaceEachOther) {
     auto f = fixed("yyyy");
     f->setDateStyle(Style::Short);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using os::NumberFormatter;
@@ -155,6 +158,28 @@ TEST(NumberFormatter, SettingsReadBackAndReset) {
     EXPECT_FALSE(f->usesGroupingSeparator());
     f->setMinimumIntegerDigits(3);
     EXPECT_EQ(f->stringFromNumber(7), "007");
+}
+
+TEST(NumberFormatter, FollowsTheCurrentLocaleUntilSet) {
+    auto f = os::make<NumberFormatter>();
+    f->setNumberStyle(Style::Decimal);
+    os::Locale::setCurrent(os::Locale("de_DE"));
+    EXPECT_EQ(f->stringFromNumber(1234.5), "1.234,5");
+    os::Locale::resetCurrent();
+    EXPECT_EQ(f->stringFromNumber(1234.5), "1,234.5");
+}
+
+TEST(NumberFormatter, SharedBetweenThreads) {
+    auto f = make(kPrice);
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            for (int k = 0; k < 200; ++k)
+                good += f->stringFromNumber(25000) == "$25,000" && f->numberFromString("$1,500") == 1500;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(good.load(), 800);
 }
 
 TEST(NumberFormatter, FollowsItsLocale) {
