@@ -95,12 +95,10 @@ public:
     Value(long i) : v_(static_cast<std::int64_t>(i)) {}
     Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
     Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
-    // Unsigned values above the int64 range become reals (as the JSON reader reads them), never negative.
-    Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
-    Value(unsigned long long i) {
-        if (i <= static_cast<unsigned long long>(INT64_MAX)) v_ = static_cast<std::int64_t>(i);
-        else v_ = static_cast<double>(i);
-    }
+    // Unsigned values keep their bits: above the int64 range they read back negative as integers
+    // (formatting with an unsigned conversion relies on this).
+    Value(unsigned long i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(unsigned long long i) : v_(static_cast<std::int64_t>(i)) {}
     Value(double d) : v_(d) {}
     Value(float f) : v_(static_cast<double>(f)) {}
     Value(const char* s) {  // a null pointer gives null

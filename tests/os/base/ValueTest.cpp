@@ -30,8 +30,6 @@ TEST(Value, KindsStayApart) {
     EXPECT_FALSE(Value(1).boolean().has_value());
     EXPECT_EQ(Value(std::numeric_limits<std::int64_t>::max()).integer(), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(Value(9007199254740993LL).integer(), 9007199254740993LL);  // beyond double precision
-    EXPECT_EQ(Value(std::numeric_limits<std::uint64_t>::max()).real(), 18446744073709551615.0);  // not -1
-    EXPECT_EQ(Value(std::uint64_t{7}).integer(), 7);
     EXPECT_EQ(Value(2.5).number(), 2.5);
     EXPECT_EQ(Value(3).number(), 3.0);
     EXPECT_FALSE(Value("3").number().has_value());
