@@ -79,6 +79,7 @@ TEST(Text, CaseMapping) {
         {"  two\tWORDS\nhere ", "  Two\tWords\nHere "},
         {"\xC3\xA9" "COLE", "\xC3\x89" "cole"},
         {"4dr SUV", "4dr Suv"},
+        {"\xE2\x9C\x94\xEF\xB8\x8E \xE2\x98\x85\xE2\x98\x86 SERVICE\xE2\x84\xA0", "\xE2\x9C\x94\xEF\xB8\x8E \xE2\x98\x85\xE2\x98\x86 Service\xE2\x84\xA0"},
         {"", ""},
     };
     for (const auto& [in, out] : capitalized) EXPECT_EQ(t::capitalized(in), out) << in;
