@@ -21,6 +21,7 @@ struct RunLoop::State {
     mutable std::mutex mutex;
     std::condition_variable cv;
     std::deque<Block> blocks;
+    std::deque<Block> endOfTurn;
     std::vector<Ref<Timer>> timers;
     bool stopRequested = false;
     int blockDepth = 0;  // > 0 while a posted block runs: nested turns run no blocks
@@ -28,7 +29,7 @@ struct RunLoop::State {
     double waitLimit = 0;
 
     bool hasDueLocked(double now) const {
-        if (blockDepth == 0 && !blocks.empty()) return true;
+        if (blockDepth == 0 && (!blocks.empty() || !endOfTurn.empty())) return true;
         for (auto& t : timers)
             if (t->isValid() && t->fireTime() <= now) return true;
         return false;
@@ -136,6 +137,15 @@ void RunLoop::perform(Block block) {
     WorkTracker::bump();
 }
 
+void RunLoop::performAtEndOfTurn(Block block) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->endOfTurn.push_back(std::move(block));
+    }
+    state_->cv.notify_all();
+    WorkTracker::bump();
+}
+
 void RunLoop::addTimer(const Ref<Timer>& timer) {
     if (!timer || !timer->isValid()) return;
     timer->setRunLoop(self<RunLoop>());
@@ -210,24 +220,35 @@ bool RunLoop::runOnce() {
         std::lock_guard lock(state_->mutex);
         n = state_->blockDepth > 0 ? 0 : state_->blocks.size();
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        Block block;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (state_->blocks.empty()) break;
-            block = std::move(state_->blocks.front());
-            state_->blocks.pop_front();
-            ++state_->blockDepth;
+    // The blocks posted before this turn, then the end-of-turn blocks present once they are done
+    // (including those they posted); end-of-turn blocks posted after that wait for the next turn.
+    auto runBlocks = [&](std::deque<Block> State::*source, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Block block;
+            {
+                std::lock_guard lock(state_->mutex);
+                auto& q = (*state_).*source;
+                if (q.empty()) return;
+                block = std::move(q.front());
+                q.pop_front();
+                ++state_->blockDepth;
+            }
+            runProtected(block);
+            block = nullptr;
+            {
+                std::lock_guard lock(state_->mutex);
+                --state_->blockDepth;
+            }
+            WorkTracker::bump();
+            did = true;
         }
-        runProtected(block);
-        block = nullptr;
-        {
-            std::lock_guard lock(state_->mutex);
-            --state_->blockDepth;
-        }
-        WorkTracker::bump();
-        did = true;
+    };
+    runBlocks(&State::blocks, n);
+    {
+        std::lock_guard lock(state_->mutex);
+        n = state_->blockDepth > 0 ? 0 : state_->endOfTurn.size();
     }
+    runBlocks(&State::endOfTurn, n);
     return did;
 }
 
@@ -253,7 +274,7 @@ static bool runLoopBody(RunLoop& loop, RunLoop::State& s, double limit, bool exi
         double now = Clock::now();
         if (now >= limit) return did;
         if (s.hasDueLocked(now)) continue;
-        if (exitWhenEmpty && s.blocks.empty() && s.nextFireLocked() == std::nullopt) return did;
+        if (exitWhenEmpty && s.blocks.empty() && s.endOfTurn.empty() && s.nextFireLocked() == std::nullopt) return did;
         double deadline = limit;
         if (auto next = s.nextFireLocked()) deadline = std::min(deadline, *next);
 
@@ -327,6 +348,7 @@ bool RunLoop::isRunningBlock() const {
 
 void RunLoop::reset() {
     std::deque<Block> blocks;
+    std::deque<Block> endOfTurn;
     std::vector<Ref<Timer>> timers;
     {
         std::lock_guard lock(state_->mutex);

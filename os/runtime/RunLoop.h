@@ -30,6 +30,10 @@ public:
     // Runs `block` on the loop's next turn, after the blocks already posted.
     void perform(Block block);
 
+    // Runs `block` at the end of the current turn (after the blocks of this turn), or at the end of
+    // the next turn when none is running ("as soon as possible" posting).
+    void performAtEndOfTurn(Block block);
+
     void addTimer(const Ref<Timer>& timer);
 
     // Delayed perform, cancellable by (target, name). A delay of 0 runs on the next turn.
@@ -44,8 +48,8 @@ public:
     bool runUntil(double time);
     bool runUntilDate(Date date) { return runUntil(date.secondsSince1970); }
     bool runFor(double seconds);
-    // One turn: the due timers in fire order, then the blocks posted before the turn began.
-    // Returns whether anything ran.
+    // One turn: the due timers in fire order, the blocks posted before the turn began, then the
+    // end-of-turn blocks. Returns whether anything ran.
     bool runOnce();
 
     bool hasDueWork() const;  // a block that may run now or a timer due on the clock
@@ -59,7 +63,8 @@ public:
 
     void wake();  // makes a waiting loop re-check its deadlines
 
-    // Tests: drop every pending block and timer.
+    // Tests: invalidate every timer and delayed perform. Posted blocks stay: they may carry work
+    // that others wait for.
     void reset();
 
     // Every live run loop, for idle checks and clock changes.

@@ -111,6 +111,25 @@ TEST(RunLoop, DebounceGivesOnePerformAfterTheLastRequest) {
     EXPECT_NEAR(at[0], 1.1, 1e-6);
 }
 
+TEST(RunLoop, EndOfTurnBlocksRunAfterTheTurnsBlocksAndBeforeTheNextTurn) {
+    std::vector<std::string> order;
+    auto main = os::DispatchQueue::main();
+    auto loop = os::RunLoop::main();
+    main->async([&] {
+        order.push_back("a");
+        main->async([&] { order.push_back("next turn"); });
+        loop->performAtEndOfTurn([&] {
+            order.push_back("end of turn");
+            loop->performAtEndOfTurn([&] { order.push_back("end of the next turn"); });
+        });
+    });
+    main->async([&] { order.push_back("b"); });
+    EXPECT_TRUE(loop->runOnce());
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "end of turn"}));
+    os::testing::runUntilIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "end of turn", "next turn", "end of the next turn"}));
+}
+
 TEST(RunLoop, RunReturnsOnStop) {
     auto main = os::RunLoop::main();
     int ticks = 0;
