@@ -5,7 +5,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 
-#include "os/text/TimeZoneImpl.h"
+#include "os/text/internal/TimeZoneImpl.h"
 
 namespace os {
 

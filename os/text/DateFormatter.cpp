@@ -7,8 +7,8 @@
 #include <unicode/parsepos.h>
 #include <unicode/smpdtfmt.h>
 
-#include "os/text/IcuSupport.h"
-#include "os/text/TimeZoneImpl.h"
+#include "os/text/internal/IcuSupport.h"
+#include "os/text/internal/TimeZoneImpl.h"
 
 namespace os {
 

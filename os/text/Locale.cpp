@@ -6,7 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/ucurr.h>
 
-#include "os/text/IcuSupport.h"
+#include "os/text/internal/IcuSupport.h"
 
 namespace os {
 

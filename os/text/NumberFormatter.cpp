@@ -9,7 +9,7 @@
 #include <unicode/numfmt.h>
 #include <unicode/parsepos.h>
 
-#include "os/text/IcuSupport.h"
+#include "os/text/internal/IcuSupport.h"
 
 namespace os {
 

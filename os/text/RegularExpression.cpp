@@ -2,7 +2,7 @@
 
 #include <unicode/regex.h>
 
-#include "os/text/IcuSupport.h"
+#include "os/text/internal/IcuSupport.h"
 
 namespace os {
 

@@ -6,7 +6,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
-#include "os/text/IcuSupport.h"
+#include "os/text/internal/IcuSupport.h"
 
 namespace os::text {
 

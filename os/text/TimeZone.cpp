@@ -5,8 +5,8 @@
 
 #include <unicode/simpletz.h>
 
-#include "os/text/IcuSupport.h"
-#include "os/text/TimeZoneImpl.h"
+#include "os/text/internal/IcuSupport.h"
+#include "os/text/internal/TimeZoneImpl.h"
 
 namespace os {
 
