@@ -16,8 +16,8 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-// Parser buffers above this size are released after the read instead of kept for the next one.
-constexpr std::size_t kKeptCapacity = std::size_t{32} << 20;
+// Parser buffers for texts above this size are released after the read instead of kept for the next.
+constexpr std::size_t kKeptCapacity = std::size_t{8} << 20;
 
 struct ThreadState {
     dom::parser parser;
@@ -52,8 +52,8 @@ void releaseLargeBuffers(ThreadState& s) {
 }
 
 // Builds Values from the parsed document, in place: each container is made in its parent first and
-// then filled, so no value is moved after it is built. Depth is checked here as well as in the
-// parser, so the limit means exactly "containers nested at most maxDepth deep".
+// then filled, so no value is moved after it is built. The caller's depth limit is applied here
+// ("containers nested at most maxDepth deep"); the parser itself only stops texts beyond the cap.
 class Builder {
 public:
     Builder(std::size_t maxDepth, std::vector<std::string_view>& keys) : maxDepth_(maxDepth), keys_(keys) {}
@@ -295,9 +295,10 @@ Error diagnose(simdjson::error_code err, std::string_view text, std::size_t maxD
                            "literal, or text after the value");
 }
 
-simdjson::error_code parse(ThreadState& s, std::string_view text, std::size_t maxDepth, dom::element& root) {
-    // The parser's own limit counts one level more than ours for scalars inside the deepest container.
-    const std::size_t parserDepth = maxDepth + 1;
+simdjson::error_code parse(ThreadState& s, std::string_view text, dom::element& root) {
+    // The parser's own limit counts one level more than ours for scalars inside the deepest
+    // container. It is set once at the cap; the builder applies the caller's limit.
+    const std::size_t parserDepth = JSONReader::kMaxDepthCap + 1;
     if (s.parser.max_depth() != parserDepth) {
         if (auto err = s.parser.allocate(std::max<std::size_t>(text.size(), 4096), parserDepth)) return err;
     }
@@ -310,15 +311,15 @@ simdjson::error_code parse(ThreadState& s, std::string_view text, std::size_t ma
 JSONResult<Value> JSONReader::read(std::string_view text, Options options) {
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
-    const std::size_t maxDepth = std::max<std::size_t>(options.maxDepth, 1);
+    const std::size_t maxDepth = std::clamp<std::size_t>(options.maxDepth, 1, kMaxDepthCap);
 
     ThreadState& s = threadState();
     dom::element root;
-    auto err = parse(s, text, maxDepth, root);
+    auto err = parse(s, text, root);
     std::optional<std::string> widened;
     if (err == simdjson::NUMBER_ERROR) {
         widened = widenLongIntegers(text);
-        if (widened) err = parse(s, *widened, maxDepth, root);
+        if (widened) err = parse(s, *widened, root);
     }
     if (err) {
         Error error = diagnose(err, text, maxDepth);

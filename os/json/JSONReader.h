@@ -27,9 +27,13 @@ namespace os {
 
 class JSONReader {
 public:
+    // Deeper limits are taken as this one, so that reading and destroying a value stay well
+    // within a thread's stack.
+    static constexpr std::size_t kMaxDepthCap = 4096;
+
     struct Options {
         bool allowFragments = false;
-        std::size_t maxDepth = 512;
+        std::size_t maxDepth = 512;  // 1 .. kMaxDepthCap
     };
 
     static JSONResult<Value> read(std::string_view text, Options options);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "os/json/JSONError.h"
+#include "os/json/JSONReader.h"
 
 namespace os {
 namespace {
@@ -216,7 +217,7 @@ JSONResult<std::string> JSONWriter::write(const Value& value, Options options) {
     if (!options.allowFragments && !isContainer(value))
         return JSONError::makeAtPath(JSONErrorCode::NotContainer,
                                      "Invalid top-level type in JSON write: not an array or dictionary", "");
-    Checker checker(std::max<std::size_t>(options.maxDepth, 1));
+    Checker checker(std::clamp<std::size_t>(options.maxDepth, 1, JSONReader::kMaxDepthCap));
     if (!checker.check(value, 0))
         return JSONError::makeAtPath(checker.failure->code, checker.failure->message, pathText(checker.failure->path));
     std::string out;

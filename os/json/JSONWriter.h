@@ -26,7 +26,7 @@ public:
         bool pretty = false;
         bool sortedKeys = false;
         bool allowFragments = false;
-        std::size_t maxDepth = 512;
+        std::size_t maxDepth = 512;  // capped like the reader's, at JSONReader::kMaxDepthCap
     };
 
     static JSONResult<std::string> write(const Value& value, Options options);

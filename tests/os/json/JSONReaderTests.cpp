@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "os/json/JSONError.h"
@@ -185,6 +188,11 @@ TEST(JSONReader, DepthLimit) {
     EXPECT_FALSE(JSONReader::read(std::string(200000, '[')).ok());
     EXPECT_FALSE(JSONReader::read(std::string(200000, '{')).ok());
 
+    JSONReader::Options unlimited;
+    unlimited.maxDepth = std::numeric_limits<std::size_t>::max();  // taken as the cap
+    EXPECT_TRUE(JSONReader::read(nested(JSONReader::kMaxDepthCap, "1"), unlimited).ok());
+    EXPECT_FALSE(JSONReader::read(nested(JSONReader::kMaxDepthCap + 1, ""), unlimited).ok());
+
     JSONReader::Options two;
     two.maxDepth = 2;
     EXPECT_FALSE(JSONReader::read("[[1],{\"a\":{}}]", two).ok());
@@ -207,6 +215,37 @@ TEST(JSONReader, ReadsTextThatIsNotNulTerminatedOrPadded) {
     auto r = JSONReader::read(std::string_view(backing).substr(0, 5));
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(typedEqual(r.value(), Array{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JSONReader, ThreadsReadIndependently) {
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &failures] {
+            const std::string text = "{\"thread\":" + std::to_string(t) + ",\"list\":[" + std::to_string(t) + ",\"x\"]}";
+            for (int i = 0; i < 200; ++i) {
+                auto r = JSONReader::read(text);
+                if (!r.ok() || r.value()["thread"] != Value(t) || (*r.value()["list"].array())[0] != Value(t)) ++failures;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(JSONReader, LargeTextThenSmallOne) {
+    // A text beyond the kept buffer size: its buffers are released, and the next read still works.
+    std::string big = "[";
+    while (big.size() < (9u << 20)) big += "\"abcdefghijklmnopqrstuvwxyz0123456789\",";
+    big += "1]";
+    auto large = JSONReader::read(big);
+    ASSERT_TRUE(large.ok());
+    EXPECT_TRUE(typedEqual(large.value().array()->back(), Value(1)));
+    EXPECT_TRUE(typedEqual(read("[2]"), Array{2}));
 }
 
 }  // namespace
