@@ -68,6 +68,7 @@ struct LineInfo {
 
 std::vector<LineInfo> linesOf(PangoLayout* layout) {
     std::vector<LineInfo> out;
+    const bool ellipsized = pango_layout_is_ellipsized(layout);
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
@@ -76,6 +77,24 @@ std::vector<LineInfo> linesOf(PangoLayout* layout) {
         info.length = line->length;
         pango_layout_iter_get_line_extents(it, nullptr, &info.logical);
         info.baseline = pango_layout_iter_get_baseline(it);
+        if (ellipsized) {
+            // The layout engine widens the "…" glyph to fill the line; measure its own advance.
+            int width = 0;
+            for (GSList* r = line->runs; r; r = r->next) {
+                auto* run = static_cast<PangoGlyphItem*>(r->data);
+                if (!(run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)) {
+                    width += pango_glyph_string_get_width(run->glyphs);
+                    continue;
+                }
+                for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
+                    PangoRectangle glyph;
+                    pango_font_get_glyph_extents(run->item->analysis.font, run->glyphs->glyphs[g].glyph, nullptr,
+                                                 &glyph);
+                    width += glyph.width;
+                }
+            }
+            info.logical.width = std::min(info.logical.width, width);
+        }
         out.push_back(info);
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);

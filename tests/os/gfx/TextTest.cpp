@@ -140,6 +140,15 @@ TEST(TextLayout, LineLimitsAndTruncation) {
         EXPECT_DOUBLE_EQ(layout.size().height, k.expectLines * f.lineHeight());
         EXPECT_LE(layout.size().width, 100);
     }
+    // The truncated line measures its text and "…", not the whole box.
+    TextContainer two;
+    two.size = {100, 0};
+    two.maximumNumberOfLines = 2;
+    two.lineBreakMode = LineBreakMode::TruncateTail;
+    TextLayout truncated(AttributedString(kPangram), two, f);
+    EXPECT_LT(truncated.lines()[1].rect.width(), 95);
+    EXPECT_GT(truncated.lines()[1].rect.width(), 80);
+
     // A text that fits is not truncated.
     TextContainer c;
     c.size = {1000, 0};
