@@ -1,5 +1,6 @@
 #include "os/text/DateFormatter.h"
 
+#include <cmath>
 #include <mutex>
 
 #include <unicode/datefmt.h>
@@ -184,7 +185,7 @@ void DateFormatter::setLenient(bool lenient) {
 std::string DateFormatter::stringFromDate(Date date) const {
     OS_DF_LOCK;
     auto* f = impl_->built();
-    if (!f) return std::string();
+    if (!f || !std::isfinite(date.secondsSince1970)) return std::string();
     icu::UnicodeString out;
     f->format(date.secondsSince1970 * 1000.0, out);
     return fromIcu(out);

@@ -1,5 +1,6 @@
 #include "os/text/NumberFormatter.h"
 
+#include <cmath>
 #include <mutex>
 
 #include <unicode/dcfmtsym.h>
@@ -87,6 +88,7 @@ struct NumberFormatter::Impl {
         f->setRoundingMode(icuRounding(rounding));
         if (increment > 0) f->setRoundingIncrement(increment);
         f->setLenient(lenient);
+        f->setParseNoExponent(true);  // "1e3" is no number here
         return f;
     }
 
@@ -273,7 +275,7 @@ std::optional<double> NumberFormatter::numberFromString(std::string_view text) c
     if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
     UErrorCode st = U_ZERO_ERROR;
     double d = result.getDouble(st);
-    if (U_FAILURE(st)) return std::nullopt;
+    if (U_FAILURE(st) || !std::isfinite(d)) return std::nullopt;  // "NaN" and "∞" are no amounts
     return d;
 }
 

@@ -59,6 +59,7 @@ public:
     void setLenient(bool lenient);
 
     std::string stringFromNumber(double number) const;
+    // nullopt unless the whole text reads; exponents ("1e3"), "NaN" and infinities never read.
     std::optional<double> numberFromString(std::string_view text) const;
 
 private:

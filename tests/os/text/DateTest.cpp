@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using os::Date;
@@ -53,6 +55,7 @@ TEST_F(DateTest, FormatsFixedFormatsAndStyles) {
         {styled(Style::None, Style::None), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.f->stringFromDate(Date{kJan5}), c.text) << c.f->dateFormat();
+    EXPECT_EQ(fixed("yyyy-MM-dd")->stringFromDate(Date{std::nan("")}), "");
 }
 
 TEST_F(DateTest, FollowsTimeZoneAndLocale) {

@@ -123,6 +123,9 @@ TEST(NumberFormatter, ParsesOnlyItsOwnForm) {
         {kPlain, "$5", std::nullopt},
         {kPlain, "abc", std::nullopt},
         {kPlain, "", std::nullopt},
+        {kPlain, "1e3", std::nullopt},
+        {kPlain, "NaN", std::nullopt},
+        {kDecimal2, "\xE2\x88\x9E", std::nullopt},  // infinity sign
         {rounded(500), "12,500", 12500},
     };
     for (const auto& c : cases)
