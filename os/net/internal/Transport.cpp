@@ -23,7 +23,8 @@ double monotonicNow() {
 long urlErrorForCurl(CURLcode c) {
     switch (c) {
         case CURLE_OK: return 0;
-        case CURLE_UNSUPPORTED_PROTOCOL: return URLErrorCode::UnsupportedURL;
+        // The loader only hands over http and https, so this is a reply that is not HTTP (0.9).
+        case CURLE_UNSUPPORTED_PROTOCOL: return URLErrorCode::BadServerResponse;
         case CURLE_URL_MALFORMAT: return URLErrorCode::BadURL;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY: return URLErrorCode::CannotFindHost;
