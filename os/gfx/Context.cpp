@@ -437,6 +437,20 @@ void Context::addLines(const std::vector<Point>& points) {
     for (std::size_t i = 0; i < points.size(); ++i) i == 0 ? moveTo(points[i]) : lineTo(points[i]);
 }
 
+void Context::addPath(const Path& path) {
+    cairo_t* cr = impl_->cr;
+    for (const Path::Element& e : path.elements()) {
+        const auto& p = e.points;
+        switch (e.type) {
+            case Path::ElementType::MoveTo: cairo_move_to(cr, p[0].x, p[0].y); break;
+            case Path::ElementType::LineTo: lineTo(p[0]); break;
+            case Path::ElementType::QuadCurveTo: addQuadCurveTo(p[0], p[1]); break;
+            case Path::ElementType::CurveTo: addCurveTo(p[0], p[1], p[2]); break;
+            case Path::ElementType::Close: closePath(); break;
+        }
+    }
+}
+
 bool Context::isPathEmpty() const {
     cairo_path_t* p = cairo_copy_path(impl_->cr);
     bool empty = p->num_data == 0;

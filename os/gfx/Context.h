@@ -15,11 +15,11 @@
 #include "os/gfx/Geometry.h"
 #include "os/gfx/Gradient.h"
 #include "os/gfx/Image.h"
+#include "os/gfx/Path.h"
 #include "os/gfx/TextLayout.h"
 
 namespace os {
 
-enum class FillRule { NonZero, EvenOdd };
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 enum class PathDrawingMode { Fill, EOFill, Stroke, FillStroke, EOFillStroke };
@@ -88,6 +88,8 @@ public:
     void addEllipseInRect(const Rect& r);
     void addRoundedRect(const Rect& r, double cornerRadius);
     void addLines(const std::vector<Point>& points);
+    // Adds a path's elements in the current user space.
+    void addPath(const Path& path);
     bool isPathEmpty() const;
     std::optional<Point> currentPoint() const;
     Rect pathBoundingBox() const;  // null for an empty path
