@@ -53,7 +53,8 @@ const Config kPercent3{"percent max 3", Style::Percent, nullptr, 3};
 const Config kWholePattern{"#,##0", Style::None, "#,##0"};
 const Config kDollarPattern{"$#,##0.##", Style::None, "$#,##0.##"};
 const Config kPlain{"no style"};
-Config rounded(double step) { return {"round", Style::Decimal, nullptr, 0, {}, true, step}; }
+// The slider's rounding formatter: no style, no fraction digits, an increment of `step`.
+Config rounded(double step) { return {"round", Style::None, nullptr, 0, {}, {}, step}; }
 
 TEST(NumberFormatter, FormatsTheTable) {
     struct Case {
@@ -89,11 +90,12 @@ TEST(NumberFormatter, FormatsTheTable) {
         {kDollarPattern, 1234.5, "$1,234.5"},
         {kPlain, 1234.5, "1234"},
         {kPlain, 0, "0"},
-        {rounded(0), 12345.6, "12,346"},
-        {rounded(500), 12345, "12,500"},
-        {rounded(500), 12250, "12,000"},  // a tie goes to the even multiple
-        {rounded(1000), 23456, "23,000"},
-        {rounded(5000), 12345, "10,000"},
+        {rounded(0), 12345.6, "12346"},
+        {rounded(500), 12345, "12500"},
+        {rounded(500), 12250, "12000"},  // a tie goes to the even multiple
+        {rounded(500), 12750, "13000"},
+        {rounded(1000), 23456, "23000"},
+        {rounded(5000), 12345, "10000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(make(c.config)->stringFromNumber(c.number), c.text) << c.config.name << " " << c.number;
@@ -126,7 +128,7 @@ TEST(NumberFormatter, ParsesOnlyItsOwnForm) {
         {kPlain, "1e3", std::nullopt},
         {kPlain, "NaN", std::nullopt},
         {kDecimal2, "\xE2\x88\x9E", std::nullopt},  // infinity sign
-        {rounded(500), "12,500", 12500},
+        {rounded(500), "12500", 12500},
     };
     for (const auto& c : cases)
         EXPECT_EQ(make(c.config)->numberFromString(c.text), c.number) << c.config.name << " '" << c.text << "'";
