@@ -1,9 +1,11 @@
 #include "os/storage/UserDefaults.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "os/base/Singleton.h"
 #include "os/runtime/Clock.h"
+#include "os/runtime/DispatchQueue.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
@@ -46,33 +48,95 @@ bool storable(const Value& v, int depth = 0) {
     }
 }
 
+struct StandardState {
+    std::mutex mutex;
+    Ref<UserDefaults> instance;
+};
+
+StandardState& standardState() {
+    static StandardState* s = new StandardState;  // never destroyed: usable during exit
+    return *s;
+}
+
+const Ref<DispatchQueue>& writeQueue() {
+    static Ref<DispatchQueue>* q = new Ref<DispatchQueue>(DispatchQueue::serial("os.storage.defaults"));
+    return *q;
+}
+
 }  // namespace
 
+struct UserDefaults::State {
+    mutable std::mutex mutex;  // the values
+    std::mutex writeMutex;     // one file write at a time, each of the latest values
+    std::string filePath;
+    Dictionary values;
+    Dictionary registered;
+    bool dirty = false;
+    bool writeScheduled = false;
+
+    const Value* lookup(std::string_view key) const {  // under mutex
+        if (const Value* v = values.find(key)) return v;
+        return registered.find(key);
+    }
+
+    void load();
+    bool writeFile(bool force);
+};
+
 Ref<UserDefaults> UserDefaults::standardUserDefaults() {
-    return sharedSingleton<UserDefaults>([] { return make<UserDefaults>(standardFilePath()); });
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerSingletonReset("os::UserDefaults::standardUserDefaults", [] { resetStandardUserDefaults(); });
+        std::atexit([] {
+            auto& s = standardState();
+            Ref<UserDefaults> d;
+            {
+                std::lock_guard lock(s.mutex);
+                d = s.instance;
+            }
+            if (d) d->synchronize();
+        });
+    });
+    auto& s = standardState();
+    std::lock_guard lock(s.mutex);
+    if (!s.instance) s.instance = make<UserDefaults>(standardFilePath());
+    return s.instance;
 }
 
 void UserDefaults::resetStandardUserDefaults() {
-    auto& state = detail::SingletonState<UserDefaults>::get();
-    std::lock_guard lock(state.mutex);
-    state.instance.reset();
+    auto& s = standardState();
+    Ref<UserDefaults> old;
+    {
+        std::lock_guard lock(s.mutex);
+        old.swap(s.instance);
+    }
+    // Written before the next instance reads the file, even while others still hold this one.
+    if (old) old->state_->writeFile(false);
 }
 
-UserDefaults::UserDefaults(std::string filePath) : filePath_(std::move(filePath)) { load(); }
+UserDefaults::UserDefaults(std::string filePath) : state_(std::make_shared<State>()) {
+    state_->filePath = std::move(filePath);
+    state_->load();
+}
 
-void UserDefaults::load() {
-    if (filePath_.empty()) return;
+// The last owner going writes what is pending, before the destructor returns.
+UserDefaults::~UserDefaults() { state_->writeFile(false); }
+
+const std::string& UserDefaults::filePath() const { return state_->filePath; }
+
+void UserDefaults::State::load() {
+    if (filePath.empty()) return;
     auto fm = FileManager::defaultManager();
     bool isDir = false;
-    if (!fm->fileExistsAtPath(filePath_, &isDir)) return;
+    if (!fm->fileExistsAtPath(filePath, &isDir)) return;
     std::string problem;
     if (isDir) {
         problem = "it is a folder";
-    } else if (auto data = fm->contentsAtPath(filePath_)) {
+    } else if (auto data = fm->contentsAtPath(filePath)) {
         Error error;
         auto root = PropertyList::parse(*data, &error);
         if (root && root->isDictionary()) {
-            values_ = *root->dictionary();
+            values = *root->dictionary();
             return;
         }
         problem = root ? "its root is not a dictionary" : error.localizedDescription();
@@ -80,32 +144,61 @@ void UserDefaults::load() {
         problem = "it cannot be read";
     }
     // Keep the damaged file for inspection and start empty.
-    std::string aside = filePath_ + ".corrupt-" + std::to_string(static_cast<long long>(std::floor(Clock::now())));
+    std::string stamp = std::to_string(static_cast<long long>(std::floor(Clock::now())));
+    std::string aside = filePath + ".corrupt-" + stamp;
     for (int n = 1; fm->fileExistsAtPath(aside) && n < 1000; ++n)
-        aside = filePath_ + ".corrupt-" + std::to_string(static_cast<long long>(std::floor(Clock::now()))) + "-" +
-                std::to_string(n);
+        aside = filePath + ".corrupt-" + stamp + "-" + std::to_string(n);
     Error moveError;
-    bool moved = fm->moveItemAtPath(filePath_, aside, &moveError);
-    storage_detail::logLine("UserDefaults: the defaults file " + filePath_ + " is unusable (" + problem + "); " +
-                            (moved ? "moved it to " + aside : "could not move it aside: " +
-                                                                  moveError.localizedDescription()) +
+    bool moved = fm->moveItemAtPath(filePath, aside, &moveError);
+    storage_detail::logLine("UserDefaults: the defaults file " + filePath + " is unusable (" + problem + "); " +
+                            (moved ? "moved it to " + aside
+                                   : "could not move it aside: " + moveError.localizedDescription()) +
                             "; starting empty");
 }
 
-const Value* UserDefaults::lookup(std::string_view key) const {
-    if (const Value* v = values_.find(key)) return v;
-    return registered_.find(key);
+bool UserDefaults::State::writeFile(bool force) {
+    if (filePath.empty()) return true;
+    std::lock_guard writing(writeMutex);
+    Dictionary snapshot;
+    {
+        std::lock_guard lock(mutex);
+        writeScheduled = false;
+        if (!dirty && !force) return true;
+        snapshot = values;
+        dirty = false;
+    }
+    Error error;
+    auto data = PropertyList::writeData(Value(std::move(snapshot)), &error);
+    if (data) {
+        auto fm = FileManager::defaultManager();
+        std::string folder = path::deletingLastComponent(filePath);
+        if (!folder.empty() && !fm->fileExistsAtPath(folder)) fm->createDirectoryAtPath(folder, true, nullptr);
+        if (fm->writeData(*data, filePath, true, &error)) return true;
+    }
+    storage_detail::logLine("UserDefaults: could not write " + filePath + ": " + error.localizedDescription());
+    std::lock_guard lock(mutex);
+    dirty = true;
+    return false;
+}
+
+void UserDefaults::change(const std::function<bool(Dictionary&)>& edit) {
+    std::lock_guard lock(state_->mutex);
+    if (!edit(state_->values) || state_->filePath.empty()) return;
+    state_->dirty = true;
+    if (state_->writeScheduled) return;
+    state_->writeScheduled = true;
+    writeQueue()->async([state = state_] { state->writeFile(false); });
 }
 
 std::optional<Value> UserDefaults::objectForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    if (const Value* v = lookup(key)) return *v;
+    std::lock_guard lock(state_->mutex);
+    if (const Value* v = state_->lookup(key)) return *v;
     return std::nullopt;
 }
 
 bool UserDefaults::boolForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v) return false;
     if (auto b = v->boolean()) return *b;
     if (auto n = v->number()) return *n != 0;
@@ -113,8 +206,8 @@ bool UserDefaults::boolForKey(std::string_view key) const {
 }
 
 std::int64_t UserDefaults::integerForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v) return 0;
     if (v->isNumber()) return v->integerValue();
     if (auto b = v->boolean()) return *b ? 1 : 0;
@@ -122,8 +215,8 @@ std::int64_t UserDefaults::integerForKey(std::string_view key) const {
 }
 
 double UserDefaults::doubleForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v) return 0;
     if (auto n = v->number()) return *n;
     if (auto b = v->boolean()) return *b ? 1 : 0;
@@ -131,22 +224,22 @@ double UserDefaults::doubleForKey(std::string_view key) const {
 }
 
 std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v || !v->text()) return std::nullopt;
     return *v->text();
 }
 
 std::optional<Array> UserDefaults::arrayForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v || !v->array()) return std::nullopt;
     return *v->array();
 }
 
 std::optional<std::vector<std::string>> UserDefaults::stringArrayForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v || !v->array()) return std::nullopt;
     std::vector<std::string> out;
     for (const auto& e : *v->array()) {
@@ -157,22 +250,22 @@ std::optional<std::vector<std::string>> UserDefaults::stringArrayForKey(std::str
 }
 
 std::optional<Dictionary> UserDefaults::dictionaryForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v || !v->dictionary()) return std::nullopt;
     return *v->dictionary();
 }
 
 std::optional<Data> UserDefaults::dataForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v || !v->data()) return std::nullopt;
     return *v->data();
 }
 
 std::optional<Date> UserDefaults::dateForKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Value* v = lookup(key);
+    std::lock_guard lock(state_->mutex);
+    const Value* v = state_->lookup(key);
     if (!v || !v->date()) return std::nullopt;
     return *v->date();
 }
@@ -187,9 +280,10 @@ bool UserDefaults::setObjectForKey(const Value& value, std::string key) {
                                 "\" that a property list cannot hold (a null or an object reference)");
         return false;
     }
-    std::lock_guard lock(mutex_);
-    values_.set(std::move(key), value);
-    persistLocked();
+    change([&](Dictionary& values) {
+        values.set(std::move(key), value);
+        return true;
+    });
     return true;
 }
 
@@ -200,44 +294,26 @@ void UserDefaults::setIntegerForKey(std::int64_t value, std::string key) {
 void UserDefaults::setDoubleForKey(double value, std::string key) { setObjectForKey(Value(value), std::move(key)); }
 
 void UserDefaults::removeObjectForKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    if (values_.remove(key)) persistLocked();
+    change([&](Dictionary& values) { return values.remove(key); });
 }
 
 void UserDefaults::registerDefaults(const Dictionary& defaults) {
-    std::lock_guard lock(mutex_);
-    for (const auto& [k, v] : defaults) registered_.set(k, v);
+    std::lock_guard lock(state_->mutex);
+    for (const auto& [k, v] : defaults) state_->registered.set(k, v);
 }
 
 Dictionary UserDefaults::dictionaryRepresentation() const {
-    std::lock_guard lock(mutex_);
-    Dictionary out = registered_;
-    for (const auto& [k, v] : values_) out.set(k, v);
+    std::lock_guard lock(state_->mutex);
+    Dictionary out = state_->registered;
+    for (const auto& [k, v] : state_->values) out.set(k, v);
     return out;
 }
 
 Dictionary UserDefaults::persistentValues() const {
-    std::lock_guard lock(mutex_);
-    return values_;
+    std::lock_guard lock(state_->mutex);
+    return state_->values;
 }
 
-bool UserDefaults::synchronize() {
-    std::lock_guard lock(mutex_);
-    return persistLocked();
-}
-
-bool UserDefaults::persistLocked() {
-    if (filePath_.empty()) return true;
-    Error error;
-    auto data = PropertyList::writeData(Value(values_), &error);
-    if (data) {
-        auto fm = FileManager::defaultManager();
-        std::string folder = path::deletingLastComponent(filePath_);
-        if (!folder.empty() && !fm->fileExistsAtPath(folder)) fm->createDirectoryAtPath(folder, true, nullptr);
-        if (fm->writeData(*data, filePath_, true, &error)) return true;
-    }
-    storage_detail::logLine("UserDefaults: could not write " + filePath_ + ": " + error.localizedDescription());
-    return false;
-}
+bool UserDefaults::synchronize() { return state_->writeFile(true); }
 
 }  // namespace os

@@ -1,11 +1,14 @@
 #pragma once
 // The user's defaults: a property-list file in Library/Preferences, thread-safe.
-// Every change is visible to the next read at once and is written through to the file
-// atomically, so a relaunch over the same sandbox reads it back; synchronize() writes again.
+// Every change is visible to the next read at once. The file is rewritten atomically on a
+// background queue shortly after a change (changes made meanwhile share one write), by
+// synchronize() at once, and when the store goes away (a reset of the standard store included),
+// so a relaunch over the same sandbox reads every value back.
 // A corrupt or truncated file is logged, moved aside as "<name>.corrupt-<seconds>" (never
 // deleted) and the store starts empty.
 #include <cstdint>
-#include <mutex>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +29,9 @@ public:
 
     // A store backed by `filePath`, read at once; an empty path keeps the store in memory only.
     explicit UserDefaults(std::string filePath);
+    ~UserDefaults() override;
     static Ref<UserDefaults> inMemory() { return make<UserDefaults>(std::string()); }
-    const std::string& filePath() const { return filePath_; }
+    const std::string& filePath() const;
 
     // The stored value, else the registered default; nullopt when neither exists
     // (a stored false is a value).
@@ -62,18 +66,17 @@ public:
     // The stored values only: what the file holds.
     Dictionary persistentValues() const;
 
-    // Writes the file again; false when it cannot be written (the values stay in memory).
+    // Writes the file now and waits; false when it cannot be written (the values stay in memory
+    // and the next change tries again).
     bool synchronize();
 
-private:
-    mutable std::mutex mutex_;
-    std::string filePath_;
-    Dictionary values_;
-    Dictionary registered_;
+    struct State;
 
-    const Value* lookup(std::string_view key) const;  // under mutex_
-    bool persistLocked();
-    void load();
+private:
+    std::shared_ptr<State> state_;  // shared with the pending background write
+
+    // Applies `edit` to the stored values; when it changed them, schedules the file write.
+    void change(const std::function<bool(Dictionary&)>& edit);
 };
 
 }  // namespace os

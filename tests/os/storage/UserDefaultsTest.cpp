@@ -4,6 +4,7 @@
 #include "os/storage/Path.h"
 #include "os/storage/PropertyList.h"
 #include "os/storage/UserDefaults.h"
+#include "os/testing/Testing.h"
 
 using namespace os;
 
@@ -81,12 +82,17 @@ TEST_F(UserDefaultsTest, StandardStoreIsResettableAndReloads) {
     EXPECT_EQ(d, UserDefaults::standardUserDefaults());
     EXPECT_EQ(path::deletingLastComponent(d->filePath()), Sandbox::preferencesPath());
     d->setObjectForKey(Value("abc"), "zvwSession");
-    EXPECT_TRUE(d->synchronize());
+    EXPECT_EQ(d->stringForKey("zvwSession"), "abc");
+    os::testing::waitForIdle();  // the background write lands
+    EXPECT_EQ(UserDefaults(d->filePath()).stringForKey("zvwSession"), "abc");
+
+    d->setIntegerForKey(2, "sessionCount");  // still pending when the store is reset
     UserDefaults::resetStandardUserDefaults();
     auto fresh = UserDefaults::standardUserDefaults();
     EXPECT_NE(fresh, d);
     EXPECT_EQ(fresh->stringForKey("zvwSession"), "abc");
-    UserDefaults::resetStandardUserDefaults();
+    EXPECT_EQ(fresh->integerForKey("sessionCount"), 2);
+    EXPECT_TRUE(fresh->synchronize());
 }
 
 TEST_F(UserDefaultsTest, RefusesValuesAPropertyListCannotHold) {
@@ -96,6 +102,7 @@ TEST_F(UserDefaultsTest, RefusesValuesAPropertyListCannotHold) {
     EXPECT_FALSE(d.setObjectForKey(Value(make<Object>()), "k"));
     EXPECT_EQ(d.objectForKey("k"), Value(Array{1}));
     EXPECT_TRUE(logged("refused"));
+    os::testing::waitForIdle();
     EXPECT_EQ(UserDefaults(file()).objectForKey("k"), Value(Array{1}));
 }
 
@@ -123,6 +130,7 @@ TEST_F(UserDefaultsTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(files().textContentsAtPath(path::join(folder, (*entries)[0])), c.contents);
         // The store works again and writes a good file.
         d.setIntegerForKey(1, "a");
+        EXPECT_TRUE(d.synchronize());
         EXPECT_EQ(UserDefaults(p).integerForKey("a"), 1);
     }
     EXPECT_TRUE(logged("unusable"));
@@ -139,16 +147,17 @@ TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerButAreNotWritten) {
 }
 
 TEST_F(UserDefaultsTest, WritesFromManyThreadsAreAllKept) {
-    UserDefaults d(file());
+    auto d = make<UserDefaults>(file());
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&d, t] {
             for (int i = 0; i < 25; ++i) {
-                d.setIntegerForKey(i, "t" + std::to_string(t) + "-" + std::to_string(i));
-                (void)d.integerForKey("t0-0");
+                d->setIntegerForKey(i, "t" + std::to_string(t) + "-" + std::to_string(i));
+                EXPECT_EQ(d->integerForKey("t" + std::to_string(t) + "-" + std::to_string(i)), i);
             }
         });
     for (auto& th : threads) th.join();
+    d.reset();  // the last owner going writes what is pending
     UserDefaults again(file());
     EXPECT_EQ(again.persistentValues().size(), 100u);
     EXPECT_EQ(again.integerForKey("t3-24"), 24);
