@@ -451,6 +451,66 @@ void Context::addPath(const Path& path) {
     }
 }
 
+void Context::replacePathWithStrokedPath() {
+    cairo_t* cr = impl_->cr;
+    const double half = cairo_get_line_width(cr) / 2;
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    cairo_new_path(cr);
+    if (half <= 0 || flat->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(flat);
+        return;
+    }
+    // Every piece is added with the same (clockwise on screen) orientation, so the non-zero
+    // rule fills their union.
+    auto quad = [&](Point a, Point b) {
+        double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        if (len == 0) return;
+        double nx = -dy / len * half, ny = dx / len * half;
+        Point q[4] = {{a.x - nx, a.y - ny}, {b.x - nx, b.y - ny}, {b.x + nx, b.y + ny}, {a.x + nx, a.y + ny}};
+        double area = 0;
+        for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+        cairo_move_to(cr, q[0].x, q[0].y);
+        if (area > 0) {
+            for (int i = 1; i < 4; ++i) cairo_line_to(cr, q[i].x, q[i].y);
+        } else {
+            for (int i = 3; i >= 1; --i) cairo_line_to(cr, q[i].x, q[i].y);
+        }
+        cairo_close_path(cr);
+    };
+    auto dot = [&](Point c) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c.x, c.y, half, 0, 2 * std::numbers::pi);
+        cairo_close_path(cr);
+    };
+    Point start{}, cur{};
+    bool have = false;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t* d = &flat->data[i];
+        switch (d->header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                start = cur = {d[1].point.x, d[1].point.y};
+                have = true;
+                dot(cur);
+                break;
+            case CAIRO_PATH_LINE_TO: {
+                Point next{d[1].point.x, d[1].point.y};
+                if (have) quad(cur, next);
+                cur = next;
+                have = true;
+                dot(cur);
+                break;
+            }
+            case CAIRO_PATH_CLOSE_PATH:
+                if (have) quad(cur, start);
+                cur = start;
+                break;
+            case CAIRO_PATH_CURVE_TO: break;  // a flattened path has none
+        }
+    }
+    cairo_path_destroy(flat);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 bool Context::isPathEmpty() const {
     cairo_path_t* p = cairo_copy_path(impl_->cr);
     bool empty = p->num_data == 0;

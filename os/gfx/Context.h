@@ -90,6 +90,9 @@ public:
     void addLines(const std::vector<Point>& points);
     // Adds a path's elements in the current user space.
     void addPath(const Path& path);
+    // Replaces the current path by the outline of its stroke with the current line width (segments
+    // and round joins and caps, filled non-zero), e.g. to clip to a stroke. Dashes are ignored.
+    void replacePathWithStrokedPath();
     bool isPathEmpty() const;
     std::optional<Point> currentPoint() const;
     Rect pathBoundingBox() const;  // null for an empty path

@@ -142,6 +142,23 @@ TEST(Context, StrokesFollowWidthAndDash) {
     EXPECT_TRUE(colorNear(ctx.pixelAt({5, 13}), kClear));  // beyond half the width
 }
 
+TEST(Context, ClipsToAStrokedOutline) {
+    Context ctx({40, 40});
+    ctx.setLineWidth(2);
+    ctx.addRect({10, 10, 20, 20});
+    ctx.addEllipseInRect({0, 0, 40, 40});
+    ctx.replacePathWithStrokedPath();
+    EXPECT_FALSE(ctx.isPathEmpty());
+    ctx.clip();
+    ctx.setFillColor(Color::red());
+    ctx.fillRect({0, 0, 40, 40});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({20, 10}), Color::red()));  // on the rectangle's top side
+    EXPECT_TRUE(colorNear(ctx.pixelAt({20, 0.5}), Color::red()));  // on the circle
+    EXPECT_TRUE(colorNear(ctx.pixelAt({20, 20}), kClear));         // inside both: not part of a stroke
+    EXPECT_TRUE(colorNear(ctx.pixelAt({20, 13}), kClear));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({1, 1}), kClear));
+}
+
 TEST(Context, ShadowFallsAtItsOffsetUnderTheFill) {
     Context ctx({60, 60});
     ctx.setShadow({0, 6}, 0, Color::withWhite(0, 0.5));
