@@ -90,10 +90,10 @@ std::size_t RegularExpression::numberOfCaptureGroups() const {
 }
 
 std::vector<TextMatch> RegularExpression::matches(std::string_view text) const {
-    return matches(text, TextRange{0, TextRange::kNotFound});
+    return matches(text, Range{0, Range::kNotFound});
 }
 
-std::vector<TextMatch> RegularExpression::matches(std::string_view text, TextRange range) const {
+std::vector<TextMatch> RegularExpression::matches(std::string_view text, Range range) const {
     std::vector<TextMatch> out;
     auto u = toIcu(text);
     auto len = static_cast<std::size_t>(u.length());
@@ -126,9 +126,9 @@ std::size_t RegularExpression::numberOfMatches(std::string_view text) const {
     return n;
 }
 
-TextRange RegularExpression::rangeOfFirstMatch(std::string_view text) const {
+Range RegularExpression::rangeOfFirstMatch(std::string_view text) const {
     auto m = firstMatch(text);
-    return m ? m->range() : TextRange{};
+    return m ? m->range() : Range{};
 }
 
 bool RegularExpression::matchesWholeString(std::string_view text) const {

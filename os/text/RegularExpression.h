@@ -11,18 +11,18 @@
 
 #include "os/base/Error.h"
 #include "os/base/Object.h"
-#include "os/text/TextRange.h"
+#include "os/text/Range.h"
 
 namespace os {
 
 // One match: the whole match is group 0; a group that took no part has a range that is not found.
 struct TextMatch {
-    std::vector<TextRange> ranges;
+    std::vector<Range> ranges;
     std::vector<std::optional<std::string>> groups;  // the matched texts, by group
 
-    TextRange range() const { return ranges.empty() ? TextRange{} : ranges[0]; }
+    Range range() const { return ranges.empty() ? Range{} : ranges[0]; }
     std::size_t numberOfRanges() const { return ranges.size(); }
-    TextRange rangeAtIndex(std::size_t i) const { return i < ranges.size() ? ranges[i] : TextRange{}; }
+    Range rangeAtIndex(std::size_t i) const { return i < ranges.size() ? ranges[i] : Range{}; }
     // The text of group i, or nullopt when it took no part or does not exist.
     std::optional<std::string> group(std::size_t i) const { return i < groups.size() ? groups[i] : std::nullopt; }
 };
@@ -50,10 +50,10 @@ public:
 
     // Searches the whole text, or only `range` of it (a range beyond the text finds nothing).
     std::vector<TextMatch> matches(std::string_view text) const;
-    std::vector<TextMatch> matches(std::string_view text, TextRange range) const;
+    std::vector<TextMatch> matches(std::string_view text, Range range) const;
     std::optional<TextMatch> firstMatch(std::string_view text) const;
     std::size_t numberOfMatches(std::string_view text) const;
-    TextRange rangeOfFirstMatch(std::string_view text) const;
+    Range rangeOfFirstMatch(std::string_view text) const;
     // True when the whole text is one match.
     bool matchesWholeString(std::string_view text) const;
 

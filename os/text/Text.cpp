@@ -89,7 +89,7 @@ Folded fold(const icu::UnicodeString& s) {
 
 // First case-insensitive occurrence of `needle` in `hay` at or after UTF-16 index `from`,
 // aligned on whole characters of the haystack.
-TextRange findFolded(const Folded& hay, const icu::UnicodeString& foldedNeedle, int32_t from) {
+Range findFolded(const Folded& hay, const icu::UnicodeString& foldedNeedle, int32_t from) {
     int32_t m = foldedNeedle.length();
     if (m == 0) return {};
     int32_t n = hay.text.length();
@@ -143,7 +143,7 @@ int compareCaseInsensitive(std::string_view a, std::string_view b) {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) { return compareCaseInsensitive(a, b) == 0; }
 
-TextRange rangeOf(std::string_view haystack, std::string_view needle) {
+Range rangeOf(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return {};
     auto h = toIcu(haystack);
     int32_t at = h.indexOf(toIcu(needle));
@@ -151,7 +151,7 @@ TextRange rangeOf(std::string_view haystack, std::string_view needle) {
     return {static_cast<std::size_t>(at), static_cast<std::size_t>(toIcu(needle).length())};
 }
 
-TextRange rangeOfIgnoringCase(std::string_view haystack, std::string_view needle) {
+Range rangeOfIgnoringCase(std::string_view haystack, std::string_view needle) {
     auto n = toIcu(needle);
     n.foldCase(U_FOLD_CASE_DEFAULT);
     return findFolded(fold(toIcu(haystack)), n, 0);
@@ -314,7 +314,7 @@ std::string replacingIgnoringCase(std::string_view s, std::string_view target, s
     icu::UnicodeString out;
     int32_t pos = 0;
     while (true) {
-        TextRange r = findFolded(hay, needle, pos);
+        Range r = findFolded(hay, needle, pos);
         if (!r.found()) break;
         auto loc = static_cast<int32_t>(r.location);
         out.append(u, pos, loc - pos);
@@ -325,14 +325,14 @@ std::string replacingIgnoringCase(std::string_view s, std::string_view target, s
     return fromIcu(out);
 }
 
-std::optional<std::string> substring(std::string_view s, TextRange range) {
+std::optional<std::string> substring(std::string_view s, Range range) {
     auto u = toIcu(s);
     auto len = static_cast<std::size_t>(u.length());
     if (range.location > len || range.length > len - range.location) return std::nullopt;
     return fromIcu(u.tempSubString(static_cast<int32_t>(range.location), static_cast<int32_t>(range.length)));
 }
 
-std::optional<std::string> replacingRange(std::string_view s, TextRange range, std::string_view replacement) {
+std::optional<std::string> replacingRange(std::string_view s, Range range, std::string_view replacement) {
     auto u = toIcu(s);
     auto len = static_cast<std::size_t>(u.length());
     if (range.location > len || range.length > len - range.location) return std::nullopt;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "os/text/TextRange.h"
+#include "os/text/Range.h"
 #include "os/text/Utf8.h"
 
 namespace os::text {
@@ -30,9 +30,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // --- Search ---
 // Literal search; an empty needle is never found.
-TextRange rangeOf(std::string_view haystack, std::string_view needle);
+Range rangeOf(std::string_view haystack, std::string_view needle);
 // Case-insensitive search without diacritic folding; the range is in the haystack's UTF-16 units.
-TextRange rangeOfIgnoringCase(std::string_view haystack, std::string_view needle);
+Range rangeOfIgnoringCase(std::string_view haystack, std::string_view needle);
 bool containsIgnoringCase(std::string_view haystack, std::string_view needle);
 inline bool hasPrefix(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 inline bool hasSuffix(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }
@@ -78,8 +78,8 @@ std::string replacing(std::string_view s, std::string_view target, std::string_v
 std::string replacingIgnoringCase(std::string_view s, std::string_view target, std::string_view replacement);
 // The text of a UTF-16 range; nullopt when the range does not lie within the text.
 // A range that cuts a surrogate pair yields U+FFFD for the cut half.
-std::optional<std::string> substring(std::string_view s, TextRange range);
+std::optional<std::string> substring(std::string_view s, Range range);
 // Replaces a UTF-16 range; nullopt when the range does not lie within the text.
-std::optional<std::string> replacingRange(std::string_view s, TextRange range, std::string_view replacement);
+std::optional<std::string> replacingRange(std::string_view s, Range range, std::string_view replacement);
 
 }  // namespace os::text

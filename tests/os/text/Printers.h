@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "os/text/TextRange.h"
+#include "os/text/Range.h"
 
 namespace os {
-inline void PrintTo(const TextRange& r, std::ostream* os) { *os << "{" << r.location << ", " << r.length << "}"; }
+inline void PrintTo(const Range& r, std::ostream* os) { *os << "{" << r.location << ", " << r.length << "}"; }
 }  // namespace os

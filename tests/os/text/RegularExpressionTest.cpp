@@ -12,7 +12,7 @@
 namespace {
 
 using os::RegularExpression;
-using os::TextRange;
+using os::Range;
 
 os::Ref<RegularExpression> re(const char* pattern, unsigned options = RegularExpression::None) {
     auto r = RegularExpression::create(pattern, options);
@@ -33,17 +33,17 @@ TEST(RegularExpression, MatchesWithUtf16RangesAndGroups) {
     auto r = re("\\b(\\d)(A|M)");
     auto all = r->matches("2.4L 4cyl 5A 6M");
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].range(), (TextRange{10, 2}));
-    EXPECT_EQ(all[1].range(), (TextRange{13, 2}));
+    EXPECT_EQ(all[0].range(), (Range{10, 2}));
+    EXPECT_EQ(all[1].range(), (Range{13, 2}));
     EXPECT_EQ(all[1].group(1), "6");
     EXPECT_EQ(all[1].group(2), "M");
-    EXPECT_EQ(all[1].rangeAtIndex(2), (TextRange{14, 1}));
+    EXPECT_EQ(all[1].rangeAtIndex(2), (Range{14, 1}));
     EXPECT_EQ(r->numberOfCaptureGroups(), 2u);
 
     // Ranges count UTF-16 units: the star and the clef before the match take 1 and 2.
     auto m = re("(x)|(y)")->firstMatch("\xE2\x98\x85\xF0\x9D\x84\x9Ey");
     ASSERT_TRUE(m);
-    EXPECT_EQ(m->range(), (TextRange{3, 1}));
+    EXPECT_EQ(m->range(), (Range{3, 1}));
     EXPECT_FALSE(m->rangeAtIndex(1).found());  // group 1 took no part
     EXPECT_EQ(m->group(1), std::nullopt);
     EXPECT_EQ(m->group(2), "y");

@@ -47,7 +47,7 @@ TEST(Text, Ordering) {
 TEST(Text, SearchIgnoringCaseReportsHaystackRange) {
     struct Case {
         std::string hay, needle;
-        os::TextRange range;
+        os::Range range;
     } cases[] = {
         {"Toyota Camry", "camry", {7, 5}},
         {"Toyota Camry", "CAMRY", {7, 5}},
@@ -61,7 +61,7 @@ TEST(Text, SearchIgnoringCaseReportsHaystackRange) {
         EXPECT_EQ(t::rangeOfIgnoringCase(c.hay, c.needle), c.range) << c.hay << " / " << c.needle;
         EXPECT_EQ(t::containsIgnoringCase(c.hay, c.needle), c.range.found()) << c.hay << " / " << c.needle;
     }
-    EXPECT_EQ(t::rangeOf("a/b/c", "/"), (os::TextRange{1, 1}));
+    EXPECT_EQ(t::rangeOf("a/b/c", "/"), (os::Range{1, 1}));
     EXPECT_FALSE(t::rangeOf("abc", "B").found());
 }
 
@@ -133,7 +133,7 @@ TEST(Text, SubstringsByUtf16Range) {
     EXPECT_EQ(t::substring(s, {5, 0}), "");
     EXPECT_EQ(t::substring(s, {1, 1}), "\xEF\xBF\xBD");  // a cut pair becomes U+FFFD
     EXPECT_EQ(t::substring(s, {4, 2}), std::nullopt);
-    EXPECT_EQ(t::substring(s, {os::TextRange::kNotFound, 0}), std::nullopt);
+    EXPECT_EQ(t::substring(s, {os::Range::kNotFound, 0}), std::nullopt);
     EXPECT_EQ(t::replacingRange("2.4L 4cyl 5A", {10, 2}, "5-speed Automatic"), "2.4L 4cyl 5-speed Automatic");
     EXPECT_EQ(t::replacingRange("ab", {1, 5}, "x"), std::nullopt);
 }
