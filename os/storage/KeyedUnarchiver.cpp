@@ -13,6 +13,14 @@ namespace os {
 
 namespace {
 
+// A class name read from the archive, safe to put in a log line.
+std::string printable(const std::string& name) {
+    std::string out;
+    for (char c : name.substr(0, 80)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    if (name.size() > 80) out += "...";
+    return out;
+}
+
 class Reader {
 public:
     Reader(const Data& data, const std::vector<std::string>* allowed) : p_(data.data()), end_(data.data() + data.size()) {
@@ -160,14 +168,14 @@ private:
                 auto name = text();
                 if (!name) return std::nullopt;
                 if (allowed_ && !allowed_->count(*name))
-                    return fail(kArchiveUnexpectedClassError, "The archive holds an object of class " + *name +
+                    return fail(kArchiveUnexpectedClassError, "The archive holds an object of class " + printable(*name) +
                                                                   ", which is not allowed here.");
                 auto d = fields(depth);
                 if (!d) return std::nullopt;
                 auto made = makeObject(*name);
                 if (!made.object || !made.archivable)
                     return fail(kArchiveUnknownClassError,
-                                "The archive holds an object of class " + *name + ", which is not registered.");
+                                "The archive holds an object of class " + printable(*name) + ", which is not registered.");
                 KeyedUnarchiver coder(std::move(*d));
                 if (!made.archivable->initWithCoder(coder)) return Value();
                 return Value(made.object);
