@@ -6,6 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/ucurr.h>
 
+#include "os/base/Singleton.h"
 #include "os/text/internal/IcuSupport.h"
 
 namespace os {
@@ -58,11 +59,18 @@ Locale Locale::current() {
 }
 
 void Locale::setCurrent(Locale locale) {
-    std::lock_guard lock(currentMutex());
-    currentIdentifier() = std::move(locale.identifier_);
+    {
+        std::lock_guard lock(currentMutex());
+        currentIdentifier() = std::move(locale.identifier_);
+    }
+    // Resetting the singletons between tests also puts the locale back.
+    registerSingletonReset("os.text.currentLocale", &Locale::resetCurrent);
 }
 
-void Locale::resetCurrent() { setCurrent(Locale(kDefaultIdentifier)); }
+void Locale::resetCurrent() {
+    std::lock_guard lock(currentMutex());
+    currentIdentifier() = kDefaultIdentifier;
+}
 
 Locale Locale::posix() { return Locale("en_US_POSIX"); }
 

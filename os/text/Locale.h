@@ -20,7 +20,7 @@ public:
 
     static Locale current();
     static void setCurrent(Locale locale);
-    static void resetCurrent();  // back to "en_US"
+    static void resetCurrent();  // back to "en_US"; os::resetAllSingletons() does it too
     // Fixed, user-independent locale for reading and writing data: "en_US_POSIX".
     static Locale posix();
 

@@ -5,6 +5,7 @@
 
 #include <unicode/simpletz.h>
 
+#include "os/base/Singleton.h"
 #include "os/text/internal/IcuSupport.h"
 #include "os/text/internal/TimeZoneImpl.h"
 
@@ -75,8 +76,12 @@ TimeZone TimeZone::defaultTimeZone() {
 }
 
 void TimeZone::setDefault(TimeZone zone) {
-    std::lock_guard lock(defaultMutex());
-    defaultZone() = std::move(zone);
+    {
+        std::lock_guard lock(defaultMutex());
+        defaultZone() = std::move(zone);
+    }
+    // Resetting the singletons between tests also puts the default zone back.
+    registerSingletonReset("os.text.defaultTimeZone", &TimeZone::resetDefault);
 }
 
 void TimeZone::resetDefault() {

@@ -23,7 +23,7 @@ public:
 
     static TimeZone defaultTimeZone();
     static void setDefault(TimeZone zone);
-    static void resetDefault();  // back to the host's zone
+    static void resetDefault();  // back to the host's zone; os::resetAllSingletons() does it too
 
     const std::string& name() const;
     // Offset from GMT at `date`, daylight-saving time included.

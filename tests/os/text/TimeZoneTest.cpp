@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "os/base/Singleton.h"
+
 namespace {
 
 constexpr double kJan2015 = 1420444800;  // 2015-01-05 08:00 UTC
@@ -42,6 +44,14 @@ TEST(TimeZone, DefaultsAreSettableAndResettable) {
     EXPECT_EQ(os::Locale::current().identifier(), "en_US");
     EXPECT_EQ(os::Locale().currencySymbol(), "$");
     EXPECT_EQ(os::Locale().currencyCode(), "USD");
+}
+
+TEST(TimeZone, SingletonResetRestoresTheDefaults) {
+    os::TimeZone::setDefault(*os::TimeZone::named("Asia/Tokyo"));
+    os::Locale::setCurrent(os::Locale("ja_JP"));
+    os::resetAllSingletons();
+    EXPECT_EQ(os::TimeZone::defaultTimeZone(), os::TimeZone::system());
+    EXPECT_EQ(os::Locale::current().identifier(), "en_US");
 }
 
 }  // namespace
