@@ -38,178 +38,170 @@ const char* typeName(Value::Type t) {
     }
 }
 
-bool validUTF8(const std::string& s) { return simdjson::validate_utf8(s.data(), s.size()); }
+// Output into a string, or nowhere (to check a value without writing it).
+struct StringSink {
+    std::string& out;
+    void put(char c) { out += c; }
+    void put(std::string_view s) { out.append(s); }
+    void indent(std::size_t spaces) { out.append(spaces, ' '); }
+};
+struct NullSink {
+    void put(char) {}
+    void put(std::string_view) {}
+    void indent(std::size_t) {}
+};
 
-// Checks without writing; shared by write() (so that nothing half-written is produced) and
-// isValidJSONObject().
-class Checker {
+// Writes (or only checks) a value; stops at the first part that is not JSON, recording where.
+template <class Sink> class Emitter {
 public:
-    explicit Checker(std::size_t maxDepth) : maxDepth_(maxDepth) {}
+    Emitter(Sink sink, const JSONWriter::Options& options)
+        : sink_(sink),
+          pretty_(options.pretty),
+          sorted_(options.sortedKeys),
+          maxDepth_(std::clamp<std::size_t>(options.maxDepth, 1, JSONReader::kMaxDepthCap)) {}
+
     std::optional<Failure> failure;
 
-    bool check(const Value& v, std::size_t depth) {
+    bool emit(const Value& v, std::size_t depth) {
         switch (v.type()) {
-        case Value::Type::Null:
-        case Value::Type::Bool:
-        case Value::Type::Integer: return true;
-        case Value::Type::Real:
-            if (std::isfinite(*v.real())) return true;
-            return fail(JSONErrorCode::NonFiniteNumber, "NaN or infinity cannot be written as JSON");
+        case Value::Type::Null: sink_.put("null"); return true;
+        case Value::Type::Bool: sink_.put(*v.boolean() ? "true" : "false"); return true;
+        case Value::Type::Integer: {
+            char buf[24];
+            auto r = std::to_chars(buf, buf + sizeof buf, *v.integer());
+            sink_.put(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+            return true;
+        }
+        case Value::Type::Real: {
+            const double d = *v.real();
+            if (!std::isfinite(d)) return fail(JSONErrorCode::NonFiniteNumber, "NaN or infinity cannot be written as JSON");
+            if constexpr (!std::is_same_v<Sink, NullSink>) sink_.put(shortestDoubleText(d));
+            return true;
+        }
         case Value::Type::Text:
-            if (validUTF8(*v.text())) return true;
+            if (emitString(*v.text())) return true;
             return fail(JSONErrorCode::InvalidText, "A text that is not UTF-8 cannot be written as JSON");
+        case Value::Type::Array: return emitArray(*v.array(), depth + 1);
+        case Value::Type::Dictionary: return emitDictionary(*v.dictionary(), depth + 1);
         case Value::Type::Data:
         case Value::Type::Date:
-        case Value::Type::Object:
-            return fail(JSONErrorCode::UnsupportedType,
-                        std::string("Invalid type in JSON write: ") + typeName(v.type()) + " is not JSON");
-        case Value::Type::Array: {
-            if (depth + 1 > maxDepth_) return tooDeep();
-            std::size_t i = 0;
-            for (const Value& e : *v.array()) {
-                if (!check(e, depth + 1)) {
-                    failure->path.push_back(std::to_string(i));
-                    return false;
-                }
-                ++i;
-            }
-            return true;
+        case Value::Type::Object: break;
         }
-        case Value::Type::Dictionary: {
-            if (depth + 1 > maxDepth_) return tooDeep();
-            for (const auto& [key, e] : *v.dictionary()) {
-                if (!validUTF8(key)) {
-                    fail(JSONErrorCode::InvalidText, "A key that is not UTF-8 cannot be written as JSON");
-                    return false;
-                }
-                if (!check(e, depth + 1)) {
-                    failure->path.push_back(key);
-                    return false;
-                }
-            }
-            return true;
-        }
-        }
-        return true;
+        return fail(JSONErrorCode::UnsupportedType,
+                    std::string("Invalid type in JSON write: ") + typeName(v.type()) + " is not JSON");
     }
 
 private:
+    Sink sink_;
+    bool pretty_;
+    bool sorted_;
     std::size_t maxDepth_;
+
     bool fail(JSONErrorCode code, std::string message) {
         failure = Failure{code, std::move(message), {}};
         return false;
     }
+
     bool tooDeep() {
         return fail(JSONErrorCode::TooDeep, "Nesting deeper than " + std::to_string(maxDepth_) + " arrays or objects");
     }
-};
 
-class Emitter {
-public:
-    Emitter(std::string& out, bool pretty, bool sorted) : out_(out), pretty_(pretty), sorted_(sorted) {}
-
-    void emit(const Value& v, std::size_t level) {
-        switch (v.type()) {
-        case Value::Type::Null: out_ += "null"; return;
-        case Value::Type::Bool: out_ += *v.boolean() ? "true" : "false"; return;
-        case Value::Type::Integer: {
-            char buf[24];
-            auto r = std::to_chars(buf, buf + sizeof buf, *v.integer());
-            out_.append(buf, r.ptr);
-            return;
-        }
-        case Value::Type::Real: out_ += shortestDoubleText(*v.real()); return;
-        case Value::Type::Text: emitString(*v.text()); return;
-        case Value::Type::Array: emitArray(*v.array(), level); return;
-        case Value::Type::Dictionary: emitDictionary(*v.dictionary(), level); return;
-        default: return;  // refused by the checker before emitting
-        }
-    }
-
-private:
-    std::string& out_;
-    bool pretty_;
-    bool sorted_;
-
-    void newline(std::size_t level) {
+    void newline(std::size_t depth) {
         if (!pretty_) return;
-        out_ += '\n';
-        out_.append(level * 2, ' ');
+        sink_.put('\n');
+        sink_.indent(depth * 2);
     }
 
-    void emitArray(const Array& a, std::size_t level) {
-        out_ += '[';
-        bool first = true;
+    bool emitArray(const Array& a, std::size_t depth) {
+        if (depth > maxDepth_) return tooDeep();
+        sink_.put('[');
+        std::size_t i = 0;
         for (const Value& e : a) {
-            if (!first) out_ += ',';
-            first = false;
-            newline(level + 1);
-            emit(e, level + 1);
+            if (i) sink_.put(',');
+            newline(depth);
+            if (!emit(e, depth)) {
+                failure->path.push_back(std::to_string(i));
+                return false;
+            }
+            ++i;
         }
-        if (!a.empty()) newline(level);
-        out_ += ']';
+        if (!a.empty()) newline(depth - 1);
+        sink_.put(']');
+        return true;
     }
 
-    void emitMember(const std::string& key, const Value& value, bool first, std::size_t level) {
-        if (!first) out_ += ',';
-        newline(level + 1);
-        emitString(key);
-        out_ += pretty_ ? ": " : ":";
-        emit(value, level + 1);
+    bool emitMember(const std::string& key, const Value& value, bool first, std::size_t depth) {
+        if (!first) sink_.put(',');
+        newline(depth);
+        if (!emitString(key)) return fail(JSONErrorCode::InvalidText, "A key that is not UTF-8 cannot be written as JSON");
+        sink_.put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+        if (!emit(value, depth)) {
+            failure->path.push_back(key);
+            return false;
+        }
+        return true;
     }
 
-    void emitDictionary(const Dictionary& d, std::size_t level) {
-        out_ += '{';
+    bool emitDictionary(const Dictionary& d, std::size_t depth) {
+        if (depth > maxDepth_) return tooDeep();
+        sink_.put('{');
+        bool first = true;
         if (sorted_) {
             std::vector<const Dictionary::Entry*> entries;
             entries.reserve(d.size());
             for (const auto& entry : d) entries.push_back(&entry);
             std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-            bool first = true;
             for (const auto* entry : entries) {
-                emitMember(entry->first, entry->second, first, level);
+                if (!emitMember(entry->first, entry->second, first, depth)) return false;
                 first = false;
             }
         } else {
-            bool first = true;
             for (const auto& [key, value] : d) {
-                emitMember(key, value, first, level);
+                if (!emitMember(key, value, first, depth)) return false;
                 first = false;
             }
         }
-        if (!d.empty()) newline(level);
-        out_ += '}';
+        if (!d.empty()) newline(depth - 1);
+        sink_.put('}');
+        return true;
     }
 
-    void emitString(const std::string& s) {
+    // False (and nothing written) when the text is not UTF-8.
+    bool emitString(const std::string& s) {
         static constexpr char kHex[] = "0123456789abcdef";
-        out_ += '"';
-        std::size_t run = 0;  // start of the pending run of characters that need no escape
+        unsigned char high = 0;
+        for (unsigned char c : s) high |= c;
+        if ((high & 0x80) && !simdjson::validate_utf8(s.data(), s.size())) return false;
+        sink_.put('"');
+        std::size_t run = 0;  // start of the pending characters that need no escape
         for (std::size_t i = 0; i < s.size(); ++i) {
             const auto c = static_cast<unsigned char>(s[i]);
             if (c >= 0x20 && c != '"' && c != '\\') continue;
-            out_.append(s, run, i - run);
+            sink_.put(std::string_view(s).substr(run, i - run));
             run = i + 1;
             switch (c) {
-            case '"': out_ += "\\\""; break;
-            case '\\': out_ += "\\\\"; break;
-            case '\b': out_ += "\\b"; break;
-            case '\f': out_ += "\\f"; break;
-            case '\n': out_ += "\\n"; break;
-            case '\r': out_ += "\\r"; break;
-            case '\t': out_ += "\\t"; break;
-            default:
-                out_ += "\\u00";
-                out_ += kHex[c >> 4];
-                out_ += kHex[c & 0xF];
+            case '"': sink_.put("\\\""); break;
+            case '\\': sink_.put("\\\\"); break;
+            case '\b': sink_.put("\\b"); break;
+            case '\f': sink_.put("\\f"); break;
+            case '\n': sink_.put("\\n"); break;
+            case '\r': sink_.put("\\r"); break;
+            case '\t': sink_.put("\\t"); break;
+            default: {
+                const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+                sink_.put(std::string_view(escape, sizeof escape));
+            }
             }
         }
-        out_.append(s, run, s.size() - run);
-        out_ += '"';
+        sink_.put(std::string_view(s).substr(run));
+        sink_.put('"');
+        return true;
     }
 };
 
 bool isContainer(const Value& v) { return v.isArray() || v.isDictionary(); }
+
+Error errorFrom(const Failure& f) { return JSONError::makeAtPath(f.code, f.message, pathText(f.path)); }
 
 }  // namespace
 
@@ -217,17 +209,15 @@ JSONResult<std::string> JSONWriter::write(const Value& value, Options options) {
     if (!options.allowFragments && !isContainer(value))
         return JSONError::makeAtPath(JSONErrorCode::NotContainer,
                                      "Invalid top-level type in JSON write: not an array or dictionary", "");
-    Checker checker(std::clamp<std::size_t>(options.maxDepth, 1, JSONReader::kMaxDepthCap));
-    if (!checker.check(value, 0))
-        return JSONError::makeAtPath(checker.failure->code, checker.failure->message, pathText(checker.failure->path));
     std::string out;
-    Emitter(out, options.pretty, options.sortedKeys).emit(value, 0);
+    Emitter<StringSink> emitter(StringSink{out}, options);
+    if (!emitter.emit(value, 0)) return errorFrom(*emitter.failure);
     return out;
 }
 
 bool JSONWriter::isValidJSONObject(const Value& value) {
     if (!isContainer(value)) return false;
-    return Checker(Options{}.maxDepth).check(value, 0);
+    return Emitter<NullSink>(NullSink{}, Options{}).emit(value, 0);
 }
 
 }  // namespace os
