@@ -170,3 +170,14 @@ TEST_F(UserDefaultsTest, InMemoryStoreWritesNoFile) {
     EXPECT_TRUE(d->synchronize());
     EXPECT_EQ(files().contentsOfDirectoryAtPath(Sandbox::preferencesPath())->size(), 0u);
 }
+
+TEST_F(UserDefaultsTest, WithoutAPreferencesFolderTheStandardStoreStaysInMemory) {
+    UserDefaults::resetStandardUserDefaults();
+    Sandbox::setFolderMissing(Sandbox::Folder::Preferences, true);
+    auto d = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(d->filePath(), "");
+    d->setIntegerForKey(1, "a");
+    EXPECT_EQ(d->integerForKey("a"), 1);
+    EXPECT_TRUE(logged("stay in memory"));
+    UserDefaults::resetStandardUserDefaults();
+}
