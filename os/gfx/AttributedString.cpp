@@ -80,12 +80,18 @@ TextAttributes TextAttributes::mergedWith(const TextAttributes& o) const {
     if (o.underline) r.underline = o.underline;
     if (o.strikethrough) r.strikethrough = o.strikethrough;
     if (o.paragraphStyle) r.paragraphStyle = o.paragraphStyle;
+    if (o.attachment) r.attachment = o.attachment;
     return r;
 }
 
 AttributedString::AttributedString(std::string_view text, TextAttributes attributes)
     : text_(sanitizedUtf8(text)), length_(utf16Length(text_)) {
     if (length_ > 0) runs_.push_back({{0, length_}, std::move(attributes)});
+}
+
+AttributedString AttributedString::withAttachment(Ref<Image> image, TextAttributes attributes) {
+    attributes.attachment = std::move(image);
+    return AttributedString("\uFFFC", std::move(attributes));
 }
 
 std::size_t AttributedString::byteOffset(std::size_t index) const {

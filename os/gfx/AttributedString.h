@@ -8,10 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "os/base/Object.h"
 #include "os/gfx/Color.h"
 #include "os/gfx/Font.h"
 
 namespace os {
+
+class Image;
 
 struct TextRange {
     std::size_t location = 0;
@@ -38,8 +41,12 @@ struct TextAttributes {
     std::optional<bool> underline;
     std::optional<bool> strikethrough;
     std::optional<ParagraphStyle> paragraphStyle;
+    // An image drawn in place of the run's character, at its own size, its bottom on the baseline.
+    Ref<Image> attachment;
 
-    bool empty() const { return !font && !color && !underline && !strikethrough && !paragraphStyle; }
+    bool empty() const {
+        return !font && !color && !underline && !strikethrough && !paragraphStyle && !attachment;
+    }
     // These attributes with every attribute set in `over` replaced by it.
     TextAttributes mergedWith(const TextAttributes& over) const;
     bool operator==(const TextAttributes&) const = default;
@@ -55,6 +62,8 @@ public:
 
     AttributedString() = default;
     explicit AttributedString(std::string_view text, TextAttributes attributes = {});
+    // One object replacement character (U+FFFC) carrying the image.
+    static AttributedString withAttachment(Ref<Image> image, TextAttributes attributes = {});
 
     const std::string& string() const { return text_; }
     std::size_t length() const { return length_; }  // UTF-16 units

@@ -36,7 +36,7 @@ void insert(PangoAttrList* list, PangoAttribute* attr, guint start, guint end) {
     pango_attr_list_insert(list, attr);
 }
 
-PangoAttrList* attributesFor(const AttributedString& text) {
+PangoAttrList* attributesFor(const AttributedString& text, std::vector<Ref<Image>>& attachments) {
     PangoAttrList* list = pango_attr_list_new();
     for (const auto& run : text.runs()) {
         guint start = static_cast<guint>(text.byteOffset(run.range.location));
@@ -56,6 +56,19 @@ PangoAttrList* attributesFor(const AttributedString& text) {
             insert(list, pango_attr_underline_new(*a.underline ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE), start,
                    end);
         if (a.strikethrough) insert(list, pango_attr_strikethrough_new(*a.strikethrough), start, end);
+        if (a.attachment) {
+            // Each character of the run is one image box sitting on the baseline.
+            Size size = a.attachment->size();
+            PangoRectangle box{0, -toPango(size.height), toPango(size.width), toPango(size.height)};
+            attachments.push_back(a.attachment);
+            const std::string& bytes = text.string();
+            for (guint at = start; at < end;) {
+                guint next = at + 1;
+                while (next < end && (static_cast<unsigned char>(bytes[next]) & 0xC0) == 0x80) ++next;
+                insert(list, pango_attr_shape_new_with_data(&box, &box, a.attachment.get(), nullptr, nullptr), at, next);
+                at = next;
+            }
+        }
     }
     return list;
 }
@@ -123,7 +136,7 @@ TextLayout::TextLayout(const AttributedString& text, const TextContainer& contai
     PangoFontDescription* base = gfx_internal::describe(defaultFont);
     pango_layout_set_font_description(layout, base);
     pango_font_description_free(base);
-    PangoAttrList* attrs = attributesFor(text);
+    PangoAttrList* attrs = attributesFor(text, impl_->attachments);
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
 

@@ -4,6 +4,8 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cstdlib>
+
+#include "os/gfx/internal/CairoSupport.h"
 #include <string>
 
 namespace os::gfx_internal {
@@ -40,6 +42,32 @@ PangoFontMap* makeFontMap() {
     return map;
 }
 
+// Draws an image attachment where the layout placed its box (the current point is on the baseline).
+void drawAttachment(cairo_t* cr, PangoAttrShape* shape, gboolean doPath, gpointer) {
+    const auto* image = static_cast<const Image*>(shape->data);
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    const PangoRectangle& box = shape->logical_rect;
+    double bx = x + box.x / double(PANGO_SCALE), by = y + box.y / double(PANGO_SCALE);
+    double bw = box.width / double(PANGO_SCALE), bh = box.height / double(PANGO_SCALE);
+    if (doPath) {
+        cairo_rectangle(cr, bx, by, bw, bh);
+        return;
+    }
+    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0 || bw <= 0 || bh <= 0) return;
+    cairo_surface_t* surface = surfaceFor(*image);
+    cairo_surface_set_device_scale(surface, 1, 1);
+    cairo_save(cr);
+    cairo_translate(cr, bx, by);
+    cairo_scale(cr, bw / image->pixelWidth(), bh / image->pixelHeight());
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, image->pixelWidth(), image->pixelHeight());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace
 
 std::recursive_mutex& textLock() {
@@ -61,6 +89,7 @@ PangoContext* measureContext() {
         pango_context_set_round_glyph_positions(c, FALSE);
         pango_context_set_language(c, pango_language_from_string("en-us"));
         pango_context_set_base_dir(c, PANGO_DIRECTION_LTR);
+        pango_cairo_context_set_shape_renderer(c, drawAttachment, nullptr, nullptr);
         return c;
     }();
     return context;

@@ -3,6 +3,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <vector>
+
+#include "os/gfx/Image.h"
 #include "os/gfx/TextLayout.h"
 
 namespace os {
@@ -12,6 +15,7 @@ struct TextLayout::Impl {
     int totalLines = 0;
     int keptLines = 0;
     double keptHeight = 0;  // points; drawing clips below it when lines were dropped
+    std::vector<Ref<Image>> attachments;  // kept alive for the layout's shape attributes
     ~Impl();
 };
 

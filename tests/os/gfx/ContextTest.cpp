@@ -232,3 +232,26 @@ TEST(Context, WritesAPngThatReadsBack) {
     EXPECT_FALSE(ctx.writePNG("/nonexistent-dir/x.png", &error));
     EXPECT_EQ(error.code, static_cast<long>(ImageError::WriteFailed));
 }
+
+TEST(Context, ImageAttachmentsTakeTheirOwnSizeInTheText) {
+    Font f = Font::systemFont(12);
+    Ref<Image> badge = Image::filled({20, 30}, Color::red());
+    AttributedString text("A");
+    text.append(AttributedString::withAttachment(badge));
+    text.append("B");
+    EXPECT_EQ(text.length(), 3u);
+    EXPECT_EQ(text.runs()[1].attributes.attachment, badge);
+
+    TextLayout layout(text, {}, f);
+    double letters = sizeWithFont("AB", f).width;
+    EXPECT_NEAR(layout.size().width, letters + 20, 0.5);
+    EXPECT_GT(layout.size().height, 30);  // the image stands above the baseline
+
+    Context ctx({100, 60});
+    ctx.setFillColor(Color::black());
+    ctx.drawTextLayout(layout, {0, 0});
+    double left = sizeWithFont("A", f).width;
+    double baseline = layout.lines()[0].baseline;
+    EXPECT_TRUE(colorNear(ctx.pixelAt({left + 10, baseline - 15}), Color::red()));
+    EXPECT_TRUE(colorNear(ctx.pixelAt({left + 10, baseline + 1}), kClear));
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "os/gfx/TextLayout.h"
 
 using namespace os;
@@ -247,4 +250,23 @@ TEST(AttributedString, InvalidUtf8IsReplacedAndStillMeasures) {
     EXPECT_EQ(s.string(), "ok\uFFFD\uFFFD\uFFFDx");
     EXPECT_EQ(s.length(), 6u);
     EXPECT_GT(boundingRectWithSize(s, {100, 100}, UsesLineFragmentOrigin).width(), 0);
+}
+
+TEST(TextLayout, MeasuresTheSameFromManyThreads) {
+    Font f = Font::systemFont(15);
+    TextContainer c;
+    c.size = {120, 0};
+    const Size expected = TextLayout(AttributedString(kPangram), c, f).size();
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i) {
+                Font own = Font::systemFont(15 + (t + i) % 3);  // new metrics entries too
+                (void)own.lineHeight();
+                if (TextLayout(AttributedString(kPangram), c, f).size() != expected) ++mismatches;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
