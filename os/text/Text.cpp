@@ -63,7 +63,8 @@ icu::UnicodeString normalize(const icu::Normalizer2& n, const icu::UnicodeString
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-// Case-folded copy of `s` with, for each folded unit, the original span [begin, end) it came from.
+// Decomposed (NFD) and case-folded copy of `s` with, for each folded unit, the original span
+// [begin, end) it came from.
 struct Folded {
     icu::UnicodeString text;
     std::vector<int32_t> begin, end;
@@ -76,7 +77,7 @@ Folded fold(const icu::UnicodeString& s) {
         int32_t start = i;
         UChar32 c = s.char32At(i);
         i += U16_LENGTH(c);
-        icu::UnicodeString one(c);
+        icu::UnicodeString one = normalize(nfd(), icu::UnicodeString(c));
         one.foldCase(U_FOLD_CASE_DEFAULT);
         f.text.append(one);
         for (int32_t k = 0; k < one.length(); ++k) {
@@ -101,7 +102,9 @@ Range findFolded(const Folded& hay, const icu::UnicodeString& foldedNeedle, int3
         if (at < 0) return {};
         int32_t last = at + m - 1;
         bool startAligned = at == 0 || hay.begin[at - 1] != hay.begin[at];
-        bool endAligned = last + 1 == n || hay.begin[last + 1] != hay.begin[last];
+        // A combining mark after the match belongs to its last character: "cafe" is not in "café".
+        bool endAligned = last + 1 == n || (hay.begin[last + 1] != hay.begin[last] &&
+                                            !(U_GET_GC_MASK(hay.text.char32At(last + 1)) & U_GC_M_MASK));
         if (startAligned && endAligned)
             return {static_cast<std::size_t>(hay.begin[at]), static_cast<std::size_t>(hay.end[last] - hay.begin[at])};
         k = at + 1;
@@ -151,9 +154,14 @@ Range rangeOf(std::string_view haystack, std::string_view needle) {
     return {static_cast<std::size_t>(at), static_cast<std::size_t>(toIcu(needle).length())};
 }
 
-Range rangeOfIgnoringCase(std::string_view haystack, std::string_view needle) {
-    auto n = toIcu(needle);
+static icu::UnicodeString foldedNeedle(std::string_view needle) {
+    auto n = normalize(nfd(), toIcu(needle));
     n.foldCase(U_FOLD_CASE_DEFAULT);
+    return n;
+}
+
+Range rangeOfIgnoringCase(std::string_view haystack, std::string_view needle) {
+    auto n = foldedNeedle(needle);
     return findFolded(fold(toIcu(haystack)), n, 0);
 }
 
@@ -305,8 +313,7 @@ std::string replacing(std::string_view s, std::string_view target, std::string_v
 }
 
 std::string replacingIgnoringCase(std::string_view s, std::string_view target, std::string_view replacement) {
-    auto needle = toIcu(target);
-    needle.foldCase(U_FOLD_CASE_DEFAULT);
+    auto needle = foldedNeedle(target);
     if (needle.isEmpty()) return std::string(s);
     auto u = toIcu(s);
     auto hay = fold(u);

@@ -55,6 +55,9 @@ TEST(Text, SearchIgnoringCaseReportsHaystackRange) {
         {"Stra\xC3\x9F" "e 5", "se", {}},           // half of a folded character is no match
         {std::string(kClef) + "Ab", "ab", {2, 2}},
         {"Cafe", kEAcute, {}},                        // no diacritic folding
+        {std::string("CAF") + kEPlusAcute + " noir", std::string("caf") + kEAcute, {0, 5}},  // canonical equivalents
+        {std::string("caf") + kEAcute, std::string("CAF") + kEPlusAcute, {0, 4}},
+        {std::string("caf") + kEPlusAcute, "cafe", {}},  // the accent belongs to the "e"
         {"anything", "", {}},
     };
     for (const auto& c : cases) {
