@@ -31,7 +31,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // --- Search ---
 // Literal search; an empty needle is never found.
 Range rangeOf(std::string_view haystack, std::string_view needle);
-// Case-insensitive search without diacritic folding; the range is in the haystack's UTF-16 units.
+// Case-insensitive search without diacritic folding ("cafe" is not in "café"); canonically
+// equivalent forms match. The range is in the haystack's UTF-16 units.
 Range rangeOfIgnoringCase(std::string_view haystack, std::string_view needle);
 bool containsIgnoringCase(std::string_view haystack, std::string_view needle);
 inline bool hasPrefix(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
