@@ -50,12 +50,12 @@ public:
     Dictionary& operator=(Dictionary&&) noexcept;
     ~Dictionary();
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
 
     const Value* find(std::string_view key) const;  // nullptr when absent
     Value* find(std::string_view key);
-    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    bool contains(std::string_view key) const;
     // The value, or a shared null Value when absent (use find() to tell absent from null).
     const Value& get(std::string_view key) const;
     Value& operator[](std::string_view key);  // inserts null when absent
@@ -68,10 +68,10 @@ public:
     void reserve(std::size_t n);
 
     std::vector<std::string> keys() const;
-    iterator begin() { return entries_.begin(); }
-    iterator end() { return entries_.end(); }
-    const_iterator begin() const { return entries_.begin(); }
-    const_iterator end() const { return entries_.end(); }
+    iterator begin();
+    iterator end();
+    const_iterator begin() const;
+    const_iterator end() const;
 
     bool operator==(const Dictionary& o) const;  // same keys and equal values, order ignored
 
@@ -166,6 +166,15 @@ private:
                  Ref<Object>>
         v_;
 };
+
+// Dictionary members that need a complete Value (clang instantiates them eagerly).
+inline std::size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
+inline bool Dictionary::contains(std::string_view key) const { return find(key) != nullptr; }
+inline Dictionary::iterator Dictionary::begin() { return entries_.begin(); }
+inline Dictionary::iterator Dictionary::end() { return entries_.end(); }
+inline Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
+inline Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
 
 // The shared null Value.
 const Value& nullValue();
