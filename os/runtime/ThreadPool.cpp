@@ -1,5 +1,6 @@
 #include "os/runtime/ThreadPool.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,6 +14,7 @@ struct ThreadPool::State {
     std::condition_variable cv;
     std::deque<std::function<void()>> jobs;
     int idle = 0;
+    std::atomic<long> queued{0};
 };
 
 namespace {
@@ -29,6 +31,7 @@ void workerLoop(ThreadPool::State* s) {
         auto job = std::move(s->jobs.front());
         s->jobs.pop_front();
         lock.unlock();
+        s->queued.fetch_sub(1);
         job();
         job = nullptr;  // release captures before taking the lock again
         lock.lock();
@@ -44,7 +47,10 @@ ThreadPool& ThreadPool::shared() {
     return *pool;
 }
 
+long ThreadPool::queuedJobs() const { return state_->queued.load(); }
+
 void ThreadPool::submit(std::function<void()> job) {
+    state_->queued.fetch_add(1);
     std::unique_lock lock(state_->mutex);
     state_->jobs.push_back(std::move(job));
     if (state_->idle >= static_cast<int>(state_->jobs.size())) {

@@ -10,6 +10,8 @@ class ThreadPool {
 public:
     static ThreadPool& shared();
     void submit(std::function<void()> job);
+    // Jobs submitted and not yet taken by a thread: work that is ready to run but has not begun.
+    long queuedJobs() const;
 
     struct State;
 

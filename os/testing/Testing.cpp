@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,13 +14,15 @@
 #include "os/runtime/Clock.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
+#include "os/runtime/ThreadPool.h"
 #include "os/runtime/WorkTracker.h"
 
 namespace os::testing {
 namespace {
 
 constexpr int kMaxTurns = 100000;     // a block that re-posts itself for ever ends the pump here
-constexpr double kSettleSeconds = 5;  // bound on waiting for background work inside advance()
+constexpr double kSettleSeconds = 5;   // bound on waiting for background work inside advance()
+constexpr double kQuietSeconds = 0.1;   // advance() stops waiting for work in flight that stays still
 
 struct Checks {
     std::mutex mutex;
@@ -40,46 +43,67 @@ std::vector<std::pair<std::string, std::function<bool()>>> checkList() {
     return out;
 }
 
+struct Busy {
+    std::string why;
+    bool runnable;  // work that is ready to run now, as opposed to work in flight that waits
+};
+
 // What is busy, or nullopt when idle. Every source of work bumps the tracker's epoch after it
 // changes, so an unchanged epoch across the inspection means the answer is consistent.
-std::optional<std::string> busyReason(bool withChecks) {
+std::optional<Busy> busyReason(bool withChecks) {
     auto before = WorkTracker::epoch();
-    std::optional<std::string> reason;
+    std::optional<Busy> busy;
     if (RunLoop::main()->hasDueWork()) {
-        reason = "the main loop has due work";
+        busy = Busy{"the main loop has due work", true};
     } else if (DelayedScheduler::shared().hasDue()) {
-        reason = "a delayed block is due";
+        busy = Busy{"a delayed block is due", true};
+    } else if (ThreadPool::shared().queuedJobs() > 0) {
+        busy = Busy{"queued blocks wait for a thread", true};
     } else {
         for (auto& loop : RunLoop::allRunLoops()) {
             if (loop != RunLoop::main() && loop->isWaitingWithDueWork()) {
-                reason = "a worker run loop has due work";
+                busy = Busy{"a worker run loop has due work", true};
                 break;
             }
         }
     }
-    if (!reason && WorkTracker::pending() != 0)
-        reason = std::to_string(WorkTracker::pending()) + " background block(s) or operation(s) in flight";
-    if (!reason && withChecks) {
+    if (!busy && WorkTracker::pending() != 0)
+        busy = Busy{std::to_string(WorkTracker::pending()) + " background block(s), operation(s) or request(s) in flight",
+                    false};
+    if (!busy && withChecks) {
         for (auto& [name, check] : checkList()) {
             if (!check()) {
-                reason = name + " does not pass";
+                busy = Busy{name + " does not pass", false};
                 break;
             }
         }
     }
-    if (!reason && WorkTracker::epoch() != before) reason = "work changed while checking";
-    return reason;
+    if (WorkTracker::epoch() != before) busy = Busy{"work changed while checking", true};
+    return busy;
 }
 
-// Pumps main and waits until idle (without the registered checks) or `seconds` of real time pass.
-bool settle(double seconds, bool withChecks, std::string* why = nullptr) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+// Pumps main and waits until idle or until `seconds` of real time pass. With a `quietSeconds`
+// bound it also stops once nothing is ready to run and nothing has changed for that long: work in
+// flight that waits on something else (a held reply, a latch the test opens later).
+bool settle(double seconds, bool withChecks, double quietSeconds, std::string* why = nullptr) {
+    using clock = std::chrono::steady_clock;
+    auto now = clock::now();
+    auto deadline = now + std::chrono::duration<double>(seconds);
+    auto lastEpoch = WorkTracker::epoch();
+    auto lastChange = now;
     for (;;) {
         runUntilIdle();
-        auto reason = busyReason(withChecks);
-        if (!reason) return true;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            if (why) *why = *reason;
+        auto busy = busyReason(withChecks);
+        if (!busy) return true;
+        now = clock::now();
+        if (auto e = WorkTracker::epoch(); e != lastEpoch || busy->runnable) {
+            lastEpoch = e;
+            lastChange = now;
+        } else if (now - lastChange >= std::chrono::duration<double>(quietSeconds)) {
+            return true;
+        }
+        if (now >= deadline) {
+            if (why) *why = busy->why;
             return false;
         }
         WorkTracker::waitForChange(0.002);
@@ -114,17 +138,17 @@ void advance(double seconds) {
         return;
     }
     double target = Clock::now() + seconds;
-    settle(kSettleSeconds, false);
+    settle(kSettleSeconds, false, kQuietSeconds);
     for (;;) {
         auto next = nextEventTime();
         if (!next || *next > target) break;
         Clock::setVirtualNow(std::max(*next, Clock::now()));
         DelayedScheduler::shared().fireDue();
-        settle(kSettleSeconds, false);
+        settle(kSettleSeconds, false, kQuietSeconds);
     }
     Clock::setVirtualNow(target);
     DelayedScheduler::shared().fireDue();
-    settle(kSettleSeconds, false);
+    settle(kSettleSeconds, false, kQuietSeconds);
 }
 
 void runFor(double seconds) {
@@ -136,7 +160,7 @@ void runFor(double seconds) {
 
 bool waitForIdle(double timeoutSeconds) {
     std::string why;
-    if (settle(timeoutSeconds, true, &why)) return true;
+    if (settle(timeoutSeconds, true, std::numeric_limits<double>::infinity(), &why)) return true;
     ADD_FAILURE() << "os::testing::waitForIdle: still busy after " << timeoutSeconds << " s: " << why;
     return false;
 }

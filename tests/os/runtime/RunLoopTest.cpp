@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,24 @@ TEST(Testing, WaitForIdleReportsWhatIsStillBusy) {
     ready = true;
     EXPECT_TRUE(os::testing::waitForIdle());
     os::testing::unregisterIdleCheck(token);
+}
+
+TEST(Testing, AdvanceGoesOnWhileWorkInFlightWaitsForTheTest) {
+    std::latch held(1);
+    std::atomic<bool> released{false};
+    os::DispatchQueue::serial("test.held")->async([&] {
+        held.wait();  // a reply the test releases later
+        released = true;
+    });
+    int fires = 0;
+    os::Timer::scheduledTimer(1, true, [&](os::Timer&) { ++fires; });
+    os::testing::advance(3);
+    EXPECT_EQ(fires, 3);
+    EXPECT_FALSE(released);
+    EXPECT_FALSE(os::testing::isIdle());
+    held.count_down();
+    EXPECT_TRUE(os::testing::waitForIdle());
+    EXPECT_TRUE(released);
 }
 
 TEST(Testing, WaitForIdleWaitsForChainsAcrossQueues) {
