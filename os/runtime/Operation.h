@@ -49,6 +49,10 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
+    // Kept for callers that set it; threads all run at one priority here.
+    double threadPriority() const { return threadPriority_; }
+    void setThreadPriority(double priority) { threadPriority_ = priority; }
+
     void waitUntilFinished();
 
     Value valueForKey(const std::string& key) const override;
@@ -67,6 +71,7 @@ private:
     QueuePriority priority_ = QueuePriority::Normal;
     Block completion_;
     std::string name_;
+    double threadPriority_ = 0.5;
     Weak<OperationQueue> queue_;
     bool enqueued_ = false;
 };

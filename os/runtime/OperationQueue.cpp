@@ -33,7 +33,10 @@ struct CurrentQueueScope {
 }  // namespace
 
 OperationQueue::OperationQueue() = default;
-OperationQueue::~OperationQueue() = default;
+OperationQueue::~OperationQueue() {
+    // Operations still waiting (a suspended queue) never run: they no longer count as work.
+    for (std::size_t i = 0; i < waiting_.size(); ++i) WorkTracker::end();
+}
 
 Ref<OperationQueue> OperationQueue::mainQueue() {
     static auto* q = new Ref<OperationQueue>([] {

@@ -154,6 +154,7 @@ void RunLoop::addTimer(const Ref<Timer>& timer) {
         if (std::find(state_->timers.begin(), state_->timers.end(), timer) == state_->timers.end())
             state_->timers.push_back(timer);
     }
+    if (!timer->isValid()) removeTimer(timer.get());  // invalidated meanwhile: do not keep it
     state_->cv.notify_all();
     WorkTracker::bump();
 }

@@ -250,6 +250,18 @@ TEST(OperationQueue, RejectsAnOperationAddedTwice) {
     EXPECT_THROW(os::make<os::OperationQueue>()->addOperation(op), os::Exception);
 }
 
+TEST(OperationQueue, ASuspendedQueueThatGoesAwayLeavesNothingInFlight) {
+    bool ran = false;
+    {
+        auto q = os::make<os::OperationQueue>();
+        q->setSuspended(true);
+        q->addOperationWithBlock([&] { ran = true; });
+        EXPECT_FALSE(os::testing::isIdle());
+    }
+    EXPECT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(ran);
+}
+
 TEST(OperationQueue, IsAnExecutor) {
     auto q = os::make<os::OperationQueue>();
     os::Executor& executor = *q;
