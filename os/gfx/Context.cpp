@@ -54,6 +54,11 @@ cairo_operator_t operatorFor(BlendMode m) {
     return CAIRO_OPERATOR_OVER;
 }
 
+bool isUnbounded(BlendMode m) {
+    return m == BlendMode::Copy || m == BlendMode::SourceIn || m == BlendMode::SourceOut ||
+           m == BlendMode::DestinationIn || m == BlendMode::DestinationAtop;
+}
+
 bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool finite(const Rect& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
@@ -216,9 +221,17 @@ struct Context::Impl {
     void fill(FillRule rule) {
         cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         Color color = st().fill;
+        const bool unbounded = isUnbounded(st().blend);
         paint([&](cairo_t* c, bool mask) {
-            if (!mask) useColor(color);
+            if (mask) return (void)cairo_fill_preserve(c);
+            useColor(color);
+            // Blend modes act inside the shape only, also those Cairo applies to the whole clip.
+            if (unbounded) {
+                cairo_save(c);
+                cairo_clip_preserve(c);
+            }
             cairo_fill_preserve(c);
+            if (unbounded) cairo_restore(c);
         });
     }
 

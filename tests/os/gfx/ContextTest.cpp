@@ -255,3 +255,26 @@ TEST(Context, ImageAttachmentsTakeTheirOwnSizeInTheText) {
     EXPECT_TRUE(colorNear(ctx.pixelAt({left + 10, baseline - 15}), Color::red()));
     EXPECT_TRUE(colorNear(ctx.pixelAt({left + 10, baseline + 1}), kClear));
 }
+
+TEST(Context, DestinationInGradientFadesWhatIsDrawn) {
+    Context ctx({20, 100});
+    ctx.setFillColor(Color::red());
+    ctx.fillRect({0, 0, 20, 100});
+    ctx.setBlendMode(BlendMode::DestinationIn);
+    ctx.drawLinearGradient(Gradient({Color::withWhite(1, 1), Color::withWhite(1, 0)}), {10, 0}, {10, 100});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({10, 0.5}), Color::red(), 0.03));
+    EXPECT_NEAR(ctx.pixelAt({10, 50}).a(), 0.5, 0.03);
+    EXPECT_NEAR(ctx.pixelAt({10, 99.5}).a(), 0, 0.03);
+    EXPECT_TRUE(colorNear(ctx.pixelAt({10, 50}).colorWithAlpha(1), Color::red(), 0.03));  // still red
+}
+
+TEST(Context, BlendModesActInsideTheFilledShapeOnly) {
+    Context ctx({40, 20});
+    ctx.setFillColor(Color::red());
+    ctx.fillRect({0, 0, 40, 20});
+    ctx.setBlendMode(BlendMode::Copy);
+    ctx.setFillColor(Color::withRGBA(0, 0, 1, 0.5));
+    ctx.fillRect({0, 0, 20, 20});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({10, 10}), Color::withRGBA(0, 0, 1, 0.5)));  // replaced, not blended
+    EXPECT_TRUE(colorNear(ctx.pixelAt({30, 10}), Color::red()));                   // outside: untouched
+}
