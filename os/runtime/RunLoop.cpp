@@ -27,6 +27,14 @@ struct RunLoop::State {
     int blockDepth = 0;  // > 0 while a posted block runs: nested turns run no blocks
     bool waiting = false;
     double waitLimit = 0;
+    long sources = 0;
+
+    bool hasAnythingLocked() const {
+        if (!blocks.empty() || !endOfTurn.empty() || sources > 0) return true;
+        for (auto& t : timers)
+            if (t->isValid()) return true;
+        return false;
+    }
 
     bool hasDueLocked(double now) const {
         if (blockDepth == 0 && (!blocks.empty() || !endOfTurn.empty())) return true;
@@ -262,20 +270,22 @@ std::chrono::system_clock::time_point systemTime(double seconds) {
 
 }  // namespace
 
-// Shared body of run() and runUntil().
+// Shared body of run() and runUntil(): runs until `limit`, stop(), or (`exitWhenEmpty`) until
+// nothing is left. Returns whether anything ran or is still attached.
 static bool runLoopBody(RunLoop& loop, RunLoop::State& s, double limit, bool exitWhenEmpty) {
     bool did = false;
     for (;;) {
         if (loop.runOnce()) did = true;
         std::unique_lock lock(s.mutex);
+        bool anything = s.hasAnythingLocked();
         if (s.stopRequested) {
             s.stopRequested = false;
-            return did;
+            return did || anything;
         }
         double now = Clock::now();
-        if (now >= limit) return did;
+        if (now >= limit) return did || anything;
         if (s.hasDueLocked(now)) continue;
-        if (exitWhenEmpty && s.blocks.empty() && s.endOfTurn.empty() && s.nextFireLocked() == std::nullopt) return did;
+        if (exitWhenEmpty && !anything) return did;
         double deadline = limit;
         if (auto next = s.nextFireLocked()) deadline = std::min(deadline, *next);
 
@@ -301,6 +311,23 @@ static bool runLoopBody(RunLoop& loop, RunLoop::State& s, double limit, bool exi
 
 void RunLoop::run() { runLoopBody(*this, *state_, kForever, this != main().get()); }
 
+void RunLoop::attachSource() {
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->sources;
+    }
+    state_->cv.notify_all();
+}
+
+void RunLoop::detachSource() {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->sources > 0) --state_->sources;
+    }
+    state_->cv.notify_all();
+    WorkTracker::bump();
+}
+
 void RunLoop::stop() {
     {
         std::lock_guard lock(state_->mutex);
@@ -309,7 +336,7 @@ void RunLoop::stop() {
     state_->cv.notify_all();
 }
 
-bool RunLoop::runUntil(double time) { return runLoopBody(*this, *state_, time, false); }
+bool RunLoop::runUntil(double time) { return runLoopBody(*this, *state_, time, this != main().get()); }
 
 bool RunLoop::runFor(double seconds) { return runUntil(Clock::now() + seconds); }
 

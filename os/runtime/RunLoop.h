@@ -41,10 +41,18 @@ public:
     static void cancelPreviousPerformRequests(const void* target, const std::string& name);
     static void cancelPreviousPerformRequests(const void* target);  // every name of that target
 
-    // Runs until stop(). A loop other than main also returns when it has no timer and no block left.
+    // Something that will post to this loop later (a connection scheduled on it) attaches itself
+    // for that time, so that running the loop keeps waiting for it.
+    void attachSource();
+    void detachSource();
+
+    // Runs until stop(). A loop other than main also returns when it has no block, timer or
+    // attached source left.
     void run();
     void stop();
-    // Runs until the clock reaches `time` (or stop()); returns whether any block or timer ran.
+    // Runs until the clock reaches `time` (or stop()). Returns true when a block or timer ran or
+    // the loop still has a timer or attached source; false when it had nothing at all (a loop other
+    // than main then returns at once).
     bool runUntil(double time);
     bool runUntilDate(Date date) { return runUntil(date.secondsSince1970); }
     bool runFor(double seconds);

@@ -7,6 +7,7 @@
 #include <latch>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os/runtime/Clock.h"
@@ -154,8 +155,7 @@ TEST(RunLoop, RunUntilReportsWhetherAnythingRan) {
 }
 
 TEST(RunLoop, AWorkerRunsItsOwnLoopForATimerWhileTheQueuesCountAsIdle) {
-    std::atomic<bool> fired{false}, mainThread{true};
-    std::atomic<int> rounds{0};
+    std::atomic<bool> fired{false}, mainThread{true}, runReturned{false};
     std::string info;
     os::DispatchQueue::global()->async([&] {
         auto loop = os::RunLoop::current();
@@ -165,24 +165,52 @@ TEST(RunLoop, AWorkerRunsItsOwnLoopForATimerWhileTheQueuesCountAsIdle) {
             mainThread = os::RunLoop::isMainThread();
             fired = true;
         }, os::Value("geofence"));
-        while (!fired && loop->runUntil(os::Clock::now() + 0.2) == false) ++rounds;
-        // run() returns once the loop has no timer left.
-        os::Timer::scheduledTimer(5, false, [&](os::Timer&) { ++rounds; });
-        loop->run();
+        loop->run();  // returns once the loop has no timer left
+        runReturned = true;
     });
     // The worker waits on its loop with nothing due: every queue is idle meanwhile.
     EXPECT_TRUE(os::testing::waitForIdle());
-    EXPECT_FALSE(fired);
     os::testing::advance(59);
     EXPECT_FALSE(fired);
     os::testing::advance(1);
     EXPECT_TRUE(fired);
+    EXPECT_TRUE(runReturned);
     EXPECT_FALSE(mainThread);
     EXPECT_EQ(info, "geofence");
-    int before = rounds;
-    os::testing::advance(5);
-    os::testing::waitForIdle();
-    EXPECT_EQ(rounds, before + 1);
+}
+
+TEST(RunLoop, AWorkerKeepsRunningItsLoopWhileASourceIsAttached) {
+    os::Ref<os::RunLoop> workerLoop;
+    std::latch ready(1);
+    std::atomic<bool> done{false}, deliveredOnWorker{false}, exited{false};
+    std::atomic<int> rounds{0};
+    os::DispatchQueue::global()->async([&] {
+        auto loop = os::RunLoop::current();
+        loop->attachSource();  // e.g. a connection scheduled on this loop
+        workerLoop = loop;
+        ready.count_down();
+        while (!done && loop->runUntil(os::Clock::now() + 0.2)) ++rounds;
+        exited = true;
+    });
+    ready.wait();
+    EXPECT_TRUE(os::testing::waitForIdle());
+    os::testing::advance(1);
+    EXPECT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(exited);
+    EXPECT_GE(rounds.load(), 1);
+    workerLoop->perform([&] {
+        deliveredOnWorker = !os::RunLoop::isMainThread() && os::RunLoop::current() == workerLoop;
+        workerLoop->detachSource();
+        done = true;
+    });
+    EXPECT_TRUE(os::testing::waitForIdle());
+    EXPECT_TRUE(deliveredOnWorker);
+    EXPECT_TRUE(exited);
+
+    // A loop with nothing attached returns at once, even on the virtual clock.
+    bool result = true;
+    std::thread([&] { result = os::RunLoop::current()->runUntil(os::Clock::now() + 10); }).join();
+    EXPECT_FALSE(result);
 }
 
 TEST(Testing, WaitForIdleReportsWhatIsStillBusy) {
