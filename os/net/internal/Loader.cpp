@@ -307,7 +307,13 @@ bool Loader::onHeaders(int status, HeaderList headers) {
 
     response_ = response;
     body_.clear();
+    // A reply that is never fresh and has no validator could only serve the offline policies;
+    // it is not worth a disk write per request.
     storing_ = storeLimit_ > 0 && URLCache::isStorable(request, *response);
+    if (storing_) {
+        CachedURLResponse probe(response, {}, 0);
+        storing_ = probe.hasValidators() || probe.freshnessLifetime() > 0;
+    }
     client_->loadDidReceiveResponse(response);
     return !cancelled_;
 }

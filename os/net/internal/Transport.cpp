@@ -216,7 +216,8 @@ struct Transport::Impl {
         }
         t->headerList = curl_slist_append(t->headerList, "Expect:");
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-        if (!hasEncoding) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        // Compressed replies are decoded; brotli is not offered (costly for a loopback server).
+        if (!hasEncoding) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
 
         if (s.method == "HEAD") {
             curl_easy_setopt(e, CURLOPT_NOBODY, 1L);

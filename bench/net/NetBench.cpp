@@ -1,0 +1,149 @@
+// 1,000 small GETs to a loopback server, 5 at a time: through URLSession, and through a bare curl
+// multi loop doing the same (the floor). Prints the ratio of the two.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "os/net/URLSession.h"
+#include "os/storage/Sandbox.h"
+
+namespace {
+
+constexpr int kRequests = 1000;
+constexpr int kParallel = 5;
+
+struct Server {
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    Server() {
+        server.set_keep_alive_max_count(100000);
+        server.set_tcp_nodelay(true);
+        server.Get("/item", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{\"id\":1,\"name\":\"small\"}", "application/json");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/item"; }
+};
+
+Server& server() {
+    static Server* s = new Server;  // kept until the process ends
+    return *s;
+}
+
+std::size_t discard(char*, std::size_t size, std::size_t n, void*) { return size * n; }
+
+void runBareCurl() {
+    static CURLM* multi = [] {
+        curl_global_init(CURL_GLOBAL_ALL);
+        return curl_multi_init();
+    }();
+    std::string url = server().url();
+    int started = 0, done = 0;
+    auto add = [&] {
+        CURL* e = curl_easy_init();
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_multi_add_handle(multi, e);
+        ++started;
+    };
+    for (int i = 0; i < kParallel; ++i) add();
+    while (done < kRequests) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            if (m->data.result != CURLE_OK) std::fprintf(stderr, "bare curl: %s\n", curl_easy_strerror(m->data.result));
+            CURL* e = m->easy_handle;
+            curl_multi_remove_handle(multi, e);
+            curl_easy_cleanup(e);
+            ++done;
+            if (started < kRequests) add();
+        }
+        if (done < kRequests) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+}
+
+void runSession() {
+    auto session = os::URLSession::sharedSession();
+    // Uncompressed, as the bare loop asks (curl sends no Accept-Encoding unless told).
+    os::URLRequest request(os::URL::URLWithString(server().url()));
+    request.setValueForHTTPHeaderField("identity", "Accept-Encoding");
+    std::mutex m;
+    std::condition_variable cv;
+    int done = 0, failed = 0;
+    std::atomic<int> started{0};
+    std::function<void()> next = [&] {
+        if (started++ >= kRequests) return;
+        session
+            ->dataTaskWithRequest(request,
+                              [&](std::optional<os::Data> d, os::Ref<os::URLResponse>, std::optional<os::Error> e) {
+                                  if (e || !d) ++failed;
+                                  next();
+                                  std::lock_guard lock(m);
+                                  if (++done == kRequests) cv.notify_all();
+                              })
+            ->resume();
+    };
+    for (int i = 0; i < kParallel; ++i) next();
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return done == kRequests; });
+    if (failed) std::fprintf(stderr, "session: %d failures\n", failed);
+}
+
+void BM_BareCurlMulti(benchmark::State& state) {
+    for (auto _ : state) runBareCurl();
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void BM_URLSession(benchmark::State& state) {
+    for (auto _ : state) runSession();
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+BENCHMARK(BM_BareCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_URLSession)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> realTime;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto dir = std::filesystem::temp_directory_path() / ("bench-net-" + std::to_string(::getpid()));
+    os::Sandbox::setRoot(dir.string());
+    benchmark::Initialize(&argc, argv);
+    // Warm both paths (connections, threads) before measuring.
+    runBareCurl();
+    runSession();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double floor = reporter.realTime["BM_BareCurlMulti"], ours = reporter.realTime["BM_URLSession"];
+    if (floor > 0 && ours > 0)
+        std::printf("URLSession / bare curl multi: %.2f (target: at most 1.50)\n", ours / floor);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::fflush(stdout);
+    std::_Exit(0);  // the loopback server's threads are left to the process end
+}
