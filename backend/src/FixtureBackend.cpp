@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
@@ -336,7 +337,7 @@ void FixtureBackend::start() {
     }
     d.server = std::make_unique<httplib::Server>();
     httplib::Server& s = *d.server;
-    s.new_task_queue = [] { return new httplib::ThreadPool(48); };
+    s.new_task_queue = [] { return new httplib::ThreadPool(24); };
     // One request per connection: no idle keep-alive connection can delay stop().
     s.set_keep_alive_max_count(1);
     auto handler = [&d](const httplib::Request& req, httplib::Response& res) { d.handle(req, res); };
@@ -360,7 +361,13 @@ void FixtureBackend::start() {
         d.stopping = false;
         d.running = true;
     }
-    d.thread = std::thread([&s] { s.listen_after_bind(); });
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    d.thread = std::thread([&s, ended] {
+        s.listen_after_bind();
+        *ended = true;
+    });
+    // stop() only reaches a server that has begun listening.
+    while (!s.is_running() && !*ended) std::this_thread::yield();
 }
 
 void FixtureBackend::stop() {

@@ -1,0 +1,212 @@
+// Recording, scripted replies, held replies and the HTTP form of the control interface.
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "backend/src/Query.h"
+#include "tests/backend/server/BackendTestSupport.h"
+
+namespace backend::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kZip = "/api/region/zip/62701";
+
+TEST_F(BackendTest, RecordsMethodPathQueryHeadersAndBody) {
+    httplib::Headers headers = {{"Referer", "http://publisher.example.test/"}};
+    client->Get("/mobilerest/mobile-rest-vd/status?submodels=A;b;2015;c;NEW&submodels=A;b;2014;c;USED&", headers);
+    client->Post("/api/lead/v1/new?x=1", R"({"vin":"ZA1"})", "application/json");
+
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].method, "GET");
+    EXPECT_EQ(log[0].path, "/mobilerest/mobile-rest-vd/status");
+    EXPECT_EQ(log[0].paramValues("submodels"), (std::vector<std::string>{"A;b;2015;c;NEW", "A;b;2014;c;USED"}));
+    EXPECT_EQ(log[0].query.back(), '&');
+    EXPECT_EQ(log[0].header("referer"), "http://publisher.example.test/");
+    EXPECT_EQ(log[1].method, "POST");
+    EXPECT_EQ(log[1].body, R"({"vin":"ZA1"})");
+    EXPECT_EQ(log[1].header("Content-Type"), "application/json");
+    EXPECT_LT(log[0].sequence, log[1].sequence);
+    // An unknown path is recorded and answered 404.
+    EXPECT_EQ(client->Get("/api/lead/v1/new")->status, 404);
+    EXPECT_EQ(server.requestsTo("/api/lead/*").size(), 2u);
+}
+
+TEST(QueryTest, DecodesLenientlyAndKeepsRepeatedKeys) {
+    Pairs p = Query::parse("a=1+2&b=%20x%2Fy&&sort=dealer_tier:desc&sort=distance:asc&bad=%zz%4&flag&");
+    Pairs expected = {{"a", "1+2"}, {"b", " x/y"}, {"sort", "dealer_tier:desc"}, {"sort", "distance:asc"},
+                      {"bad", "%zz%4"}, {"flag", ""}};
+    EXPECT_EQ(p, expected);
+    EXPECT_EQ(Query::segments("/a/Sedan%20Hybrid//b/"), (std::vector<std::string>{"a", "Sedan Hybrid", "b"}));
+}
+
+TEST_F(BackendTest, ScriptsChangeStatusBodyAndContentType) {
+    ScriptedReply reply;
+    reply.status = 503;
+    reply.body = "down";
+    reply.contentType = "text/html";
+    reply.headers["Cache-Control"] = "max-age=60";
+    server.script("GET", kZip, reply);
+    auto res = client->Get(kZip);
+    EXPECT_EQ(res->status, 503);
+    EXPECT_EQ(res->body, "down");
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/html");
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "max-age=60");
+    // Other methods and paths are not affected.
+    EXPECT_EQ(client->Get("/api/region/zip/78701")->status, 200);
+    server.clearScripts();
+    EXPECT_EQ(client->Get(kZip)->status, 200);
+}
+
+TEST_F(BackendTest, ScriptCountsPrefixesAndPrecedence) {
+    ScriptedReply once;
+    once.status = 500;
+    once.times = 1;
+    server.script("*", "/api/region/*", once);
+    EXPECT_EQ(client->Get(kZip)->status, 500);
+    EXPECT_EQ(client->Get(kZip)->status, 200) << "a script with a count is used up";
+
+    ScriptedReply older, newer;
+    older.status = 502;
+    newer.status = 202;
+    server.script("GET", kZip, older);
+    server.script("GET", kZip, newer);
+    EXPECT_EQ(client->Get(kZip)->status, 202) << "the newest script wins";
+    EXPECT_EQ(client->Post(kZip, "", "text/plain")->status, 405) << "a GET script leaves POST alone";
+}
+
+TEST_F(BackendTest, BrokenBodiesAreWhatTheyClaim) {
+    ScriptedReply malformed;
+    malformed.malformed = true;
+    malformed.times = 1;
+    server.script("GET", kZip, malformed);
+    auto bad = client->Get(kZip);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->status, 200);
+    EXPECT_TRUE(Json::parse(bad->body, nullptr, false).is_discarded());
+
+    ScriptedReply padded;
+    padded.padTo = 3 * 1024 * 1024;
+    padded.times = 1;
+    server.script("GET", kZip, padded);
+    auto big = client->Get(kZip);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->body.size(), padded.padTo);
+    EXPECT_FALSE(Json::parse(big->body, nullptr, false).is_discarded()) << "padding keeps JSON valid";
+
+    ScriptedReply truncated;
+    truncated.truncated = true;
+    truncated.body = std::string(20000, 'x');
+    server.script("GET", kZip, truncated);
+    std::string received;
+    auto cut = client->Get(kZip, [&](const char* data, size_t n) {
+        received.append(data, n);
+        return true;
+    });
+    EXPECT_FALSE(cut) << "a body shorter than its Content-Length is a transport error";
+    EXPECT_LT(received.size(), 20000u);
+}
+
+TEST_F(BackendTest, ClosedConnectionAndRefusedConnectionFailTheClient) {
+    ScriptedReply close;
+    close.closeConnection = true;
+    server.script("GET", kZip, close);
+    auto res = client->Get(kZip);
+    EXPECT_FALSE(res);
+    EXPECT_EQ(server.requestsTo(kZip).size(), 1u) << "the request is still recorded";
+
+    std::string refusing = FixtureBackend::refusingBaseUrl();
+    httplib::Client nobody(refusing);
+    nobody.set_connection_timeout(2, 0);
+    auto refused = nobody.Get("/");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), httplib::Error::Connection);
+}
+
+TEST_F(BackendTest, DelayAndDripStillDeliverTheWholeBody) {
+    std::string normal = client->Get(kZip)->body;
+    ScriptedReply slow;
+    slow.delay = 150ms;
+    slow.dripInterval = 5ms;
+    slow.dripBytes = 8;
+    server.script("GET", kZip, slow);
+    auto start = std::chrono::steady_clock::now();
+    auto res = client->Get(kZip);
+    ASSERT_TRUE(res);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+    EXPECT_EQ(res->body, normal);
+}
+
+TEST_F(BackendTest, HeldRequestsWaitForRelease) {
+    server.hold("/api/wtf/v1/route/*");
+    auto pending = std::async(std::launch::async, [&] {
+        httplib::Client c("127.0.0.1", server.port());
+        c.set_read_timeout(10, 0);
+        auto r = c.Get("/api/wtf/v1/route/U/?path=/ios/price_unlock&sessionId=S");
+        return r ? r->status : -1;
+    });
+    ASSERT_TRUE(server.waitForHeld("/api/wtf/v1/route/*", 1));
+    EXPECT_EQ(pending.wait_for(0s), std::future_status::timeout);
+    EXPECT_EQ(client->Get(kZip)->status, 200) << "other paths are not held";
+    server.release("/api/wtf/v1/route/*");
+    EXPECT_EQ(pending.get(), 200);
+    EXPECT_EQ(server.heldCount("/api/wtf/v1/route/*"), 0u);
+}
+
+TEST_F(BackendTest, StopEndsHeldRequestsWithoutAReply) {
+    server.hold(kZip);
+    auto pending = std::async(std::launch::async, [&] {
+        httplib::Client c("127.0.0.1", server.port());
+        return static_cast<bool>(c.Get(kZip));
+    });
+    ASSERT_TRUE(server.waitForHeld(kZip, 1));
+    server.stop();
+    EXPECT_FALSE(pending.get());
+    EXPECT_FALSE(server.isRunning());
+    server.start();  // restartable; TearDown stops it again
+    EXPECT_EQ(httplib::Client("127.0.0.1", server.port()).Get(kZip)->status, 200);
+}
+
+TEST_F(BackendTest, WaitForRequestSeesRequestsFromOtherThreads) {
+    std::thread t([&] { httplib::Client("127.0.0.1", server.port()).Get("/zvw/zvw1x1.gif?eventtype=tap"); });
+    auto hit = server.waitForRequest([](const RecordedRequest& r) { return r.param("eventtype") == "tap"; });
+    t.join();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->path, "/zvw/zvw1x1.gif");
+    EXPECT_FALSE(server.waitForRequest([](const RecordedRequest& r) { return r.path == "/never"; }, 10ms));
+}
+
+TEST_F(BackendTest, ControlOverHttp) {
+    auto post = [&](const std::string& target, const std::string& body = "") {
+        return client->Post(target.c_str(), body, "application/json");
+    };
+    ASSERT_EQ(post("/__control/scripts", R"({"method":"GET","path":"/api/region/zip/62701","status":500,"times":1})")->status, 200);
+    EXPECT_EQ(client->Get(kZip)->status, 500);
+    EXPECT_EQ(client->Get(kZip)->status, 200);
+    EXPECT_EQ(post("/__control/scripts", R"({"status":500})")->status, 400) << "a script needs a path";
+
+    Json log = Json::parse(client->Get("/__control/requests?path=/api/region/*")->body);
+    ASSERT_EQ(log.size(), 2u) << "control requests are not recorded";
+    EXPECT_EQ(log[0]["path"], kZip);
+    EXPECT_EQ(client->Delete("/__control/requests")->status, 200);
+    EXPECT_TRUE(server.requests().empty());
+
+    ASSERT_EQ(post("/__control/hold?path=/api/region/zip/62701")->status, 200);
+    auto pending = std::async(std::launch::async, [&] {
+        return httplib::Client("127.0.0.1", server.port()).Get(kZip)->status;
+    });
+    ASSERT_TRUE(server.waitForHeld(kZip, 1));
+    EXPECT_EQ(Json::parse(client->Get("/__control/held?path=/api/region/zip/62701")->body)["count"], 1);
+    post("/__control/release?path=/api/region/zip/62701");
+    EXPECT_EQ(pending.get(), 200);
+
+    post("/__control/ab?campaign=ad_free&url=/ad_free");
+    EXPECT_EQ(getJson("/api/wtf/v1/route/U/?path=/ios/ad_free&sessionId=S")["url"], "/ad_free");
+    post("/__control/reset");
+    EXPECT_EQ(getJson("/api/wtf/v1/route/U/?path=/ios/ad_free&sessionId=S")["url"], "/ios/ad_free");
+}
+
+}  // namespace
+}  // namespace backend::test

@@ -1,0 +1,239 @@
+// What the endpoints answer for particular requests: look-ups, filters, paging, accounts.
+#include <set>
+
+#include "tests/backend/server/BackendTestSupport.h"
+
+namespace backend::test {
+namespace {
+
+TEST_F(BackendTest, CatalogueAnswersFollowPublicationStates) {
+    // 2016 is sold new only; 2012 used only.
+    EXPECT_EQ(getJson("/mobilerest/mobile-rest-vd/getsubmodelsformmy?make=aurelia&model=solenne&year=2016&ps=USED")["resultsCount"], 0);
+    EXPECT_GT(getJson("/mobilerest/mobile-rest-vd/getsubmodelsformmy?make=Aurelia&model=Solenne&year=2016&ps=NEW")["resultsCount"], 0);
+    EXPECT_EQ(getJson("/mobilerest/mobile-rest-vd/getsubmodelsformmy?make=nope&model=solenne&year=2015&ps=NEW")["resultsCount"], 0);
+
+    Json status = getJson("/mobilerest/mobile-rest-vd/status?submodels=Aurelia;Solenne;2016;sedan;NEW"
+                          "&submodels=Aurelia;Solenne;2012;sedan;NEW&submodels=Aurelia;Solenne;2012;sedan;USED&");
+    EXPECT_EQ(status["Aurelia;Solenne;2016;sedan;NEW"], 1);
+    EXPECT_EQ(status["Aurelia;Solenne;2012;sedan;NEW"], 0);
+    EXPECT_EQ(status["Aurelia;Solenne;2012;sedan;USED"], 1);
+
+    getJson("/mobilerest/mobile-rest-vd/aurelia/solenne/2015/roadster?ps=NEW", 404);
+    getJson("/mobilerest/mobile-rest-styleinfo/1/features", 404);
+}
+
+TEST_F(BackendTest, SummaryAndMediaAcceptEverySubmodelForm) {
+    // URL form, display name with a blank, and the model name standing in for the submodel.
+    for (const char* target : {"/mobilerest/mobile-rest-vd/aurelia/quilla/2015/sedan-hybrid?ps=NEW",
+                               "/mobilerest/mobile-rest-vd/aurelia/quilla/2015/Sedan%20Hybrid?ps=NEW",
+                               "/mobilerest/mobile-rest-vd/aurelia/tessaro/2015/tessaro?ps=USED"}) {
+        Json summary = getJson(target);
+        EXPECT_FALSE(summary["styles"].empty()) << target;
+    }
+    Json hybrid = getJson("/mobilerest/mobile-rest-media/2.0/media/aurelia/quilla/2015/Sedan%20Hybrid?version=2");
+    ASSERT_FALSE(hybrid.empty());
+    EXPECT_NE(hybrid[0]["captionTranscript"].get<std::string>().find("Sedan Hybrid"), std::string::npos);
+    // The submodel id wins over the name.
+    Json summary = getJson("/mobilerest/mobile-rest-vd/aurelia/quilla/2015/crossover?ps=NEW");
+    long long id = summary["submodelId"];
+    Json byId = getJson("/mobilerest/mobile-rest-media/2.0/media/aurelia/quilla/2015/whatever?submodelId=" + std::to_string(id));
+    EXPECT_EQ(byId[0]["id"].get<std::string>().find("m-" + std::to_string(id)), 0u);
+}
+
+TEST_F(BackendTest, ImagesAreGeneratedAtTheSizeTheNameAsks) {
+    struct Case {
+        const char* path;
+        unsigned width;
+    } cases[] = {{"/aurelia/solenne/2015/oem/2015_aurelia_solenne_sedan_base_fq_oem_1_600.jpg", 600},
+                 {"/photos/u100020_3_175.jpg", 175},
+                 {"/badges/tech.png", 300},
+                 {"/badges/tech@2x.png", 600}};
+    for (const Case& c : cases) {
+        auto res = client->Get(c.path);
+        ASSERT_TRUE(res) << c.path;
+        ASSERT_EQ(res->status, 200) << c.path;
+        EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+        const std::string& b = res->body;
+        ASSERT_GT(b.size(), 24u);
+        EXPECT_EQ(b.substr(1, 3), "PNG");
+        unsigned width = (unsigned char)b[16] << 24 | (unsigned char)b[17] << 16 | (unsigned char)b[18] << 8 | (unsigned char)b[19];
+        EXPECT_EQ(width, c.width) << c.path;
+    }
+    EXPECT_EQ(client->Get("/not/an/image.txt")->status, 404);
+}
+
+TEST_F(BackendTest, RegionsTellKnownFromUnknownZips) {
+    EXPECT_TRUE(getJson("/api/region/zip/99999?fmt=json")["zipsHolder"].empty());
+    EXPECT_TRUE(getJson("/mobilerest/api/region/regionrepository/findcitybyzip?zip=abc&fmt=json")["regionsHolder"].empty());
+    EXPECT_EQ(getJson("/mobilerest/api/region/regionrepository/findregionsByziptype?zip=90210&type=dma&fmt=json")["regionsHolder"][0]["id"], "d803");
+    EXPECT_EQ(getJson("/api/inventory/findzip?latitude=30.27&longitude=-97.74")["zipcode"], "78701");
+    EXPECT_EQ(getJson("/api/inventory/findzip?latitude=0&longitude=0")["zipcode"], "N/A");
+    getJson("/api/inventory/findzip?latitude=north&longitude=-97.74", 400);
+}
+
+TEST_F(BackendTest, ListingSearchFiltersSortsAndPages) {
+    const std::string base = "/api/uinventory/getvehicleinventory?types=USED:CPO&zipcode=62701&range=40&sort=price%7Cdesc";
+    Json all = getJson(base + "&pageSize=1000");
+    int total = all["totalCount"];
+    ASSERT_GT(total, 10);
+    double last = 1e12;
+    for (const Json& l : all["resultsList"]) {
+        EXPECT_NE(l["inventoryType"], "NEW");
+        double price = std::stod(l["inventoryPrice"].get<std::string>());
+        EXPECT_LE(price, last);
+        last = price;
+        EXPECT_NE(l["dealerAddress"].get<std::string>().find(", IL "), std::string::npos);
+    }
+    // Pages partition the result.
+    std::set<std::string> seen;
+    for (int page = 1; page <= (total + 24) / 25; ++page) {
+        Json p = getJson(base + "&pageSize=25&pageNumber=" + std::to_string(page));
+        EXPECT_EQ(p["totalCount"], total);
+        for (const Json& l : p["resultsList"]) EXPECT_TRUE(seen.insert(l["inventoryId"]).second);
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), total);
+
+    // A dealer's stock, a make filter given as basicFilter, an unknown ZIP.
+    Json stock = getJson("/api/uinventory/getvehicleinventory?dealerId=1000101&types=ALL&basicFilter=make:%22Aurelia%22&pageNumber=1&pageSize=1000&optimize=true");
+    ASSERT_GT(stock["totalCount"].get<int>(), 0);
+    for (const Json& l : stock["resultsList"]) {
+        EXPECT_EQ(l["dealerLocationId"], "71");
+        EXPECT_EQ(l["make"], "Aurelia");
+    }
+    EXPECT_EQ(getJson("/api/uinventory/getvehicleinventory?types=ALL&zipcode=00000")["totalCount"], 0);
+    // Absolute photo URLs point at this server.
+    for (const Json& l : stock["resultsList"]) {
+        std::string url = l.contains("f34PhotoUrlE") ? l["f34PhotoUrlE"] : l["photoUrlsE"][0];
+        EXPECT_EQ(url.rfind(server.baseUrl() + "/", 0), 0u) << url;
+    }
+}
+
+TEST_F(BackendTest, ListingsByIdKeepTheOrderAndDropUnknownIds) {
+    Json reply = getJson("/api/uinventory/getvehicleinventoriesforids?inventoryIds=U-100020:missing:N-100001:N-100001");
+    std::vector<std::string> ids;
+    for (const Json& l : reply["resultsList"]) ids.push_back(l["inventoryId"]);
+    std::vector<std::string> expected;
+    for (const char* id : {"U-100020", "N-100001"}) {
+        if (!getJson(std::string("/api/uinventory/getvehicleinventoriesforids?inventoryIds=") + id)["resultsList"].empty()) {
+            expected.push_back(id);
+        }
+    }
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(reply["totalCount"], expected.size());
+}
+
+TEST_F(BackendTest, DealerSearchMergesRooftopsAndHonoursTheTwoSortPairs) {
+    Json reply = getJson("/api/inventory/dealer/getlistdealer?type=ALL&zipcode=62701&radius=60&pagenumber=1&pagesize=100"
+                         "&matchGeoDealers=true&zvdirectOnly=true&sort=dealer_tier:desc&sort=distance:asc");
+    ASSERT_GE(reply["resultsCount"].get<int>(), 8);
+    std::set<std::string> newLocations;
+    for (const Json& d : reply["resultsList"]) {
+        if (d["dealerMake"] != "Used") newLocations.insert(d["dealerLocationId"]);
+    }
+    int usedEntries = 0;
+    for (const Json& d : reply["resultsList"]) {
+        if (d["dealerMake"] == "Used") {
+            ++usedEntries;
+            EXPECT_TRUE(newLocations.count(d["dealerLocationId"])) << "a used entry shares its rooftop";
+        }
+    }
+    EXPECT_GT(usedEntries, 0);
+
+    Json byName = getJson("/api/inventory/dealer/getlistdealer?type=NEW&zipcode=78701&radius=100&pagesize=100&sort=dealername:asc");
+    std::string previous;
+    for (const Json& d : byName["resultsList"]) {
+        std::string name = d["dealerName"];
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_LE(previous, name);
+        previous = name;
+    }
+    Json paged = getJson("/api/inventory/dealer/getlistdealer?type=NEW&zipcode=78701&radius=100&pagesize=3&pagenumber=1&sort=distance:asc");
+    EXPECT_EQ(paged["resultsList"].size(), 3u);
+    EXPECT_EQ(paged["resultsCount"], byName["resultsCount"]);
+    EXPECT_EQ(getJson("/api/inventory/dealer/getlistdealer?type=NEW&zipcode=59601&radius=25")["resultsCount"], 0);
+    getJson("/api/dealer/v2/franchises/42", 404);
+}
+
+TEST_F(BackendTest, AccountLifecycleWithSavedListings) {
+    auto create = client->Post("/api/users/v2", R"({"authId":"DEVICE-1 + 1434107823.512","authType":"SESSION"})",
+                               "application/json; charset=UTF-8");
+    ASSERT_TRUE(create);
+    ASSERT_EQ(create->status, 200);  // never 201: the client takes only 200 and 202
+    Json user = Json::parse(create->body);
+    std::string id = user["id"], token = user["zemvaleToken"];
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(user["authType"], "SESSION");
+    EXPECT_TRUE(user["dateCreated"].is_number_integer());
+    const std::string account = "/api/users/" + id;
+    const std::string auth = "?zemvale_token=" + token;
+
+    auto save = client->Post(account + "/2.0/inventory" + auth,
+                             R"([{"inventoryId":"U-100020","make":"Brenholt","otherData":{"inventoryType":"USED"}},
+                                 {"make":"no id, skipped"},
+                                 {"inventoryId":"N-100001","make":"Aurelia"}])",
+                             "application/json; charset=UTF-8");
+    ASSERT_TRUE(save);
+    ASSERT_EQ(save->status, 200);
+    Json saved = Json::parse(save->body);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]["otherData"]["inventoryType"], "USED");
+    EXPECT_EQ(saved[0]["userId"], id);
+    EXPECT_EQ(saved[0]["version"], 1);
+    EXPECT_EQ(saved[0]["deleted"], false);
+    EXPECT_LT(saved[0]["dateCreated"].get<long long>(), saved[1]["dateCreated"].get<long long>());
+
+    // Saving again updates in place.
+    Json again = Json::parse(client->Post(account + "/2.0/inventory" + auth, R"([{"inventoryId":"U-100020"}])", "application/json")->body);
+    EXPECT_EQ(again[0]["id"], saved[0]["id"]);
+    EXPECT_EQ(again[0]["version"], 2);
+
+    long long before = again[0]["dateModified"];
+    auto removed = client->Delete(account + "/inventory/" + saved[1]["id"].get<std::string>() + auth);
+    ASSERT_EQ(removed->status, 200);
+    EXPECT_EQ(getJson(account + "/inventory" + auth + "&show_deleted=false").size(), 1u);
+    Json changes = getJson(account + "/inventory" + auth + "&show_deleted=true&since=" + std::to_string(before));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0]["deleted"], true);
+
+    EXPECT_EQ(getJson(account + auth)["id"], id);
+    getJson(account + "?zemvale_token=wrong", 401);
+    getJson(account + "/inventory", 401);
+    EXPECT_EQ(client->Post("/api/users/v2", "not json", "application/json")->status, 400);
+    EXPECT_EQ(client->Post(account + "/2.0/inventory" + auth, R"({"inventoryId":"x"})", "application/json")->status, 400);
+    EXPECT_EQ(client->Delete(account + auth)->status, 200);
+    getJson(account + auth, 404);
+}
+
+TEST_F(BackendTest, ShortenerAnswersTextAndRedirects) {
+    const std::string token = "0123456789abcdef0123456789abcdef01234567";
+    auto res = client->Get("/v3/shorten?access_token=" + token + "&longUrl=http%3A%2F%2Fexample.test%2Fc%3Fa%3D1%26b%3D2&format=txt");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    ASSERT_EQ(res->body.back(), '\n');
+    std::string shortUrl = res->body.substr(0, res->body.size() - 1);
+    ASSERT_EQ(shortUrl.rfind(server.baseUrl() + "/s/", 0), 0u);
+    auto follow = client->Get(shortUrl.substr(server.baseUrl().size()));
+    EXPECT_EQ(follow->status, 301);
+    EXPECT_EQ(follow->get_header_value("Location"), "http://example.test/c?a=1&b=2");
+
+    EXPECT_EQ(client->Get("/v3/shorten?access_token=ABC&longUrl=x&format=txt")->status, 401);
+    EXPECT_EQ(client->Get("/v3/shorten?access_token=" + token + "&format=txt")->status, 400);
+}
+
+TEST_F(BackendTest, AbRoutingAndPixel) {
+    EXPECT_EQ(getJson("/api/wtf/v1/route/U/?path=/ios/price_unlock&sessionId=S")["url"], "/ios/price_unlock");
+    server.setAbRoute("price_unlock", "/new_price_unlock");
+    EXPECT_EQ(getJson("/api/wtf/v1/route/U/?path=/ios/price_unlock&sessionId=S")["url"], "/new_price_unlock");
+    EXPECT_EQ(getJson("/api/wtf/v1/route/U/?path=/ios/ad_free&sessionId=S")["url"], "/ios/ad_free");
+
+    auto pixel = client->Get("/zvw/zvw1x1.gif?zvwzvck=U&zvwpg=mobile_app_home&eventdata=pageload%7C1;");
+    ASSERT_TRUE(pixel);
+    EXPECT_EQ(pixel->get_header_value("Content-Type"), "image/gif");
+    EXPECT_EQ(pixel->body.substr(0, 6), "GIF89a");
+    auto hit = server.requestsTo("/zvw/zvw1x1.gif");
+    ASSERT_EQ(hit.size(), 1u);
+    EXPECT_EQ(hit[0].param("eventdata"), "pageload|1;");
+}
+
+}  // namespace
+}  // namespace backend::test

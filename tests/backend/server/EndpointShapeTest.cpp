@@ -1,0 +1,126 @@
+// Every endpoint answers with the documented shape: key fields and their JSON types.
+#include <vector>
+
+#include "tests/backend/server/BackendTestSupport.h"
+
+namespace backend::test {
+namespace {
+
+enum class Kind { String, Number, Integer, Array, Object, Boolean, StringOrNull };
+
+struct Field {
+    const char* pointer;
+    Kind kind;
+};
+
+struct Shape {
+    const char* name;
+    const char* target;
+    std::vector<Field> fields;
+};
+
+bool hasKind(const Json& v, Kind kind) {
+    switch (kind) {
+        case Kind::String: return v.is_string();
+        case Kind::Number: return v.is_number();
+        case Kind::Integer: return v.is_number_integer();
+        case Kind::Array: return v.is_array();
+        case Kind::Object: return v.is_object();
+        case Kind::Boolean: return v.is_boolean();
+        case Kind::StringOrNull: return v.is_string() || v.is_null();
+    }
+    return false;
+}
+
+const std::vector<Shape>& shapes() {
+    using K = Kind;
+    static const std::vector<Shape> all = {
+        {"make tree", "/mobilerest/mobile-rest-vd/getallmakemodelsforyears?fromYear=1990",
+         {{"/0/make", K::String}, {"/0/niceName", K::String}, {"/0/models/0/model", K::String},
+          {"/0/models/0/niceName", K::String}, {"/0/models/0/pss/0/ps", K::String}, {"/0/models/0/pss/0/y/0", K::Integer}}},
+        {"submodels", "/mobilerest/mobile-rest-vd/getsubmodelsformmy?make=aurelia&model=solenne&year=2015&version=2&ps=USED",
+         {{"/resultsCount", K::Integer}, {"/subModels/0/subModelId", K::Integer}, {"/subModels/0/subModel", K::String},
+          {"/subModels/0/subModelName", K::String}, {"/subModels/0/photos/0", K::String},
+          {"/subModels/0/lowestMSRP", K::Number}, {"/subModels/0/usedGrpRetail", K::Number}, {"/subModels/0/cpo", K::Number}}},
+        {"vehicle summary", "/mobilerest/mobile-rest-vd/aurelia/solenne/2015/sedan?ps=NEW&submodelName=Sedan",
+         {{"/averageRating", K::Number}, {"/modelLinkCode", K::String}, {"/submodelId", K::Integer},
+          {"/styles/0/trim", K::String}, {"/styles/0/styleId", K::Integer}, {"/styles/0/name", K::String},
+          {"/styles/0/msrp", K::Integer}, {"/styles/0/usedGrpRetail", K::Integer},
+          {"/styles/0/selectedPublicationState", K::Integer}, {"/styles/0/cityMpg", K::Integer},
+          {"/styles/0/highwayMpg", K::Integer}, {"/styles/0/combinedMpg", K::Integer},
+          {"/styles/0/styleNameWithOptions/shortName", K::String}, {"/styles/0/styleNameWithOptions/engines/0", K::String},
+          {"/styles/0/styleNameWithOptions/driveTypes/0", K::String},
+          {"/styles/0/styleNameWithOptions/transmissions/0", K::String}, {"/styles/0/photoUrl-T", K::String},
+          {"/styles/0/photoUrl-ST", K::String}}},
+        {"features", "/mobilerest/mobile-rest-styleinfo/200100001/features",
+         {{"/colorsMap/Exterior/0/title", K::String}, {"/colorsMap/Exterior/0/primaryRgbValue", K::String},
+          {"/colorsMap/Interior/0/title", K::String}, {"/featuresMap/Mechanical/Engine & Performance/0", K::String},
+          {"/featuresMap/Safety", K::Object}, {"/featuresMap/Warranty", K::Object}}},
+        {"media", "/mobilerest/mobile-rest-media/2.0/media/aurelia/quilla/2015/Sedan%20Hybrid?version=2&submodelName=Sedan%20Hybrid",
+         {{"/0/id", K::String}, {"/0/captionTranscript", K::String}, {"/0/type", K::String},
+          {"/0/shotTypeAbbreviation", K::String}, {"/0/photoSrcs/0", K::String}, {"/0/photoSizes/0", K::String},
+          {"/0/source", K::String}, {"/0/authorNames/0", K::String}, {"/0/vdpOrder", K::Integer},
+          {"/0/originalWidth", K::Integer}, {"/0/subType", K::String}}},
+        {"zip", "/api/region/zip/62701?fmt=json", {{"/zipsHolder/0/latitude", K::Number}, {"/zipsHolder/0/longitude", K::Number}}},
+        {"city", "/mobilerest/api/region/regionrepository/findcitybyzip?zip=78701&fmt=json",
+         {{"/regionsHolder/0/id", K::String}, {"/regionsHolder/0/name", K::String}, {"/regionsHolder/0/stateCode", K::String},
+          {"/regionsHolder/0/latitude", K::Number}, {"/regionsHolder/0/longitude", K::Number}}},
+        {"dma", "/mobilerest/api/region/regionrepository/findregionsByziptype?zip=98101&type=dma&fmt=json",
+         {{"/regionsHolder/0/id", K::String}}},
+        {"zip for position", "/api/inventory/findzip?latitude=33.75&longitude=-84.39", {{"/zipcode", K::String}}},
+        {"listings", "/api/uinventory/getvehicleinventory?types=ALL&zipcode=30303&range=50&pageNumber=1&pageSize=25",
+         {{"/totalCount", K::Integer}, {"/resultsList/0/inventoryType", K::String}, {"/resultsList/0/inventoryId", K::String},
+          {"/resultsList/0/vin", K::String}, {"/resultsList/0/year", K::String}, {"/resultsList/0/mileage", K::String},
+          {"/resultsList/0/exteriorColor", K::String}, {"/resultsList/0/options", K::Array},
+          {"/resultsList/0/carfaxes", K::Array}, {"/resultsList/0/inventoryPrice", K::String},
+          {"/resultsList/0/gpexperiationDate", K::String}, {"/resultsList/0/photoCount", K::Integer},
+          {"/resultsList/0/franchiseId", K::String}, {"/resultsList/0/dealerName", K::String},
+          {"/resultsList/0/dealerAddress", K::String}, {"/resultsList/0/dealerLocationId", K::String},
+          {"/resultsList/0/dealerLatitude", K::Number}, {"/resultsList/0/dealerLongitude", K::Number},
+          {"/resultsList/0/dealerInPDP", K::String}, {"/resultsList/0/dealerSaleRating", K::String}}},
+        {"listings by id", "/api/uinventory/getvehicleinventoriesforids?inventoryIds=N-100001",
+         {{"/totalCount", K::Integer}, {"/resultsList/0/inventoryId", K::String}}},
+        {"lot counts", "/mobilerest/mobile-rest-yardmate/vehicle-counts?rooftopId=71&types=ALL",
+         {{"/totalOnLotCount", K::Integer}, {"/daCount", K::Integer}, {"/resultsList", K::Array}}},
+        {"dealers", "/api/inventory/dealer/getlistdealer?type=ALL&zipcode=98101&radius=50&pagenumber=1&pagesize=25",
+         {{"/resultsCount", K::Integer}, {"/resultsList/0/dealerName", K::String}, {"/resultsList/0/dealerMake", K::String},
+          {"/resultsList/0/dealerId", K::String}, {"/resultsList/0/dealerLocationId", K::String},
+          {"/resultsList/0/countMatchedVehicles", K::String}, {"/resultsList/0/dealerPhone", K::String},
+          {"/resultsList/0/dealerAddress", K::String}, {"/resultsList/0/dealerLatitude", K::Number},
+          {"/resultsList/0/dealerSaleRating", K::String}, {"/resultsList/0/dealerServiceRating", K::String},
+          {"/resultsList/0/dealerSalesReviewsCount", K::String}, {"/resultsList/0/dealerInPDP", K::Integer},
+          {"/resultsList/0/premierDealer", K::Integer}}},
+        {"opening hours", "/api/dealer/v2/franchises/1000101",
+         {{"/operations/Monday", K::String}, {"/operations/Sunday", K::String}}},
+        {"dealer ratings", "/api/dealerreviews/v2/dealers/71/ratings/average",
+         {{"/salesReview/averageRating", K::Number}, {"/salesReview/totalCount", K::Integer},
+          {"/serviceReview/averageRating", K::Number}}},
+        {"remote configuration", "/mobilerest/remote-configuration/config/Campaigns.json", {{"", K::Object}}},
+        {"A/B route", "/api/wtf/v1/route/U/?path=/ios/price_unlock&sessionId=S", {{"/url", K::String}}},
+        {"texting number", "/v1/zemvale/dealer-rooftops/71", {{"/smsNumber", K::StringOrNull}}},
+    };
+    return all;
+}
+
+TEST_F(BackendTest, EveryEndpointAnswersItsDocumentedShape) {
+    for (const Shape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        Json reply = getJson(shape.target);
+        for (const Field& f : shape.fields) {
+            Json::json_pointer ptr(f.pointer);
+            ASSERT_TRUE(reply.contains(ptr)) << f.pointer << " missing in " << reply.dump().substr(0, 300);
+            EXPECT_TRUE(hasKind(reply[ptr], f.kind)) << f.pointer << " is " << reply[ptr].dump();
+        }
+    }
+}
+
+TEST_F(BackendTest, EveryEndpointSendsNoStore) {
+    for (const Shape& shape : shapes()) {
+        auto res = client->Get(shape.target);
+        ASSERT_TRUE(res) << shape.name;
+        EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store") << shape.name;
+    }
+}
+
+}  // namespace
+}  // namespace backend::test
