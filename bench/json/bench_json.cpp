@@ -128,6 +128,19 @@ void BM_ReadOurs(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
 }
 
+// The same, with the value freed outside the timing (the floor never frees its document either).
+void BM_ReadOursFreedUntimed(benchmark::State& state) {
+    const std::string& t = text();
+    for (auto _ : state) {
+        auto r = os::JSONReader::read(t);
+        if (!r.ok()) state.SkipWithError("read failed");
+        state.PauseTiming();
+        { auto discard = std::move(r); }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
+}
+
 void BM_ReadSimdjsonDom(benchmark::State& state) {
     const simdjson::padded_string padded(text());
     simdjson::dom::parser parser;
@@ -171,6 +184,7 @@ void BM_WriteNlohmann(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOursFreedUntimed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSimdjsonDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
@@ -197,7 +211,7 @@ public:
     void printRatio(const char* label, const std::string& a, const std::string& b) const {
         auto ia = times.find(a), ib = times.find(b);
         if (ia == times.end() || ib == times.end() || ib->second <= 0) return;
-        std::printf("%-22s %.2f\n", label, ia->second / ib->second);
+        std::printf("%-40s %.2f\n", label, ia->second / ib->second);
     }
 };
 
@@ -211,6 +225,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.printRatio("read ours/simdjson", "BM_ReadOurs", "BM_ReadSimdjsonDom");
+    reporter.printRatio("read ours/simdjson, value freed untimed", "BM_ReadOursFreedUntimed", "BM_ReadSimdjsonDom");
     reporter.printRatio("read ours/nlohmann", "BM_ReadOurs", "BM_ReadNlohmann");
     reporter.printRatio("write ours/nlohmann", "BM_WriteOurs", "BM_WriteNlohmann");
     benchmark::Shutdown();
