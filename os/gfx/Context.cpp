@@ -128,6 +128,8 @@ struct Context::Impl {
     cairo_t* cr = nullptr;
     std::vector<State> stack{State{}};
     double scale = 1;
+    bool recording = false;
+    std::vector<DrawOperation> operations;
 
     State& st() { return stack.back(); }
     const State& st() const { return stack.back(); }
@@ -138,6 +140,45 @@ struct Context::Impl {
     }
 
     bool blocked() const { return st().singular; }
+
+    // The current path in points (the transform applied).
+    Path currentPathInPoints() const {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_path_t* p = cairo_copy_path(cr);
+        cairo_restore(cr);
+        Path out;
+        for (int i = 0; p->status == CAIRO_STATUS_SUCCESS && i < p->num_data; i += p->data[i].header.length) {
+            const cairo_path_data_t* d = &p->data[i];
+            auto at = [&](int k) { return Point{d[k].point.x, d[k].point.y}; };
+            switch (d->header.type) {
+                case CAIRO_PATH_MOVE_TO: out.moveTo(at(1)); break;
+                case CAIRO_PATH_LINE_TO: out.lineTo(at(1)); break;
+                case CAIRO_PATH_CURVE_TO: out.addCurveTo(at(1), at(2), at(3)); break;
+                case CAIRO_PATH_CLOSE_PATH: out.closePath(); break;
+            }
+        }
+        cairo_path_destroy(p);
+        return out;
+    }
+
+    Path rectInPoints(const Rect& r) const {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        return Path::rect(r).transformed(fromCairo(m));
+    }
+
+    DrawOperation& record(DrawOperation::Kind kind, Path path) {
+        DrawOperation op;
+        op.kind = kind;
+        op.path = std::move(path);
+        op.alpha = st().alpha;
+        op.blendMode = st().blend;
+        op.shadow = hasShadow();
+        op.lineWidth = cairo_get_line_width(cr);
+        operations.push_back(std::move(op));
+        return operations.back();
+    }
 
     void useColor(const Color& color) {
         Color c = color.clamped();
@@ -221,6 +262,11 @@ struct Context::Impl {
     void fill(FillRule rule) {
         cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         Color color = st().fill;
+        if (recording && !blocked()) {
+            DrawOperation& op = record(DrawOperation::Kind::Fill, currentPathInPoints());
+            op.color = color;
+            op.fillRule = rule;
+        }
         const bool unbounded = isUnbounded(st().blend);
         paint([&](cairo_t* c, bool mask) {
             if (mask) return (void)cairo_fill_preserve(c);
@@ -237,6 +283,7 @@ struct Context::Impl {
 
     void stroke() {
         Color color = st().stroke;
+        if (recording && !blocked()) record(DrawOperation::Kind::Stroke, currentPathInPoints()).color = color;
         paint([&](cairo_t* c, bool mask) {
             if (!mask) useColor(color);
             cairo_stroke_preserve(c);
@@ -573,6 +620,7 @@ void Context::drawPath(PathDrawingMode mode) {
 }
 
 void Context::clip(FillRule rule) {
+    if (impl_->recording) impl_->record(DrawOperation::Kind::Clip, impl_->currentPathInPoints()).fillRule = rule;
     cairo_set_fill_rule(impl_->cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_clip(impl_->cr);
 }
@@ -595,6 +643,7 @@ void Context::clearRect(const Rect& r) {
     if (impl_->blocked()) return;
     impl_->keepingPath([&] {
         addRect(r);
+        if (impl_->recording) impl_->record(DrawOperation::Kind::Clear, impl_->currentPathInPoints());
         cairo_save(impl_->cr);
         cairo_set_operator(impl_->cr, CAIRO_OPERATOR_CLEAR);
         cairo_fill(impl_->cr);
@@ -633,6 +682,7 @@ void Context::clipToRect(const Rect& r) {
         } else {
             addRect(r);
         }
+        if (impl_->recording) impl_->record(DrawOperation::Kind::Clip, impl_->currentPathInPoints());
         cairo_clip(impl_->cr);
     });
 }
@@ -658,6 +708,12 @@ void addStops(cairo_pattern_t* p, const Gradient& g) {
 void Context::drawLinearGradient(const Gradient& g, Point start, Point end, unsigned options) {
     if (!finite(start) || !finite(end) || g.stops.empty()) return;
     cairo_t* cr = impl_->cr;
+    if (impl_->recording && !impl_->blocked()) {
+        DrawOperation& op = impl_->record(DrawOperation::Kind::LinearGradient, {});
+        op.gradient = g;
+        op.start = ctm().apply(start);
+        op.end = ctm().apply(end);
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
     addStops(pattern, g);
     const bool before = options & DrawsBeforeStartLocation, after = options & DrawsAfterEndLocation;
@@ -694,6 +750,12 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, unsi
 void Context::drawRadialGradient(const Gradient& g, Point c0, double r0, Point c1, double r1, unsigned options) {
     if (!finite(c0) || !finite(c1) || !std::isfinite(r0) || !std::isfinite(r1) || g.stops.empty()) return;
     cairo_t* cr = impl_->cr;
+    if (impl_->recording && !impl_->blocked()) {
+        DrawOperation& op = impl_->record(DrawOperation::Kind::RadialGradient, {});
+        op.gradient = g;
+        op.start = ctm().apply(c0);
+        op.end = ctm().apply(c1);
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_radial(c0.x, c0.y, std::abs(r0), c1.x, c1.y, std::abs(r1));
     addStops(pattern, g);
     // Either option pads both ways: close enough for the gradients drawn here.
@@ -715,6 +777,9 @@ void Context::drawImage(const Image& image, const Rect& rect) {
     if (!finite(rect) || rect.isNull() || rect.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0)
         return;
     Rect r = rect.standardized();
+    if (impl_->recording && !impl_->blocked())
+        impl_->record(DrawOperation::Kind::Image, impl_->rectInPoints(r)).image =
+            std::const_pointer_cast<Image>(std::static_pointer_cast<const Image>(image.weak_from_this().lock()));
     cairo_surface_t* source = gfx_internal::surfaceFor(image);
     cairo_surface_set_device_scale(source, 1, 1);
     double alpha = impl_->st().alpha;
@@ -746,6 +811,12 @@ void Context::drawTextLayout(const TextLayout& layout, Point origin) {
     const TextDrawingMode mode = s.textMode;
     const Color fill = s.fill, stroke = s.stroke;
     const double alpha = s.alpha;
+    if (impl_->recording && !impl_->blocked()) {
+        DrawOperation& op = impl_->record(DrawOperation::Kind::Text,
+                                          impl_->rectInPoints(Rect(origin, layout.size())));
+        op.text = layout.text().string();
+        op.color = fill;
+    }
     std::lock_guard lock(gfx_internal::textLock());
     impl_->keepingPath([&] {
         cairo_save(cr);
@@ -800,7 +871,10 @@ Size Context::drawText(const AttributedString& text, const Rect& rect, const Tex
     c.size = r.size;
     TextLayout layout(text, c, defaultFont);
     saveGState();
+    const bool recording = impl_->recording;
+    impl_->recording = false;  // the clip is part of drawing the text, not an operation of its own
     if (r.width() > 0 && r.height() > 0) clipToRect(r);
+    impl_->recording = recording;
     drawTextLayout(layout, r.origin);
     restoreGState();
     return layout.size();
@@ -813,6 +887,10 @@ Size Context::drawTextAtPoint(const AttributedString& text, Point p, const Font&
     drawTextLayout(layout, p);
     return layout.size();
 }
+
+void Context::setRecording(bool on) { impl_->recording = on; }
+const std::vector<DrawOperation>& Context::operations() const { return impl_->operations; }
+void Context::clearOperations() { impl_->operations.clear(); }
 
 Ref<Image> Context::makeImage() const { return gfx_internal::imageFrom(impl_->surface, scale_); }
 

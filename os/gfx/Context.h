@@ -12,6 +12,7 @@
 #include "os/base/Error.h"
 #include "os/gfx/AttributedString.h"
 #include "os/gfx/Color.h"
+#include "os/gfx/DrawOperation.h"
 #include "os/gfx/Geometry.h"
 #include "os/gfx/Gradient.h"
 #include "os/gfx/Image.h"
@@ -140,6 +141,11 @@ public:
     // The colour at a point in points (not premultiplied); clear outside.
     Color pixelAt(Point p) const;
     Color pixelAtPixel(int x, int y) const;
+
+    // Recording, off by default: every painting call is also kept as a DrawOperation.
+    void setRecording(bool on);
+    const std::vector<DrawOperation>& operations() const;
+    void clearOperations();
 
     struct Impl;
 

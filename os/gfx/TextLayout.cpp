@@ -128,7 +128,7 @@ TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
 TextLayout::~TextLayout() = default;
 
 TextLayout::TextLayout(const AttributedString& text, const TextContainer& container, const Font& defaultFont)
-    : impl_(std::make_unique<Impl>()) {
+    : impl_(std::make_unique<Impl>()), text_(text) {
     std::lock_guard lock(gfx_internal::textLock());
     PangoLayout* layout = pango_layout_new(gfx_internal::measureContext());
     impl_->layout = layout;

@@ -42,12 +42,14 @@ public:
     const std::vector<TextLine>& lines() const { return lines_; }
     // Lines were dropped or text was replaced by "…".
     bool isTruncated() const { return truncated_; }
+    const AttributedString& text() const { return text_; }
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }  // for the drawing context
 
 private:
     std::unique_ptr<Impl> impl_;
+    AttributedString text_;
     Size size_;
     std::vector<TextLine> lines_;
     bool truncated_ = false;

@@ -278,3 +278,41 @@ TEST(Context, BlendModesActInsideTheFilledShapeOnly) {
     EXPECT_TRUE(colorNear(ctx.pixelAt({10, 10}), Color::withRGBA(0, 0, 1, 0.5)));  // replaced, not blended
     EXPECT_TRUE(colorNear(ctx.pixelAt({30, 10}), Color::red()));                   // outside: untouched
 }
+
+TEST(Context, RecordingKeepsOperationsInPoints) {
+    Context ctx({100, 30}, 2);
+    ctx.setRecording(true);
+    ctx.drawText(AttributedString("Label"), {0, 0, 100, 30});
+    const Color line = Color::withRGBA(0, 77 / 255.0, 153 / 255.0, 1);
+    ctx.setStrokeColor(line);
+    ctx.setLineWidth(1);
+    ctx.moveTo({0, 29});
+    ctx.lineTo({100, 29});
+    ctx.strokePath();
+    ctx.saveGState();
+    ctx.translateCTM(10, 5);
+    ctx.setFillColor(Color::red());
+    ctx.eoFillPath();  // an empty path still records, with nothing in it
+    ctx.fillRect({0, 0, 4, 4});
+    ctx.restoreGState();
+
+    const auto& ops = ctx.operations();
+    ASSERT_EQ(ops.size(), 4u);
+    EXPECT_EQ(ops[0].kind, DrawOperation::Kind::Text);
+    EXPECT_EQ(ops[0].text, "Label");
+    EXPECT_EQ(ops[0].color, Color::black());  // the fill colour the runs fall back to
+    EXPECT_EQ(ops[1].kind, DrawOperation::Kind::Stroke);
+    EXPECT_EQ(ops[1].color, line);
+    EXPECT_EQ(ops[1].lineWidth, 1);
+    ASSERT_EQ(ops[1].path.elements().size(), 2u);
+    EXPECT_EQ(ops[1].path.elements()[1].points[0], (Point{100, 29}));
+    EXPECT_EQ(ops[2].fillRule, FillRule::EvenOdd);
+    EXPECT_TRUE(ops[2].path.isEmpty());
+    EXPECT_EQ(ops[3].path.boundingBox(), Rect(10, 5, 4, 4));  // the transform applied
+    EXPECT_EQ(ops[3].color, Color::red());
+
+    ctx.clearOperations();
+    ctx.setRecording(false);
+    ctx.fillRect({0, 0, 1, 1});
+    EXPECT_TRUE(ctx.operations().empty());
+}
