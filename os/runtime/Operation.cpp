@@ -7,14 +7,14 @@
 
 namespace os {
 
-Operation::Operation() = default;
+Operation::Operation() {
+    addObserver(this, "isFinished", [this](const std::string&, Object&) { finishedNotice(); });
+}
+
 Operation::~Operation() = default;
 
 void Operation::start() {
-    {
-        std::lock_guard lock(mutex_);
-        if (executing_ || finished_) return;
-    }
+    if (isExecuting() || isFinished()) return;
     if (isCancelled()) {
         setFinished(true);
         return;
@@ -47,10 +47,7 @@ bool Operation::isFinished() const {
 }
 
 void Operation::cancel() {
-    {
-        std::lock_guard lock(mutex_);
-        if (cancelled_ || finished_) return;
-    }
+    if (isCancelled() || isFinished()) return;
     willChangeValueForKey("isCancelled");
     {
         std::lock_guard lock(mutex_);
@@ -82,7 +79,7 @@ void Operation::setCompletionBlock(Block block) {
 
 void Operation::waitUntilFinished() {
     std::unique_lock lock(mutex_);
-    finishedCv_.wait(lock, [&] { return finished_; });
+    finishedCv_.wait(lock, [&] { return finishHandled_; });
 }
 
 void Operation::setExecuting(bool executing) {
@@ -104,22 +101,28 @@ void Operation::setFinished(bool finished) {
         std::lock_guard lock(mutex_);
         if (finished_ == finished) return;
     }
-    auto keepAlive = weak_from_this().lock();  // the queue may hold the last reference
     willChangeValueForKey("isFinished");
-    Block completion;
-    Ref<OperationQueue> queue;
     {
         std::lock_guard lock(mutex_);
         if (finished_ == finished) return;
         finished_ = finished;
-        if (finished) {
-            completion = std::move(completion_);
-            completion_ = nullptr;  // released once run, as it often captures the operation
-            queue = queue_.lock();
-        }
     }
-    didChangeValueForKey("isFinished");
-    if (!finished) return;
+    didChangeValueForKey("isFinished");  // observed by finishedNotice()
+}
+
+void Operation::finishedNotice() {
+    if (!isFinished()) return;
+    auto keepAlive = weak_from_this().lock();  // the queue may hold the last reference
+    Block completion;
+    Ref<OperationQueue> queue;
+    {
+        std::lock_guard lock(mutex_);
+        if (finishHandled_) return;
+        finishHandled_ = true;
+        completion = std::move(completion_);
+        completion_ = nullptr;  // released once run, as it often captures the operation
+        queue = queue_.lock();
+    }
     if (completion) {
         try {
             completion();
@@ -128,6 +131,9 @@ void Operation::setFinished(bool finished) {
         } catch (...) {
             log(LogLevel::Error, "os::Operation: uncaught exception in a completion block");
         }
+    }
+    {
+        std::lock_guard lock(mutex_);
     }
     finishedCv_.notify_all();
     if (queue) queue->operationDidFinish(*this);

@@ -3,6 +3,9 @@
 // (concurrent) operation, override start() and isAsynchronous(), return from start() at once and
 // report progress with setExecuting()/setFinished(). "isExecuting", "isFinished" and
 // "isCancelled" observation notices are sent only when the value really changes.
+// A subclass may instead override isExecuting()/isFinished() with state of its own and send the
+// "isExecuting"/"isFinished" notices itself: the first "isFinished" notice while isFinished() is
+// true finishes the operation (completion block, waiters, its queue).
 
 #include <condition_variable>
 #include <functional>
@@ -33,9 +36,9 @@ public:
     virtual bool isAsynchronous() const { return false; }
     bool isConcurrent() const { return isAsynchronous(); }
 
-    bool isCancelled() const;
-    bool isExecuting() const;
-    bool isFinished() const;
+    virtual bool isCancelled() const;
+    virtual bool isExecuting() const;
+    virtual bool isFinished() const;
     bool isReady() const { return true; }
     virtual void cancel();
 
@@ -63,11 +66,14 @@ protected:
 
 private:
     friend class OperationQueue;
+    void finishedNotice();
+
     mutable std::mutex mutex_;
     std::condition_variable finishedCv_;
     bool cancelled_ = false;
     bool executing_ = false;
     bool finished_ = false;
+    bool finishHandled_ = false;
     QueuePriority priority_ = QueuePriority::Normal;
     Block completion_;
     std::string name_;

@@ -57,15 +57,18 @@ OperationQueue* OperationQueue::currentQueue() {
 
 void OperationQueue::addOperation(const Ref<Operation>& operation) {
     if (!operation) return;
-    {
+    bool refused = operation->isExecuting() || operation->isFinished();
+    if (!refused) {
         std::lock_guard lock(operation->mutex_);
-        if (operation->enqueued_ || operation->executing_ || operation->finished_) {
-            Exception::raise(kInvalidArgumentException,
-                             "an operation is in a queue already, executing or finished and cannot be enqueued");
+        refused = operation->enqueued_;
+        if (!refused) {
+            operation->enqueued_ = true;
+            operation->queue_ = self<OperationQueue>();
         }
-        operation->enqueued_ = true;
-        operation->queue_ = self<OperationQueue>();
     }
+    if (refused)
+        Exception::raise(kInvalidArgumentException,
+                         "an operation is in a queue already, executing or finished and cannot be enqueued");
     willChangeValueForKey("operationCount");
     {
         std::lock_guard lock(mutex_);

@@ -217,6 +217,45 @@ TEST(OperationQueue, AsynchronousOperationsSendStateNoticesOnlyOnARealChange) {
     op->removeObserver(&token);
 }
 
+// Keeps its own state and sends the notices itself, as concurrent operations often do.
+class SelfReportingOperation : public os::Operation {
+public:
+    bool isAsynchronous() const override { return true; }
+    bool isExecuting() const override { return executing; }
+    bool isFinished() const override { return finished; }
+    void start() override {
+        willChangeValueForKey("isExecuting");
+        executing = true;
+        didChangeValueForKey("isExecuting");
+    }
+    void complete() {
+        willChangeValueForKey("isExecuting");
+        willChangeValueForKey("isFinished");
+        executing = false;
+        finished = true;
+        didChangeValueForKey("isExecuting");
+        didChangeValueForKey("isFinished");
+    }
+    std::atomic<bool> executing{false}, finished{false};
+};
+
+TEST(OperationQueue, AnOperationWithItsOwnStateFinishesOnItsFinishedNotice) {
+    auto q = os::make<os::OperationQueue>();
+    q->setMaxConcurrentOperationCount(1);
+    auto first = os::make<SelfReportingOperation>();
+    std::atomic<bool> secondRan{false}, completed{false};
+    first->setCompletionBlock([&] { completed = true; });
+    q->addOperation(first);
+    q->addOperationWithBlock([&] { secondRan = true; });
+    while (!first->isExecuting()) std::this_thread::yield();
+    EXPECT_EQ(q->operationCount(), 2);
+    EXPECT_FALSE(secondRan);
+    first->complete();
+    q->waitUntilAllOperationsAreFinished();
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(secondRan);
+}
+
 TEST(OperationQueue, MainQueueRunsOnTheMainRunLoop) {
     auto main = os::OperationQueue::mainQueue();
     EXPECT_EQ(main, os::OperationQueue::mainQueue());
