@@ -18,7 +18,7 @@ Answer Answer::bytes(std::string body, std::string contentType) {
 Answer Answer::error(int status, const std::string& message) {
     Answer a;
     a.status = status;
-    a.body = nlohmann::json{{"error", message}}.dump();
+    a.body = nlohmann::json{{"error", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return a;
 }
 

@@ -79,7 +79,7 @@ ScriptedReply replyFromJson(const Json& j) {
     r.malformed = j.value("malformed", false);
     if (j.contains("contentType") && j["contentType"].is_string()) r.contentType = j["contentType"].get<std::string>();
     r.closeConnection = j.value("closeConnection", false);
-    r.padTo = j.value("padTo", std::size_t{0});
+    r.padTo = std::min<std::size_t>(j.value("padTo", std::size_t{0}), std::size_t{256} << 20);
     r.dripInterval = std::chrono::milliseconds(j.value("dripIntervalMs", 0));
     r.dripBytes = std::max<std::size_t>(1, j.value("dripBytes", std::size_t{256}));
     if (j.contains("headers") && j["headers"].is_object()) {
@@ -197,10 +197,14 @@ public:
         Answer answer;
         if (script && script->body) {
             answer.body = *script->body;
-        } else if (auto routed = router.dispatch(rec, base)) {
-            answer = std::move(*routed);
         } else {
-            answer = Answer::error(404, "no such resource: " + rec.path);
+            try {
+                if (auto routed = router.dispatch(rec, base)) answer = std::move(*routed);
+                else answer = Answer::error(404, "no such resource: " + rec.path);
+            } catch (const std::exception& e) {
+                // A request the routes did not expect (a key of the wrong JSON type, say).
+                answer = Answer::error(400, std::string("cannot answer this request: ") + e.what());
+            }
         }
         for (std::size_t at = answer.body.find("${BASE}"); at != std::string::npos;
              at = answer.body.find("${BASE}", at + base.size())) {
@@ -234,7 +238,7 @@ public:
                                          return false;
                                      });
         } else if (script && script->dripInterval.count() > 0) {
-            std::size_t chunk = script->dripBytes;
+            std::size_t chunk = std::max<std::size_t>(1, script->dripBytes);
             auto interval = script->dripInterval;
             res.set_content_provider(body->size(), contentType,
                                      [this, body, chunk, interval](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -251,7 +255,7 @@ public:
         auto reply = [&](const Json& j, int status = 200) {
             res.status = status;
             res.set_header("Cache-Control", "no-store");
-            res.set_content(j.dump(), "application/json");
+            res.set_content(j.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
         };
         const std::string what = rec.path.substr(std::string("/__control/").size());
         const std::string path = rec.param("path").value_or("");

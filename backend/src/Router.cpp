@@ -65,7 +65,8 @@ std::optional<Answer> Router::dispatch(const RecordedRequest& request, const std
         std::map<std::string, std::string> captures;
         if (!match(route, parts, captures)) continue;
         pathMatched = true;
-        if (route.method != request.method) continue;
+        bool head = request.method == "HEAD" && route.method == "GET";
+        if (route.method != request.method && !head) continue;
         if (!best || route.literals > best->literals) {
             best = &route;
             bestCaptures = std::move(captures);

@@ -115,7 +115,7 @@ Json features(const DataStore& data, const StyleRef& ref) {
 
 void Routes::installCatalogue(Router& router, const RouteContext& context) {
     auto data = context.data;
-    auto tree = std::make_shared<std::string>(makeTree(*data, 1990).dump());
+    auto tree = std::make_shared<std::string>(makeTree(*data, 1990).dump(-1, ' ', false, Json::error_handler_t::replace));
 
     router.add("GET", "/mobilerest/mobile-rest-vd/getallmakemodelsforyears", [data, tree](const Exchange& ex) {
         auto from = integer(ex.param("fromYear", "1990"));

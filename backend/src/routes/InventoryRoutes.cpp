@@ -182,7 +182,7 @@ void Routes::installInventory(Router& router, const RouteContext& context) {
         long long size = integer(ex.param("pageSize")).value_or(25);
         long long page = integer(ex.param("pageNumber")).value_or(1);
         size = std::clamp<long long>(size <= 0 ? 25 : size, 1, 1000);
-        page = std::max<long long>(page, 1);
+        page = std::clamp<long long>(page, 1, 1000000);
         Json list = Json::array();
         for (long long i = (page - 1) * size; i < page * size && i < static_cast<long long>(found.size()); ++i) {
             list.push_back(listingReply(*data, *found[static_cast<std::size_t>(i)]));

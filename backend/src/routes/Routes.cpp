@@ -17,7 +17,7 @@ void Routes::install(Router& router, const RouteContext& context) {
 Answer Routes::json(const Json& value, int status) {
     Answer a;
     a.status = status;
-    a.body = value.dump();
+    a.body = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     return a;
 }
 

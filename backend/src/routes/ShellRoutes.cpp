@@ -31,9 +31,10 @@ void Routes::installShell(Router& router, const RouteContext& context) {
     ServerState* state = &context.state;
 
     router.add("GET", "/mobilerest/remote-configuration/config/{name}.json", [data](const Exchange& ex) {
-        const Json& configs = data->config()["remoteConfigurations"];
+        const Json configs = data->config().value("remoteConfigurations", Json::object());
         auto it = configs.find(ex.capture("name"));
-        return json(it != configs.end() ? *it : configs["default"]);
+        if (it != configs.end()) return json(*it);
+        return json(configs.value("default", Json::object()));
     });
 
     router.add("GET", "/api/wtf/v1/route/{userId}", [data, state](const Exchange& ex) {
@@ -44,7 +45,7 @@ void Routes::installShell(Router& router, const RouteContext& context) {
         }
         std::string campaign = path.substr(prefix.size());
         if (auto routed = state->abRoute(campaign)) return json({{"url", *routed}});
-        const Json& routes = data->config()["abRoutes"];
+        const Json routes = data->config().value("abRoutes", Json::object());
         auto it = routes.find(campaign);
         return json({{"url", it != routes.end() ? *it : Json(path)}});
     });

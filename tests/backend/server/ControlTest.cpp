@@ -190,6 +190,8 @@ TEST_F(BackendTest, ControlOverHttp) {
     Json log = Json::parse(client->Get("/__control/requests?path=/api/region/*")->body);
     ASSERT_EQ(log.size(), 2u) << "control requests are not recorded";
     EXPECT_EQ(log[0]["path"], kZip);
+    client->Post("/api/lead/v1/new", std::string("\xff\xfe binary", 9), "application/octet-stream");
+    EXPECT_EQ(client->Get("/__control/requests")->status, 200) << "a body that is not UTF-8 still lists";
     EXPECT_EQ(client->Delete("/__control/requests")->status, 200);
     EXPECT_TRUE(server.requests().empty());
 

@@ -237,3 +237,40 @@ TEST_F(BackendTest, AbRoutingAndPixel) {
 
 }  // namespace
 }  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+TEST_F(BackendTest, BadInputGetsAClearErrorNeverACrash) {
+    struct Case {
+        const char* method;
+        const char* target;
+        const char* body;
+        int status;
+    } cases[] = {
+        {"POST", "/api/users/v2", R"({"authId":5})", 400},
+        {"POST", "/api/users/v2", R"({"authId":"A","authType":7})", 400},
+        {"POST", "/api/users/v2", R"([1,2])", 400},
+        {"GET", "/api/uinventory/getvehicleinventory?pageNumber=999999999999999&pageSize=999999999", "", 200},
+        {"GET", "/api/inventory/dealer/getlistdealer?pagenumber=-5&pagesize=0&radius=abc&zipcode=%zz", "", 200},
+        {"GET", "/mobilerest/mobile-rest-vd/status?submodels=;;;;&submodels=%FF%FE;x;y;z;NEW", "", 200},
+        {"GET", "/mobilerest/mobile-rest-vd/getsubmodelsformmy?year=20x5", "", 200},
+        {"GET", "/mobilerest/mobile-rest-media/2.0/media/aurelia/solenne/99999999999999999999/sedan", "", 404},
+        {"GET", "/api/wtf/v1/route/U/?sessionId=S", "", 400},
+        {"GET", "/photos/huge_99999.jpg", "", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.target);
+        httplib::Result res = std::string(c.method) == "POST" ? client->Post(c.target, c.body, "application/json")
+                                                              : client->Get(c.target);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status) << res->body.substr(0, 200);
+    }
+    EXPECT_TRUE(server.isRunning());
+    auto head = client->Head("/api/region/zip/62701?fmt=json");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+}
+
+}  // namespace
+}  // namespace backend::test
