@@ -11,10 +11,16 @@ namespace os {
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 std::string num(double v) { return shortestDoubleText(v); }
+
+std::string pair(double a, double b) {
+    std::string s = "{";
+    s.append(num(a)).append(", ").append(num(b)).append("}");
+    return s;
+}
 }  // namespace
 
-std::string Point::description() const { return "{" + num(x) + ", " + num(y) + "}"; }
-std::string Size::description() const { return "{" + num(width) + ", " + num(height) + "}"; }
+std::string Point::description() const { return pair(x, y); }
+std::string Size::description() const { return pair(width, height); }
 
 Rect Rect::null() { return Rect(kInf, kInf, 0, 0); }
 Rect Rect::infinite() {
@@ -153,7 +159,11 @@ bool Rect::contains(const Rect& o) const {
 
 bool Rect::intersects(const Rect& o) const { return !intersection(o).isNull(); }
 
-std::string Rect::description() const { return "{" + origin.description() + ", " + size.description() + "}"; }
+std::string Rect::description() const {
+    std::string s = "{";
+    s.append(origin.description()).append(", ").append(size.description()).append("}");
+    return s;
+}
 
 AffineTransform AffineTransform::makeTranslation(double tx, double ty) { return {1, 0, 0, 1, tx, ty}; }
 AffineTransform AffineTransform::makeScale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }

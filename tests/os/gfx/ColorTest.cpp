@@ -40,7 +40,9 @@ TEST(Color, HexAndHsb) {
     for (const Case& c : cases) {
         auto color = Color::fromHexString(c.text);
         ASSERT_EQ(color.has_value(), c.rgba.has_value()) << c.text;
-        if (color) EXPECT_EQ(color->rgba255(), *c.rgba) << c.text;
+        if (color) {
+            EXPECT_EQ(color->rgba255(), *c.rgba) << c.text;
+        }
     }
 
     Color c = Color::withHSB(0.6, 0.5, 0.8);
