@@ -1,5 +1,6 @@
 #include "os/runtime/WorkTracker.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@ namespace {
 std::atomic<long> g_pending{0};
 std::atomic<std::uint64_t> g_epoch{0};
 std::atomic<int> g_waiters{0};
+std::atomic<long> g_writtenOff{0};
 thread_local bool tl_holdsUnit = false;
 thread_local int tl_parked = 0;
 
@@ -46,7 +48,18 @@ void WorkTracker::end() {
 
 void WorkTracker::bump() { changed(); }
 
-long WorkTracker::pending() { return g_pending.load(); }
+long WorkTracker::pending() {
+    long raw = g_pending.load();
+    long off = g_writtenOff.load();
+    while (raw < off && !g_writtenOff.compare_exchange_weak(off, raw)) {
+    }
+    return raw - std::min(raw, off);
+}
+
+void WorkTracker::writeOffPending() {
+    g_writtenOff.store(g_pending.load());
+    changed();
+}
 std::uint64_t WorkTracker::epoch() { return g_epoch.load(); }
 
 void WorkTracker::waitForChange(double maxSeconds) {

@@ -13,7 +13,10 @@ public:
     static void end();    // one unit done
     static void bump();   // something else changed (a main-loop post, a timer added)
 
-    static long pending();
+    static long pending();  // units in flight, less those written off
+    // Tests: writes off the units in flight now (work a failed test left stuck), so later checks
+    // count only new work. Units that end later lower the write-off again.
+    static void writeOffPending();
     static std::uint64_t epoch();
 
     // Waits (real time, at most `maxSeconds`) for the next change.

@@ -8,6 +8,7 @@
 #include "os/base/Singleton.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/RunLoop.h"
+#include "os/runtime/WorkTracker.h"
 #include "os/storage/Sandbox.h"
 #include "os/testing/Testing.h"
 
@@ -45,8 +46,12 @@ void TestEnvironment::OnTestStart(const ::testing::TestInfo&) {
 }
 
 void TestEnvironment::OnTestEnd(const ::testing::TestInfo&) {
-    waitForIdle();
+    bool idle = waitForIdle();
     resetAllSingletons();
+    // What the resets started (final writes, say) ends before the sandbox goes.
+    if (idle) idle = waitForIdle();
+    // Work a failed test left stuck must not fail every later test too.
+    if (!idle) WorkTracker::writeOffPending();
     resetRuntime();
     if (!g_sandbox.empty()) {
         std::error_code ec;

@@ -13,6 +13,7 @@
 #include "os/runtime/Clock.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/Timer.h"
+#include "os/runtime/WorkTracker.h"
 #include "os/testing/Testing.h"
 
 namespace {
@@ -259,6 +260,19 @@ TEST(Testing, WaitForIdleWaitsForChainsAcrossQueues) {
     EXPECT_TRUE(os::testing::waitForIdle());
     EXPECT_EQ(steps.load(), 3);
     EXPECT_TRUE(mainSaw);
+}
+
+TEST(Testing, StuckWorkWrittenOffDoesNotHideNewWork) {
+    os::WorkTracker::begin();  // work a failed test left behind
+    EXPECT_FALSE(os::testing::isIdle());
+    os::WorkTracker::writeOffPending();
+    EXPECT_TRUE(os::testing::isIdle());
+    os::WorkTracker::end();  // the stuck work ends after all
+    EXPECT_TRUE(os::testing::isIdle());
+    os::WorkTracker::begin();
+    EXPECT_FALSE(os::testing::isIdle()) << "new work must count again";
+    os::WorkTracker::end();
+    EXPECT_TRUE(os::testing::isIdle());
 }
 
 TEST(Clock, VirtualTimeOnlyMovesForward) {
