@@ -109,7 +109,8 @@ PangoFontDescription* describe(const Font& font) {
 }  // namespace os::gfx_internal
 
 // Fontconfig and Pango keep their font caches for the life of the process; the leak checker
-// of sanitizer builds would report them at exit.
+// of sanitizer builds would report them at exit. Weak, so a binary may define its own list (it
+// must then carry these entries too).
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ZV_GFX_ASAN 1
@@ -119,7 +120,7 @@ PangoFontDescription* describe(const Font& font) {
 #define ZV_GFX_ASAN 1
 #endif
 #ifdef ZV_GFX_ASAN
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\nleak:libpangocairo-1.0.so\n"
            "leak:libharfbuzz.so\nleak:libcairo.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
 }
