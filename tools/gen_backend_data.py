@@ -357,8 +357,11 @@ def build_dealers(rng, makes):
             make = make_names[(i + zip_index) % len(make_names)]
             word = DEALER_WORDS[(i + zip_index * 3) % len(DEALER_WORDS)]
             name = f"{word} {make}" if i % 3 else f"{city} {make}"
-            dlat = lat + (rng.real() - 0.5) * 0.5
-            dlon = lon + (rng.real() - 0.5) * 0.5
+            # The first few sit within a few miles of the ZIP's centre (nearest-dealer searches
+            # use a 5-mile radius); the rest spread over the metro area.
+            spread = 0.06 if i < 3 else 0.5
+            dlat = lat + (rng.real() - 0.5) * spread
+            dlon = lon + (rng.real() - 0.5) * spread
             street = f"{rng.between(10, 9800)} {rng.choice(STREETS)}"
             area = AREA_CODE[state]
             phone = f"({area}) 555-{100 + len(dealers):04d}"

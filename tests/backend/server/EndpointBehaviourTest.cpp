@@ -151,6 +151,11 @@ TEST_F(BackendTest, DealerSearchMergesRooftopsAndHonoursTheTwoSortPairs) {
     EXPECT_EQ(paged["resultsList"].size(), 3u);
     EXPECT_EQ(paged["resultsCount"], byName["resultsCount"]);
     EXPECT_EQ(getJson("/api/inventory/dealer/getlistdealer?type=NEW&zipcode=59601&radius=25")["resultsCount"], 0);
+    // The nearest-dealer search around a region: 5 miles, nearest first.
+    Json nearest = getJson("/api/inventory/dealer/getlistdealer?matchGeoDealers=true&expandRooftop=true&type=NEW"
+                           "&zipcode=90210&radius=5&pagenumber=1&pagesize=40&zvdirectOnly=true&sort=distance:asc");
+    ASSERT_GE(nearest["resultsList"].size(), 2u);
+    EXPECT_EQ(nearest["resultsCount"], nearest["resultsList"].size());
     getJson("/api/dealer/v2/franchises/42", 404);
 }
 
