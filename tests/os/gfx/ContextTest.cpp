@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <numbers>
 
 #include "os/gfx/Context.h"
@@ -315,4 +316,40 @@ TEST(Context, RecordingKeepsOperationsInPoints) {
     ctx.setRecording(false);
     ctx.fillRect({0, 0, 1, 1});
     EXPECT_TRUE(ctx.operations().empty());
+}
+
+TEST(Context, DegenerateInputDrawsNothingAndNeverBreaksTheContext) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    Context empty({0, 0});
+    empty.fillRect({0, 0, 10, 10});
+    EXPECT_EQ(empty.makeImage()->pixelWidth(), 0);
+
+    Context huge({1e9, 1e9}, 2);  // clamped to a bitmap that can exist
+    EXPECT_LE(static_cast<std::int64_t>(huge.pixelWidth()) * huge.pixelHeight(), Image::kMaxPixels);
+
+    Context ctx({20, 20});
+    ctx.setFillColor(Color::red());
+    ctx.moveTo({nan, 0});
+    ctx.lineTo({inf, 5});
+    ctx.addArc({10, 10}, nan, 0, 1, true);
+    ctx.addRect({nan, 0, 5, 5});
+    ctx.fillPath();
+    ctx.setLineWidth(-3);
+    ctx.setLineDash(0, {-1, 2});
+    ctx.setShadow({nan, 1}, inf, Color::black());
+    ctx.addRect({2, 2, 4, 4});
+    ctx.strokePath();
+    ctx.drawImage(*make<Image>(0, 0), {0, 0, 10, 10});
+    ctx.drawLinearGradient(Gradient(), {0, 0}, {10, 0});
+    ctx.restoreGState();  // unmatched
+    ctx.saveGState();
+    ctx.clipToRect(Rect::null());
+    ctx.fillRect({0, 0, 20, 20});
+    EXPECT_EQ(ctx.pixelAt({15, 15}).a(), 0);  // everything was clipped away
+    ctx.restoreGState();
+
+    // The same context still draws.
+    ctx.clearShadow();
+    ctx.fillRect({12, 12, 8, 8});
+    EXPECT_TRUE(colorNear(ctx.pixelAt({15, 15}), Color::red()));
 }
