@@ -82,20 +82,4 @@ private:
     bool enqueued_ = false;
 };
 
-// Runs its blocks one after the other.
-class BlockOperation : public Operation {
-public:
-    BlockOperation() = default;
-    explicit BlockOperation(Block block);
-    static Ref<BlockOperation> create(Block block) { return make<BlockOperation>(std::move(block)); }
-
-    void addExecutionBlock(Block block);
-    std::vector<Block> executionBlocks() const;
-    void main() override;
-
-private:
-    mutable std::mutex blocksMutex_;
-    std::vector<Block> blocks_;
-};
-
 }  // namespace os

@@ -11,6 +11,7 @@
 
 #include "os/base/Executor.h"
 #include "os/base/Object.h"
+#include "os/runtime/BlockOperation.h"
 #include "os/runtime/Operation.h"
 
 namespace os {

@@ -1,9 +1,7 @@
 #pragma once
-// A re-entrant lock, and synchronized(): a re-entrant lock keyed on an object's address.
+// A re-entrant lock (see Synchronized.h for one keyed on an object's address).
 
 #include <mutex>
-#include <type_traits>
-#include <utility>
 
 namespace os {
 
@@ -19,25 +17,5 @@ public:
 private:
     std::recursive_mutex mutex_;
 };
-
-// Holds the re-entrant lock of `key` for its lifetime. Locks of keys nobody holds are freed.
-class SynchronizedScope {
-public:
-    explicit SynchronizedScope(const void* key);
-    ~SynchronizedScope();
-    SynchronizedScope(const SynchronizedScope&) = delete;
-    SynchronizedScope& operator=(const SynchronizedScope&) = delete;
-
-private:
-    const void* key_;
-    void* entry_;
-};
-
-// Runs `fn` holding the re-entrant lock of `key`; returns what `fn` returns.
-template <class F>
-auto synchronized(const void* key, F&& fn) -> std::invoke_result_t<F> {
-    SynchronizedScope scope(key);
-    return std::forward<F>(fn)();
-}
 
 }  // namespace os

@@ -1,4 +1,5 @@
 #include "os/runtime/RecursiveLock.h"
+#include "os/runtime/Synchronized.h"
 
 #include <gtest/gtest.h>
 

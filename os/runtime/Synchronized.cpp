@@ -1,4 +1,6 @@
-#include "os/runtime/RecursiveLock.h"
+#include "os/runtime/Synchronized.h"
+
+#include <mutex>
 
 #include <unordered_map>
 
