@@ -1,8 +1,8 @@
-#include "os/base/Log.h"
 #include "os/runtime/DispatchGroup.h"
 
 #include <chrono>
 
+#include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
 
 namespace os {

@@ -1,4 +1,3 @@
-#include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <thread>
 
 #include "os/base/Exception.h"
+#include "os/base/Log.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"

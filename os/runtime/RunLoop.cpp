@@ -1,4 +1,3 @@
-#include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "os/base/Log.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/Timer.h"
 #include "os/runtime/WorkTracker.h"

@@ -1,10 +1,10 @@
-#include "os/base/Log.h"
 #include "os/runtime/Timer.h"
 
 #include <atomic>
 #include <cmath>
 #include <exception>
 
+#include "os/base/Log.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/RunLoop.h"
 
