@@ -19,6 +19,7 @@
 #include <httplib.h>
 
 #include "backend/src/DataStore.h"
+#include "backend/src/DigestGuard.h"
 #include "backend/src/Query.h"
 #include "backend/src/Router.h"
 #include "backend/src/ServerState.h"
@@ -100,6 +101,7 @@ public:
     Options options;
     std::shared_ptr<const DataStore> data;
     ServerState state;
+    DigestGuard digest;
     Router router;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -180,6 +182,13 @@ public:
         }
         changed.notify_all();
 
+        if (auto challenge = digest.check(rec)) {
+            res.status = 401;
+            res.set_header("WWW-Authenticate", *challenge);
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(R"({"error":"authentication required"})", "application/json");
+            return;
+        }
         std::optional<ScriptedReply> script = takeScript(rec);
         waitWhileHeld(rec.path);
         if (script && script->delay.count() > 0) pause(script->delay);
@@ -303,6 +312,15 @@ public:
             state.setAbRoute(*rec.param("campaign"), rec.param("url").value_or(""));
             return reply({{"ok", true}});
         }
+        if (what == "digest" && rec.method == "POST") {
+            digest.require({rec.param("realm").value_or(""), rec.param("user").value_or(""),
+                            rec.param("password").value_or(""), path.empty() ? "*" : path});
+            return reply({{"ok", true}});
+        }
+        if (what == "digest" && rec.method == "DELETE") {
+            digest.clear();
+            return reply({{"ok", true}});
+        }
         if (what == "reset" && rec.method == "POST") {
             resetAll();
             return reply({{"ok", true}});
@@ -318,6 +336,7 @@ public:
             holds.clear();
         }
         state.clearAbRoutes();
+        digest.clear();
         changed.notify_all();
     }
 };
@@ -505,6 +524,13 @@ bool FixtureBackend::waitForHeld(const std::string& path, std::size_t count, std
 void FixtureBackend::setAbRoute(const std::string& campaign, const std::string& url) {
     impl_->state.setAbRoute(campaign, url);
 }
+
+void FixtureBackend::requireDigest(const std::string& realm, const std::string& user, const std::string& password,
+                                   const std::string& pathPattern) {
+    impl_->digest.require({realm, user, password, pathPattern});
+}
+
+void FixtureBackend::clearDigest() { impl_->digest.clear(); }
 
 void FixtureBackend::reset() { impl_->resetAll(); }
 

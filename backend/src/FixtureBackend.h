@@ -63,10 +63,17 @@ public:
     bool waitForHeld(const std::string& path, std::size_t count,
                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    // Challenges requests to pathPattern with HTTP Digest (MD5) until clearDigest(); a request
+    // with a valid Authorization header for user and password in realm goes through.
+    void requireDigest(const std::string& realm, const std::string& user, const std::string& password,
+                       const std::string& pathPattern = "*");
+    void clearDigest();
+
     // Routes an A/B campaign ("price_unlock") to a recipe URL ("/new_price_unlock").
     void setAbRoute(const std::string& campaign, const std::string& url);
 
-    // Forgets requests, scripts, holds and A/B routes (accounts and saved listings stay).
+    // Forgets requests, scripts, holds, the Digest challenge and A/B routes (accounts and saved
+    // listings stay).
     void reset();
 
 private:

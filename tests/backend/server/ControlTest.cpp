@@ -212,3 +212,39 @@ TEST_F(BackendTest, ControlOverHttp) {
 
 }  // namespace
 }  // namespace backend::test
+
+#include <curl/curl.h>
+
+namespace backend::test {
+namespace {
+
+// libcurl as an independent Digest client: the status of one GET with the given credential.
+long curlDigestGet(const std::string& url, const std::string& userPassword) {
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_DIGEST);
+    curl_easy_setopt(curl, CURLOPT_USERPWD, userPassword.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
+    long status = -1;
+    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    return status;
+}
+
+TEST_F(BackendTest, DigestChallengeAcceptsOnlyTheConfiguredCredential) {
+    server.requireDigest("zemvale-dev", "rest", "s3cret", "/api/region/*");
+    const std::string zip = server.baseUrl() + "/api/region/zip/62701?fmt=json";
+    EXPECT_EQ(curlDigestGet(zip, "rest:s3cret"), 200);
+    EXPECT_EQ(curlDigestGet(zip, "rest:wrong"), 401);
+    EXPECT_EQ(curlDigestGet(server.baseUrl() + "/api/inventory/findzip?latitude=30.27&longitude=-97.74", ""), 200)
+        << "other paths are not challenged";
+    auto challenged = client->Get("/api/region/zip/62701");
+    EXPECT_EQ(challenged->status, 401);
+    EXPECT_NE(challenged->get_header_value("WWW-Authenticate").find("realm=\"zemvale-dev\""), std::string::npos);
+    EXPECT_GE(server.requestsTo("/api/region/zip/62701").size(), 4u) << "challenges and retries are recorded";
+    server.clearDigest();
+    EXPECT_EQ(client->Get("/api/region/zip/62701")->status, 200);
+}
+
+}  // namespace
+}  // namespace backend::test
