@@ -1,0 +1,25 @@
+#include "app/core/ZCNetworkIndicatorManager.h"
+
+#include <cstdio>
+
+#include "os/base/Singleton.h"
+#include "os/net/NetworkActivityIndicator.h"
+
+os::Ref<ZCNetworkIndicatorManager> ZCNetworkIndicatorManager::sharedInstance() {
+    return os::sharedSingleton<ZCNetworkIndicatorManager>();
+}
+
+long ZCNetworkIndicatorManager::callsInProgress() const {
+    std::lock_guard lock(mutex_);
+    return callsInProgress_;
+}
+
+void ZCNetworkIndicatorManager::setVisible(bool visible) {
+    std::lock_guard lock(mutex_);
+    callsInProgress_ += visible ? 1 : -1;
+    if (callsInProgress_ < 0) {
+        std::fputs("You hide more than you show :-|\n", stdout);
+        std::fflush(stdout);
+    }
+    os::NetworkActivityIndicator::setVisible(callsInProgress_ > 0);
+}
