@@ -15,7 +15,7 @@ constexpr double kMinimumRepeatInterval = 0.0001;
 }  // namespace
 
 Timer::Timer(double interval, bool repeats, Block block, Value userInfo)
-    : interval_(std::isfinite(interval) && interval > 0 ? interval : 0),
+    : interval_(std::isnan(interval) || interval < 0 ? 0 : interval),  // +infinity: never fires
       repeats_(repeats),
       block_(std::move(block)),
       userInfo_(std::move(userInfo)),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -132,7 +133,11 @@ void runUntilIdle() {
 }
 
 void advance(double seconds) {
-    if (!(seconds > 0)) seconds = 0;
+    if (!std::isfinite(seconds)) {
+        log(LogLevel::Error, "os::testing::advance: the clock cannot move by an infinite or undefined time");
+        seconds = 0;
+    }
+    if (seconds < 0) seconds = 0;
     if (!Clock::isVirtual()) {
         RunLoop::main()->runFor(seconds);
         return;

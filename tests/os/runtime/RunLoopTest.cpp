@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <latch>
 #include <memory>
 #include <string>
@@ -51,6 +52,22 @@ TEST(Timer, RepeatingFiresEveryIntervalUntilInvalidated) {
     os::testing::advance(10);
     EXPECT_EQ(at, (std::vector<double>{1, 2, 3, 4}));
     EXPECT_FALSE(t->isValid());
+}
+
+TEST(Timer, OddIntervalsGiveSafeFireDates) {
+    int zero = 0, never = 0;
+    double now = os::Clock::now();
+    auto a = os::Timer::scheduledTimer(-5, false, [&](os::Timer&) { ++zero; });
+    auto b = os::Timer::scheduledTimer(std::nan(""), false, [&](os::Timer&) { ++zero; });
+    auto c = os::Timer::scheduledTimer(INFINITY, false, [&](os::Timer&) { ++never; });
+    EXPECT_DOUBLE_EQ(a->fireTime(), now);
+    EXPECT_DOUBLE_EQ(b->fireTime(), now);
+    os::testing::advance(INFINITY);  // refused: the clock stays
+    EXPECT_DOUBLE_EQ(os::Clock::now(), now);
+    EXPECT_EQ(zero, 2);
+    os::testing::advance(1e6);
+    EXPECT_EQ(never, 0);
+    c->invalidate();
 }
 
 TEST(Timer, RetainsItsBlockUntilInvalidated) {
