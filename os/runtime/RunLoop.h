@@ -53,6 +53,8 @@ public:
     // Runs until the clock reaches `time` (or stop()). Returns true when a block or timer ran or
     // the loop still has a timer or attached source; false when it had nothing at all (a loop other
     // than main then returns at once).
+    // On the virtual clock the main thread, with nothing due, moves the clock on to its own next
+    // deadline; os::testing::advance() is the way for tests (it also settles the other queues).
     bool runUntil(double time);
     bool runUntilDate(Date date) { return runUntil(date.secondsSince1970); }
     bool runFor(double seconds);
