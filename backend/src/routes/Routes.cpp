@@ -12,6 +12,7 @@ void Routes::install(Router& router, const RouteContext& context) {
     installDealers(router, context);
     installAccounts(router, context);
     installShell(router, context);
+    installLeads(router, context);
 }
 
 Answer Routes::json(const Json& value, int status) {

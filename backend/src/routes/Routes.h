@@ -29,6 +29,7 @@ public:
     static void installDealers(Router& router, const RouteContext& context);
     static void installAccounts(Router& router, const RouteContext& context);
     static void installShell(Router& router, const RouteContext& context);
+    static void installLeads(Router& router, const RouteContext& context);
 
     // Shared helpers.
     static Answer json(const Json& value, int status = 200);

@@ -30,8 +30,8 @@ TEST_F(BackendTest, RecordsMethodPathQueryHeadersAndBody) {
     EXPECT_EQ(log[1].header("Content-Type"), "application/json");
     EXPECT_LT(log[0].sequence, log[1].sequence);
     // An unknown path is recorded and answered 404.
-    EXPECT_EQ(client->Get("/api/lead/v1/new")->status, 404);
-    EXPECT_EQ(server.requestsTo("/api/lead/*").size(), 2u);
+    EXPECT_EQ(client->Get("/api/nowhere")->status, 404);
+    EXPECT_EQ(server.requestsTo("/api/*").size(), 2u);
 }
 
 TEST(QueryTest, DecodesLenientlyAndKeepsRepeatedKeys) {

@@ -279,3 +279,43 @@ TEST_F(BackendTest, BadInputGetsAClearErrorNeverACrash) {
 
 }  // namespace
 }  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+TEST_F(BackendTest, LeadsAreAcceptedAndRecordedWithTheirBody) {
+    const std::string lead = R"({"zipcode":"62701","locationid":"1000101","sourcetype":"ma2001","bannerCode":"vdp_contact",
+        "phone":"2175550101","isMobile":true,"comments":"","displayWindowSticker":true,
+        "userInfoDto":{"firstname":"Pat","lastname":"Rivera","email":"pat@example.test","area":"217","phonePrefix":"555","phoneSuffix":"0101"},
+        "inventoryInfoDto":{"inventoryId":"N-100001","hasGasCard":true}})";
+    for (const char* kind : {"newdealanchor", "new", "secondgo", "used"}) {
+        auto res = client->Post((std::string("/api/lead/v1/") + kind).c_str(), lead, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200) << kind;
+    }
+    EXPECT_EQ(client->Post("/api/lead/v1/other", lead, "application/json")->status, 404);
+    EXPECT_EQ(client->Post("/api/lead/v1/new", R"({"phone":"1"})", "application/json")->status, 400);
+    auto sent = server.requestsTo("/api/lead/v1/new");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(Json::parse(sent[0].body)["userInfoDto"]["firstname"], "Pat");
+}
+
+TEST_F(BackendTest, WebPagesAreHtmlWithLinks) {
+    for (const char* page : {"/about/visitor-agreement.app", "/about/privacy.app", "/about/trademark.app",
+                             "/about/copyright.app", "/about/index.app", "/about/visitor-agreement.html",
+                             "/inventory/certificate.html?inventoryId=N-100001&inventoryTier=T6&gpcertsrc=email&deal_anchor=true",
+                             "/inventory/used/discl-pages/spec-offer-disc.html?vin=ZA1&zip=62701",
+                             "/inventory/used/discl-pages/general-offer-disc.html"}) {
+        auto res = client->Get(page);
+        ASSERT_TRUE(res) << page;
+        EXPECT_EQ(res->status, 200) << page;
+        EXPECT_EQ(res->get_header_value("Content-Type").rfind("text/html", 0), 0u) << page;
+        EXPECT_NE(res->body.find("<title>"), std::string::npos) << page;
+    }
+    EXPECT_NE(client->Get("/about/privacy.app")->body.find("<a href="), std::string::npos);
+    EXPECT_EQ(client->Get("/about/unknown.app")->status, 404);
+    EXPECT_EQ(client->Get("/inventory/certificate.html?inventoryId=%3Cscript%3E")->body.find("<script>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace backend::test
