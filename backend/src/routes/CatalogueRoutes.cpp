@@ -103,11 +103,15 @@ Json features(const DataStore& data, const StyleRef& ref) {
         colors[category] = out;
     }
     Json map = data.featureSets().value(style.value("featureSet", "base"), Json::object());
-    map["Mechanical"]["Engine & Performance"] = {style.value("engine", ""),
-                                                 std::to_string(style.value("horsepower", 0)) + " hp"};
-    map["Mechanical"]["Drivetrain"] = {style.value("driveType", ""), style.value("transmission", "")};
-    map["Mechanical"]["Fuel Economy"] = {std::to_string(style.value("cityMpg", 0)) + " city / " +
-                                         std::to_string(style.value("highwayMpg", 0)) + " hwy"};
+    // What the style itself says goes first in its categories.
+    Json& mechanical = map["Mechanical"];
+    mechanical["Engine & Performance"] = {style.value("engine", ""),
+                                          std::to_string(style.value("horsepower", 0)) + " hp"};
+    mechanical["DriveTrain"] = {style.value("driveType", ""), style.value("transmission", "")};
+    Json fuel = {"EPA mileage: " + std::to_string(style.value("cityMpg", 0)) + " city / " +
+                 std::to_string(style.value("highwayMpg", 0)) + " hwy"};
+    for (const Json& f : mechanical.value("Fuel", Json::array())) fuel.push_back(f);
+    mechanical["Fuel"] = fuel;
     return {{"styleId", style["styleId"]}, {"colorsMap", colors}, {"featuresMap", map}};
 }
 

@@ -55,7 +55,7 @@ const std::vector<Shape>& shapes() {
         {"features", "/mobilerest/mobile-rest-styleinfo/200100001/features",
          {{"/colorsMap/Exterior/0/title", K::String}, {"/colorsMap/Exterior/0/primaryRgbValue", K::String},
           {"/colorsMap/Interior/0/title", K::String}, {"/featuresMap/Mechanical/Engine & Performance/0", K::String},
-          {"/featuresMap/Safety", K::Object}, {"/featuresMap/Warranty", K::Object}}},
+          {"/featuresMap/Safety/Safety & Security/0", K::String}, {"/featuresMap/Mechanical/Fuel/0", K::String}, {"/featuresMap/Warranty", K::Object}}},
         {"media", "/mobilerest/mobile-rest-media/2.0/media/aurelia/quilla/2015/Sedan%20Hybrid?version=2&submodelName=Sedan%20Hybrid",
          {{"/0/id", K::String}, {"/0/captionTranscript", K::String}, {"/0/type", K::String},
           {"/0/shotTypeAbbreviation", K::String}, {"/0/photoSrcs/0", K::String}, {"/0/photoSizes/0", K::String},
