@@ -16,8 +16,6 @@ namespace os {
 
 namespace {
 
-constexpr std::size_t kIndexThreshold = 8;  // linear scan up to this many entries
-
 inline std::size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
 }  // namespace
@@ -56,37 +54,58 @@ struct Dictionary::Index {
     }
 };
 
-Dictionary::Dictionary() = default;
+void Dictionary::destroy(Index* index) { delete index; }
+
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {
     entries_.reserve(entries.size());
     for (const auto& e : entries) set(e.first, e.second);
 }
-Dictionary::Dictionary(const Dictionary& o)
-    : entries_(o.entries_), index_(o.index_ ? std::make_unique<Index>(*o.index_) : nullptr) {}
-Dictionary::Dictionary(Dictionary&&) noexcept = default;
+Dictionary::Dictionary(const Dictionary& o) : entries_(o.entries_), index_(o.index_ ? new Index(*o.index_) : nullptr) {}
 Dictionary& Dictionary::operator=(const Dictionary& o) {
     if (this != &o) {
-        entries_ = o.entries_;
-        index_ = o.index_ ? std::make_unique<Index>(*o.index_) : nullptr;
+        Index* copy = o.index_ ? new Index(*o.index_) : nullptr;
+        try {
+            entries_ = o.entries_;
+        } catch (...) {
+            delete copy;
+            throw;
+        }
+        delete index_;
+        index_ = copy;
     }
     return *this;
 }
-Dictionary& Dictionary::operator=(Dictionary&&) noexcept = default;
-Dictionary::~Dictionary() = default;
+Dictionary& Dictionary::operator=(Dictionary&& o) noexcept {
+    if (this != &o) {
+        entries_ = std::move(o.entries_);
+        delete index_;
+        index_ = std::exchange(o.index_, nullptr);
+    }
+    return *this;
+}
 
 void Dictionary::rebuildIndex() { rebuildIndexFor(entries_.size()); }
 
 // The index covers every entry and has room for `expected` before it must grow.
 void Dictionary::rebuildIndexFor(std::size_t expected) {
     if (expected <= kIndexThreshold) {
-        index_.reset();
+        delete index_;
+        index_ = nullptr;
         return;
     }
     std::size_t capacity = 32;
     while (capacity < std::max(expected, entries_.size()) * 2 + 2) capacity *= 2;
-    if (!index_) index_ = std::make_unique<Index>();
+    if (!index_) index_ = new Index();
     index_->reset(capacity);
     for (std::size_t i = 0; i < entries_.size(); ++i) index_->insert(entries_[i].first, i);
+}
+
+void Dictionary::indexLastEntry() {
+    if (index_ && (entries_.size() * 2 + 2) <= index_->slots.size()) {
+        index_->insert(entries_.back().first, entries_.size() - 1);
+    } else if (entries_.size() > kIndexThreshold) {
+        rebuildIndex();
+    }
 }
 
 const Value* Dictionary::find(std::string_view key) const {
@@ -106,15 +125,6 @@ Value* Dictionary::find(std::string_view key) {
 const Value& Dictionary::get(std::string_view key) const {
     const Value* v = find(key);
     return v ? *v : nullValue();
-}
-
-void Dictionary::append(std::string key, Value value) {
-    entries_.emplace_back(std::move(key), std::move(value));
-    if (index_ && (entries_.size() * 2 + 2) <= index_->slots.size()) {
-        index_->insert(entries_.back().first, entries_.size() - 1);
-    } else if (entries_.size() > kIndexThreshold) {
-        rebuildIndex();
-    }
 }
 
 Value& Dictionary::operator[](std::string_view key) {
@@ -150,7 +160,8 @@ bool Dictionary::remove(std::string_view key) {
 
 void Dictionary::clear() {
     entries_.clear();
-    index_.reset();
+    delete index_;
+    index_ = nullptr;
 }
 
 void Dictionary::reserve(std::size_t n) {

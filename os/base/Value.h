@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,10 +44,10 @@ public:
     using iterator = std::vector<Entry>::iterator;
     using const_iterator = std::vector<Entry>::const_iterator;
 
-    Dictionary();
+    Dictionary() = default;
     Dictionary(std::initializer_list<Entry> entries);
     Dictionary(const Dictionary&);
-    Dictionary(Dictionary&&) noexcept;
+    Dictionary(Dictionary&& o) noexcept;
     Dictionary& operator=(const Dictionary&);
     Dictionary& operator=(Dictionary&&) noexcept;
     ~Dictionary();
@@ -63,6 +65,9 @@ public:
     void set(std::string key, Value value);
     // Appends without looking for an existing key: for callers that know the key is new.
     void append(std::string key, Value value);
+    // The same, building the value in place from Value constructor arguments; returns it.
+    template <class... Args>
+    Value& emplaceBack(std::string_view key, Args&&... args);
     bool remove(std::string_view key);  // false when absent
     void clear();
     void reserve(std::size_t n);
@@ -76,11 +81,14 @@ public:
     bool operator==(const Dictionary& o) const;  // same keys and equal values, order ignored
 
 private:
+    static constexpr std::size_t kIndexThreshold = 8;  // linear scan up to this many entries
     std::vector<Entry> entries_;
     struct Index;
-    std::unique_ptr<Index> index_;  // built for larger dictionaries
+    Index* index_ = nullptr;  // owned; built for larger dictionaries
+    void indexLastEntry();    // after an append, when the dictionary is or becomes indexed
     void rebuildIndex();
     void rebuildIndexFor(std::size_t expected);
+    static void destroy(Index* index);
 };
 
 class Value {
@@ -105,7 +113,7 @@ public:
         if (s) v_ = std::string(s);
     }
     Value(std::string s) : v_(std::move(s)) {}
-    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(std::string_view s) : v_(std::in_place_type<std::string>, s) {}
     Value(os::Data d) : v_(std::move(d)) {}
     Value(os::Date d) : v_(d) {}
     Value(os::Array a) : v_(std::move(a)) {}
@@ -175,6 +183,22 @@ inline Dictionary::iterator Dictionary::begin() { return entries_.begin(); }
 inline Dictionary::iterator Dictionary::end() { return entries_.end(); }
 inline Dictionary::const_iterator Dictionary::begin() const { return entries_.begin(); }
 inline Dictionary::const_iterator Dictionary::end() const { return entries_.end(); }
+inline Dictionary::Dictionary(Dictionary&& o) noexcept
+    : entries_(std::move(o.entries_)), index_(std::exchange(o.index_, nullptr)) {}
+inline Dictionary::~Dictionary() {
+    if (index_) destroy(index_);
+}
+inline void Dictionary::append(std::string key, Value value) {
+    entries_.emplace_back(std::move(key), std::move(value));
+    if (index_ || entries_.size() > kIndexThreshold) indexLastEntry();
+}
+template <class... Args>
+inline Value& Dictionary::emplaceBack(std::string_view key, Args&&... args) {
+    Entry& e = entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                                     std::forward_as_tuple(std::forward<Args>(args)...));
+    if (index_ || entries_.size() > kIndexThreshold) indexLastEntry();
+    return e.second;
+}
 
 // The shared null Value.
 const Value& nullValue();

@@ -3,6 +3,8 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -51,106 +53,153 @@ void releaseLargeBuffers(ThreadState& s) {
     if (s.keys.capacity() > 4096) s.keys = {};
 }
 
-// Builds Values from the parsed document, in place: each container is made in its parent first and
-// then filled, so no value is moved after it is built. The caller's depth limit is applied here
-// ("containers nested at most maxDepth deep"); the parser itself only stops texts beyond the cap.
+// Builds Values from the parser's tape (the layout of simdjson 3: one 64-bit word per element, the
+// type in the top byte; containers hold the index after their end and their element count, texts
+// an offset into the string buffer, numbers take the next word). Values are made in place in
+// their parent, so nothing is moved or copied after it is built, and every container is reserved
+// at its exact size. The caller's depth limit is applied here ("containers nested at most
+// maxDepth deep"); the parser itself only stops texts beyond the cap.
 class Builder {
 public:
-    Builder(std::size_t maxDepth, std::vector<std::string_view>& keys) : maxDepth_(maxDepth), keys_(keys) {}
+    Builder(const dom::document& doc, std::size_t maxDepth, std::vector<std::string_view>& keys)
+        : tape_(doc.tape.get()), strings_(doc.string_buf.get()), maxDepth_(maxDepth), keys_(keys) {}
 
     bool tooDeep() const { return tooDeep_; }
 
-    // `out` is a null Value.
-    void fill(dom::element e, Value& out, std::size_t depth) {
-        switch (e.type()) {
-        case dom::element_type::ARRAY: fillArray(e.get_array().value_unsafe(), out, depth + 1); return;
-        case dom::element_type::OBJECT: fillObject(e.get_object().value_unsafe(), out, depth + 1); return;
-        default: out = scalar(e); return;
-        }
+    // The document's root value (the parser puts it at index 1).
+    Value root() {
+        Value value;
+        place(1, 0, [&](auto&&... args) -> Value& {
+            value = Value(std::forward<decltype(args)>(args)...);
+            return value;
+        });
+        return value;
     }
 
 private:
+    static constexpr std::uint64_t kPayloadMask = 0x00FF'FFFF'FFFF'FFFF;
+    static constexpr std::size_t kCountSaturated = 0xFF'FFFF;
+    static constexpr std::size_t kLinearKeyCheck = 16;
+
+    const std::uint64_t* tape_;
+    const std::uint8_t* strings_;
     std::size_t maxDepth_;
     std::vector<std::string_view>& keys_;
     bool tooDeep_ = false;
-    static constexpr std::size_t kLinearKeyCheck = 16;
 
-    static bool isContainer(dom::element_type t) {
-        return t == dom::element_type::ARRAY || t == dom::element_type::OBJECT;
+    static char typeOf(std::uint64_t word) { return static_cast<char>(word >> 56); }
+    // For '[' and '{': the index after the matching ']' or '}'.
+    static std::size_t after(std::uint64_t word) { return static_cast<std::uint32_t>(word); }
+
+    std::string_view text(std::uint64_t word) const {
+        const std::uint8_t* p = strings_ + (word & kPayloadMask);
+        std::uint32_t length;
+        std::memcpy(&length, p, sizeof length);
+        return {reinterpret_cast<const char*>(p + sizeof length), length};
     }
 
-    static Value scalar(dom::element e) {
-        switch (e.type()) {
-        case dom::element_type::INT64: return Value(e.get_int64().value_unsafe());
-        case dom::element_type::UINT64:  // only values above the int64 range arrive here
-            return Value(static_cast<double>(e.get_uint64().value_unsafe()));
-        case dom::element_type::DOUBLE: return Value(e.get_double().value_unsafe());
-        case dom::element_type::STRING: return Value(e.get_string().value_unsafe());
-        case dom::element_type::BOOL: return Value(e.get_bool().value_unsafe());
-        default: return Value();
+    // The index after the element at `i`.
+    std::size_t skip(std::size_t i) const {
+        const std::uint64_t word = tape_[i];
+        switch (typeOf(word)) {
+        case '[':
+        case '{': return after(word);
+        case 'l':
+        case 'u':
+        case 'd': return i + 2;
+        default: return i + 1;
         }
     }
 
-    void fillArray(dom::array a, Value& out, std::size_t depth) {
-        if (depth > maxDepth_) {
-            tooDeep_ = true;
-            return;
-        }
-        out = Value(Array{});
-        Array& array = *out.array();
-        array.reserve(a.size());
-        for (dom::element child : a) {
-            if (isContainer(child.type())) {
-                array.emplace_back();
-                fill(child, array.back(), depth);
-                if (tooDeep_) return;
-            } else {
-                array.push_back(scalar(child));
+    // Number of elements of the container at `i` (of fields for an object); exact past the
+    // parser's saturated count too.
+    std::size_t count(std::size_t i) const {
+        const std::uint64_t word = tape_[i];
+        const std::size_t n = (word >> 32) & kCountSaturated;
+        if (n < kCountSaturated) return n;
+        const bool object = typeOf(word) == '{';
+        std::size_t total = 0;
+        for (std::size_t j = i + 1, end = after(word) - 1; j < end; ++total) j = skip(object ? j + 1 : j);
+        return total;
+    }
+
+    // Builds the element at `i` through `emplace` (Value constructor arguments -> the new Value)
+    // and returns the index after it. Containers are made empty, then filled where they stand.
+    template <class Emplace>
+    std::size_t place(std::size_t i, std::size_t depth, Emplace&& emplace) {
+        const std::uint64_t word = tape_[i];
+        switch (typeOf(word)) {
+        case '"': emplace(text(word)); return i + 1;
+        case 'l': emplace(static_cast<std::int64_t>(tape_[i + 1])); return i + 2;
+        case 'u':  // only values above the int64 range arrive here
+            emplace(static_cast<double>(tape_[i + 1]));
+            return i + 2;
+        case 'd': emplace(std::bit_cast<double>(tape_[i + 1])); return i + 2;
+        case 't': emplace(true); return i + 1;
+        case 'f': emplace(false); return i + 1;
+        case '[':
+            if (depth + 1 > maxDepth_) {
+                tooDeep_ = true;
+                return after(word);
             }
+            fillArray(*emplace(Array()).array(), i, depth + 1);
+            return after(word);
+        case '{':
+            if (depth + 1 > maxDepth_) {
+                tooDeep_ = true;
+                return after(word);
+            }
+            fillObject(*emplace(Dictionary()).dictionary(), i, depth + 1);
+            return after(word);
+        default: emplace(); return i + 1;
         }
     }
 
-    void fillObject(dom::object o, Value& out, std::size_t depth) {
-        if (depth > maxDepth_) {
-            tooDeep_ = true;
-            return;
-        }
-        out = Value(Dictionary{});
-        Dictionary& dictionary = *out.dictionary();
-        const std::size_t n = o.size();
+    void fillArray(Array& array, std::size_t i, std::size_t depth) {
+        array.reserve(count(i));
+        const std::size_t end = after(tape_[i]) - 1;
+        auto emplace = [&array](auto&&... args) -> Value& {
+            return array.emplace_back(std::forward<decltype(args)>(args)...);
+        };
+        for (std::size_t j = i + 1; j < end && !tooDeep_;) j = place(j, depth, emplace);
+    }
+
+    void fillObject(Dictionary& dictionary, std::size_t i, std::size_t depth) {
+        const std::size_t n = count(i);
+        const std::size_t end = after(tape_[i]) - 1;
         dictionary.reserve(n);
         // Small objects look for an earlier equal key as they go; large ones check once up front.
         const bool small = n <= kLinearKeyCheck;
-        const bool largeWithDuplicates = !small && hasDuplicateKeys(o);
-        for (dom::key_value_pair field : o) {
+        const bool largeWithDuplicates = !small && hasDuplicateKeys(i, end);
+        for (std::size_t j = i + 1; j < end && !tooDeep_;) {
+            const std::string_view key = text(tape_[j]);
             Value* existing = nullptr;
             if (small) {
                 for (auto& entry : dictionary)
-                    if (entry.first == field.key) {
+                    if (entry.first.size() == key.size() && std::memcmp(entry.first.data(), key.data(), key.size()) == 0) {
                         existing = &entry.second;
                         break;
                     }
             } else if (largeWithDuplicates) {
-                existing = dictionary.find(field.key);
+                existing = dictionary.find(key);
             }
             if (existing) {
                 // The last value wins; the key keeps its first position.
-                *existing = Value();
-                fill(field.value, *existing, depth);
-                if (tooDeep_) return;
-            } else if (isContainer(field.value.type())) {
-                dictionary.append(std::string(field.key), Value());
-                fill(field.value, std::prev(dictionary.end())->second, depth);
-                if (tooDeep_) return;
+                j = place(j + 1, depth, [existing](auto&&... args) -> Value& {
+                    *existing = Value(std::forward<decltype(args)>(args)...);
+                    return *existing;
+                });
             } else {
-                dictionary.append(std::string(field.key), scalar(field.value));
+                j = place(j + 1, depth, [&dictionary, key](auto&&... args) -> Value& {
+                    return dictionary.emplaceBack(key, std::forward<decltype(args)>(args)...);
+                });
             }
         }
     }
 
-    bool hasDuplicateKeys(dom::object o) {
+    bool hasDuplicateKeys(std::size_t i, std::size_t end) {
         keys_.clear();
-        for (dom::key_value_pair field : o) keys_.push_back(field.key);
+        for (std::size_t j = i + 1; j < end; j = skip(j + 1)) keys_.push_back(text(tape_[j]));
         std::sort(keys_.begin(), keys_.end());
         return std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end();
     }
@@ -330,9 +379,8 @@ JSONResult<Value> JSONReader::read(std::string_view text, Options options) {
         releaseLargeBuffers(s);
         return JSONError::make(JSONErrorCode::NotContainer, "The top level is not an object or an array");
     }
-    Builder builder(maxDepth, s.keys);
-    Value value;
-    builder.fill(root, value, 0);
+    Builder builder(s.parser.doc, maxDepth, s.keys);
+    Value value = builder.root();
     releaseLargeBuffers(s);
     if (builder.tooDeep())
         return JSONError::make(JSONErrorCode::TooDeep,
