@@ -108,6 +108,18 @@ CLASS = {
     "wagon": (24500, ["Base", "Premium"], [("2.5L", 4, 175)], (24, 31)),
 }
 
+DESTINATION = {"compact": 835, "midsize": 875, "luxury": 995, "sport": 925, "suv": 940, "crossover": 895,
+               "pickup": 1195, "minivan": 945, "wagon": 875}
+
+# Finder feature facets each feature set offers.
+FINDER_FEATURES = {
+    "base": ["Bluetooth"],
+    "mid": ["Bluetooth", "Heated Seats", "Rearview Camera", "Alloy Wheels"],
+    "top": ["Bluetooth", "Heated Seats", "Rearview Camera", "Alloy Wheels", "Leather Seats", "Navigation",
+            "Sunroof", "Blind-Spot Monitor"],
+}
+PRICE_FACETS = ["Under $20k", "$20k - $30k", "$30k - $40k", "$40k - $50k", "Over $50k"]
+
 BODY = {
     "Sedan": ("4dr Sedan", "Sedan"), "Coupe": ("2dr Coupe", "Coupe"),
     "Hatchback": ("4dr Hatchback", "Hatchback"), "Wagon": ("4dr Wagon", "Wagon"),
@@ -298,6 +310,7 @@ def build_catalogue(rng):
                                  "shortName": f"{trim} {door}", "msrp": msrp,
                                  "usedGrpRetail": used if "USED" in year_entry["states"] else 0,
                                  "cpo": int(used * 1.06 / 5) * 5 if "CPO" in year_entry["states"] else 0,
+                                 "invoice": int(msrp * 0.94), "destination": DESTINATION[cls],
                                  "cityMpg": city, "highwayMpg": hwy, "combinedMpg": round((city + hwy) / 2),
                                  "engine": engine_text, "engineSize": disp[:-1], "cylinders": cyl, "horsepower": hp,
                                  "transmission": trans, "driveType": drive, "bodyType": body_type,
@@ -532,6 +545,8 @@ def main():
             "default": {"campaign": "spring", "bannerRefreshSeconds": 30, "showWhatsNew": True,
                         "featuredMakes": [m["make"] for m in makes[:3]]},
         },
+        "finderFeatures": FINDER_FEATURES,
+        "priceFacets": PRICE_FACETS,
         "abRoutes": {"price_unlock": "/ios/price_unlock", "in_app_msg_campaign": "/ios/in_app_msg_campaign",
                      "ad_free": "/ios/ad_free"},
     })

@@ -13,6 +13,7 @@ void Routes::install(Router& router, const RouteContext& context) {
     installAccounts(router, context);
     installShell(router, context);
     installLeads(router, context);
+    installFinder(router, context);
 }
 
 Answer Routes::json(const Json& value, int status) {

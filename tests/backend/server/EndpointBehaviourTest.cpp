@@ -319,3 +319,39 @@ TEST_F(BackendTest, WebPagesAreHtmlWithLinks) {
 
 }  // namespace
 }  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+TEST_F(BackendTest, FinderFiltersByFacetsAndReloadsStylesById) {
+    Json trucks = getJson("/mobilerest/mobile-rest-model/stylesandfacets?finderVehicleType=Truck&minPrice=25000"
+                          "&publicationState=New,Used,Cpo&facetsOnly=false&");
+    ASSERT_FALSE(trucks["styles"].empty());
+    for (const Json& s : trucks["styles"]) {
+        EXPECT_TRUE(s["subModel"] == "Crew Cab" || s["subModel"] == "Regular Cab") << s["subModel"];
+        int price = s["publicationState"] == "USED" || s["publicationState"] == "CPO"
+                        ? s["usedGrp"].get<int>()
+                        : s["msrp"].get<int>() + s["destination"].get<int>();
+        EXPECT_GE(price, 25000) << s["name"];
+    }
+    // The type facet lists what the other selections allow, not only the selected type.
+    EXPECT_GT(trucks["facet-types"].size(), 1u);
+
+    Json facetsOnly = getJson("/mobilerest/mobile-rest-model/stylesandfacets?make=Dunmore&facetsOnly=true&");
+    EXPECT_TRUE(facetsOnly["styles"].empty());
+    EXPECT_EQ(facetsOnly["facet-models-by-make"].size(), 1u);
+
+    auto res = client->Post("/mobilerest/mobile-rest-model/styles",
+                            R"([{"styleId":200100030,"subModelIdentifier":"sedan","publicationState":"USED"},{},
+                                {"styleId":1},{"styleId":200100001}])",
+                            "application/json");
+    ASSERT_EQ(res->status, 200);
+    Json styles = Json::parse(res->body)["styles"];
+    ASSERT_EQ(styles.size(), 2u) << "empty and unknown entries are skipped";
+    EXPECT_EQ(styles[0]["styleId"], 200100030);
+    EXPECT_EQ(styles[1]["styleId"], 200100001);
+    EXPECT_EQ(client->Post("/mobilerest/mobile-rest-model/styles", "{}", "application/json")->status, 400);
+}
+
+}  // namespace
+}  // namespace backend::test
