@@ -10,6 +10,8 @@
 #include "os/runtime/RunLoop.h"
 #include "os/runtime/WorkTracker.h"
 #include "os/storage/Sandbox.h"
+#include "os/text/Locale.h"
+#include "os/text/TimeZone.h"
 #include "os/testing/Testing.h"
 
 namespace os::testing {
@@ -33,6 +35,9 @@ const std::string& TestEnvironment::sandboxFolder() { return g_sandbox; }
 void TestEnvironment::prepareProcess() {
     RunLoop::setMainThread();
     Clock::useVirtual();
+    // Every test sees the same locale and zone, whatever the machine's settings.
+    Locale::setCurrent(Locale("en_US"));
+    TimeZone::setDefault(TimeZone::utc());
 }
 
 void TestEnvironment::OnTestStart(const ::testing::TestInfo&) {
