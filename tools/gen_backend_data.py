@@ -129,12 +129,13 @@ BODY = {
     "Convertible": ("2dr Convertible", "Convertible"),
 }
 
+# (name, "r,g,b", generic colour); generic names are those of the listing colour facets.
 EXTERIOR = [("Glacier White", "242,242,240", "White"), ("Obsidian Black", "18,18,20", "Black"),
-            ("Lunar Silver", "190,192,195", "Silver"), ("Harbor Blue", "28,58,112", "Blue"),
+            ("Lunar Silver", "190,192,195", "Silver"), ("Harbor Blue", "28,58,112", "Dark Blue"),
             ("Ember Red", "160,24,30", "Red"), ("Granite Gray", "92,94,98", "Gray"),
-            ("Sagebrush Green", "96,110,80", "Green"), ("Desert Sand", "196,176,140", "Beige")]
-INTERIOR = [("Charcoal Cloth", "50,50,52", "Black"), ("Sandstone Cloth", "200,186,160", "Beige"),
-            ("Ebony Leather", "25,25,25", "Black"), ("Parchment Leather", "226,214,190", "White")]
+            ("Sagebrush Green", "96,110,80", "Dark Green"), ("Desert Sand", "196,176,140", "Light Brown")]
+INTERIOR = [("Charcoal Cloth", "50,50,52", "Black"), ("Sandstone Cloth", "200,186,160", "Light Brown"),
+            ("Ebony Leather", "25,25,25", "Black"), ("Parchment Leather", "226,214,190", "Off White/Cream")]
 
 # Feature sets by trim level, grouped as the features screen groups them.
 FEATURE_SETS = {

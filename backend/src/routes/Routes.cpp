@@ -14,6 +14,7 @@ void Routes::install(Router& router, const RouteContext& context) {
     installShell(router, context);
     installLeads(router, context);
     installFinder(router, context);
+    installGroupedInventory(router, context);
 }
 
 Answer Routes::json(const Json& value, int status) {

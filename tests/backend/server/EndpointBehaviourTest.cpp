@@ -355,3 +355,51 @@ TEST_F(BackendTest, FinderFiltersByFacetsAndReloadsStylesById) {
 
 }  // namespace
 }  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+TEST_F(BackendTest, GroupedInventoryCountsAddUpAcrossGroupsDealersAndFacets) {
+    const std::string query = "?zip=62701&range=150&view=mobile&years=2015,2016";
+    Json grouped = getJson("/api/inventory/v1/Aurelia/Tessaro/dealers/newda/list/" + query +
+                           "&pageNum=1&pageSize=25&groupItemsSize=1&facetCounts=true");
+    ASSERT_GT(grouped["totalCount"].get<int>(), 0);
+    int sum = 0;
+    for (const Json& g : grouped["vehicleInventoryGroups"]) {
+        sum += g["totalCount"].get<int>();
+        ASSERT_EQ(g["vehicleInventoryItems"].size(), 1u);
+        EXPECT_EQ(g["vehicleInventoryItems"][0]["type"], "NEW");
+        Json dealer = getJson("/api/inventory/v1/Aurelia/Tessaro/dealer/" + g["groupField"].get<std::string>() +
+                              "/newda/list/" + query + "&pageNum=1&pageSize=100");
+        EXPECT_EQ(dealer["totalCount"], g["totalCount"]);
+    }
+    EXPECT_EQ(grouped["groupItemsTotalCount"], sum);
+    int trims = 0;
+    for (const Json& t : grouped["vehicleInventoryFacetCounts"]["trim"]) trims += t["count"].get<int>();
+    EXPECT_EQ(trims, sum);
+    Json facetsOnly = getJson("/api/inventory/v1/Aurelia/Tessaro/dealers/newda/list/" + query +
+                              "&pageNum=0&pageSize=0&groupItemsSize=0&facetCounts=true");
+    EXPECT_TRUE(facetsOnly["vehicleInventoryGroups"].empty());
+    EXPECT_EQ(facetsOnly["groupItemsTotalCount"], sum);
+}
+
+TEST_F(BackendTest, UsedInventoryHonoursRangesAndMatchesItsFacetItems) {
+    const std::string base = "/api/inventory/v3/uda/getInventories/?zipcode=62701&range=100&make=Aurelia&model=Solenne&pageNumber=1&pageSize=500&years=2014";
+    Json all = getJson(base + "&sortBy=price");
+    int total = all["totalCount"];
+    ASSERT_GT(total, 0);
+    Json items = getJson("/api/inventory/v3/uda/getInventoryPartialItems/?zipcode=62701&range=100&make=Aurelia&model=Solenne&pageNumber=1&pageSize=500&years=2014");
+    EXPECT_EQ(items["inventoryPartialItemDtoList"].size(), static_cast<std::size_t>(total));
+    double last = 0;
+    for (const Json& l : all["inventory"]) {
+        double price = std::stod(l["price"].get<std::string>());
+        EXPECT_GE(price, last);
+        last = price;
+        EXPECT_NE(l["type"], "NEW");
+    }
+    Json cheap = getJson(base + "&sortBy=price&priceRange=-1:" + std::to_string(static_cast<long long>(last) - 1));
+    EXPECT_LT(cheap["totalCount"].get<int>(), total);
+}
+
+}  // namespace
+}  // namespace backend::test
