@@ -1,0 +1,450 @@
+#include "app/core/ZCDocumentStore.h"
+
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "app/core/ZCDocumentStoreFileBackend.h"
+#include "app/core/ZCDocumentStoreMemoryBackend.h"
+#include "os/base/Exception.h"
+#include "os/base/Log.h"
+#include "os/base/Singleton.h"
+#include "os/device/Device.h"
+#include "os/gfx/Image.h"
+#include "os/json/JSONReader.h"
+#include "os/json/JSONWriter.h"
+#include "os/runtime/Clock.h"
+#include "os/runtime/OperationQueue.h"
+
+namespace {
+
+void verbose(const std::string& line) { os::log(os::LogLevel::Debug, line); }
+void logError(const std::string& line) { os::log(os::LogLevel::Error, line); }
+
+std::string currentThreadText() {
+    std::ostringstream out;
+    out << "<Thread: 0x" << std::hex << std::hash<std::thread::id>{}(std::this_thread::get_id()) << ">";
+    return out.str();
+}
+
+// The platform's short debug form of data: every byte for small data, else the length with the
+// first and last bytes.
+std::string dataDebugDescription(const os::Data& data) {
+    auto hex = [&](std::size_t from, std::size_t to) {
+        std::string out;
+        char b[3];
+        for (std::size_t i = from; i < to; ++i) {
+            std::snprintf(b, sizeof b, "%02x", data[i]);
+            out += b;
+        }
+        return out;
+    };
+    if (data.size() <= 24) return "{length = " + std::to_string(data.size()) + ", bytes = 0x" + hex(0, data.size()) + "}";
+    return "{length = " + std::to_string(data.size()) + ", bytes = 0x" + hex(0, 8) + " ... " +
+           hex(data.size() - 4, data.size()) + "}";
+}
+
+struct SharedStores {
+    std::mutex mutex;
+    os::Ref<ZCDocumentStore> defaultStore;
+    os::Ref<ZCDocumentStore> temporaryStore;
+    bool registered = false;
+};
+
+SharedStores& sharedStores() {
+    static SharedStores* s = new SharedStores;  // never destroyed: usable during exit
+    return *s;
+}
+
+// Called with the lock held.
+void registerReset(SharedStores& s) {
+    if (s.registered) return;
+    s.registered = true;
+    os::registerSingletonReset("ZCDocumentStore", [] {
+        auto& st = sharedStores();
+        os::Ref<ZCDocumentStore> a, b;
+        {
+            std::lock_guard l(st.mutex);
+            a.swap(st.defaultStore);
+            b.swap(st.temporaryStore);
+        }
+        // What was scheduled still lands, as at the end of a run.
+        if (a) a->waitUntilFlushed();
+        if (b) b->waitUntilFlushed();
+    });
+}
+
+os::Ref<ZCDocumentStoreBackend> makeFileBackend(bool temporary) {
+    try {
+        return os::make<ZCDocumentStoreFileBackend>(ZCDocumentStore::kBaseName, temporary);
+    } catch (const os::Exception& e) {
+        logError("ZCDocumentStore: the document store cannot be made (" + e.name() + ": " + e.reason() +
+                 "); documents are kept in memory for this run");
+        return os::make<ZCDocumentStoreMemoryBackend>();
+    }
+}
+
+}  // namespace
+
+ZCDocumentStore::ZCDocumentStore(bool temporary) : ZCDocumentStore(makeFileBackend(temporary)) {}
+
+ZCDocumentStore::ZCDocumentStore(os::Ref<ZCDocumentStoreBackend> backend)
+    : writeQueue_(os::make<os::OperationQueue>()), backend_(std::move(backend)) {
+    writeQueue_->setMaxConcurrentOperationCount(kWriteQueueWidth);
+    writeQueue_->setName("ZCDocumentStore.writeQueue");
+    pending_.reserve(60);
+    processing_.reserve(30);
+    try {
+        backend_->createStore();
+    } catch (const os::Exception& e) {
+        logError("ZCDocumentStore: the document store cannot be made (" + e.name() + ": " + e.reason() +
+                 "); documents are kept in memory for this run");
+        backend_ = os::make<ZCDocumentStoreMemoryBackend>();
+    }
+}
+
+ZCDocumentStore::~ZCDocumentStore() = default;
+
+os::Ref<ZCDocumentStore> ZCDocumentStore::defaultDocumentStore() {
+    auto& s = sharedStores();
+    std::lock_guard lock(s.mutex);
+    registerReset(s);
+    if (!s.defaultStore) s.defaultStore = os::make<ZCDocumentStore>(false);
+    return s.defaultStore;
+}
+
+os::Ref<ZCDocumentStore> ZCDocumentStore::temporaryDefaultDocumentStore() {
+    auto& s = sharedStores();
+    std::lock_guard lock(s.mutex);
+    registerReset(s);
+    if (!s.temporaryStore) s.temporaryStore = os::make<ZCDocumentStore>(true);
+    return s.temporaryStore;
+}
+
+void ZCDocumentStore::waitForFlush() {
+    os::Ref<ZCDocumentStore> store;
+    {
+        auto& s = sharedStores();
+        std::lock_guard lock(s.mutex);
+        store = s.defaultStore;
+    }
+    if (store) store->waitUntilFlushed();
+}
+
+std::vector<os::Ref<ZCDocumentStoreOperation>> ZCDocumentStore::pending() const {
+    std::lock_guard lock(mutex_);
+    return pending_;
+}
+
+std::vector<os::Ref<ZCDocumentStoreOperation>> ZCDocumentStore::processing() const {
+    std::lock_guard lock(mutex_);
+    return processing_;
+}
+
+// ---- writes
+
+void ZCDocumentStore::persistDataWithId(const os::Data& data, const std::string& documentId) {
+    if (documentId.empty()) return;
+    scheduleOperation(ZCDocumentStoreOperation::documentStoreOperationWithIdAndData(documentId, data));
+}
+
+void ZCDocumentStore::persistObjectWithId(const os::Value& object, const std::string& documentId) {
+    if (object.isDictionary() || object.isArray()) persistJSON(object, documentId);
+}
+
+void ZCDocumentStore::persistDictionaryWithId(const os::Dictionary& dictionary, const std::string& documentId) {
+    persistJSON(os::Value(dictionary), documentId);
+}
+
+void ZCDocumentStore::persistArrayWithId(const os::Array& array, const std::string& documentId) {
+    persistJSON(os::Value(array), documentId);
+}
+
+void ZCDocumentStore::persistJSON(const os::Value& object, const std::string& documentId) {
+    if (documentId.empty()) return;
+    auto json = os::JSONWriter::write(object);
+    if (!json) {
+        // The previous document stays: nothing is scheduled.
+        logError("ZCDocumentStore: parseJSON: Error deserializing json " + json.error().description());
+        return;
+    }
+    const std::string& text = json.value();
+    persistDataWithId(os::Data(text.begin(), text.end()), documentId);
+}
+
+void ZCDocumentStore::persistImageWithId(const os::Ref<os::Image>& image, const std::string& documentId) {
+    if (documentId.empty()) return;
+    std::optional<os::Data> png;
+    if (image) png = image->pngData();
+    if (!png) {
+        logError("ZCDocumentStore: persistImage: no PNG representation for documentId=" + documentId);
+        return;
+    }
+    persistDataWithId(*png, documentId);
+}
+
+void ZCDocumentStore::deleteDocumentWithId(const std::string& documentId) {
+    if (documentId.empty()) return;
+    scheduleOperation(ZCDocumentStoreOperation::documentStoreOperationWithId(documentId));
+}
+
+// ---- scheduling
+
+void ZCDocumentStore::scheduleOperation(const os::Ref<ZCDocumentStoreOperation>& operation) {
+    std::lock_guard lock(mutex_);
+    if (!operation->isRead()) {
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (!(*it)->isRead() && (*it)->equals(*operation)) {
+                verbose("ZCDocumentStore: scheduleOperation: removing pending documentId=" + (*it)->documentId());
+                it = pending_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    pending_.push_back(operation);
+    processNextOperationLocked();
+}
+
+os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::dequeueNextOperationLocked() {
+    if (backend_->supportsConcurrency()) {
+        auto op = pending_.front();
+        pending_.erase(pending_.begin());
+        return op;
+    }
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        bool busy = false;
+        for (const auto& running : processing_)
+            if (running->equals(**it)) {
+                busy = true;
+                break;
+            }
+        if (!busy) {
+            auto op = *it;
+            pending_.erase(it);
+            return op;
+        }
+    }
+    return nullptr;
+}
+
+void ZCDocumentStore::processNextOperationLocked() {
+    if (pending_.empty()) {
+        verbose("ZCDocumentStore: processNextOperation: no pending operations");
+        return;
+    }
+    auto operation = dequeueNextOperationLocked();
+    if (!operation) return;
+    processing_.push_back(operation);
+    verbose("ZCDocumentStore: processNextOperation: adding operation with documentId=" + operation->documentId() +
+            " to the writeQueue");
+    auto self = std::static_pointer_cast<ZCDocumentStore>(shared_from_this());
+    writeQueue_->addOperationWithBlock([self, operation] {
+        verbose("[" + currentThreadText() + "] ZCDocumentStore: processNextOperation: processing operation with documentId=" +
+                operation->documentId() + " type=" + std::to_string(operation->type()) + " ...");
+        try {
+            self->run(*operation);
+        } catch (const os::Exception& e) {
+            logError("ZCDocumentStore: operation on documentId=" + operation->documentId() + " failed: " + e.name() +
+                     ": " + e.reason());
+        }
+        verbose("[" + currentThreadText() + "] ZCDocumentStore: processNextOperation: processed operation with documentId=" +
+                operation->documentId() + " type=" + std::to_string(operation->type()));
+        self->didProcessOperation(operation);
+    });
+}
+
+void ZCDocumentStore::didProcessOperation(const os::Ref<ZCDocumentStoreOperation>& operation) {
+    std::lock_guard lock(mutex_);
+    for (auto it = processing_.begin(); it != processing_.end(); ++it)
+        if (*it == operation) {
+            processing_.erase(it);
+            break;
+        }
+    processNextOperationLocked();
+}
+
+void ZCDocumentStore::run(const ZCDocumentStoreOperation& operation) {
+    switch (operation.type()) {
+        case ZCDocumentStoreOperation::kWrite: backend_->persistDocumentWithId(operation.data(), operation.documentId()); break;
+        case ZCDocumentStoreOperation::kDelete: backend_->deleteDocumentWithId(operation.documentId()); break;
+        case ZCDocumentStoreOperation::kRead: {
+            std::optional<os::Data> data;
+            auto expiration = operation.cacheExpiration();
+            if (!expiration || !isDocumentExpiredWithExpiration(operation.documentId(), *expiration))
+                data = backend_->documentWithId(operation.documentId());
+            if (!operation.callback()) break;
+            switch (operation.readType()) {
+                case ZCDocumentStoreOperation::kReadData:
+                    operation.callback()(data ? os::Value(std::move(*data)) : os::Value());
+                    break;
+                case ZCDocumentStoreOperation::kReadJSON: {
+                    auto json = parseJSON(data);
+                    operation.callback()(json ? std::move(*json) : os::Value());
+                    break;
+                }
+                case ZCDocumentStoreOperation::kReadImage: {
+                    auto image = imageFromData(data);
+                    operation.callback()(image ? os::Value(image) : os::Value());
+                    break;
+                }
+                default: break;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void ZCDocumentStore::waitUntilFlushed() { writeQueue_->waitUntilAllOperationsAreFinished(); }
+
+// ---- reads
+
+std::optional<os::Date> ZCDocumentStore::lastUpdateDate(const std::string& documentId) {
+    if (documentId.empty()) return std::nullopt;
+    return backend_->lastUpdateDate(documentId);
+}
+
+bool ZCDocumentStore::isDocumentExpiredWithExpiration(const std::string& documentId, double expiration) {
+    if (expiration < 0) return false;
+    auto date = lastUpdateDate(documentId);
+    if (!date) return true;
+    return date->secondsSince1970 + expiration < os::Clock::now();
+}
+
+std::optional<os::Data> ZCDocumentStore::documentWithId(const std::string& documentId) {
+    return documentWithIdAndCacheExpiration(documentId, -1);
+}
+
+std::optional<os::Data> ZCDocumentStore::documentWithIdAndCacheExpiration(const std::string& documentId,
+                                                                          double expiration) {
+    if (documentId.empty()) return std::nullopt;
+    {
+        // The newest write or delete of the id, waiting or running, is what the document is:
+        // its bytes are current, whatever the file's date.
+        std::lock_guard lock(mutex_);
+        for (const auto* list : {&pending_, &processing_}) {
+            for (auto it = list->rbegin(); it != list->rend(); ++it) {
+                const auto& op = **it;
+                if (op.isRead() || op.documentId() != documentId) continue;
+                if (op.type() == ZCDocumentStoreOperation::kWrite) return op.data();
+                return std::nullopt;
+            }
+        }
+    }
+    if (isDocumentExpiredWithExpiration(documentId, expiration)) return std::nullopt;
+    return backend_->documentWithId(documentId);
+}
+
+std::optional<os::Value> ZCDocumentStore::parseJSON(const std::optional<os::Data>& data) const {
+    if (!data || data->empty()) return std::nullopt;
+    verbose("ZCDocumentStore: parseJSON: parsing json ...");
+    auto result = os::JSONReader::read(*data);
+    if (!result) {
+        logError("ZCDocumentStore: parseJSON: Error deserializing JSON " + result.error().description());
+        return std::nullopt;
+    }
+    long count = result.value().isArray() ? static_cast<long>(result.value().array()->size()) : 0;
+    verbose("ZCDocumentStore: parseJSON: parsed successfully json with count=" + std::to_string(count) +
+            " out of data=" + dataDebugDescription(*data));
+    return std::move(result).value();
+}
+
+std::optional<os::Value> ZCDocumentStore::jsonDocumentWithId(const std::string& documentId) {
+    return jsonDocumentWithIdAndCacheExpiration(documentId, -1);
+}
+
+std::optional<os::Value> ZCDocumentStore::jsonDocumentWithIdAndCacheExpiration(const std::string& documentId,
+                                                                               double expiration) {
+    return parseJSON(documentWithIdAndCacheExpiration(documentId, expiration));
+}
+
+std::optional<os::Dictionary> ZCDocumentStore::jsonDictionaryWithId(const std::string& documentId) {
+    return jsonDictionaryWithIdAndCacheExpiration(documentId, -1);
+}
+
+std::optional<os::Dictionary> ZCDocumentStore::jsonDictionaryWithIdAndCacheExpiration(const std::string& documentId,
+                                                                                      double expiration) {
+    auto json = jsonDocumentWithIdAndCacheExpiration(documentId, expiration);
+    if (!json || !json->isDictionary()) return std::nullopt;
+    return std::move(*json->dictionary());
+}
+
+std::optional<os::Array> ZCDocumentStore::jsonArrayWithId(const std::string& documentId) {
+    return jsonArrayWithIdAndCacheExpiration(documentId, -1);
+}
+
+std::optional<os::Array> ZCDocumentStore::jsonArrayWithIdAndCacheExpiration(const std::string& documentId,
+                                                                            double expiration) {
+    auto json = jsonDocumentWithIdAndCacheExpiration(documentId, expiration);
+    if (!json || !json->isArray()) return std::nullopt;
+    return std::move(*json->array());
+}
+
+os::Ref<os::Image> ZCDocumentStore::imageFromData(const std::optional<os::Data>& data) const {
+    if (!data || data->empty()) return nullptr;
+    return os::Image::fromData(*data, os::Device::currentDevice()->screenScale());
+}
+
+os::Ref<os::Image> ZCDocumentStore::imageWithId(const std::string& documentId) {
+    return imageWithIdAndCacheExpiration(documentId, -1);
+}
+
+os::Ref<os::Image> ZCDocumentStore::imageWithIdAndCacheExpiration(const std::string& documentId, double expiration) {
+    return imageFromData(documentWithIdAndCacheExpiration(documentId, expiration));
+}
+
+void ZCDocumentStore::scheduleRead(const std::string& documentId, int readType, std::optional<double> expiration,
+                                   ZCDocumentStoreOperation::Callback callback) {
+    auto op = ZCDocumentStoreOperation::documentStoreOperationWithIdReadTypeAndCallback(documentId, readType,
+                                                                                       std::move(callback));
+    op->setCacheExpiration(expiration);
+    if (documentId.empty()) {
+        // Nothing to read: the block still hears "nothing", on the write queue like any read.
+        auto cb = op->callback();
+        if (cb) writeQueue_->addOperationWithBlock([cb] { cb(os::Value()); });
+        return;
+    }
+    scheduleOperation(op);
+}
+
+void ZCDocumentStore::asyncDocumentWithIdAndCallback(const std::string& documentId, DataCallback callback) {
+    asyncDocumentWithIdCacheExpirationAndCallback(documentId, -1, std::move(callback));
+}
+
+void ZCDocumentStore::asyncDocumentWithIdCacheExpirationAndCallback(const std::string& documentId, double expiration,
+                                                                    DataCallback callback) {
+    ZCDocumentStoreOperation::Callback cb;
+    if (callback)
+        cb = [callback = std::move(callback)](const os::Value& v) {
+            callback(v.data() ? std::optional<os::Data>(*v.data()) : std::nullopt);
+        };
+    scheduleRead(documentId, ZCDocumentStoreOperation::kReadData, expiration, std::move(cb));
+}
+
+void ZCDocumentStore::asyncJsonDocumentWithIdAndCallback(const std::string& documentId, JSONCallback callback) {
+    asyncJsonDocumentWithIdCacheExpirationAndCallback(documentId, -1, std::move(callback));
+}
+
+void ZCDocumentStore::asyncJsonDocumentWithIdCacheExpirationAndCallback(const std::string& documentId,
+                                                                        double expiration, JSONCallback callback) {
+    ZCDocumentStoreOperation::Callback cb;
+    if (callback)
+        cb = [callback = std::move(callback)](const os::Value& v) {
+            callback(v.isNull() ? std::nullopt : std::optional<os::Value>(v));
+        };
+    scheduleRead(documentId, ZCDocumentStoreOperation::kReadJSON, expiration, std::move(cb));
+}
+
+void ZCDocumentStore::asyncImageWithIdAndCallback(const std::string& documentId, ImageCallback callback) {
+    asyncImageWithIdCacheExpirationAndCallback(documentId, -1, std::move(callback));
+}
+
+void ZCDocumentStore::asyncImageWithIdCacheExpirationAndCallback(const std::string& documentId, double expiration,
+                                                                 ImageCallback callback) {
+    ZCDocumentStoreOperation::Callback cb;
+    if (callback)
+        cb = [callback = std::move(callback)](const os::Value& v) { callback(v.objectAs<os::Image>()); };
+    scheduleRead(documentId, ZCDocumentStoreOperation::kReadImage, expiration, std::move(cb));
+}

@@ -1,0 +1,197 @@
+#include "app/core/ZCDocumentStoreFileBackend.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "os/base/Exception.h"
+#include "os/base/Log.h"
+#include "os/storage/FileManager.h"
+#include "os/storage/Path.h"
+#include "os/storage/Sandbox.h"
+
+namespace {
+
+const char* const kIllegalArgument = "IllegalArgumentException";
+
+void verbose(const std::string& line) { os::log(os::LogLevel::Debug, line); }
+void logError(const std::string& line) { os::log(os::LogLevel::Error, line); }
+
+// Writes the whole buffer; false with errno set on failure.
+bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// The bytes go to a temporary file of the target's folder, which is then renamed over the
+// target: a reader (or a relaunch after a crash) sees the old file or the new one, never a part.
+bool replaceFile(const std::string& path, const os::Data& data) {
+    static std::atomic<unsigned long> counter{0};
+    std::string temp = os::path::join(os::path::deletingLastComponent(path),
+                                      ".zvdoc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data.data(), data.size());
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return false;
+    }
+    os::FileManager::stampWithClock(path);
+    return true;
+}
+
+std::optional<os::Data> readFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    os::Data out(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == out.size()) out.resize(out.size() + 4096);  // the file grew meanwhile
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return out;
+}
+
+}  // namespace
+
+ZCDocumentStoreFileBackend::ZCDocumentStoreFileBackend(const std::string& basePath, bool temporary)
+    : fileManager_(os::make<os::FileManager>()) {
+    auto paths = os::Sandbox::searchPaths(temporary ? os::Sandbox::Folder::Caches : os::Sandbox::Folder::Documents);
+    if (paths.empty() || paths.front().empty()) os::Exception::raise(kIllegalArgument, "No path found for file storage");
+    storePath_ = os::path::removingTrailingSlash(paths.front() + "/document-store/" + basePath);
+}
+
+void ZCDocumentStoreFileBackend::createStore() {
+    bool isDirectory = false;
+    if (fileManager_->fileExistsAtPath(storePath_, &isDirectory)) {
+        if (isDirectory) return;
+        os::Exception::raise(kIllegalArgument, "Document Store path " + storePath_ + " already exists and is a file.");
+    }
+    verbose("ZCDocumentStoreFileBackend: createStore: creating storePath=" + storePath_ + " ...");
+    os::Error error;
+    if (!fileManager_->createDirectoryAtPath(storePath_, true, &error)) {
+        std::string reason =
+            "Document Store path " + storePath_ + " could not be created, with NSError " + error.description() + ".";
+        logError("ZCDocumentStoreFileBackend: createStore: creating storePath=" + storePath_ + " failed reason=" + reason);
+        os::Exception::raise(kIllegalArgument, reason);
+    }
+    verbose("ZCDocumentStoreFileBackend: createStore: created storePath=" + storePath_ + " successfully");
+    if (!fileManager_->isWritableFileAtPath(storePath_))
+        os::Exception::raise(kIllegalArgument, "Document Store path " + storePath_ + " is not writable.");
+}
+
+std::string ZCDocumentStoreFileBackend::filePathForId(const std::string& documentId) const {
+    return os::path::join(storePath_, documentId);
+}
+
+void ZCDocumentStoreFileBackend::createPathForId(const std::string& documentId) {
+    if (documentId.find('/') == std::string::npos) return;
+    std::string folder = os::path::deletingLastComponent(filePathForId(documentId));
+    verbose("ZCDocumentStoreFileBackend: createPathForId: creating path=" + folder + " for dataId=" + documentId + " ...");
+    bool isDirectory = false;
+    if ((fileManager_->fileExistsAtPath(folder, &isDirectory) && isDirectory) ||
+        fileManager_->createDirectoryAtPath(folder, true)) {
+        verbose("ZCDocumentStoreFileBackend: createPathForId: created path=" + folder + " for dataId=" + documentId +
+                " successfully");
+    } else {
+        logError("ZCDocumentStoreFileBackend: createPathForId: **** FATAL ***** could not create path=" + folder +
+                 " for dataId=" + documentId);
+    }
+}
+
+bool ZCDocumentStoreFileBackend::persistDocumentWithId(const std::optional<os::Data>& data,
+                                                       const std::string& documentId) {
+    if (documentId.empty()) os::Exception::raise(kIllegalArgument, "ID is required to persist data");
+    createPathForId(documentId);
+    std::string filePath = filePathForId(documentId);
+    verbose("ZCDocumentStoreFileBackend: persistDocument: persisting documentId=" + documentId +
+            " to filePath=" + filePath + " ...");
+    static const os::Data empty;
+    bool ok = replaceFile(filePath, data ? *data : empty);
+    if (ok) {
+        verbose("ZCDocumentStoreFileBackend: persistDocument: persisted documentId=" + documentId +
+                " to filePath=" + filePath + " successfully");
+    } else {
+        logError("ZCDocumentStoreFileBackend: persistDocument: **** FATAL **** could not write documentId=" +
+                 documentId + " to filePath=" + filePath);
+    }
+    return ok;
+}
+
+void ZCDocumentStoreFileBackend::deleteDocumentWithId(const std::string& documentId) {
+    if (documentId.empty()) os::Exception::raise(kIllegalArgument, "ID is required to delete data");
+    std::string filePath = filePathForId(documentId);
+    verbose("ZCDocumentStoreFileBackend: deleteDocumentWithId: removing documentId=" + documentId +
+            " at filePath=" + filePath + " ...");
+    os::Error error;
+    if (fileManager_->removeItemAtPath(filePath, &error)) {
+        verbose("ZCDocumentStoreFileBackend: deleteDocumentWithId: removed documentId=" + documentId +
+                " at filePath=" + filePath + " successfully");
+    } else {
+        logError("ZCDocumentStoreFileBackend: deleteDocumentWithId: **** FATAL **** could not remove documentId=" +
+                 documentId + " at filePath=" + filePath + " error=" + error.description());
+    }
+}
+
+std::optional<os::Date> ZCDocumentStoreFileBackend::lastUpdateDate(const std::string& documentId) {
+    std::string filePath = filePathForId(documentId);
+    auto attributes = fileManager_->attributesOfItemAtPath(filePath);
+    if (!attributes) {
+        os::log(os::LogLevel::Warn,
+                "ZCDocumentStoreFileBackend: lastUpdateDate: **** Warning **** could not get FS attributes for documentId=" +
+                    documentId + " at filePath=" + filePath);
+        return std::nullopt;
+    }
+    return attributes->modificationDate;
+}
+
+std::optional<os::Data> ZCDocumentStoreFileBackend::documentWithId(const std::string& documentId) {
+    if (documentId.empty()) os::Exception::raise(kIllegalArgument, "ID is required to read data");
+    std::string filePath = filePathForId(documentId);
+    verbose("ZCDocumentStoreFileBackend: documentWithId: reading documentId=" + documentId + " at filePath=" +
+            filePath + " ...");
+    auto data = readFile(filePath);
+    if (!data) {
+        os::Error error;
+        data = fileManager_->contentsAtPath(filePath, &error);
+        if (!data) {
+            logError("ZCDocumentStoreFileBackend: documentWithId: **** ERROR **** could not read documentId=" +
+                     documentId + " at path=" + filePath + ":\n" + error.localizedDescription() + "\n" +
+                     error.localizedFailureReason());
+            return std::nullopt;
+        }
+    }
+    verbose("ZCDocumentStoreFileBackend: documentWithId: read documentId=" + documentId + " at path=" + filePath +
+            " successfully");
+    return data;
+}
