@@ -503,6 +503,93 @@ def build_listings(rng, makes, dealers):
     return listings
 
 
+REVIEW_TITLES = ["Great commuter", "Better than expected", "Solid family car", "Fun to drive",
+                 "A few rattles", "Would buy again", "Comfortable on long trips", "Not for me"]
+REVIEW_BODIES = ["Comfortable seats and a quiet cabin on the highway.",
+                 "Fuel economy is close to the sticker in mixed driving.",
+                 "The infotainment screen takes some getting used to.",
+                 "Handles well in the rain and the brakes feel strong.",
+                 "Plenty of room for two car seats and groceries.",
+                 "Road noise picks up above 70 mph."]
+FAVOURITES = ["Fuel economy", "Cargo space", "Smooth ride", "Bluetooth pairing", "Visibility", ""]
+IMPROVEMENTS = ["Cup holders", "Rear legroom", "Road noise", "Touch screen lag", "", ""]
+CITIES = {"IL": "Springfield", "TX": "Austin", "WA": "Seattle", "GA": "Atlanta", "CA": "Santa Monica"}
+GRADES = ["A", "A-", "B+", "B", "B-", "C+"]
+IIHS = ["Good", "Good", "Good", "Acceptable", "Marginal"]
+DAY_MS = 86400000
+START_MS = 1325376000000  # 2012-01-01
+
+
+def owner_review(rng, review_id, year, style):
+    overall = round(2.5 + rng.below(26) / 10.0, 1)
+    sub = {k: round(min(5.0, max(1.0, overall + (rng.below(11) - 5) / 10.0)), 1)
+           for k in ("performance", "comfort", "fuelEconomy", "fun", "interior", "exterior", "buildQuality",
+                     "reliability")}
+    state = rng.choice(list(CITIES))
+    return {"reviewId": review_id,
+            "publicationDate": START_MS + ((year - 2012) * 365 + rng.below(365)) * DAY_MS,
+            "styleId": style["styleId"], "styleName": style["shortName"],
+            "author": f"{rng.choice(CONTACTS)[0]} from {CITIES[state]}",
+            "kidsUnderTwelve": rng.choice(["YES", "NO"]),
+            "milesPerYear": rng.choice(["TO_10K", "BETWEEN_10K_15K", "BETWEEN_15K_20K", "OVER_20K"]),
+            "drivingTerrain": rng.choice(["CITY", "HIGHWAY", "MIXED"]),
+            "authorHeight": rng.choice(["UNDER52", "BETWEEN_52_511", "OVER6"]),
+            "authorAge": rng.choice(["UNDER_30", "BETWEEN_30_45", "BETWEEN_46_60", "OVER_60"]),
+            "authorGender": rng.choice(["MALE", "FEMALE"]),
+            "title": rng.choice(REVIEW_TITLES), "body": " ".join(dict.fromkeys(rng.choice(REVIEW_BODIES) for _ in range(2))),
+            "favoriteFeatures": rng.choice(FAVOURITES), "suggestedImprovements": rng.choice(IMPROVEMENTS),
+            "dealerRecommended": 1 if overall >= 3.5 else 0, "overallRating": overall, **sub}
+
+
+def build_reviews(rng, makes, dealers):
+    owner, editorial, safety, dealer_reviews = {}, {}, {}, {}
+    serial = 20000
+    for make in makes:
+        for model in make["models"]:
+            for year in model["years"]:
+                key = f"{make['niceName']}/{model['niceName']}/{year['year']}"
+                cls = model["class"]
+                editorial[key] = {
+                    "grade": rng.choice(GRADES),
+                    "pro": f"<p>Composed ride; roomy {year['submodels'][0]['subModelName'].lower()} cabin.</p>",
+                    "con": "<p>Dull steering; firm rear seat.</p>",
+                    "body": f"<p>The {year['year']} {make['make']} {model['model']} is a {cls} choice that gets the basics right.</p>",
+                    "introduction": f"<p>We spent a week with the {year['year']} {model['model']}.</p>",
+                    "interior": "<p>Controls are simple and well placed.</p>",
+                    "driving": "<p>Quiet at speed, with predictable handling.</p>",
+                    "whatsNew": "<p>Carryover year.</p>" if year["year"] > 2012 else "<p>Redesigned.</p>",
+                    "powertrain": "<p>The base engine is adequate; the upgrade is smoother.</p>",
+                    "safety": "<p>Stability control and six airbags are standard.</p>",
+                    "zemvaleSays": f"<p>A sensible {cls} pick.</p>",
+                    "fvZemvaleSays": "<p>Worth a test drive.</p>",
+                    "review": f"<p>Full review of the {year['year']} {make['make']} {model['model']}.</p>",
+                }
+                iihs = [rng.choice(IIHS) for _ in range(4)]
+                stars = [rng.between(3, 5) for _ in range(4)]
+                safety[str(year["modelYearId"])] = {
+                    "iihsFrontalOffset": iihs[0], "iihsSideImpact": iihs[1], "iihsRoofStrength": iihs[2],
+                    "iihsRearCrashProtection": iihs[3], "nhtsaOverall": stars[0],
+                    "nhtsaFrontal": f"{stars[1]} stars", "nhtsaSide": stars[2], "nhtsaRolloverPost2011": stars[3]}
+                for sub in year["submodels"]:
+                    reviews = []
+                    for _ in range(rng.below(9)):
+                        serial += 1
+                        reviews.append(owner_review(rng, f"R-{serial}", year["year"], rng.choice(sub["styles"])))
+                    owner[str(sub["subModelId"])] = reviews
+    for dealer in dealers:
+        reviews = []
+        for _ in range(rng.between(3, 14)):
+            serial += 1
+            r = owner_review(rng, f"D-{serial}", 2015, {"styleId": 0, "shortName": ""})
+            for k in ("styleId", "styleName", "performance", "comfort", "fuelEconomy", "fun", "interior", "exterior",
+                      "buildQuality", "reliability"):
+                r.pop(k)
+            r["title"] = rng.choice(["Easy purchase", "Friendly staff", "Long wait for paperwork", "Fair trade-in"])
+            reviews.append(r)
+        dealer_reviews[dealer["locationId"]] = reviews
+    return {"owner": owner, "dealer": dealer_reviews, "editorial": editorial, "safety": safety}
+
+
 def regions():
     return [{"zip": z, "city": c, "stateCode": s, "regionId": r, "dma": d, "latitude": la, "longitude": lo}
             for z, c, s, r, d, la, lo, _hub in ZIPS]
@@ -535,7 +622,12 @@ def main():
     makes, media = build_catalogue(rng)
     dealers = build_dealers(rng, makes)
     listings = build_listings(rng, makes, dealers)
+    reviews = build_reviews(rng, makes, dealers)
     write(args.out, "catalogue.json", makes)
+    write(args.out, "reviews.json", reviews["owner"], per_line=True)
+    write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
+    write(args.out, "editorial.json", reviews["editorial"], per_line=True)
+    write(args.out, "safety.json", reviews["safety"], per_line=True)
     write(args.out, "media.json", media, per_line=True)
     write(args.out, "features.json", FEATURE_SETS)
     write(args.out, "regions.json", regions())

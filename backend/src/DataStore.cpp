@@ -75,8 +75,13 @@ std::shared_ptr<const DataStore> DataStore::load(const std::string& directory) {
     store->dealers_ = readJson(directory, "dealers.json");
     store->listings_ = readJson(directory, "listings.json");
     store->config_ = readJson(directory, "config.json");
+    store->ownerReviews_ = readJson(directory, "reviews.json");
+    store->dealerReviews_ = readJson(directory, "dealer-reviews.json");
+    store->editorials_ = readJson(directory, "editorial.json");
+    store->safety_ = readJson(directory, "safety.json");
     if (!store->catalogue_.is_array() || !store->dealers_.is_array() || !store->listings_.is_array() ||
-        !store->regions_.is_array() || !store->media_.is_object()) {
+        !store->regions_.is_array() || !store->media_.is_object() || !store->ownerReviews_.is_object() ||
+        !store->dealerReviews_.is_object() || !store->editorials_.is_object() || !store->safety_.is_object()) {
         throw std::runtime_error("fixture data in " + directory + " has an unexpected shape");
     }
     store->index();

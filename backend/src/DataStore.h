@@ -41,6 +41,12 @@ public:
     const Json& zips() const { return regions_; }
     const Json& dealers() const { return dealers_; }
     const Json& listings() const { return listings_; }
+    // Reviews and safety: owner reviews by submodel id, dealer reviews by location id,
+    // editorial reviews by "make/model/year" nice names, safety ratings by model-year id.
+    const Json& ownerReviews() const { return ownerReviews_; }
+    const Json& dealerReviews() const { return dealerReviews_; }
+    const Json& editorials() const { return editorials_; }
+    const Json& safety() const { return safety_; }
 
     // Look-ups by display name or nice name, ignoring case.
     const Json* findMake(const std::string& key) const;
@@ -63,6 +69,7 @@ private:
 
     std::string directory_;
     Json catalogue_, media_, features_, regions_, dealers_, listings_, config_;
+    Json ownerReviews_, dealerReviews_, editorials_, safety_;
     std::map<long long, VehicleRef> submodels_;
     std::map<long long, StyleRef> styles_;
     std::map<std::string, const Json*> zips_, dealerIds_, locations_, listingIds_;

@@ -15,6 +15,7 @@ void Routes::install(Router& router, const RouteContext& context) {
     installLeads(router, context);
     installFinder(router, context);
     installGroupedInventory(router, context);
+    installReviews(router, context);
 }
 
 Answer Routes::json(const Json& value, int status) {

@@ -32,6 +32,7 @@ public:
     static void installLeads(Router& router, const RouteContext& context);
     static void installFinder(Router& router, const RouteContext& context);
     static void installGroupedInventory(Router& router, const RouteContext& context);
+    static void installReviews(Router& router, const RouteContext& context);
 
     // Shared helpers.
     static Answer json(const Json& value, int status = 200);

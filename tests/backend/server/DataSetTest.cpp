@@ -118,7 +118,9 @@ TEST_F(DataSetTest, ListingsAreConsistentWithDealersAndCatalogue) {
         bool stateSold = false;
         for (const Json& s : (*style->year)["states"]) stateSold |= s == l["inventoryType"];
         EXPECT_TRUE(stateSold) << l["inventoryId"] << " is not sold in that state that year";
-        if (l["inventoryType"] != "USED") EXPECT_EQ((*dealer)["make"], l["make"]) << "new and certified come from the franchise";
+        if (l["inventoryType"] != "USED") {
+            EXPECT_EQ((*dealer)["make"], l["make"]) << "new and certified come from the franchise";
+        }
     }
     EXPECT_GT(byType["NEW"], 50);
     EXPECT_GT(byType["USED"], 50);
@@ -140,6 +142,26 @@ TEST_F(DataSetTest, DealersClusterAroundZipsInFourStates) {
         EXPECT_NE(data->findMake(d["make"]), nullptr) << d["name"];
         EXPECT_NE(data->zip(d["zip"]), nullptr) << d["name"];
     }
+}
+
+}  // namespace
+}  // namespace backend
+
+namespace backend {
+namespace {
+
+TEST(DataSetReviewsTest, EveryModelYearHasAnEditorialGradeAndSafetyRatings) {
+    auto data = DataStore::load(DataStore::defaultDirectory());
+    for (const Json& make : data->catalogue())
+        for (const Json& model : make["models"])
+            for (const Json& y : model["years"]) {
+                std::string key = make["niceName"].get<std::string>() + "/" + model["niceName"].get<std::string>() + "/" +
+                                  std::to_string(y["year"].get<int>());
+                ASSERT_TRUE(data->editorials().contains(key)) << key;
+                EXPECT_TRUE(data->editorials()[key]["grade"].is_string()) << key;
+                EXPECT_TRUE(data->safety().contains(std::to_string(y["modelYearId"].get<long long>()))) << key;
+            }
+    for (const Json& d : data->dealers()) EXPECT_TRUE(data->dealerReviews().contains(d["locationId"].get<std::string>()));
 }
 
 }  // namespace

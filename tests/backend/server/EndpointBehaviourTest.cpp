@@ -1,4 +1,5 @@
 // What the endpoints answer for particular requests: look-ups, filters, paging, accounts.
+#include <limits>
 #include <set>
 
 #include "tests/backend/server/BackendTestSupport.h"
@@ -399,6 +400,49 @@ TEST_F(BackendTest, UsedInventoryHonoursRangesAndMatchesItsFacetItems) {
     }
     Json cheap = getJson(base + "&sortBy=price&priceRange=-1:" + std::to_string(static_cast<long long>(last) - 1));
     EXPECT_LT(cheap["totalCount"].get<int>(), total);
+}
+
+}  // namespace
+}  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+TEST_F(BackendTest, OwnerReviewsPageSortAndOpenTheirRatings) {
+    const std::string base = "/mobilerest/mobile-rest-reviews/aurelia/solenne/2015/sedan/crr/";
+    Json first = getJson(base + "0?pageSize=2&sort=HIGHEST_RATING")["crrReviews"];
+    int total = first["totalConsumerReviewCount"];
+    ASSERT_GT(total, 2);
+    std::set<std::string> seen;
+    double last = 6;
+    for (int p = 0; p * 2 < total; ++p) {
+        Json page = getJson(base + std::to_string(p) + "?pageSize=2&sort=HIGHEST_RATING")["crrReviews"];
+        EXPECT_EQ(page["moreComing"], (p + 1) * 2 < total) << "page " << p;
+        for (const Json& r : page["reviews"]) {
+            EXPECT_TRUE(seen.insert(r["reviewId"]).second);
+            EXPECT_LE(r["overallRating"].get<double>(), last);
+            last = r["overallRating"];
+        }
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), total);
+
+    Json ratings = getJson("/api/vehiclereviews/v2/" + first["reviews"][0]["reviewId"].get<std::string>() + "?fmt=json");
+    ASSERT_EQ(ratings["ratings"].size(), 8u);
+    EXPECT_EQ(ratings["ratings"][0]["type"], "PERFORMANCE");
+    EXPECT_EQ(ratings["ratings"][0]["value"], first["reviews"][0]["performance"]);
+    getJson("/api/vehiclereviews/v2/R-0?fmt=json", 404);
+}
+
+TEST_F(BackendTest, DealerReviewsNeedTheDealersState) {
+    Json reviews = getJson("/mobilerest/mobile-rest-reviews/drr/IL/71/0?pageSize=25&sort=DATE");
+    long long previous = std::numeric_limits<long long>::max();
+    for (const Json& r : reviews["drrReviews"]["reviews"]) {
+        EXPECT_LE(r["publicationDate"].get<long long>(), previous) << "newest first";
+        previous = r["publicationDate"];
+    }
+    EXPECT_EQ(reviews["drrReviews"]["reviews"].size(), reviews["drrReviews"]["totalConsumerReviewCount"].get<std::size_t>());
+    getJson("/mobilerest/mobile-rest-reviews/drr/TX/71/0", 404);
+    getJson("/mobilerest/mobile-rest-safety/99", 404);
 }
 
 }  // namespace
