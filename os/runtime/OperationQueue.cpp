@@ -128,7 +128,8 @@ void OperationQueue::cancelAllOperations() {
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
-    auto empty = [&] { return waiting_.empty() && running_.empty(); };
+    // Empty once every finished operation's count notice has gone out too.
+    auto empty = [&] { return waiting_.empty() && running_.empty() && announcing_ == 0; };
     if (isMain_ && RunLoop::isMainThread()) {
         // The main queue's operations run on this very thread: drive the main loop meanwhile.
         auto loop = RunLoop::main();
@@ -248,10 +249,15 @@ void OperationQueue::operationDidFinish(Operation& operation) {
                 break;
             }
         }
-        empty = waiting_.empty() && running_.empty();
+        if (found) ++announcing_;
     }
     if (!found) return;
     didChangeValueForKey("operationCount");
+    {
+        std::lock_guard lock(mutex_);
+        --announcing_;
+        empty = waiting_.empty() && running_.empty() && announcing_ == 0;
+    }
     if (empty) emptyCv_.notify_all();
     bool wasFinishing = tl_runner.finishing;
     tl_runner.finishing = true;

@@ -66,6 +66,7 @@ private:
     std::condition_variable emptyCv_;
     std::vector<Ref<Operation>> waiting_;
     std::vector<Ref<Operation>> running_;
+    int announcing_ = 0;  // finished operations whose count notice is still being sent
     int maxConcurrent_ = kDefaultMaxConcurrentOperationCount;
     bool suspended_ = false;
     bool isMain_ = false;
