@@ -20,6 +20,7 @@ public:
     static std::string flattenHTML(const os::Value& object);
     static std::string flattenHTML(const std::string& text) { return flattenHTML(os::Value(text)); }
     static std::string flattenHTML(const char* text) { return flattenHTML(os::Value(text)); }
+    static std::string flattenHTML(const Text& text) { return text ? flattenHTML(*text) : std::string(); }
 
     // Spaces and "_" become "-", then lower case: «Grand Cherokee_SRT» -> «grand-cherokee-srt».
     static Text niceName(const Text& text);

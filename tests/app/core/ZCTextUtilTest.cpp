@@ -30,6 +30,7 @@ TEST(ZCTextUtil, FlattenHTML) {
 
 TEST(ZCTextUtil, FlattenHTMLOfNonTextIsEmpty) {
     EXPECT_EQ(ZCTextUtil::flattenHTML(os::Value()), "");
+    EXPECT_EQ(ZCTextUtil::flattenHTML(Text()), "");
     EXPECT_EQ(ZCTextUtil::flattenHTML(os::Value(42)), "");
     EXPECT_EQ(ZCTextUtil::flattenHTML(os::Value(os::Array{os::Value("<p>x")})), "");
 }
