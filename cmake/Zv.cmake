@@ -29,7 +29,7 @@ function(zv_test target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES TIMEOUT 900
+  set_tests_properties(${target} PROPERTIES TIMEOUT 300
     ENVIRONMENT "ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
