@@ -118,6 +118,45 @@ FINDER_FEATURES = {
     "top": ["Bluetooth", "Heated Seats", "Rearview Camera", "Alloy Wheels", "Leather Seats", "Navigation",
             "Sunroof", "Blind-Spot Monitor"],
 }
+# Factory options: prices, the feature sets they are offered on, and how they interact.
+OPTIONS_TABLE = [
+    {"id": "OPT-101", "name": "Technology Package", "category": "Packages", "msrp": 1850, "invoice": 1665,
+     "description": "Navigation system, premium audio and blind-spot monitor", "sets": ["mid", "top"],
+     "includes": ["OPT-102"], "excludes": [], "requires": []},
+    {"id": "OPT-102", "name": "Navigation System", "category": "Entertainment", "msrp": 995, "invoice": 895,
+     "description": "Touch-screen navigation with traffic", "sets": ["mid", "top"],
+     "includes": [], "excludes": [], "requires": []},
+    {"id": "OPT-103", "name": "Cold Weather Package", "category": "Packages", "msrp": 650, "invoice": 585,
+     "description": "Heated seats, heated mirrors and wiper de-icer", "sets": ["base", "mid"],
+     "includes": [], "excludes": [], "requires": []},
+    {"id": "OPT-104", "name": "Power Sunroof", "category": "Exterior", "msrp": 1100, "invoice": 990,
+     "description": "Tilt-and-slide glass sunroof", "sets": ["base", "mid"],
+     "includes": [], "excludes": ["OPT-105"], "requires": []},
+    {"id": "OPT-105", "name": "Panoramic Roof", "category": "Exterior", "msrp": 1595, "invoice": 1435,
+     "description": "Fixed rear glass with power front panel", "sets": ["mid", "top"],
+     "includes": [], "excludes": ["OPT-104"], "requires": []},
+    {"id": "OPT-106", "name": "18 in. Alloy Wheels", "category": "Wheels", "msrp": 750, "invoice": 675,
+     "description": "Machined-finish alloy wheels", "sets": ["base", "mid"],
+     "includes": [], "excludes": [], "requires": []},
+    {"id": "OPT-107", "name": "Adaptive Cruise Control", "category": "Safety", "msrp": 895, "invoice": 805,
+     "description": "Keeps a set distance to the car ahead", "sets": ["mid", "top"],
+     "includes": [], "excludes": [], "requires": ["OPT-101"]},
+    {"id": "OPT-108", "name": "Tow Hitch", "category": "Mechanical", "msrp": 395, "invoice": 355,
+     "description": "Class III receiver hitch", "sets": ["base", "mid", "top"],
+     "includes": [], "excludes": [], "requires": []},
+]
+CPO_BENEFITS = [
+    {"id": "maxMiles", "description": "<p>Under 80,000 miles</p>"},
+    {"id": "warranty", "description": "<p>7-year/100,000-mile powertrain limited warranty</p>"},
+    {"id": "roadsideAssistance", "description": "<p>24-hour roadside assistance</p>"},
+    {"id": "deductible", "description": "<p>$0 deductible</p>"},
+    {"id": "returnExchangePolicy", "description": "<p>3-day/150-mile exchange</p>"},
+    {"id": "carfaxReport", "description": "<p>Vehicle history report included</p>"},
+    {"id": "transferable", "description": "<p>Warranty transfers to the next owner</p>"},
+]
+SALES_TAX = {"IL": 0.0825, "TX": 0.0825, "WA": 0.101, "GA": 0.089, "CA": 0.095, "MT": 0.0}
+FINANCE_RATE = {"IL": 4.5, "TX": 4.25, "WA": 4.0, "GA": 4.75, "CA": 3.9, "MT": 5.0}
+
 PRICE_FACETS = ["Under $20k", "$20k - $30k", "$30k - $40k", "$40k - $50k", "Over $50k"]
 
 BODY = {
@@ -271,8 +310,10 @@ def build_catalogue(rng):
             model_entry = {"model": model_name, "niceName": model_nice, "modelLinkCode": link,
                            "vinCode": f"{chr(ord('A') + model_index)}{rng.between(10, 99)}",
                            "class": cls,
-                           "colors": {"Exterior": [{"title": t, "primaryRgbValue": rgb, "generic": g} for t, rgb, g in colours],
-                                      "Interior": [{"title": t, "primaryRgbValue": rgb, "generic": g} for t, rgb, g in interiors]},
+                           "colors": {"Exterior": [{"id": f"C-{EXTERIOR.index((t, rgb, g)) + 11}", "title": t,
+                                                    "primaryRgbValue": rgb, "generic": g} for t, rgb, g in colours],
+                                      "Interior": [{"id": f"I-{INTERIOR.index((t, rgb, g)) + 21}", "title": t,
+                                                    "primaryRgbValue": rgb, "generic": g} for t, rgb, g in interiors]},
                            "years": []}
             for year in YEARS:
                 if year < first_year:
@@ -638,6 +679,10 @@ def main():
             "default": {"campaign": "spring", "bannerRefreshSeconds": 30, "showWhatsNew": True,
                         "featuredMakes": [m["make"] for m in makes[:3]]},
         },
+        "options": OPTIONS_TABLE,
+        "cpoBenefits": CPO_BENEFITS,
+        "salesTax": SALES_TAX,
+        "financeRate": FINANCE_RATE,
         "finderFeatures": FINDER_FEATURES,
         "priceFacets": PRICE_FACETS,
         "abRoutes": {"price_unlock": "/ios/price_unlock", "in_app_msg_campaign": "/ios/in_app_msg_campaign",

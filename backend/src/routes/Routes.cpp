@@ -16,6 +16,7 @@ void Routes::install(Router& router, const RouteContext& context) {
     installFinder(router, context);
     installGroupedInventory(router, context);
     installReviews(router, context);
+    installPricing(router, context);
 }
 
 Answer Routes::json(const Json& value, int status) {

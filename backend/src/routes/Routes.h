@@ -33,6 +33,7 @@ public:
     static void installFinder(Router& router, const RouteContext& context);
     static void installGroupedInventory(Router& router, const RouteContext& context);
     static void installReviews(Router& router, const RouteContext& context);
+    static void installPricing(Router& router, const RouteContext& context);
 
     // Shared helpers.
     static Answer json(const Json& value, int status = 200);

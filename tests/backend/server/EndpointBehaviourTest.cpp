@@ -447,3 +447,45 @@ TEST_F(BackendTest, DealerReviewsNeedTheDealersState) {
 
 }  // namespace
 }  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+TEST_F(BackendTest, PricesAddUpWithOptionsAndTheConfiguratorFollowsItsRules) {
+    const std::string style = "200100030";
+    Json config = getJson("/mobilerest/api/vehicle/styleconfig/" + style + "?fmt=json")[style];
+    int base = config["price"]["baseMSRP"];
+    int tech = config["featuresMap"]["OPT-101"]["price"]["baseMSRP"];
+    Json priced = getJson("/api/grp/grpservice/calculatenewgrp?zip=62701&fmt=json&styleid=" + style + "&optionid=OPT-101");
+    EXPECT_EQ(priced["grp"]["totalWithOptions"]["baseMSRP"], base + tech);
+
+    // Adaptive cruise needs the technology package; the two roofs exclude each other.
+    Json cruise = getJson("/api/configurator/withOptions?zip=62701&styleid=" + style + "&selected=OPT-107&optionid=OPT-107&fmt=json");
+    EXPECT_EQ(cruise["furtherAdditions"], Json::array({"OPT-101"}));
+    Json roof = getJson("/api/configurator/withOptions?zip=62701&styleid=" + style +
+                        "&selected=OPT-105&optionid=OPT-104&optionid=OPT-105&fmt=json");
+    EXPECT_EQ(roof["furtherRemovals"], Json::array({"OPT-104"}));
+    Json dropped = getJson("/api/configurator/withOptions?zip=62701&styleid=" + style +
+                           "&deselected=OPT-101&optionid=OPT-107&fmt=json");
+    EXPECT_EQ(dropped["furtherRemovals"], Json::array({"OPT-107"}));
+    getJson("/api/configurator/withOptions?zip=62701&styleid=" + style + "&selected=OPT-999&fmt=json", 400);
+
+    // Worse condition, lower used value; the certified price is a bare number.
+    auto used = [&](const char* condition) {
+        return getJson(std::string("/api/grp/grpservice/calculateusedgrp?zip=62701&fmt=json&styleid=200100001&mileage=30000&condition=") +
+                       condition)["grp"]["totalWithOptions"]["usedGrpRetail"].get<int>();
+    };
+    EXPECT_GT(used("OUTSTANDING"), used("CLEAN"));
+    EXPECT_GT(used("CLEAN"), used("DAMAGED"));
+    auto certified = client->Get("/api/grp/grpservice/findcertifiedpriceforstyle?zip=62701&styleid=200100030&mileage=30000&condition=CLEAN");
+    ASSERT_TRUE(certified);
+    EXPECT_GT(std::stoi(certified->body), 0);
+    EXPECT_TRUE(Json::parse(certified->body, nullptr, false).is_number()) << "a bare number, not an object";
+
+    getJson("/api/grp/grpservice/calculatenewgrp?fmt=json&styleid=" + style, 400);
+    EXPECT_TRUE(getJson("/mobilerest/mobile-rest-incentives/200100001/62701")["incentives"].empty()) << "2012 is not sold new";
+    EXPECT_TRUE(getJson("/calculators/rest/calculator/getcalculatorresults/?salesTaxRate=zipcode:00000").empty());
+}
+
+}  // namespace
+}  // namespace backend::test
