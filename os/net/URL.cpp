@@ -184,6 +184,8 @@ std::string compose(const Parts& p) {
     std::string s;
     if (!p.scheme.empty()) s += p.scheme + ":";
     if (p.hasAuthority) s += "//" + p.authority;
+    // Without an authority a path starting with "//" would read as one: keep it a path.
+    else if (p.path.rfind("//", 0) == 0) s += "/.";
     s += p.path;
     if (p.query) s += "?" + *p.query;
     if (p.fragment) s += "#" + *p.fragment;

@@ -90,6 +90,11 @@ TEST(URLTest, ResolvesAgainstABase) {
         EXPECT_EQ(r->absoluteString(), c.expected) << c.ref;
     }
     EXPECT_EQ(URL::URLWithStringRelativeToURL("a b", base), nullptr);
+    // A path that becomes "//..." without an authority must not turn into one.
+    auto odd = URL::URLWithStringRelativeToURL("p:/.//@:c?z", base);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->host(), "");
+    EXPECT_EQ(odd->absoluteString(), "p:/.//@:c?z");
     EXPECT_EQ(URL::URLWithStringRelativeToURL("/x", URL::URLWithString("http://host"))->absoluteString(), "http://host/x");
     EXPECT_EQ(URL::URLWithStringRelativeToURL("x", URL::URLWithString("http://host"))->absoluteString(), "http://host/x");
 }
