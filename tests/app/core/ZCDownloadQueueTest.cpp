@@ -151,14 +151,17 @@ TEST_F(ZCDownloadQueueTest, TransportFailuresAndUnparsedURLsReachTheCallbackAsEr
     auto noURL = queue->addURLCachePolicyCallbackAndCancellationKey(
         nullptr, os::URLRequestCachePolicy::UseProtocolCachePolicy, deliveries.callback(), nullptr);
     EXPECT_EQ(closed->status(), -1);
+    // A body cut short after a 200 is a failure too, though the status arrived.
+    server.backend().script("GET", "/t/truncated", {.status = 200, .body = R"({"listings":[1,2,3,4,5,6,7,8]})", .truncated = true});
+    auto truncated = add("/t/truncated");
     ASSERT_TRUE(os::testing::waitForIdle());
 
-    EXPECT_EQ(deliveries.count(), 3u);
-    for (auto& item : {closed, refused, noURL}) {
+    EXPECT_EQ(deliveries.count(), 4u);
+    for (auto& item : {closed, refused, noURL, truncated}) {
         EXPECT_FALSE(item->isSuccessful());
         ASSERT_TRUE(item->error());
         EXPECT_EQ(item->error()->domain, os::kURLErrorDomain);
-        EXPECT_EQ(item->status(), -1);
+        if (item != truncated) EXPECT_EQ(item->status(), -1);
     }
     EXPECT_EQ(noURL->error()->code, os::URLErrorCode::BadURL);
 }

@@ -96,9 +96,11 @@ TEST_F(ZHDownloadSchedulerTest, OnlyStatus200And202GiveAnItem) {
     }
     server.backend().script("GET", "/t/closed", {.closeConnection = true});
     auto closed = get("/t/closed", "closed");
+    server.backend().script("GET", "/t/truncated", {.status = 200, .body = R"({"a":[1,2,3,4,5,6]})", .truncated = true});
+    auto truncated = get("/t/truncated", "truncated");
     ASSERT_TRUE(os::testing::waitForIdle());
 
-    EXPECT_EQ(calls.labels().size(), cases.size() + 1);
+    EXPECT_EQ(calls.labels().size(), cases.size() + 2);
     EXPECT_EQ(calls.onMain, 0);
     EXPECT_EQ(indicator(), 0);
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -113,9 +115,11 @@ TEST_F(ZHDownloadSchedulerTest, OnlyStatus200And202GiveAnItem) {
         }
         EXPECT_TRUE(downloads[i]->data().empty());  // released once loaded
     }
-    EXPECT_FALSE(closed->item());
-    ASSERT_TRUE(closed->error());
-    EXPECT_EQ(closed->error()->domain, os::kURLErrorDomain);
+    for (auto& failed : {closed, truncated}) {
+        EXPECT_FALSE(failed->item());
+        ASSERT_TRUE(failed->error());
+        EXPECT_EQ(failed->error()->domain, os::kURLErrorDomain);
+    }
 }
 
 TEST_F(ZHDownloadSchedulerTest, EqualRequestsShareOneConnectionAndCallBackInOrder) {
