@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -128,7 +129,8 @@ void BM_ReadOurs(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
 }
 
-// The same, with the value freed outside the timing (the floor never frees its document either).
+// The same, with the value freed outside the timing; compared with BM_ReadSimdjsonDomKept, where
+// each parse also gets a document of its own that is freed outside the timing.
 void BM_ReadOursFreedUntimed(benchmark::State& state) {
     const std::string& t = text();
     for (auto _ : state) {
@@ -148,6 +150,24 @@ void BM_ReadSimdjsonDom(benchmark::State& state) {
         simdjson::dom::element root;
         if (parser.parse(padded).get(root)) state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * padded.size()));
+}
+
+// The floor for results kept alive: the parser (and its index buffers) is reused as ours is, but each
+// parse fills a new document, as each of our reads builds a new Value.
+void BM_ReadSimdjsonDomKept(benchmark::State& state) {
+    const simdjson::padded_string padded(text());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        auto doc = std::make_unique<simdjson::dom::document>();
+        simdjson::dom::element root;
+        if (parser.parse_into_document(*doc, padded.data(), padded.size(), false).get(root))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(root);
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * padded.size()));
 }
@@ -186,6 +206,7 @@ void BM_WriteNlohmann(benchmark::State& state) {
 BENCHMARK(BM_ReadOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOursFreedUntimed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSimdjsonDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSimdjsonDomKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteNlohmann)->Unit(benchmark::kMillisecond);
@@ -225,7 +246,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.printRatio("read ours/simdjson", "BM_ReadOurs", "BM_ReadSimdjsonDom");
-    reporter.printRatio("read ours/simdjson, value freed untimed", "BM_ReadOursFreedUntimed", "BM_ReadSimdjsonDom");
+    reporter.printRatio("read ours/simdjson, results kept", "BM_ReadOursFreedUntimed", "BM_ReadSimdjsonDomKept");
     reporter.printRatio("read ours/nlohmann", "BM_ReadOurs", "BM_ReadNlohmann");
     reporter.printRatio("write ours/nlohmann", "BM_WriteOurs", "BM_WriteNlohmann");
     benchmark::Shutdown();
