@@ -93,7 +93,9 @@ std::optional<VehicleRef> resolveVehicle(const DataStore& data, const std::strin
     return VehicleRef{make, model, y, sub};
 }
 
-Json features(const DataStore& data, const StyleRef& ref) {
+}  // namespace
+
+Json Routes::styleFeatures(const DataStore& data, const StyleRef& ref) {
     const Json& style = *ref.style;
     Json colors = Json::object();
     const Json palette = ref.model->value("colors", Json::object());
@@ -115,7 +117,6 @@ Json features(const DataStore& data, const StyleRef& ref) {
     return {{"styleId", style["styleId"]}, {"colorsMap", colors}, {"featuresMap", map}};
 }
 
-}  // namespace
 
 void Routes::installCatalogue(Router& router, const RouteContext& context) {
     auto data = context.data;
@@ -194,7 +195,7 @@ void Routes::installCatalogue(Router& router, const RouteContext& context) {
         auto id = integer(ex.capture("styleId"));
         auto ref = id ? data->styleById(*id) : std::nullopt;
         if (!ref) return Answer::error(404, "no such style");
-        return json(features(*data, *ref));
+        return json(styleFeatures(*data, *ref));
     });
 }
 

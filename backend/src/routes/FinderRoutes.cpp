@@ -33,7 +33,9 @@ long long priceFor(const Json& style, const std::string& state) {
     return style.value("usedGrpRetail", 0LL);
 }
 
-Json finderStyle(const DataStore& data, const StyleRef& ref, const std::string& state) {
+}  // namespace
+
+Json Routes::finderStyle(const DataStore& data, const StyleRef& ref, const std::string& state) {
     const Json& style = *ref.style;
     int minYear = 9999, maxYear = 0;
     for (const Json& y : (*ref.model)["years"]) {
@@ -68,6 +70,8 @@ Json finderStyle(const DataStore& data, const StyleRef& ref, const std::string& 
             {"modelLinkCode", (*ref.model)["modelLinkCode"]},
             {"subModelIds", Json::array({(*ref.submodel)["subModelId"]})}};
 }
+
+namespace {
 
 std::vector<std::string> splitComma(const std::string& text) {
     std::vector<std::string> out;

@@ -94,6 +94,15 @@ std::pair<long long, long long> paging(const Exchange& ex, long long defaultSize
 
 }  // namespace
 
+Json Routes::ownerReviewPage(const DataStore& data, const Json& make, const Json& model, const Json& year,
+                             const Json* submodel, long long number, long long size, const std::string& sort) {
+    return ownerPage(data, ReviewVehicle{&make, &model, &year, submodel}, number, size, sort);
+}
+
+Json Routes::editorialFor(const DataStore& data, const Json& make, const Json& model, const Json& year) {
+    return data.editorials().value(editorialKey(ReviewVehicle{&make, &model, &year, nullptr}), Json::object());
+}
+
 void Routes::installReviews(Router& router, const RouteContext& context) {
     auto data = context.data;
     const std::string reviews = "/mobilerest/mobile-rest-reviews/{make}/{model}/{year}/{submodel}";

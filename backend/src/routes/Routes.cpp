@@ -17,6 +17,7 @@ void Routes::install(Router& router, const RouteContext& context) {
     installGroupedInventory(router, context);
     installReviews(router, context);
     installPricing(router, context);
+    installTabletDetail(router, context);
 }
 
 Answer Routes::json(const Json& value, int status) {

@@ -34,6 +34,7 @@ public:
     static void installGroupedInventory(Router& router, const RouteContext& context);
     static void installReviews(Router& router, const RouteContext& context);
     static void installPricing(Router& router, const RouteContext& context);
+    static void installTabletDetail(Router& router, const RouteContext& context);
 
     // Shared helpers.
     static Answer json(const Json& value, int status = 200);
@@ -41,6 +42,15 @@ public:
     static std::optional<double> number(const std::string& text);
     // "NEW" 0, "USED" 1, "CPO" 2; nullopt for anything else.
     static std::optional<int> publicationState(const std::string& ps);
+    // A style in the finder's shape (common keys) offered in the given publication state.
+    static Json finderStyle(const DataStore& data, const StyleRef& ref, const std::string& state);
+    // The features of a style ({"colorsMap", "featuresMap"}), as the features endpoint gives them.
+    static Json styleFeatures(const DataStore& data, const StyleRef& ref);
+    // A page of owner reviews in the shared phone/tablet shape; submodel may be null (all).
+    static Json ownerReviewPage(const DataStore& data, const Json& make, const Json& model, const Json& year,
+                                const Json* submodel, long long number, long long size, const std::string& sort);
+    // The editorial texts and grade of a model year ({} when there is none).
+    static Json editorialFor(const DataStore& data, const Json& make, const Json& model, const Json& year);
     // A listing as the inventory replies give it: the stored fields and its dealer's fields.
     static Json listingReply(const DataStore& data, const Json& listing);
 };

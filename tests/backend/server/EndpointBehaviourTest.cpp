@@ -489,3 +489,30 @@ TEST_F(BackendTest, PricesAddUpWithOptionsAndTheConfiguratorFollowsItsRules) {
 
 }  // namespace
 }  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+TEST_F(BackendTest, TabletDetailKeepsTheAskedSubmodelAndTrimsCanSkipOtherYears) {
+    Json detail = getJson("/mobilerest/mobile-rest-detail/3.0/200100030?submodel=sedan-x&submodelName=Sedan%20X"
+                          "&crrPageSize=25&priorityWidth=800&details=LEAD_PHOTO,EDITORIAL_REVIEW,SAFETY,FEATURES,TECHNOLOGY");
+    EXPECT_EQ(detail["styleId"], 200100030);
+    EXPECT_EQ(detail["subModelIdentifier"], "sedan-x");
+    EXPECT_EQ(detail["subModel"], "Sedan X");
+    for (const Json& rating : detail["iihs"]) EXPECT_NE(rating.get<std::string>().find(":::"), std::string::npos);
+
+    Json all = getJson("/mobilerest/mobile-rest-trim/100500004?smId=sedan&ps=NEW&skipOtherYears=FALSE&includeStyleFeatures=false");
+    Json one = getJson("/mobilerest/mobile-rest-trim/100500004?smId=sedan&ps=NEW&skipOtherYears=TRUE&includeStyleFeatures=false");
+    EXPECT_GT(all["years"].size(), 1u);
+    ASSERT_EQ(one["years"].size(), 1u);
+    EXPECT_EQ(one["years"][0]["modelYearId"], 100500004);
+    for (const Json& f : all["commonFeatures"]) {
+        for (const Json& trim : all["trims"]) {
+            EXPECT_NE(std::find(trim["features"].begin(), trim["features"].end(), f), trim["features"].end()) << f;
+        }
+    }
+    getJson("/mobilerest/mobile-rest-trim/1?smId=sedan&ps=NEW", 404);
+}
+
+}  // namespace
+}  // namespace backend::test

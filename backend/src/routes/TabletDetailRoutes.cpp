@@ -1,0 +1,175 @@
+// The tablet's style detail and trim lists.
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <set>
+
+#include "backend/src/routes/Routes.h"
+
+namespace backend {
+
+namespace {
+
+bool yearHas(const Json& year, const std::string& state) {
+    for (const Json& s : year.value("states", Json::array())) {
+        if (s == state) return true;
+    }
+    return false;
+}
+
+std::string stateOf(const Json& year) {
+    bool isNew = yearHas(year, "NEW"), isUsed = yearHas(year, "USED");
+    return isNew && isUsed ? "NEW_USED" : isNew ? "NEW" : isUsed ? "USED" : "CPO";
+}
+
+int iihsValue(const std::string& grade) {
+    if (grade == "Good") return 3;
+    if (grade == "Acceptable") return 2;
+    if (grade == "Marginal") return 1;
+    if (grade == "Poor") return 0;
+    return -1;
+}
+
+int stars(const Json& v) {
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_string() && !v.get<std::string>().empty() && std::isdigit(static_cast<unsigned char>(v.get<std::string>()[0]))) {
+        return v.get<std::string>()[0] - '0';
+    }
+    return 0;
+}
+
+Json detail(const DataStore& data, const StyleRef& ref) {
+    const Json& style = *ref.style;
+    Json out = Routes::finderStyle(data, ref, stateOf(*ref.year));
+    Json features = Routes::styleFeatures(data, ref);
+    out["colorsMap"] = features["colorsMap"];
+    out["featuresMap"] = features["featuresMap"];
+    out["performance"] = {std::to_string(style.value("horsepower", 0)) + " hp", style.value("engine", "")};
+    out["specs"] = {style.value("transmission", ""), style.value("driveType", ""),
+                    std::to_string(style.value("cityMpg", 0)) + "/" + std::to_string(style.value("highwayMpg", 0)) + " mpg"};
+    Json editorial = Routes::editorialFor(data, *ref.make, *ref.model, *ref.year);
+    out["pros"] = editorial.value("pro", "");
+    out["cons"] = editorial.value("con", "");
+    Json review = Json::object();
+    for (const char* k : {"pro", "con", "body", "driving", "zemvaleSays", "fvZemvaleSays", "interior", "powertrain",
+                          "safety", "whatsNew", "introduction"}) {
+        if (editorial.contains(k)) review[k] = editorial[k];
+    }
+    out["editorialReview"] = review;
+    if (yearHas(*ref.year, "NEW") && !yearHas(*ref.year, "USED")) out["inventoryNewOnly"] = "YES";
+    out["crr"] = Routes::ownerReviewPage(data, *ref.make, *ref.model, *ref.year, ref.submodel, 0, 25, "DATE");
+
+    const Json safety = data.safety().value(std::to_string((*ref.year)["modelYearId"].get<long long>()), Json::object());
+    Json iihs = Json::array(), nhtsa = Json::array();
+    for (const auto& [key, title] : std::vector<std::pair<const char*, const char*>>{
+             {"iihsFrontalOffset", "Frontal Offset"}, {"iihsSideImpact", "Side Impact"},
+             {"iihsRoofStrength", "Roof Strength"}, {"iihsRearCrashProtection", "Rear Crash Protection"}}) {
+        if (safety.contains(key)) iihs.push_back(std::string(title) + ":::" + std::to_string(iihsValue(safety[key])));
+    }
+    for (const auto& [key, title] : std::vector<std::pair<const char*, const char*>>{
+             {"nhtsaOverall", "Overall Rating"}, {"nhtsaFrontal", "Frontal Crash"}, {"nhtsaSide", "Side Crash"},
+             {"nhtsaRolloverPost2011", "Rollover"}}) {
+        if (safety.contains(key)) nhtsa.push_back(std::string(title) + ":::" + std::to_string(stars(safety[key]) - 1));
+    }
+    out["iihs"] = iihs;
+    out["nhtsa"] = nhtsa;
+
+    Json technologies = Json::array();
+    const std::string set = style.value("featureSet", "base");
+    for (const Json& f : data.config().value("finderFeatures", Json::object()).value(set, Json::array())) {
+        std::string name = f;
+        std::string icon = "/tech/" + lowerCase(name);
+        std::replace(icon.begin(), icon.end(), ' ', '_');
+        technologies.push_back({{"name", name},
+                                {"availability", "Included"},
+                                {"iconPath", icon + ".png"},
+                                {"titledIconPath", icon + "_titled.png"},
+                                {"description", "<p>" + name + " comes with this trim.</p>"},
+                                {"features", Json::array({name})},
+                                {"articles", Json::array()},
+                                {"videos", Json::array()},
+                                {"styles", Json::array({{{"name", style["name"]}, {"styleId", style["styleId"]}}})}});
+    }
+    out["technologies"] = technologies;
+    const Json* media = data.media((*ref.submodel)["subModelId"].get<long long>());
+    out["assets"] = media ? *media : Json::array();
+    return out;
+}
+
+}  // namespace
+
+void Routes::installTabletDetail(Router& router, const RouteContext& context) {
+    auto data = context.data;
+
+    auto styleDetail = [data](const Exchange& ex) {
+        auto id = integer(ex.capture("styleId"));
+        auto ref = id ? data->styleById(*id) : std::nullopt;
+        if (!ref) return Answer::error(404, "no such style");
+        Json out = detail(*data, *ref);
+        // The style takes the submodel identifier and name it was asked for.
+        if (!ex.param("submodel").empty()) out["subModelIdentifier"] = ex.param("submodel");
+        if (!ex.param("submodelName").empty()) out["subModel"] = ex.param("submodelName");
+        return json(out);
+    };
+    router.add("GET", "/mobilerest/mobile-rest-detail/{styleId}", styleDetail);
+    router.add("GET", "/mobilerest/mobile-rest-detail/3.0/{styleId}", styleDetail);
+
+    router.add("GET", "/mobilerest/mobile-rest-trim/{modelYearId}", [data](const Exchange& ex) {
+        auto id = integer(ex.capture("modelYearId"));
+        const Json *model = nullptr, *year = nullptr;
+        for (const Json& mk : data->catalogue())
+            for (const Json& md : mk["models"])
+                for (const Json& y : md["years"])
+                    if (id && y["modelYearId"] == *id) {
+                        model = &md;
+                        year = &y;
+                    }
+        if (!year) return Answer::error(404, "no such model year");
+        const Json* sub = data->findSubmodel(*year, ex.param("smId"));
+        if (!sub) sub = &(*year)["submodels"][0];
+        std::string ps = ex.param("ps", "NEW");
+        bool used = lowerCase(ps) != "new";
+
+        Json trims = Json::array();
+        std::vector<std::set<std::string>> featureSets;
+        for (const Json& style : (*sub)["styles"]) {
+            Json features = data->featureSets().value(style.value("featureSet", "base"), Json::object());
+            std::set<std::string> names;
+            for (const auto& [group, categories] : features.items()) {
+                for (const auto& [category, list] : categories.items()) {
+                    for (const Json& f : list) names.insert(f.get<std::string>());
+                }
+            }
+            featureSets.push_back(names);
+            Json entry = {{"name", style["shortName"]},
+                          {"styleId", style["styleId"]},
+                          {"msrp", used ? 0 : style.value("msrp", 0)},
+                          {"destination", used ? 0 : style.value("destination", 0)},
+                          {"invoice", used ? 0 : style.value("invoice", 0)},
+                          {"grp", used ? style.value("usedGrpRetail", 0) : style.value("msrp", 0) * 955 / 1000},
+                          {"usedGrp", style.value("usedGrpRetail", 0)},
+                          {"features", Json(names)}};
+            trims.push_back({{"name", style["trim"]}, {"features", Json(names)}, {"styles", Json::array({entry})}});
+        }
+        std::set<std::string> common = featureSets.empty() ? std::set<std::string>() : featureSets[0];
+        for (const auto& set : featureSets) {
+            std::set<std::string> keep;
+            std::set_intersection(common.begin(), common.end(), set.begin(), set.end(), std::inserter(keep, keep.begin()));
+            common = keep;
+        }
+        Json years = Json::array();
+        bool skipOthers = lowerCase(ex.param("skipOtherYears", "false")) == "true";
+        for (const Json& y : (*model)["years"]) {
+            if (skipOthers && &y != year) continue;
+            const Json* ys = data->findSubmodel(y, (*sub)["subModel"]);
+            if (!ys) continue;
+            years.push_back({{"publicationState", stateOf(y)},
+                             {"year", y["year"]},
+                             {"modelYearId", y["modelYearId"]},
+                             {"photoSrc", (*ys)["styles"][0]["photoUrl-T"]}});
+        }
+        return json({{"trims", trims}, {"years", years}, {"commonFeatures", Json(common)}});
+    });
+}
+
+}  // namespace backend
