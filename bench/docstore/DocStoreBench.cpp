@@ -1,0 +1,134 @@
+// 1,000 writes and reads of 10 KB JSON documents through ZCDocumentStore (JSON written, scheduled,
+// written to files by the write queue, flushed, then read and parsed), beside the same bytes
+// written and read as plain files, one after the other (the floor). Prints the ratio of the two.
+//
+// The store's verbose log lines are formatted but not printed: in the application they go,
+// asynchronously, to the file logger, and console output would only measure the terminal.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/core/ZCDocumentStore.h"
+#include "os/base/Log.h"
+#include "os/json/JSONWriter.h"
+#include "os/storage/Sandbox.h"
+
+namespace {
+
+constexpr int kDocuments = 1000;
+constexpr std::size_t kDocumentSize = 10 * 1024;
+
+std::vector<os::Dictionary> g_documents;
+std::vector<std::string> g_bytes;  // the same documents as JSON text
+std::string g_plainFolder;
+
+os::Dictionary makeDocument(int n) {
+    os::Dictionary d;
+    os::Array vehicles;
+    std::size_t size = 0;
+    for (int i = 0; size < kDocumentSize; ++i) {
+        os::Dictionary v{{"id", n * 1000 + i},
+                         {"make", "Make " + std::to_string(i % 17)},
+                         {"model", "Model " + std::to_string(i % 31)},
+                         {"year", 2000 + i % 26},
+                         {"msrp", 18999.5 + i},
+                         {"used", i % 2 == 0}};
+        vehicles.push_back(std::move(v));
+        size = os::JSONWriter::write(os::Value(os::Dictionary{{"vehicles", vehicles}})).value().size();
+    }
+    d.set("vehicles", std::move(vehicles));
+    return d;
+}
+
+void writePlain(const std::string& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    ::close(fd);
+}
+
+std::string readPlain(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    struct stat st {};
+    ::fstat(fd, &st);
+    std::string out(static_cast<std::size_t>(st.st_size), '\0');
+    if (::read(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size())) std::abort();
+    ::close(fd);
+    return out;
+}
+
+void BM_PlainFiles(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int i = 0; i < kDocuments; ++i) writePlain(g_plainFolder + "/doc-" + std::to_string(i), g_bytes[i]);
+        std::size_t total = 0;
+        for (int i = 0; i < kDocuments; ++i) total += readPlain(g_plainFolder + "/doc-" + std::to_string(i)).size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kDocuments);
+}
+
+void BM_DocumentStore(benchmark::State& state) {
+    auto store = ZCDocumentStore::defaultDocumentStore();
+    for (auto _ : state) {
+        for (int i = 0; i < kDocuments; ++i) store->persistDictionaryWithId(g_documents[i], "doc-" + std::to_string(i));
+        store->waitUntilFlushed();
+        std::size_t total = 0;
+        for (int i = 0; i < kDocuments; ++i) {
+            auto d = store->jsonDictionaryWithId("doc-" + std::to_string(i));
+            if (!d) std::abort();
+            total += d->size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kDocuments);
+}
+
+BENCHMARK(BM_PlainFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DocumentStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> realTime;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto dir = std::filesystem::temp_directory_path() / ("bench-docstore-" + std::to_string(::getpid()));
+    os::Sandbox::setRoot(dir.string());
+    g_plainFolder = (dir / "plain").string();
+    std::filesystem::create_directories(g_plainFolder);
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+
+    for (int i = 0; i < kDocuments; ++i) {
+        g_documents.push_back(makeDocument(i));
+        g_bytes.push_back(os::JSONWriter::write(os::Value(g_documents.back())).value());
+    }
+    std::printf("%d documents of %zu bytes\n", kDocuments, g_bytes.front().size());
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double floor = reporter.realTime["BM_PlainFiles"], ours = reporter.realTime["BM_DocumentStore"];
+    if (floor > 0 && ours > 0)
+        std::printf("ZCDocumentStore / plain files: %.2f (target: at most 3.00)\n", ours / floor);
+    ZCDocumentStore::waitForFlush();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
