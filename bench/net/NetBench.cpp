@@ -114,16 +114,17 @@ void BM_URLSession(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
-BENCHMARK(BM_BareCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_URLSession)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
+// Keeps the best (least disturbed) time of each side over all rounds.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> realTime;
+    std::map<std::string, double> best;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+        for (auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            std::string name = r.benchmark_name().substr(0, r.benchmark_name().find('/'));
+            double t = r.GetAdjustedRealTime();
+            if (!best.count(name) || t < best[name]) best[name] = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -137,11 +138,22 @@ int main(int argc, char** argv) {
     // Warm both paths (connections, threads) before measuring.
     runBareCurl();
     runSession();
+    // The two sides take turns, round after round, so that a busy machine disturbs both alike.
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        std::string suffix = "/round:" + std::to_string(round);
+        benchmark::RegisterBenchmark(("BM_BareCurlMulti" + suffix).c_str(), BM_BareCurlMulti)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+        benchmark::RegisterBenchmark(("BM_URLSession" + suffix).c_str(), BM_URLSession)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double floor = reporter.realTime["BM_BareCurlMulti"], ours = reporter.realTime["BM_URLSession"];
+    double floor = reporter.best["BM_BareCurlMulti"], ours = reporter.best["BM_URLSession"];
     if (floor > 0 && ours > 0)
-        std::printf("URLSession / bare curl multi: %.2f (target: at most 1.50)\n", ours / floor);
+        std::printf("URLSession %.1f ms / bare curl multi %.1f ms per 1,000 GETs (best of %d rounds): ratio %.2f "
+                    "(target: at most 1.50)\n",
+                    ours, floor, kRounds, ours / floor);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::fflush(stdout);

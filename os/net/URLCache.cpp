@@ -138,6 +138,15 @@ bool URLCache::isStorable(const URLRequest& request, const HTTPURLResponse& resp
 
 std::string URLCache::fileForKey(const std::string& key) const { return diskPath_ + "/" + hexHash(key); }
 
+void URLCache::indexDiskLocked() {
+    if (diskIndexed_) return;
+    diskIndexed_ = true;
+    std::error_code ec;
+    if (diskPath_.empty() || !std::filesystem::is_directory(diskPath_, ec)) return;
+    for (auto& e : std::filesystem::directory_iterator(diskPath_, ec))
+        if (e.is_regular_file(ec)) diskFiles_.insert(e.path().filename().string());
+}
+
 Ref<CachedURLResponse> URLCache::cachedResponseForRequest(const URLRequest& request) {
     if (request.HTTPMethod() != "GET") return nullptr;
     std::string key = keyForRequest(request);
@@ -176,6 +185,7 @@ void URLCache::storeCachedResponseForRequest(const Ref<CachedURLResponse>& respo
             trimDiskLocked();
         } else {
             std::filesystem::remove(fileForKey(key), ec);
+            diskFiles_.erase(hexHash(key));
         }
     }
 }
@@ -190,7 +200,10 @@ void URLCache::removeCachedResponseForRequest(const URLRequest& request) {
         memory_.erase(it);
     }
     std::error_code ec;
-    if (!diskPath_.empty()) std::filesystem::remove(fileForKey(key), ec);
+    if (!diskPath_.empty()) {
+        std::filesystem::remove(fileForKey(key), ec);
+        diskFiles_.erase(hexHash(key));
+    }
 }
 
 void URLCache::removeAllCachedResponses() {
@@ -200,6 +213,8 @@ void URLCache::removeAllCachedResponses() {
     memoryUsage_ = 0;
     std::error_code ec;
     if (!diskPath_.empty()) std::filesystem::remove_all(diskPath_, ec);
+    diskFiles_.clear();
+    diskIndexed_ = true;
 }
 
 std::size_t URLCache::memoryCapacity() const {
@@ -264,6 +279,7 @@ void URLCache::trimDiskLocked() {
     for (auto& f : files) {
         if (total <= diskCapacity_) break;
         std::filesystem::remove(f.path, ec);
+        diskFiles_.erase(f.path.filename().string());
         total -= f.size;
     }
 }
@@ -290,10 +306,16 @@ void URLCache::writeDiskLocked(const std::string& key, const CachedURLResponse& 
         if (!f.good()) return;
     }
     std::filesystem::rename(tmp, path, ec);
+    if (!ec) {
+        indexDiskLocked();
+        diskFiles_.insert(hexHash(key));
+    }
 }
 
 Ref<CachedURLResponse> URLCache::readDiskLocked(const std::string& key) {
     if (diskPath_.empty()) return nullptr;
+    indexDiskLocked();
+    if (!diskFiles_.count(hexHash(key))) return nullptr;
     std::ifstream f(fileForKey(key), std::ios::binary);
     if (!f) return nullptr;
     std::string magic, storedKey, statusText, storedText, countText;

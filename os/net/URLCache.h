@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "os/net/URLRequest.h"
 #include "os/net/URLResponse.h"
@@ -89,6 +90,10 @@ private:
     std::size_t memoryUsage_ = 0;
     std::unordered_map<std::string, MemoryEntry> memory_;
     std::list<std::string> lru_;  // most recent first
+    // Names of the files on disk, read once, so that a miss costs no file-system call.
+    bool diskIndexed_ = false;
+    std::unordered_set<std::string> diskFiles_;
+    void indexDiskLocked();
 };
 
 }  // namespace os

@@ -104,7 +104,12 @@ struct Transport::Impl {
         threadId = thread.get_id();
     }
 
+    static constexpr double kStayAwakeSeconds = 0.0005;
+
     void wake() { curl_multi_wakeup(multi); }
+
+    std::atomic<bool> hasQueued{false};  // set with every push, cleared when the queues are taken
+    bool queued() const { return hasQueued.load(std::memory_order_acquire); }
 
     static std::size_t onHeaderLine(char* data, std::size_t size, std::size_t n, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -295,6 +300,7 @@ struct Transport::Impl {
                 adds.swap(toAdd);
                 cancels.swap(toCancel);
                 blocks.swap(posts);
+                hasQueued.store(false, std::memory_order_release);
             }
             long perHost = maxPerHost.load();
             if (perHost != appliedMaxPerHost) {
@@ -310,6 +316,7 @@ struct Transport::Impl {
                 std::lock_guard lock(mutex);
                 flags.erase(id);
             }
+            bool busy = !adds.empty() || !blocks.empty();
             for (auto& t : adds) add(std::move(t));
             for (auto& b : blocks) b();
 
@@ -321,15 +328,28 @@ struct Transport::Impl {
                 Transfer* t = nullptr;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
                 if (t) finish(t->id, msg->data.result);
+                busy = true;
             }
             double wait = checkDeadlines();
             long curlWait = -1;
             curl_multi_timeout(multi, &curlWait);
             long waitMs = static_cast<long>(wait * 1000.0) + 1;
             if (curlWait >= 0) waitMs = std::min(waitMs, curlWait);
-            {
-                std::lock_guard lock(mutex);
-                if (!toAdd.empty() || !toCancel.empty() || !posts.empty()) waitMs = 0;
+            if (queued()) waitMs = 0;
+            if (waitMs > 0 && busy) {
+                // Just after work the next request usually follows within microseconds (a
+                // completion resuming the next task): stay awake briefly instead of sleeping.
+                double until = monotonicNow() + kStayAwakeSeconds;
+                while (!queued() && monotonicNow() < until) {
+                    int ready = 0;
+                    curl_multi_poll(multi, nullptr, 0, 0, &ready);
+                    if (ready > 0) {
+                        waitMs = 0;
+                        break;
+                    }
+                    std::this_thread::yield();
+                }
+                if (queued()) waitMs = 0;
             }
             if (waitMs > 0) curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
         }
@@ -355,8 +375,9 @@ std::uint64_t Transport::start(TransferSpec spec, TransferHandlers handlers) {
         std::lock_guard lock(impl_->mutex);
         impl_->flags.emplace(id, t->cancelled);
         impl_->toAdd.push_back(std::move(t));
+        impl_->hasQueued = true;
     }
-    impl_->wake();
+    if (!isNetworkThread()) impl_->wake();  // the network thread looks at the queue before it polls
     return id;
 }
 
@@ -367,6 +388,7 @@ void Transport::cancel(std::uint64_t id) {
         if (it == impl_->flags.end()) return;
         it->second->store(true);
         impl_->toCancel.push_back(id);
+        impl_->hasQueued = true;
     }
     impl_->wake();
 }
@@ -375,8 +397,9 @@ void Transport::post(std::function<void()> block) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->posts.push_back(std::move(block));
+        impl_->hasQueued = true;
     }
-    impl_->wake();
+    if (!isNetworkThread()) impl_->wake();
 }
 
 bool Transport::isNetworkThread() const { return std::this_thread::get_id() == impl_->threadId; }
