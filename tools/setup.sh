@@ -12,6 +12,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core
   libsdl2-dev
+  libsqlite3-dev
 )
 
 missing=()

@@ -1,0 +1,92 @@
+#include "kits/common/SandboxQueue.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "os/base/Log.h"
+#include "os/json/JSONReader.h"
+#include "os/json/JSONWriter.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/storage/FileManager.h"
+#include "os/storage/Sandbox.h"
+
+namespace os::kit {
+
+namespace {
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+SandboxQueue::SandboxQueue(std::string folder, std::string name)
+    : folder_(std::move(folder)), name_(std::move(name)), queue_(DispatchQueue::serial("kit.queue." + name_)) {}
+
+SandboxQueue::~SandboxQueue() = default;
+
+std::string SandboxQueue::path() const {
+    std::string library = Sandbox::libraryPath();
+    if (library.empty()) return {};
+    return library + "/" + folder_ + "/" + name_ + ".jsonl";
+}
+
+void SandboxQueue::append(Value record) {
+    std::string target = path();
+    if (target.empty()) return;
+    queue_->async([target, record = std::move(record), folder = folder_] {
+        auto written = JSONWriter::write(record, JSONWriter::Options{.allowFragments = true});
+        std::string line = written ? written.value() : JSONWriter::write(Value(record.description()),
+                                                                         JSONWriter::Options{.allowFragments = true})
+                                                           .value();
+        auto slash = target.rfind('/');
+        FileManager::defaultManager()->createDirectoryAtPath(target.substr(0, slash), true);
+        std::ofstream out(target, std::ios::app);
+        if (!out) {
+            os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
+            return;
+        }
+        out << line << '\n';
+    });
+}
+
+std::vector<Value> SandboxQueue::records() const {
+    std::string target = path();
+    std::vector<Value> result;
+    if (target.empty()) return result;
+    queue_->sync([&] {
+        for (const auto& line : readLines(target)) {
+            auto read = JSONReader::read(line, JSONReader::Options{.allowFragments = true});
+            if (read) result.push_back(std::move(read).value());
+        }
+    });
+    return result;
+}
+
+void SandboxQueue::removeFirst(std::size_t count) {
+    std::string target = path();
+    if (target.empty() || count == 0) return;
+    queue_->async([target, count] {
+        auto lines = readLines(target);
+        std::ostringstream rest;
+        for (std::size_t i = count; i < lines.size(); ++i) rest << lines[i] << '\n';
+        FileManager::defaultManager()->writeText(rest.str(), target, true);
+    });
+}
+
+void SandboxQueue::clear() {
+    std::string target = path();
+    if (target.empty()) return;
+    queue_->async([target] {
+        if (FileManager::defaultManager()->fileExistsAtPath(target))
+            FileManager::defaultManager()->removeItemAtPath(target);
+    });
+}
+
+}  // namespace os::kit

@@ -1,0 +1,41 @@
+#pragma once
+// An append-only queue of records kept in one file of the sandbox: Library/<folder>/<name>.jsonl,
+// one compact JSON value a line. Appends are written on a serial queue of their own, so callers on
+// any thread never wait for the disk. The path is worked out at each write, so a new sandbox root
+// (a relaunch, the next test) gets a queue of its own. Without a Library folder nothing is kept.
+#include <string>
+#include <vector>
+
+#include "os/base/Object.h"
+#include "os/base/Value.h"
+
+namespace os {
+class DispatchQueue;
+}
+
+namespace os::kit {
+
+class SandboxQueue : public Object {
+public:
+    SandboxQueue(std::string folder, std::string name);
+    ~SandboxQueue() override;
+
+    // Queues the record; a record that cannot be written as JSON is kept as its description.
+    void append(Value record);
+    // The records on disk, oldest first, after every earlier append has been written. Lines that
+    // do not read as JSON are skipped.
+    std::vector<Value> records() const;
+    // Drops the first `count` records (those handed on), keeping any appended since.
+    void removeFirst(std::size_t count);
+    void clear();
+
+    // The file's path in the current sandbox; empty when there is no Library folder.
+    std::string path() const;
+
+private:
+    std::string folder_;
+    std::string name_;
+    Ref<DispatchQueue> queue_;
+};
+
+}  // namespace os::kit

@@ -1,0 +1,133 @@
+#include "kits/logging/FileLogger.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+
+#include <mutex>
+
+#include "kits/logging/DefaultLogFormatter.h"
+#include "os/base/Log.h"
+#include "os/runtime/Clock.h"
+#include "os/storage/FileManager.h"
+
+namespace os::kit {
+
+struct FileLogger::Impl {
+    std::mutex mutex;
+    double rollingFrequency = 86400;
+    std::uint64_t maximumFileSize = 1024 * 1024;
+    std::string path;
+    double created = 0;
+    std::uint64_t size = 0;
+    std::shared_ptr<spdlog::logger> out;
+
+    void close() {
+        if (out) out->flush();
+        out.reset();
+        path.clear();
+    }
+
+    bool open(const std::string& file, double creationTime, std::uint64_t existingSize) {
+        try {
+            auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, false);
+            out = std::make_shared<spdlog::logger>("kit.file", sink);
+            out->set_pattern("%v");
+            out->set_level(spdlog::level::trace);
+            out->flush_on(spdlog::level::trace);
+        } catch (const spdlog::spdlog_ex& e) {
+            os::log(os::LogLevel::Warn, std::string("file logger: cannot open the log file: ") + e.what());
+            out.reset();
+            return false;
+        }
+        path = file;
+        created = creationTime;
+        size = existingSize;
+        return true;
+    }
+
+    bool due(double now) const {
+        if (rollingFrequency > 0 && now - created >= rollingFrequency) return true;
+        return maximumFileSize > 0 && size >= maximumFileSize;
+    }
+};
+
+FileLogger::FileLogger(Ref<LogFileManager> manager)
+    : manager_(manager ? std::move(manager) : make<LogFileManager>()), impl_(std::make_unique<Impl>()) {
+    setLogFormatter(make<DefaultLogFormatter>());
+}
+
+FileLogger::~FileLogger() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->close();
+}
+
+double FileLogger::rollingFrequency() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->rollingFrequency;
+}
+
+void FileLogger::setRollingFrequency(double seconds) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->rollingFrequency = seconds;
+}
+
+std::uint64_t FileLogger::maximumFileSize() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->maximumFileSize;
+}
+
+void FileLogger::setMaximumFileSize(std::uint64_t bytes) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->maximumFileSize = bytes;
+}
+
+void FileLogger::rollLogFile() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->close();
+    if (auto path = manager_->createNewLogFile()) impl_->open(*path, Clock::now(), 0);
+}
+
+std::string FileLogger::currentLogFilePath() {
+    std::lock_guard lock(impl_->mutex);
+    auto& d = *impl_;
+    double now = Clock::now();
+    auto fm = FileManager::defaultManager();
+    // The folder may have changed (a new sandbox) or the file may have gone.
+    if (!d.path.empty() &&
+        (d.path.rfind(manager_->logsDirectory() + "/", 0) != 0 || !fm->fileExistsAtPath(d.path)))
+        d.close();
+    if (!d.path.empty() && d.due(now)) d.close();
+    if (d.path.empty()) {
+        auto infos = manager_->sortedLogFileInfos();
+        if (!infos.empty()) {
+            const auto& newest = infos.front();
+            Impl probe;
+            probe.rollingFrequency = d.rollingFrequency;
+            probe.maximumFileSize = d.maximumFileSize;
+            probe.created = newest.creationTime;
+            probe.size = newest.size;
+            if (!probe.due(now)) d.open(newest.path, newest.creationTime, newest.size);
+        }
+    }
+    if (d.path.empty()) {
+        if (auto path = manager_->createNewLogFile()) d.open(*path, now, 0);
+    }
+    return d.path;
+}
+
+void FileLogger::logMessage(const LogMessage& message) {
+    auto line = formattedLine(message);
+    if (!line) return;
+    if (currentLogFilePath().empty()) return;
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->out) return;
+    impl_->out->info("{}", *line);
+    impl_->size += line->size() + 1;
+}
+
+void FileLogger::flush() {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->out) impl_->out->flush();
+}
+
+}  // namespace os::kit

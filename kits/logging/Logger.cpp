@@ -1,0 +1,20 @@
+#include "kits/logging/Logger.h"
+
+namespace os::kit {
+
+Ref<LogFormatter> Logger::logFormatter() const {
+    std::lock_guard lock(mutex_);
+    return formatter_;
+}
+
+void Logger::setLogFormatter(Ref<LogFormatter> formatter) {
+    std::lock_guard lock(mutex_);
+    formatter_ = std::move(formatter);
+}
+
+std::optional<std::string> Logger::formattedLine(const LogMessage& message) const {
+    if (auto formatter = logFormatter()) return formatter->formatLogMessage(message);
+    return message.text;
+}
+
+}  // namespace os::kit

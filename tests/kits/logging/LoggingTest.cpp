@@ -1,0 +1,239 @@
+#include "kits/logging/Logging.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "kits/logging/DefaultLogFormatter.h"
+#include "kits/logging/FileLogger.h"
+#include "kits/logging/RecordingLogger.h"
+#include "kits/logging/SystemLogger.h"
+#include "os/base/Log.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/storage/FileManager.h"
+#include "os/testing/Testing.h"
+
+namespace {
+
+using namespace os::kit;
+
+class PrefixFormatter : public LogFormatter {
+public:
+    std::optional<std::string> formatLogMessage(const LogMessage& m) override {
+        onLoggingQueue = Logging::isLoggingQueue();
+        if (!m.text) return std::nullopt;
+        return "[" + std::to_string(m.level) + "] " + *m.text;
+    }
+    bool onLoggingQueue = false;
+};
+
+TEST(Logging, CallLevelAndLoggerLevelFilterByFlag) {
+    auto errorsAndWarnings = os::make<RecordingLogger>();
+    auto everything = os::make<RecordingLogger>();
+    Logging::addLogger(errorsAndWarnings, kLogLevelWarning);
+    Logging::addLogger(everything);
+
+    Logging::info(kLogLevelAll, "info line");
+    Logging::warning(kLogLevelAll, "warning line");
+    Logging::error(kLogLevelError, "error line");
+    Logging::debug(kLogLevelInfo, "debug line under level 7");  // the call's own level drops it
+    Logging::info(kLogLevelInfo, "info line under level 7");
+    Logging::flush();
+
+    EXPECT_EQ(errorsAndWarnings->lines(), (std::vector<std::string>{"warning line", "error line"}));
+    EXPECT_EQ(everything->lines(),
+              (std::vector<std::string>{"info line", "warning line", "error line", "info line under level 7"}));
+    auto entries = everything->entries();
+    EXPECT_EQ(entries[2].message.flag, kLogFlagError);
+    EXPECT_EQ(entries[2].message.level, 1);
+    EXPECT_EQ(entries[0].message.level, 31);
+}
+
+TEST(Logging, ErrorsAreSynchronousOthersAreNot) {
+    // A logger that holds the queue on "hold": an asynchronous line cannot be written before then.
+    class Blocking : public Logger {
+    public:
+        void logMessage(const LogMessage& m) override {
+            if (m.text == "hold")
+                while (!release) std::this_thread::yield();
+        }
+        std::atomic<bool> release{false};
+    };
+    auto blocking = os::make<Blocking>();
+    auto recorder = os::make<RecordingLogger>();
+    Logging::addLogger(blocking);
+    Logging::addLogger(recorder);
+    Logging::info(kLogLevelAll, "hold");
+    Logging::info(kLogLevelAll, "later");
+    EXPECT_TRUE(recorder->lines().empty());
+    std::thread releaser([&] { blocking->release = true; });
+    Logging::error(kLogLevelAll, "failed");  // waits behind the held lines, then is written
+    EXPECT_EQ(recorder->lines(), (std::vector<std::string>{"hold", "later", "failed"}));
+    releaser.join();
+}
+
+TEST(Logging, FormattersRunOnTheQueueAndMayDropMessages) {
+    auto recorder = os::make<RecordingLogger>();
+    auto formatter = os::make<PrefixFormatter>();
+    recorder->setLogFormatter(formatter);
+    Logging::addLogger(recorder);
+    Logging::warning(kLogLevelWarning, "disk low");
+    Logging::log(kLogLevelAll, kLogFlagWarning, std::nullopt);  // no text: the formatter drops it
+    Logging::log(kLogLevelAll, kLogFlagWarning, std::string());
+    Logging::flush();
+    EXPECT_EQ(recorder->lines(), (std::vector<std::string>{"[3] disk low", "[31] "}));
+    EXPECT_EQ(recorder->entries().size(), 3u);
+    EXPECT_TRUE(formatter->onLoggingQueue);
+}
+
+TEST(Logging, AFailingLoggerDoesNotStopTheOthers) {
+    class Throwing : public Logger {
+    public:
+        void logMessage(const LogMessage&) override { throw std::runtime_error("broken"); }
+    };
+    auto recorder = os::make<RecordingLogger>();
+    Logging::addLogger(os::make<Throwing>());
+    Logging::addLogger(recorder);
+    Logging::error(kLogLevelAll, "still here");
+    EXPECT_EQ(recorder->lines(), (std::vector<std::string>{"still here"}));
+}
+
+TEST(Logging, ALoggerThatLogsDoesNotDeadlock) {
+    class Echo : public Logger {
+    public:
+        void logMessage(const LogMessage& m) override {
+            if (m.text == "first") Logging::error(kLogLevelAll, "echo");
+        }
+    };
+    auto recorder = os::make<RecordingLogger>();
+    Logging::addLogger(os::make<Echo>());
+    Logging::addLogger(recorder);
+    Logging::error(kLogLevelAll, "first");
+    EXPECT_EQ(recorder->lines(), (std::vector<std::string>{"echo", "first"}));
+}
+
+TEST(Logging, SystemLoggerUsesThePlatformLogBySeverity) {
+    std::vector<std::pair<os::LogLevel, std::string>> seen;
+    std::mutex mutex;
+    os::setLogSink([&](os::LogLevel level, const std::string& text) {
+        std::lock_guard lock(mutex);
+        seen.emplace_back(level, text);
+    });
+    Logging::addLogger(SystemLogger::sharedInstance(), kLogLevelWarning);
+    Logging::warning(kLogLevelAll, "careful");
+    Logging::info(kLogLevelAll, "not for the system log");
+    Logging::error(kLogLevelAll, "broken");
+    Logging::flush();
+    os::setLogSink(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(os::LogLevel::Warn, std::string("careful")));
+    EXPECT_EQ(seen[1], std::make_pair(os::LogLevel::Error, std::string("broken")));
+}
+
+TEST(DefaultLogFormatter, TimeInUtcToTheMillisecond) {
+    LogMessage m;
+    m.text = "hello";
+    m.timestamp = 1425564202.9996;  // rounds up into the next second
+    EXPECT_EQ(DefaultLogFormatter().formatLogMessage(m), "2015-03-05 14:03:23.000 hello");
+    m.timestamp = 1425564202.25;
+    m.text.reset();
+    EXPECT_EQ(DefaultLogFormatter().formatLogMessage(m), "2015-03-05 14:03:22.250");
+}
+
+LogMessage line(const char* text) {
+    LogMessage m;
+    m.text = text;
+    return m;
+}
+
+std::string readAll(const std::string& path) {
+    return os::FileManager::defaultManager()->textContentsAtPath(path).value_or("<unreadable>");
+}
+
+TEST(FileLogger, RollsDailyAndKeepsOneFileNewestFirst) {
+    auto manager = os::make<LogFileManager>();
+    manager->setMaximumNumberOfLogFiles(1);
+    auto logger = os::make<FileLogger>(manager);
+    logger->setRollingFrequency(86400);
+    logger->setLogFormatter(nullptr);
+    EXPECT_TRUE(manager->sortedLogFilePaths().empty());
+
+    logger->logMessage(line("day one"));
+    os::testing::advance(86399);
+    logger->logMessage(line("still day one"));
+    auto first = manager->sortedLogFilePaths();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(readAll(first[0]), "day one\nstill day one\n");
+
+    os::testing::advance(1);
+    logger->logMessage(line("day two"));
+    auto second = manager->sortedLogFilePaths();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0], first[0]);
+    EXPECT_EQ(readAll(second[0]), "day two\n");
+    EXPECT_EQ(second[0].rfind(os::Sandbox::cachesPath() + "/Logs/", 0), 0u);
+}
+
+TEST(FileLogger, ListsFilesNewestFirstAndGoesOnWithAYoungFile) {
+    auto manager = os::make<LogFileManager>();
+    manager->setMaximumNumberOfLogFiles(3);
+    {
+        auto logger = os::make<FileLogger>(manager);
+        logger->setLogFormatter(nullptr);
+        logger->logMessage(line("a"));
+        logger->rollLogFile();  // same second: the sequence number tells them apart
+        logger->logMessage(line("b"));
+        os::testing::advance(5);
+        logger->rollLogFile();
+        logger->logMessage(line("c"));
+        logger->rollLogFile();
+        logger->logMessage(line("d"));
+    }
+    auto paths = manager->sortedLogFilePaths();
+    ASSERT_EQ(paths.size(), 3u);  // "a" went with the oldest file
+    EXPECT_EQ(readAll(paths[0]), "d\n");
+    EXPECT_EQ(readAll(paths[1]), "c\n");
+    EXPECT_EQ(readAll(paths[2]), "b\n");
+
+    auto relaunched = os::make<FileLogger>(manager);
+    relaunched->setLogFormatter(nullptr);
+    relaunched->logMessage(line("e"));
+    EXPECT_EQ(readAll(manager->sortedLogFilePaths()[0]), "d\ne\n");
+}
+
+TEST(FileLogger, RollsBySizeAndIgnoresForeignFiles) {
+    auto manager = os::make<LogFileManager>();
+    auto logger = os::make<FileLogger>(manager);
+    logger->setLogFormatter(nullptr);
+    logger->setMaximumFileSize(10);
+    logger->logMessage(line("0123456789"));
+    logger->logMessage(line("next"));
+    auto fm = os::FileManager::defaultManager();
+    fm->writeText("x", manager->logsDirectory() + "/notes.txt", true);
+    fm->writeText("x", manager->logsDirectory() + "/log-20261399-000000-000.log", true);
+    auto paths = manager->sortedLogFilePaths();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(readAll(paths[0]), "next\n");
+}
+
+TEST(FileLogger, WithoutACachesFolderNothingIsWritten) {
+    os::Sandbox::setFolderMissing(os::Sandbox::Folder::Caches, true);
+    auto manager = os::make<LogFileManager>();
+    auto logger = os::make<FileLogger>(manager);
+    logger->logMessage(line("lost"));
+    EXPECT_EQ(logger->currentLogFilePath(), "");
+    EXPECT_TRUE(manager->sortedLogFilePaths().empty());
+    os::Sandbox::setFolderMissing(os::Sandbox::Folder::Caches, false);
+}
+
+TEST(FileLogger, AttachedToTheFrameworkWithTheDefaultFormat) {
+    auto logger = os::make<FileLogger>();
+    Logging::addLogger(logger);
+    Logging::verbose(kLogLevelAll, "Launched");
+    Logging::flush();
+    auto paths = logger->logFileManager()->sortedLogFilePaths();
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(readAll(paths[0]), "2026-01-15 12:00:00.000 Launched\n");
+}
+
+}  // namespace
