@@ -186,7 +186,10 @@ TEST(Dictionary, LargeDictionariesKeepLookupsRightThroughEdits) {
     Dictionary d;
     d.reserve(3);
     const int n = 500;
-    for (int i = 0; i < n; ++i) d.append("k" + std::to_string(i), i);
+    for (int i = 0; i < n; ++i) {
+        if (i % 2) d.append("k" + std::to_string(i), i);
+        else EXPECT_EQ(d.emplaceBack("k" + std::to_string(i), i), Value(i));  // built in place
+    }
     for (int i = 0; i < n; i += 2) d.set("k" + std::to_string(i), -i);  // replace in place
     for (int i = 0; i < n; i += 3) EXPECT_TRUE(d.remove("k" + std::to_string(i)));
     int expectedSize = 0;
@@ -218,6 +221,15 @@ TEST(Dictionary, LargeDictionariesKeepLookupsRightThroughEdits) {
     Dictionary moved = std::move(copy);
     EXPECT_EQ(moved.get("fresh"), Value(1));
     EXPECT_EQ(moved.get("k7"), Value(7));
+    Dictionary assigned{{"old", 1}};
+    assigned = moved;  // assignments replace the index too
+    EXPECT_EQ(assigned.find("old"), nullptr);
+    EXPECT_EQ(assigned.get("fresh"), Value(1));
+    moved.set("k7", "changed");
+    EXPECT_EQ(assigned.get("k7"), Value(7));
+    assigned = Dictionary{{"small", 2}};
+    EXPECT_EQ(assigned.get("small"), Value(2));
+    EXPECT_EQ(assigned.find("k7"), nullptr);
 
     d.clear();
     EXPECT_TRUE(d.empty());

@@ -79,16 +79,21 @@ TEST(JSONReader, DuplicateKeysLastValueFirstPosition) {
     Value small = read(R"({"a":1,"b":2,"a":3})");
     EXPECT_EQ(small.dictionary()->keys(), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(typedEqual(small["a"], Value(3)));
+    // A container replacing an earlier value is built where the first one stood.
+    Value nested = read(R"({"a":[1],"b":2,"a":{"c":[3,"x"]}})");
+    EXPECT_TRUE(typedEqual(nested, Value(Dictionary{{"a", Dictionary{{"c", Array{3, "x"}}}}, {"b", 2}})));
+    EXPECT_EQ(nested.dictionary()->keys().front(), "a");
 
     // A larger object takes another path to find duplicates.
     std::string text = "{";
     for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
-    text += "\"k7\":\"last\"}";
+    text += "\"k7\":\"last\",\"k8\":[{\"z\":1}]}";
     Value large = read(text);
     ASSERT_EQ(large.dictionary()->size(), 40u);
     EXPECT_EQ(large.dictionary()->keys()[7], "k7");
     EXPECT_TRUE(typedEqual(large["k7"], Value("last")));
     EXPECT_TRUE(typedEqual(large["k39"], Value(39)));
+    EXPECT_TRUE(typedEqual(large["k8"], Value(Array{Dictionary{{"z", 1}}})));
 }
 
 struct RejectCase {
