@@ -1,0 +1,137 @@
+#include "os/ui/Label.h"
+
+#include <algorithm>
+
+#include "os/gfx/Context.h"
+#include "os/gfx/TextLayout.h"
+
+namespace os {
+
+Label::Label() : Label(Rect::zero()) {}
+
+Label::Label(const Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+    setOpaque(false);
+}
+
+void Label::setText(std::string text) {
+    text_ = std::move(text);
+    attributed_.reset();
+    setNeedsDisplay();
+}
+
+AttributedString Label::attributedText() const {
+    if (attributed_) return *attributed_;
+    return AttributedString(text_);
+}
+
+void Label::setAttributedText(std::optional<AttributedString> text) {
+    attributed_ = std::move(text);
+    text_ = attributed_ ? attributed_->string() : std::string();
+    setNeedsDisplay();
+}
+
+void Label::setFont(const Font& font) {
+    font_ = font;
+    setNeedsDisplay();
+}
+
+void Label::setTextColor(const Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+AttributedString Label::resolvedText() const {
+    TextAttributes base;
+    base.font = font_;
+    Color color = textColor_;
+    if (highlighted_ && highlightedTextColor_) color = *highlightedTextColor_;
+    if (!enabled_) color = color.colorWithAlpha(color.a() * 0.5);
+    base.color = color;
+    ParagraphStyle para;
+    para.alignment = alignment_;
+    para.lineBreakMode = lineBreakMode_;
+    base.paragraphStyle = para;
+    AttributedString plain = attributedText();
+    AttributedString out(plain.string(), base);
+    for (const auto& run : plain.runs()) {
+        if (run.attributes.empty()) continue;
+        TextAttributes merged = base.mergedWith(run.attributes);
+        if (highlighted_ && highlightedTextColor_) merged.color = *highlightedTextColor_;
+        out.setAttributes(merged, run.range);
+    }
+    return out;
+}
+
+namespace {
+
+TextContainer containerFor(Size size, long lines, LineBreakMode mode) {
+    TextContainer c;
+    c.size = size;
+    c.maximumNumberOfLines = static_cast<int>(lines);
+    c.wraps = lines != 1;
+    c.lineBreakMode = lines == 1 && (mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharWrap)
+                          ? std::optional<LineBreakMode>(LineBreakMode::Clip)
+                          : std::nullopt;
+    return c;
+}
+
+}  // namespace
+
+Rect Label::textRectForBounds(const Rect& bounds, long lines) const {
+    AttributedString text = resolvedText();
+    if (text.length() == 0) return Rect(bounds.origin, Size{0, 0});
+    TextContainer c = containerFor({bounds.size.width, bounds.size.height}, lines, lineBreakMode_);
+    TextLayout layout(text, c, font_);
+    Size s = layout.size();
+    return Rect(bounds.origin, Size{std::min(s.width, bounds.size.width), std::min(s.height, bounds.size.height)});
+}
+
+void Label::drawTextInRect(Context& context, const Rect& rect) {
+    AttributedString text = resolvedText();
+    if (text.length() == 0 || rect.isEmpty()) return;
+    Font font = font_;
+    if (adjustsFontSize_ && numberOfLines_ == 1 && minimumScaleFactor_ > 0) {
+        double scale = 1;
+        while (scale > minimumScaleFactor_ && sizeWithFont(text.string(), font_.fontWithSize(font_.pointSize() * scale)).width > rect.size.width)
+            scale = std::max(minimumScaleFactor_, scale - 0.05);
+        if (scale < 1) {
+            font = font_.fontWithSize(font_.pointSize() * scale);
+            TextAttributes a;
+            a.font = font;
+            text.addAttributes(a, {0, text.length()});
+        }
+    }
+    TextContainer c = containerFor(rect.size, numberOfLines_, lineBreakMode_);
+    TextLayout layout(text, c, font);
+    double y = rect.origin.y + (rect.size.height - layout.size().height) / 2;
+    context.saveGState();
+    context.clipToRect(rect);
+    if (shadowColor_) context.setShadow(shadowOffset_, 0, *shadowColor_);
+    context.drawTextLayout(layout, {rect.origin.x, y});
+    context.restoreGState();
+}
+
+void Label::drawRect(Context& context, const Rect& rect) {
+    (void)rect;
+    drawTextInRect(context, bounds());
+}
+
+Size Label::sizeThatFits(Size size) const {
+    AttributedString text = resolvedText();
+    if (text.length() == 0) return {0, 0};
+    Size limit{numberOfLines_ == 1 ? 0 : size.width, 0};
+    TextLayout layout(text, containerFor(limit, numberOfLines_, lineBreakMode_), font_);
+    return layout.size();
+}
+
+Size Label::intrinsicContentSize() const {
+    return sizeThatFits({preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : 0, 0});
+}
+
+std::string Label::accessibilityLabel() const {
+    std::string set = View::accessibilityLabel();
+    return set.empty() ? text_ : set;
+}
+
+}  // namespace os

@@ -1,0 +1,196 @@
+#include "os/ui/TableViewCell.h"
+
+#include "os/gfx/Image.h"
+#include "os/ui/ImageView.h"
+#include "os/ui/Label.h"
+
+namespace os {
+
+TableViewCell::TableViewCell() : View(Rect(0, 0, 320, 44)) { setUp(); }
+
+TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
+    : View(Rect(0, 0, 320, 44)), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
+    setUp();
+}
+
+TableViewCell::TableViewCell(const Rect& frame) : View(frame) { setUp(); }
+
+void TableViewCell::setUp() {
+    setBackgroundColor(Color::white());
+    contentView_ = make<View>(bounds());
+    addSubview(contentView_);
+    separator_ = make<View>(Rect(15, bounds().height() - 0.5, bounds().width() - 15, 0.5));
+    separator_->setBackgroundColor(Color::fromRGB255(200, 199, 204));
+    separator_->setUserInteractionEnabled(false);
+    addSubview(separator_);
+}
+
+Ref<Label> TableViewCell::textLabel() {
+    if (!textLabel_) {
+        textLabel_ = make<Label>(Rect());
+        textLabel_->setFont(Font::systemFont(style_ == TableViewCellStyle::Subtitle ? 18 : 17));
+        contentView_->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+Ref<Label> TableViewCell::detailTextLabel() {
+    if (style_ == TableViewCellStyle::Default) return nullptr;
+    if (!detailTextLabel_) {
+        detailTextLabel_ = make<Label>(Rect());
+        detailTextLabel_->setFont(Font::systemFont(style_ == TableViewCellStyle::Subtitle ? 12 : 17));
+        if (style_ == TableViewCellStyle::Value1) {
+            detailTextLabel_->setTextColor(Color::fromRGB255(142, 142, 147));
+            detailTextLabel_->setTextAlignment(TextAlignment::Right);
+        }
+        contentView_->addSubview(detailTextLabel_);
+        setNeedsLayout();
+    }
+    return detailTextLabel_;
+}
+
+Ref<ImageView> TableViewCell::imageView() {
+    if (!imageView_) {
+        imageView_ = make<ImageView>(Rect());
+        contentView_->addSubview(imageView_);
+        setNeedsLayout();
+    }
+    return imageView_;
+}
+
+void TableViewCell::setAccessoryView(Ref<View> v) {
+    if (accessoryView_) accessoryView_->removeFromSuperview();
+    accessoryView_ = std::move(v);
+    if (accessoryView_) addSubview(accessoryView_);
+    setNeedsLayout();
+}
+
+void TableViewCell::setBackgroundView(Ref<View> v) {
+    if (backgroundView_) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(v);
+    if (backgroundView_) {
+        backgroundView_->setFrame(bounds());
+        insertSubviewAtIndex(backgroundView_, 0);
+    }
+}
+
+void TableViewCell::setSelectedBackgroundView(Ref<View> v) {
+    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
+    selectedBackgroundView_ = std::move(v);
+    if (selectedBackgroundView_ && (selected_ || highlighted_)) {
+        selectedBackgroundView_->setFrame(bounds());
+        insertSubviewAbove(selectedBackgroundView_, backgroundView_ ? backgroundView_ : nullptr);
+    }
+}
+
+void TableViewCell::setSelectedAnimated(bool selected, bool) {
+    selected_ = selected;
+    bool show = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
+    if (selectedBackgroundView_) {
+        if (show && !selectedBackgroundView_->superview()) {
+            selectedBackgroundView_->setFrame(bounds());
+            if (backgroundView_)
+                insertSubviewAbove(selectedBackgroundView_, backgroundView_);
+            else
+                insertSubviewAtIndex(selectedBackgroundView_, 0);
+        } else if (!show) {
+            selectedBackgroundView_->removeFromSuperview();
+        }
+    }
+    if (textLabel_) textLabel_->setHighlighted(show);
+    if (detailTextLabel_) detailTextLabel_->setHighlighted(show);
+}
+
+void TableViewCell::setHighlightedAnimated(bool highlighted, bool animated) {
+    highlighted_ = highlighted;
+    setSelectedAnimated(selected_, animated);
+}
+
+void TableViewCell::setEditingAnimated(bool editing, bool) {
+    editing_ = editing;
+    setNeedsLayout();
+}
+
+void TableViewCell::setSeparatorAppearance(bool visible, const Color& color, const EdgeInsets& tableInset) {
+    separatorVisible_ = visible;
+    tableSeparatorInset_ = tableInset;
+    separator_->setBackgroundColor(color);
+    setNeedsLayout();
+}
+
+void TableViewCell::layoutSubviews() {
+    const Rect b = bounds();
+    double accessoryWidth = 0;
+    if (accessoryView_) {
+        Rect f = accessoryView_->frame();
+        accessoryWidth = f.width() + 15;
+        accessoryView_->setFrame(Rect(b.width() - f.width() - 15, (b.height() - f.height()) / 2, f.width(), f.height()));
+    } else if (accessoryType_ != TableViewCellAccessoryType::None) {
+        accessoryWidth = 33;
+    }
+    contentView_->setFrame(Rect(0, 0, std::max(0.0, b.width() - accessoryWidth), b.height()));
+    if (backgroundView_) backgroundView_->setFrame(b);
+    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+
+    const Rect c = contentView_->bounds();
+    double x = 15;
+    if (imageView_ && imageView_->image()) {
+        Size s = imageView_->image()->size();
+        imageView_->setFrame(Rect(15, (c.height() - s.height) / 2, s.width, s.height));
+        x = 15 + s.width + 15;
+    }
+    double w = std::max(0.0, c.width() - x - 15);
+    if (style_ == TableViewCellStyle::Subtitle && detailTextLabel_) {
+        if (textLabel_) textLabel_->setFrame(Rect(x, c.height() / 2 - 21, w, 21));
+        detailTextLabel_->setFrame(Rect(x, c.height() / 2, w, 16));
+    } else if (style_ == TableViewCellStyle::Value1 && detailTextLabel_) {
+        if (textLabel_) textLabel_->setFrame(Rect(x, 0, w * 0.6, c.height()));
+        detailTextLabel_->setFrame(Rect(x + w * 0.4, 0, w * 0.6, c.height()));
+    } else if (style_ == TableViewCellStyle::Value2 && detailTextLabel_) {
+        if (textLabel_) textLabel_->setFrame(Rect(x, 0, 70, c.height()));
+        detailTextLabel_->setFrame(Rect(x + 76, 0, std::max(0.0, w - 76), c.height()));
+    } else if (textLabel_) {
+        textLabel_->setFrame(Rect(x, 0, w, c.height()));
+    }
+
+    EdgeInsets inset = separatorInset_ ? *separatorInset_ : tableSeparatorInset_;
+    double sepWidth = b.width() - inset.left - inset.right;
+    separator_->setHidden(!separatorVisible_ || sepWidth <= 0);
+    separator_->setFrame(Rect(inset.left, b.height() - 0.5, std::max(0.0, sepWidth), 0.5));
+    bringSubviewToFront(separator_);
+}
+
+std::string TableViewCell::accessibilityLabel() const {
+    std::string own = View::accessibilityLabel();
+    if (!own.empty()) return own;
+    std::string out;
+    if (textLabel_) out = textLabel_->text();
+    if (detailTextLabel_ && !detailTextLabel_->text().empty()) out += (out.empty() ? "" : ", ") + detailTextLabel_->text();
+    return out;
+}
+
+TableViewHeaderFooterView::TableViewHeaderFooterView() : View(Rect(0, 0, 320, 22)) {
+    contentView_ = make<View>(bounds());
+    addSubview(contentView_);
+}
+
+TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier) : TableViewHeaderFooterView() {
+    reuseIdentifier_ = std::move(reuseIdentifier);
+}
+
+Ref<Label> TableViewHeaderFooterView::textLabel() {
+    if (!textLabel_) {
+        textLabel_ = make<Label>(Rect());
+        textLabel_->setFont(Font::boldSystemFont(17));
+        contentView_->addSubview(textLabel_);
+    }
+    return textLabel_;
+}
+
+void TableViewHeaderFooterView::layoutSubviews() {
+    contentView_->setFrame(bounds());
+    if (textLabel_) textLabel_->setFrame(Rect(15, 0, std::max(0.0, bounds().width() - 30), bounds().height()));
+}
+
+}  // namespace os

@@ -1,0 +1,115 @@
+#pragma once
+// A table row: a content view with optional text, detail and image views (made on first use),
+// an accessory, selection state and a separator line along the bottom.
+
+#include <optional>
+#include <string>
+
+#include "os/ui/View.h"
+
+namespace os {
+
+class Label;
+class ImageView;
+
+enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
+enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
+enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
+enum class TableViewCellEditingStyle { None, Delete, Insert };
+
+class TableViewCell : public View {
+public:
+    TableViewCell();
+    explicit TableViewCell(TableViewCellStyle style, std::string reuseIdentifier = {});
+    explicit TableViewCell(const Rect& frame);
+
+    TableViewCellStyle style() const { return style_; }
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    void setReuseIdentifier(std::string id) { reuseIdentifier_ = std::move(id); }
+
+    const Ref<View>& contentView() const { return contentView_; }
+    Ref<Label> textLabel();
+    // Value-1, value-2 and subtitle cells only; nullptr for the default style.
+    Ref<Label> detailTextLabel();
+    Ref<ImageView> imageView();
+
+    TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
+    void setAccessoryType(TableViewCellAccessoryType t) { accessoryType_ = t; setNeedsLayout(); }
+    Ref<View> accessoryView() const { return accessoryView_; }
+    void setAccessoryView(Ref<View> v);
+    TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(TableViewCellSelectionStyle s) { selectionStyle_ = s; }
+    Ref<View> backgroundView() const { return backgroundView_; }
+    void setBackgroundView(Ref<View> v);
+    Ref<View> selectedBackgroundView() const { return selectedBackgroundView_; }
+    void setSelectedBackgroundView(Ref<View> v);
+    // A left inset of at least the cell's width (e.g. 10000) hides the separator.
+    std::optional<EdgeInsets> separatorInset() const { return separatorInset_; }
+    void setSeparatorInset(std::optional<EdgeInsets> i) { separatorInset_ = i; setNeedsLayout(); }
+    const Ref<View>& separatorView() const { return separator_; }
+
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected) { setSelectedAnimated(selected, false); }
+    virtual void setSelectedAnimated(bool selected, bool animated);
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlightedAnimated(bool highlighted, bool animated);
+    bool isEditing() const { return editing_; }
+    virtual void setEditingAnimated(bool editing, bool animated);
+
+    // The segue the scene attached to the cell, performed when the user selects the row.
+    const std::string& selectionSegue() const { return selectionSegue_; }
+    void setSelectionSegue(std::string identifier) { selectionSegue_ = std::move(identifier); }
+
+    // Called before a queued cell is handed out again.
+    virtual void prepareForReuse() {}
+
+    void layoutSubviews() override;
+    std::string accessibilityLabel() const override;
+
+    // Used by the table: separator style.
+    void setSeparatorAppearance(bool visible, const Color& color, const EdgeInsets& tableInset);
+
+private:
+    void setUp();
+
+    TableViewCellStyle style_ = TableViewCellStyle::Default;
+    std::string reuseIdentifier_;
+    Ref<View> contentView_;
+    Ref<Label> textLabel_;
+    Ref<Label> detailTextLabel_;
+    Ref<ImageView> imageView_;
+    TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
+    Ref<View> accessoryView_;
+    TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
+    Ref<View> backgroundView_;
+    Ref<View> selectedBackgroundView_;
+    std::optional<EdgeInsets> separatorInset_;
+    EdgeInsets tableSeparatorInset_{0, 15, 0, 0};
+    bool separatorVisible_ = true;
+    Ref<View> separator_;
+    bool selected_ = false;
+    bool highlighted_ = false;
+    bool editing_ = false;
+    std::string selectionSegue_;
+};
+
+// A section header or footer, reusable by identifier.
+class TableViewHeaderFooterView : public View {
+public:
+    TableViewHeaderFooterView();
+    explicit TableViewHeaderFooterView(std::string reuseIdentifier);
+
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    void setReuseIdentifier(std::string id) { reuseIdentifier_ = std::move(id); }
+    const Ref<View>& contentView() const { return contentView_; }
+    Ref<Label> textLabel();
+    virtual void prepareForReuse() {}
+    void layoutSubviews() override;
+
+private:
+    std::string reuseIdentifier_;
+    Ref<View> contentView_;
+    Ref<Label> textLabel_;
+};
+
+}  // namespace os

@@ -1,0 +1,169 @@
+#include "os/ui/Window.h"
+
+#include <algorithm>
+
+#include "os/device/Device.h"
+#include "os/gfx/Image.h"
+#include "os/runtime/Clock.h"
+#include "os/ui/Application.h"
+#include "os/ui/Control.h"
+#include "os/ui/GestureRecognizer.h"
+#include "os/ui/Renderer.h"
+
+namespace os {
+
+Window::Window() : Window(Device::currentDevice()->screenBounds()) {}
+
+Window::Window(const Rect& frame) : View(frame) {}
+
+Window::~Window() = default;
+
+Ref<Window> Window::window() const {
+    return std::const_pointer_cast<Window>(std::static_pointer_cast<const Window>(shared_from_this()));
+}
+
+Ref<Responder> Window::nextResponder() const { return Application::sharedApplication(); }
+
+void Window::makeKeyAndVisible() {
+    auto app = Application::sharedApplication();
+    auto me = window();
+    app->addWindow(me);
+    app->setKeyWindow(me);
+    setHidden(false);
+}
+
+void Window::makeKeyWindow() {
+    auto app = Application::sharedApplication();
+    app->addWindow(window());
+    app->setKeyWindow(window());
+}
+
+bool Window::isKeyWindow() const { return Application::sharedApplication()->keyWindow().get() == this; }
+
+double Window::screenScale() const {
+    return screenScale_ > 0 ? screenScale_ : Device::currentDevice()->screenScale();
+}
+
+void Window::setFirstResponder(const Ref<Responder>& responder) { firstResponder_ = responder; }
+
+// ---- Touches ----
+
+namespace {
+
+// A single-tap recognizer on a view above a control does not take the control's taps.
+bool controlBetween(const Ref<View>& hit, const Ref<View>& recognizerView) {
+    for (auto v = hit; v && v != recognizerView; v = v->superview()) {
+        if (isKindOf<Control>(v)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Window::touchBegan(Point p, int touchId, int tapCount) {
+    if (Application::sharedApplication()->isIgnoringInteractionEvents()) return;
+    touchCancelled(touchId);
+    auto hit = hitTest(p, nullptr);
+    if (!hit) return;
+    ActiveTouch active;
+    active.touch = make<Touch>(hit, window(), p, TouchPhase::Began, tapCount, Clock::now());
+    for (auto v = hit; v; v = v->superview()) {
+        for (const auto& g : v->gestureRecognizers()) {
+            if (!g->isEnabled()) continue;
+            if (auto tap = cast<TapGestureRecognizer>(g); tap && tap->numberOfTapsRequired() == 1 && v != hit &&
+                                                            controlBetween(hit, v))
+                continue;
+            if (auto d = g->delegate(); d && !d->gestureRecognizerShouldReceiveTouch(*g, *active.touch)) continue;
+            active.recognizers.push_back(g);
+        }
+    }
+    auto& slot = touches_[touchId] = std::move(active);
+    deliver(slot, TouchPhase::Began);
+}
+
+void Window::touchMoved(Point p, int touchId) {
+    auto it = touches_.find(touchId);
+    if (it == touches_.end()) return;
+    it->second.touch->update(p, TouchPhase::Moved, Clock::now());
+    deliver(it->second, TouchPhase::Moved);
+}
+
+void Window::touchEnded(Point p, int touchId) {
+    auto it = touches_.find(touchId);
+    if (it == touches_.end()) return;
+    ActiveTouch active = std::move(it->second);
+    touches_.erase(it);
+    active.touch->update(p, TouchPhase::Ended, Clock::now());
+    deliver(active, TouchPhase::Ended);
+}
+
+void Window::touchCancelled(int touchId) {
+    auto it = touches_.find(touchId);
+    if (it == touches_.end()) return;
+    ActiveTouch active = std::move(it->second);
+    touches_.erase(it);
+    active.touch->update(active.touch->windowLocation(), TouchPhase::Cancelled, Clock::now());
+    deliver(active, TouchPhase::Cancelled);
+}
+
+Ref<View> Window::tap(Point p, int tapCount) {
+    auto hit = hitTest(p, nullptr);
+    touchBegan(p, 0, tapCount);
+    touchEnded(p, 0);
+    return hit;
+}
+
+Ref<View> Window::touchedView(int touchId) const {
+    auto it = touches_.find(touchId);
+    return it == touches_.end() ? nullptr : it->second.touch->view();
+}
+
+void Window::deliver(ActiveTouch& active, TouchPhase phase) {
+    TouchSet set{active.touch};
+    Event event{set, Clock::now()};
+    auto recognizers = active.recognizers;
+    for (const auto& g : recognizers) {
+        if (!g->isEnabled() || !g->view()) continue;
+        switch (phase) {
+            case TouchPhase::Began:
+                g->clearRecognizedInSequence();
+                g->touchesBegan(set, event);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary: g->touchesMoved(set, event); break;
+            case TouchPhase::Ended: g->touchesEnded(set, event); break;
+            case TouchPhase::Cancelled: g->touchesCancelled(set, event); break;
+        }
+    }
+    auto view = active.touch->view();
+    if (!view || !active.deliverToView) return;
+    bool cancelled = std::any_of(recognizers.begin(), recognizers.end(), [](const Ref<GestureRecognizer>& g) {
+        return g->cancelsTouchesInView() && g->hasRecognizedInSequence();
+    });
+    if (cancelled) {
+        active.deliverToView = false;
+        if (phase != TouchPhase::Began) view->touchesCancelled(set, event);
+        return;
+    }
+    switch (phase) {
+        case TouchPhase::Began: view->touchesBegan(set, event); break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary: view->touchesMoved(set, event); break;
+        case TouchPhase::Ended: view->touchesEnded(set, event); break;
+        case TouchPhase::Cancelled: view->touchesCancelled(set, event); break;
+    }
+}
+
+// ---- Snapshots ----
+
+Ref<Image> Window::snapshot() {
+    layoutIfNeeded();
+    return Renderer::imageOfView(*this, screenScale());
+}
+
+bool Window::writeSnapshot(const std::string& path) {
+    auto image = snapshot();
+    return image && image->writePNG(path);
+}
+
+}  // namespace os

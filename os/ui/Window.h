@@ -1,0 +1,71 @@
+#pragma once
+// A window: the root view of a tree on screen. It owns the first responder and delivers touches
+// (hit testing, gesture recognizers, then the touched view's responder chain).
+#include <map>
+
+#include "os/ui/View.h"
+
+namespace os {
+
+class ViewController;
+class Image;
+
+class Window : public View {
+public:
+    Window();
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    Ref<Window> window() const override;
+    Ref<Responder> nextResponder() const override;
+
+    // The root controller's view fills the window. Defined with the view controllers, which know
+    // how a controller's view is loaded and shown.
+    Ref<ViewController> rootViewController() const { return rootViewController_; }
+    void setRootViewController(const Ref<ViewController>& controller);
+
+    // Makes this the application's key window (and adds it to its windows) and shows it.
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    double windowLevel() const { return windowLevel_; }
+    void setWindowLevel(double level) { windowLevel_ = level; }
+    // The screen scale the window renders at (the device's screen scale by default).
+    double screenScale() const;
+    void setScreenScale(double scale) { screenScale_ = scale; }
+
+    // First responder tracking.
+    Ref<Responder> firstResponder() const { return firstResponder_.lock(); }
+    void setFirstResponder(const Ref<Responder>& responder);
+
+    // ---- Touch delivery (the UI driver and the hosts use these) ----
+    // Points are in window coordinates. Each touch id is tracked from began to ended/cancelled.
+    void touchBegan(Point p, int touchId = 0, int tapCount = 1);
+    void touchMoved(Point p, int touchId = 0);
+    void touchEnded(Point p, int touchId = 0);
+    void touchCancelled(int touchId = 0);
+    // A touch down and up at one point; returns the view that was hit (nullptr when none).
+    Ref<View> tap(Point p, int tapCount = 1);
+    // The view the touch with that id is over, when one is tracked.
+    Ref<View> touchedView(int touchId = 0) const;
+
+    // Lays out the tree and renders it at the screen scale.
+    Ref<Image> snapshot();
+    bool writeSnapshot(const std::string& path);
+
+private:
+    struct ActiveTouch {
+        Ref<Touch> touch;
+        std::vector<Ref<GestureRecognizer>> recognizers;
+        bool deliverToView = true;
+    };
+    void deliver(ActiveTouch& active, TouchPhase phase);
+
+    Ref<ViewController> rootViewController_;
+    Weak<Responder> firstResponder_;
+    double windowLevel_ = 0;
+    double screenScale_ = 0;
+    std::map<int, ActiveTouch> touches_;
+};
+
+}  // namespace os
