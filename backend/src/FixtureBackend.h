@@ -17,6 +17,8 @@ namespace backend {
 // executable. Control requests under "/__control/" are neither recorded nor scripted.
 class FixtureBackend {
 public:
+    using Reply = ScriptedReply;
+
     struct Options {
         std::string dataDirectory;  // empty: DataStore::defaultDirectory()
         std::string host = "127.0.0.1";
