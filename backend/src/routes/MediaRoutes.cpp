@@ -56,11 +56,28 @@ void Routes::installMedia(Router& router, const RouteContext& context) {
         return json(media ? *media : Json::array());
     });
 
-    // Any other GET of an image file name: a generated picture of the size the name asks for.
+    // Any other GET of an image file name: a generated picture of the size the name asks for;
+    // of a page (.html, .app): a small article page.
     router.setFallback([](const Exchange& ex) {
         const std::string& path = ex.request.path;
         bool image = endsWithIgnoringCase(path, ".jpg") || endsWithIgnoringCase(path, ".jpeg") ||
                      endsWithIgnoringCase(path, ".png") || endsWithIgnoringCase(path, ".gif");
+        if (!image && (endsWithIgnoringCase(path, ".html") || endsWithIgnoringCase(path, ".app"))) {
+            // Research pages and articles: a page whose title comes from its file name.
+            std::string name = path.substr(path.rfind('/') + 1);
+            name = name.substr(0, name.rfind('.'));
+            for (char& c : name) {
+                if (c == '-' || c == '_') c = ' ';
+            }
+            if (name.empty() || name.find('<') != std::string::npos || name.find('&') != std::string::npos) {
+                return Answer::error(404, "no such page");
+            }
+            return Answer::text("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + name +
+                                    "</title></head>\n<body><h1>" + name +
+                                    "</h1>\n<p>Article text.</p>\n<p><a href=\"related-article.html\">A related article</a> | "
+                                    "<a href=\"index.html\">Index</a></p>\n</body></html>\n",
+                                "text/html; charset=utf-8");
+        }
         if (!image) return Answer::error(404, "no such resource: " + path);
         int width = widthFromPath(path);
         if (path.find("@2x") != std::string::npos) width = std::min(width * 2, 2048);

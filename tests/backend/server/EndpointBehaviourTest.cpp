@@ -315,6 +315,9 @@ TEST_F(BackendTest, WebPagesAreHtmlWithLinks) {
     }
     EXPECT_NE(client->Get("/about/privacy.app")->body.find("<a href="), std::string::npos);
     EXPECT_EQ(client->Get("/about/unknown.app")->status, 404);
+    auto article = client->Get("/research/2015/first-drive-review.app");
+    ASSERT_TRUE(article);
+    EXPECT_NE(article->body.find("<title>first drive review</title>"), std::string::npos);
     EXPECT_EQ(client->Get("/inventory/certificate.html?inventoryId=%3Cscript%3E")->body.find("<script>"), std::string::npos);
 }
 
