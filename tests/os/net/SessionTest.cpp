@@ -358,6 +358,32 @@ TEST(SessionTest, BadRepliesGiveErrorsAndTheNextRequestStillWorks) {
     auto after = fetch(session, server.url("/ok"));
     ASSERT_TRUE(testing::waitForIdle());
     EXPECT_EQ(after->body(), "fine");
+    // Transport errors keep the transport's own code.
+    std::lock_guard lock(replies[0]->mutex);
+    EXPECT_TRUE(replies[0]->error->userInfo.contains(kURLErrorTransportCodeKey));
+}
+
+TEST(SessionTest, AReplyThatTricklesForeverEndsAtTheResourceTimeOut) {
+    std::atomic<bool> stop{false};
+    HTTPServer server([&](httplib::Server& s) {
+        s.Get("/trickle", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+                // One byte every 20 ms: never idle long enough for the request time-out.
+                for (int i = 0; i < 250 && !stop; ++i) {
+                    sink.write("x", 1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                sink.done();
+                return true;
+            });
+        });
+    });
+    auto cfg = URLSessionConfiguration::ephemeralSessionConfiguration();
+    cfg->timeoutIntervalForResource = 0.3;
+    auto r = fetch(URLSession::sessionWithConfiguration(cfg), server.url("/trickle"));
+    ASSERT_TRUE(testing::waitForIdle());
+    stop = true;
+    EXPECT_EQ(r->code(), URLErrorCode::TimedOut);
 }
 
 TEST(SessionTest, CancelEndsTheTaskWithOneCancelledCompletion) {
