@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "os/base/NotificationCenter.h"
+#include "os/base/Singleton.h"
 
 namespace os {
 
@@ -31,7 +32,18 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry* r = new Registry;  // lives for the process (the poller may outlive statics)
+    static Registry* r = [] {
+        auto* reg = new Registry;  // lives for the process (the poller may outlive statics)
+        // Between tests: nothing driven, no monitor started.
+        registerSingletonReset("os.net.Reachability", [reg] {
+            std::lock_guard lock(reg->mutex);
+            reg->internetDriven.reset();
+            reg->hostDriven.clear();
+            reg->started.clear();
+            reg->wake.notify_all();
+        });
+        return reg;
+    }();
     return *r;
 }
 

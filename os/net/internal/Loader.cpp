@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "os/base/Singleton.h"
 #include "os/net/URLError.h"
 #include "os/net/internal/HTTPAuth.h"
 #include "os/net/internal/Transport.h"
@@ -24,6 +25,15 @@ struct AuthMemo {
 };
 std::mutex authMutex;
 std::vector<AuthMemo> authMemos;
+
+void registerAuthMemoReset() {
+    static const bool registered = (registerSingletonReset("os.net.authMemos", [] {
+                                        std::lock_guard lock(authMutex);
+                                        authMemos.clear();
+                                    }),
+                                    true);
+    (void)registered;
+}
 
 bool isRedirect(int s) { return s == 301 || s == 302 || s == 303 || s == 307 || s == 308; }
 
@@ -96,6 +106,7 @@ Loader::~Loader() = default;
 std::shared_ptr<Loader> Loader::start(const URLRequest& request, Ref<URLSessionConfiguration> configuration,
                                       std::shared_ptr<LoadClient> client) {
     if (!configuration) configuration = URLSessionConfiguration::defaultSessionConfiguration();
+    registerAuthMemoReset();
     auto loader = std::make_shared<Loader>(request, std::move(configuration), std::move(client));
     ++gInFlight;
     WorkTracker::begin();
