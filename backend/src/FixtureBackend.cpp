@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -227,15 +228,16 @@ public:
         if (script) {
             if (script->status) res.status = *script->status;
             if (script->contentType) contentType = *script->contentType;
-            for (const auto& [k, v] : script->headers) headers[k] = v;
+            for (const auto& [k, v] : script->headers) {
+                if (strcasecmp(k.c_str(), "Content-Type") == 0) contentType = v;
+                else headers[k] = v;
+            }
             if (script->malformed) {
                 answer.body = answer.body.substr(0, answer.body.size() / 2) + "\x01<<not json]]";
             }
             if (answer.body.size() < script->padTo) answer.body.append(script->padTo - answer.body.size(), ' ');
         }
-        for (const auto& [k, v] : headers) {
-            if (k != "Content-Type") res.set_header(k.c_str(), v);
-        }
+        for (const auto& [k, v] : headers) res.set_header(k.c_str(), v);
 
         auto body = std::make_shared<std::string>(std::move(answer.body));
         if (script && script->truncated) {
