@@ -203,15 +203,17 @@ TEST(ZCDocumentStore, IdWithSlashMakesSubFolderAndDeleteKeepsIt) {
 TEST(ZCDocumentStore, AsyncReadOfMissingDocumentsGivesNothing) {
     auto store = os::make<ZCDocumentStore>(true);
     EXPECT_TRUE(fs::is_directory(storeFolder(true)));
-    int calls = 0;
-    std::optional<os::Value> json = os::Value(1);
+    // Reads of different ids may run side by side: each block has its own result.
+    std::atomic<int> calls{0};
+    std::optional<os::Value> json = os::Value(1), noId = os::Value(1);
     os::Ref<os::Image> image = os::make<os::Image>(1, 1);
     store->asyncJsonDocumentWithIdAndCallback("nothing", [&](std::optional<os::Value> v) { json = v, ++calls; });
     store->asyncImageWithIdAndCallback("nothing", [&](os::Ref<os::Image> i) { image = i, ++calls; });
-    store->asyncJsonDocumentWithIdAndCallback("", [&](std::optional<os::Value> v) { json = v, ++calls; });
+    store->asyncJsonDocumentWithIdAndCallback("", [&](std::optional<os::Value> v) { noId = v, ++calls; });
     store->waitUntilFlushed();
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls.load(), 3);
     EXPECT_FALSE(json);
+    EXPECT_FALSE(noId);
     EXPECT_FALSE(image);
 }
 
