@@ -62,17 +62,7 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
 }
 Dictionary::Dictionary(const Dictionary& o) : entries_(o.entries_), index_(o.index_ ? new Index(*o.index_) : nullptr) {}
 Dictionary& Dictionary::operator=(const Dictionary& o) {
-    if (this != &o) {
-        Index* copy = o.index_ ? new Index(*o.index_) : nullptr;
-        try {
-            entries_ = o.entries_;
-        } catch (...) {
-            delete copy;
-            throw;
-        }
-        delete index_;
-        index_ = copy;
-    }
+    if (this != &o) *this = Dictionary(o);  // entries and index change together or not at all
     return *this;
 }
 Dictionary& Dictionary::operator=(Dictionary&& o) noexcept {
@@ -95,8 +85,14 @@ void Dictionary::rebuildIndexFor(std::size_t expected) {
     }
     std::size_t capacity = 32;
     while (capacity < std::max(expected, entries_.size()) * 2 + 2) capacity *= 2;
-    if (!index_) index_ = new Index();
-    index_->reset(capacity);
+    Index* index = index_ ? index_ : new Index();
+    try {
+        index->reset(capacity);  // an index it cannot grow is left as it was
+    } catch (...) {
+        if (index != index_) delete index;
+        throw;
+    }
+    index_ = index;
     for (std::size_t i = 0; i < entries_.size(); ++i) index_->insert(entries_[i].first, i);
 }
 
@@ -104,7 +100,12 @@ void Dictionary::indexLastEntry() {
     if (index_ && (entries_.size() * 2 + 2) <= index_->slots.size()) {
         index_->insert(entries_.back().first, entries_.size() - 1);
     } else if (entries_.size() > kIndexThreshold) {
-        rebuildIndex();
+        try {
+            rebuildIndex();  // leaves the old index (or none) when it cannot allocate
+        } catch (...) {
+            entries_.pop_back();
+            throw;
+        }
     }
 }
 

@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -85,7 +85,7 @@ private:
     std::vector<Entry> entries_;
     struct Index;
     Index* index_ = nullptr;  // owned; built for larger dictionaries
-    void indexLastEntry();    // after an append, when the dictionary is or becomes indexed
+    void indexLastEntry();    // after an append, when the dictionary is or becomes indexed; undoes it on failure
     void rebuildIndex();
     void rebuildIndexFor(std::size_t expected);
     static void destroy(Index* index);

@@ -18,6 +18,8 @@ namespace {
 
 namespace dom = simdjson::dom;
 
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3, "Builder below reads the tape layout of simdjson 3");
+
 // Parser buffers for texts above this size are released after the read instead of kept for the next.
 constexpr std::size_t kKeptCapacity = std::size_t{8} << 20;
 
