@@ -146,9 +146,11 @@ void URLSessionTask::cancel() {
         state_ = URLSessionTaskState::Canceling;
         loader = loader_;
     }
-    if (loader) loader->cancel();
+    // The cancelled completion is queued before the load lets go, so the work never looks finished
+    // in between.
     std::string url = original_.url() ? original_.url()->absoluteString() : std::string();
     complete(std::nullopt, {}, response(), makeURLError(URLErrorCode::Cancelled, url));
+    if (loader) loader->cancel();
 }
 
 void URLSessionTask::complete(std::optional<Data> data, const std::string& location, Ref<URLResponse> response,
