@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "os/base/Exception.h"
 #include "os/base/Log.h"
@@ -82,6 +83,21 @@ std::optional<os::Data> readFile(const std::string& path) {
     return out;
 }
 
+// Temporary files that a write of another process left behind when it was cut short (this
+// process's own may be in flight). They never hold a whole document, so they go.
+void removeLeftoverTemporaryFiles(const std::string& folder) {
+    const std::string mine = ".zvdoc-" + std::to_string(::getpid()) + "-";
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(".zvdoc-", 0) != 0 || name.size() < 4 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+        if (name.rfind(mine, 0) == 0) continue;
+        std::error_code removeError;
+        std::filesystem::remove(it->path(), removeError);
+    }
+}
+
 }  // namespace
 
 ZCDocumentStoreFileBackend::ZCDocumentStoreFileBackend(const std::string& basePath, bool temporary)
@@ -94,7 +110,10 @@ ZCDocumentStoreFileBackend::ZCDocumentStoreFileBackend(const std::string& basePa
 void ZCDocumentStoreFileBackend::createStore() {
     bool isDirectory = false;
     if (fileManager_->fileExistsAtPath(storePath_, &isDirectory)) {
-        if (isDirectory) return;
+        if (isDirectory) {
+            removeLeftoverTemporaryFiles(storePath_);
+            return;
+        }
         os::Exception::raise(kIllegalArgument, "Document Store path " + storePath_ + " already exists and is a file.");
     }
     verbose("ZCDocumentStoreFileBackend: createStore: creating storePath=" + storePath_ + " ...");

@@ -23,7 +23,8 @@ public:
     const os::Ref<os::FileManager>& fileManager() const { return fileManager_; }
 
     // Makes the store folder; raises "IllegalArgumentException" when it is a file, cannot be
-    // made or is not writable.
+    // made or is not writable. In an existing folder, removes the temporary files of writes that
+    // an earlier run did not finish.
     void createStore() override;
     bool persistDocumentWithId(const std::optional<os::Data>& data, const std::string& documentId) override;
     void deleteDocumentWithId(const std::string& documentId) override;

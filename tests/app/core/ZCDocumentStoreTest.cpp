@@ -304,6 +304,17 @@ TEST(ZCDocumentStore, ConcurrentWritersAndReadersNeverSeePartialFiles) {
     EXPECT_TRUE(os::testing::waitForIdle());
 }
 
+TEST(ZCDocumentStore, WriteCutShortByAnEarlierRunLeavesNoDocumentBehind) {
+    // An earlier process died between writing its temporary file and renaming it.
+    writeRaw(storeFolder() + "/recentVehicles", "[1]");
+    writeRaw(storeFolder() + "/.zvdoc-999999999-0.tmp", "[1,2");
+    writeRaw(storeFolder() + "/images/.zvdoc-999999999-1.tmp", "half");
+    auto store = os::make<ZCDocumentStore>(false);
+    EXPECT_FALSE(fs::exists(storeFolder() + "/.zvdoc-999999999-0.tmp"));
+    EXPECT_FALSE(fs::exists(storeFolder() + "/images/.zvdoc-999999999-1.tmp"));
+    EXPECT_EQ(store->jsonArrayWithId("recentVehicles"), (os::Array{1}));  // the old document stays whole
+}
+
 TEST(ZCDocumentStore, SharedStoresFlushAndSurviveARelaunch) {
     ZCDocumentStore::waitForFlush();  // never made: returns at once, makes nothing
     EXPECT_FALSE(fs::exists(os::Sandbox::documentsPath() + "/document-store"));
