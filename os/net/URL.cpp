@@ -138,7 +138,7 @@ std::string encodePathBytes(std::string_view s, bool keepSlash) {
     return out;
 }
 
-struct Parts {
+struct Components {
     std::string scheme;  // as written
     bool hasAuthority = false;
     std::string authority;
@@ -147,9 +147,9 @@ struct Parts {
     std::optional<std::string> fragment;
 };
 
-// Splits a reference into its five parts; no validation beyond the structure.
-Parts split(std::string_view t) {
-    Parts p;
+// Splits a reference into its five components; no validation beyond the structure.
+Components split(std::string_view t) {
+    Components p;
     std::size_t hash = t.find('#');
     if (hash != std::string_view::npos) {
         p.fragment = std::string(t.substr(hash + 1));
@@ -180,7 +180,7 @@ Parts split(std::string_view t) {
     return p;
 }
 
-std::string compose(const Parts& p) {
+std::string compose(const Components& p) {
     std::string s;
     if (!p.scheme.empty()) s += p.scheme + ":";
     if (p.hasAuthority) s += "//" + p.authority;
@@ -223,7 +223,7 @@ Ref<URL> URL::parse(std::string_view text) {
             sawHash = true;
         }
     }
-    Parts p = split(text);
+    Components p = split(text);
     auto url = make<URL>();
     url->text_ = std::string(text);
     url->scheme_ = toLower(p.scheme);
@@ -289,9 +289,9 @@ bool URL::isValid(std::string_view text) { return parse(text) != nullptr; }
 Ref<URL> URL::URLWithStringRelativeToURL(std::string_view text, const Ref<URL>& base) {
     if (!base) return parse(text);
     if (!text.empty() && !parse(text)) return nullptr;  // "" is the base itself
-    Parts r = split(text);
-    Parts b = split(base->text_);
-    Parts t;
+    Components r = split(text);
+    Components b = split(base->text_);
+    Components t;
     if (!r.scheme.empty()) {
         t = r;
         t.path = removeDotSegments(r.path);
@@ -372,7 +372,7 @@ std::string URL::requestTarget() const {
 }
 
 std::string URL::origin() const {
-    Parts p = split(text_);
+    Components p = split(text_);
     std::string s = p.scheme + ":";
     if (p.hasAuthority) s += "//" + p.authority;
     return s;
@@ -409,14 +409,14 @@ std::string URL::pathExtension() const {
 }
 
 Ref<URL> URL::URLByAppendingPathComponent(std::string_view component) const {
-    Parts p = split(text_);
+    Components p = split(text_);
     if (p.path.empty() || p.path.back() != '/') p.path += '/';
     p.path += encodePathBytes(component, true);
     return parse(compose(p));
 }
 
 Ref<URL> URL::URLByRemovingFragment() const {
-    Parts p = split(text_);
+    Components p = split(text_);
     p.fragment.reset();
     return parse(compose(p));
 }
