@@ -5,12 +5,12 @@
 #include <sstream>
 #include <thread>
 
+#include "app/core/ImageRetina.h"
 #include "app/core/ZCDocumentStoreFileBackend.h"
 #include "app/core/ZCDocumentStoreMemoryBackend.h"
 #include "os/base/Exception.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
-#include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
@@ -384,7 +384,7 @@ std::optional<os::Array> ZCDocumentStore::jsonArrayWithIdAndCacheExpiration(cons
 
 os::Ref<os::Image> ZCDocumentStore::imageFromData(const std::optional<os::Data>& data) const {
     if (!data || data->empty()) return nullptr;
-    return os::Image::fromData(*data, os::Device::currentDevice()->screenScale());
+    return retinaImageWithData(*data);
 }
 
 os::Ref<os::Image> ZCDocumentStore::imageWithId(const std::string& documentId) {
