@@ -1,0 +1,483 @@
+#include "kits/marketing/MarketingAnalytics.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "kits/marketing/SQLiteQueue.h"
+#include "os/base/Log.h"
+#include "os/base/Singleton.h"
+#include "os/device/DeviceIdentifier.h"
+#include "os/json/JSONReader.h"
+#include "os/json/JSONWriter.h"
+#include "os/runtime/Clock.h"
+#include "os/storage/FileManager.h"
+#include "os/storage/Sandbox.h"
+
+namespace os::kit {
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS sessions (uuid TEXT PRIMARY KEY, opened REAL NOT NULL, closed REAL)",
+    "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, session TEXT, kind TEXT NOT NULL, "
+    "name TEXT NOT NULL, details TEXT, time REAL NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS campaigns (id INTEGER PRIMARY KEY AUTOINCREMENT, source TEXT NOT NULL, "
+    "campaign TEXT NOT NULL, payload TEXT, time REAL NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS profile (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+};
+
+std::string json(const Value& value) {
+    // Dates and data are not JSON: keep them as their description.
+    auto written = JSONWriter::write(value, JSONWriter::Options{.allowFragments = true});
+    if (written) return written.value();
+    return JSONWriter::write(Value(value.description()), JSONWriter::Options{.allowFragments = true}).value();
+}
+
+Value fromJSON(const Value& text) {
+    if (!text.text()) return text;
+    auto read = JSONReader::read(*text.text(), JSONReader::Options{.allowFragments = true});
+    return read ? read.value() : Value();
+}
+
+Value storable(const Value& v) {
+    if (v.date()) return Dictionary{{"date", v.date()->secondsSince1970}};
+    return v;
+}
+
+std::string hex(const Data& data) {
+    std::string text;
+    char two[3];
+    for (auto byte : data) {
+        std::snprintf(two, sizeof two, "%02x", byte);
+        text += two;
+    }
+    return text;
+}
+
+std::string queryValue(const std::string& url, const std::string& key) {
+    auto q = url.find('?');
+    if (q == std::string::npos) return {};
+    std::string query = url.substr(q + 1);
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        auto end = query.find('&', start);
+        std::string pair = query.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        auto eq = pair.find('=');
+        if (pair.substr(0, eq) == key) return eq == std::string::npos ? std::string() : pair.substr(eq + 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string hostOf(const std::string& url) {
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos) return {};
+    auto start = scheme + 3;
+    auto end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+MarketingAnalytics::MarketingAnalytics() = default;
+
+MarketingAnalytics::~MarketingAnalytics() {
+    if (db_) db_->close();
+}
+
+Ref<MarketingAnalytics> MarketingAnalytics::sharedInstance() { return sharedSingleton<MarketingAnalytics>(); }
+
+std::string MarketingAnalytics::databasePath() {
+    std::string library = Sandbox::libraryPath();
+    return library.empty() ? std::string() : library + "/MarketingAnalytics/marketing.sqlite";
+}
+
+bool MarketingAnalytics::startWithAppKey(const std::string& appKey) {
+    std::lock_guard lock(mutex_);
+    if (started_) return true;
+    if (appKey.empty()) {
+        os::log(os::LogLevel::Warn, "marketing analytics: no application key, not started");
+        return false;
+    }
+    started_ = true;
+    keyHash_ = std::hash<std::string>{}(appKey);
+    std::string path = databasePath();
+    if (path.empty()) {
+        os::log(os::LogLevel::Warn, "marketing analytics: no Library folder, nothing is kept");
+        return true;
+    }
+    FileManager::defaultManager()->createDirectoryAtPath(path.substr(0, path.rfind('/')), true);
+    Error error;
+    db_ = SQLiteQueue::open(path, &error);
+    if (db_) {
+        db_->inDatabase([&](SQLiteDatabase& db) {
+            for (const char* statement : kSchema) {
+                if (!db.execute(statement, {}, &error)) {
+                    db.close();
+                    break;
+                }
+            }
+        });
+        bool ok = true;
+        db_->inDatabase([&](SQLiteDatabase& db) { ok = db.isOpen(); });
+        if (!ok) db_.reset();
+    }
+    if (!db_) {
+        // A damaged or unwritable database: go on in memory rather than fail the application.
+        os::log(os::LogLevel::Warn, "marketing analytics: database unavailable: " + error.localizedDescription());
+    }
+    return true;
+}
+
+bool MarketingAnalytics::isStarted() const {
+    std::lock_guard lock(mutex_);
+    return started_;
+}
+
+bool MarketingAnalytics::hasAppKey(const std::string& appKey) const {
+    std::lock_guard lock(mutex_);
+    return started_ && keyHash_ == std::hash<std::string>{}(appKey);
+}
+
+void MarketingAnalytics::queueRow(const std::string& kind, const std::string& name, const Value& details) {
+    if (!db_) return;
+    db_->async([kind, name, details = json(details), session = session_ ? Value(*session_) : Value(),
+                time = Clock::now()](SQLiteDatabase& db) {
+        Error error;
+        if (!db.execute("INSERT INTO events (session, kind, name, details, time) VALUES (?, ?, ?, ?, ?)",
+                        {session, kind, name, details, time}, &error))
+            os::log(os::LogLevel::Warn, "marketing analytics: event not kept: " + error.localizedDescription());
+    });
+}
+
+void MarketingAnalytics::storeProfile(const std::string& name, const Value& value) {
+    if (!db_) return;
+    db_->async([name, value = value.isNull() ? Value() : Value(json(storable(value)))](SQLiteDatabase& db) {
+        if (value.isNull())
+            db.execute("DELETE FROM profile WHERE name = ?", {name});
+        else
+            db.execute("INSERT OR REPLACE INTO profile (name, value) VALUES (?, ?)", {name, value});
+    });
+}
+
+void MarketingAnalytics::storeCampaign(const std::string& source, const std::string& campaign, const Value& payload) {
+    if (!db_) return;
+    db_->async([source, campaign, payload = json(payload), time = Clock::now()](SQLiteDatabase& db) {
+        db.execute("INSERT INTO campaigns (source, campaign, payload, time) VALUES (?, ?, ?, ?)",
+                   {source, campaign, payload, time});
+    });
+}
+
+void MarketingAnalytics::openSession() {
+    std::lock_guard lock(mutex_);
+    if (session_) return;
+    session_ = DeviceIdentifier::makeUUID();
+    sessionOpened_ = Clock::now();
+    ++sessionsOpened_;
+    if (db_)
+        db_->async([uuid = *session_, opened = sessionOpened_](SQLiteDatabase& db) {
+            db.execute("INSERT INTO sessions (uuid, opened) VALUES (?, ?)", {uuid, opened});
+        });
+}
+
+void MarketingAnalytics::closeSession() {
+    std::lock_guard lock(mutex_);
+    if (!session_) return;
+    if (db_)
+        db_->async([uuid = *session_, closed = Clock::now()](SQLiteDatabase& db) {
+            db.execute("UPDATE sessions SET closed = ? WHERE uuid = ?", {closed, uuid});
+        });
+    session_.reset();
+}
+
+bool MarketingAnalytics::isSessionOpen() const {
+    std::lock_guard lock(mutex_);
+    return session_.has_value();
+}
+
+std::optional<std::string> MarketingAnalytics::currentSessionId() const {
+    std::lock_guard lock(mutex_);
+    return session_;
+}
+
+int MarketingAnalytics::sessionsOpened() const {
+    std::lock_guard lock(mutex_);
+    return sessionsOpened_;
+}
+
+void MarketingAnalytics::setUploadHandler(UploadHandler handler) {
+    std::lock_guard lock(mutex_);
+    uploadHandler_ = std::move(handler);
+}
+
+void MarketingAnalytics::upload() {
+    Ref<SQLiteQueue> db;
+    {
+        std::lock_guard lock(mutex_);
+        db = db_;
+    }
+    if (!db) return;
+    // Collect on the database queue, hand over outside any lock, then remove what went out.
+    Array batch;
+    std::int64_t lastEvent = 0;
+    std::vector<Value> sessions;
+    db->inDatabase([&](SQLiteDatabase& d) {
+        if (auto rs = d.query("SELECT uuid, opened, closed FROM sessions WHERE closed IS NOT NULL ORDER BY opened")) {
+            while (rs->next()) {
+                sessions.push_back(rs->value("uuid"));
+                batch.push_back(Dictionary{{"type", "session"},
+                                           {"uuid", rs->value("uuid")},
+                                           {"opened", rs->value("opened")},
+                                           {"closed", rs->value("closed")}});
+            }
+        }
+        if (auto rs = d.query("SELECT id, session, kind, name, details, time FROM events ORDER BY id")) {
+            while (rs->next()) {
+                lastEvent = rs->value("id").integerValue();
+                batch.push_back(Dictionary{{"type", rs->value("kind")},
+                                           {"name", rs->value("name")},
+                                           {"session", rs->value("session")},
+                                           {"details", fromJSON(rs->value("details"))},
+                                           {"time", rs->value("time")}});
+            }
+        }
+    });
+    if (batch.empty()) return;
+    UploadHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = uploadHandler_;
+    }
+    bool accepted = handler ? handler(batch) : true;
+    {
+        std::lock_guard lock(mutex_);
+        uploads_.push_back(batch);
+    }
+    if (!accepted) return;  // kept for the next upload
+    db->inTransaction([&](SQLiteDatabase& d) {
+        bool ok = d.execute("DELETE FROM events WHERE id <= ?", {lastEvent});
+        for (const auto& uuid : sessions) ok = ok && d.execute("DELETE FROM sessions WHERE uuid = ?", {uuid});
+        return ok;
+    });
+}
+
+std::vector<Array> MarketingAnalytics::uploads() const {
+    std::lock_guard lock(mutex_);
+    return uploads_;
+}
+
+void MarketingAnalytics::tagEvent(const std::string& name, const Dictionary& attributes) {
+    Dictionary texts;
+    for (const auto& [key, value] : attributes)
+        if (!value.isNull()) texts.set(key, value.stringValue());
+    std::lock_guard lock(mutex_);
+    events_.push_back({name, texts, session_});
+    queueRow("event", name, texts);
+    auto trigger = triggers_.find(name);
+    if (trigger != triggers_.end()) {
+        message_ = InAppMessage{trigger->second, name};
+        storeCampaign("inApp", trigger->second, Dictionary{{"trigger", name}});
+    }
+}
+
+void MarketingAnalytics::tagScreen(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    screens_.push_back(name);
+    queueRow("screen", name, Value());
+}
+
+std::vector<MarketingAnalytics::TaggedEvent> MarketingAnalytics::events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+}
+
+std::vector<std::string> MarketingAnalytics::screens() const {
+    std::lock_guard lock(mutex_);
+    return screens_;
+}
+
+bool MarketingAnalytics::setCustomDimension(int index, std::optional<std::string> value) {
+    if (index < 0 || index >= kCustomDimensionCount) return false;
+    std::lock_guard lock(mutex_);
+    if (value)
+        dimensions_[index] = *value;
+    else
+        dimensions_.erase(index);
+    queueRow("dimension", std::to_string(index), value ? Value(*value) : Value());
+    return true;
+}
+
+std::map<int, std::string> MarketingAnalytics::customDimensions() const {
+    std::lock_guard lock(mutex_);
+    return dimensions_;
+}
+
+void MarketingAnalytics::setLocation(double latitude, double longitude) {
+    std::lock_guard lock(mutex_);
+    location_ = std::make_pair(latitude, longitude);
+    queueRow("location", "location", Dictionary{{"lat", latitude}, {"long", longitude}});
+}
+
+std::optional<std::pair<double, double>> MarketingAnalytics::location() const {
+    std::lock_guard lock(mutex_);
+    return location_;
+}
+
+void MarketingAnalytics::setProfileAttribute(const std::string& name, Value value) {
+    if (value.isNull()) {
+        deleteProfileAttribute(name);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    profile_.set(name, value);
+    storeProfile(name, value);
+}
+
+void MarketingAnalytics::incrementProfileAttribute(const std::string& name, std::int64_t by) {
+    std::lock_guard lock(mutex_);
+    const Value* old = profile_.find(name);
+    std::int64_t current = old && old->isNumber() ? old->integerValue() : 0;
+    profile_.set(name, Value(static_cast<long long>(current + by)));
+    storeProfile(name, profile_.get(name));
+}
+
+void MarketingAnalytics::deleteProfileAttribute(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    profile_.remove(name);
+    storeProfile(name, Value());
+}
+
+void MarketingAnalytics::addProfileAttributesToSet(const std::string& name, const Array& values) {
+    std::lock_guard lock(mutex_);
+    const Value* old = profile_.find(name);
+    Array set = old && old->array() ? *old->array() : Array{};
+    for (const auto& v : values)
+        if (!v.isNull() && std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
+    profile_.set(name, set);
+    storeProfile(name, profile_.get(name));
+}
+
+void MarketingAnalytics::removeProfileAttributesFromSet(const std::string& name, const Array& values) {
+    std::lock_guard lock(mutex_);
+    Value* old = profile_.find(name);
+    if (!old || !old->array()) return;
+    auto* set = old->array();
+    std::erase_if(*set, [&](const Value& v) { return std::find(values.begin(), values.end(), v) != values.end(); });
+    storeProfile(name, *old);
+}
+
+Dictionary MarketingAnalytics::profileAttributes() const {
+    std::lock_guard lock(mutex_);
+    return profile_;
+}
+
+void MarketingAnalytics::setPushToken(const Data& token) {
+    std::lock_guard lock(mutex_);
+    pushToken_ = hex(token);
+    queueRow("pushToken", "pushToken", Value());  // the token itself stays out of the queue
+}
+
+std::optional<std::string> MarketingAnalytics::pushToken() const {
+    std::lock_guard lock(mutex_);
+    return pushToken_;
+}
+
+bool MarketingAnalytics::handlePushNotificationOpened(const Dictionary& payload) {
+    std::string campaign;
+    if (const Value* c = payload.find("campaign"); c && c->text()) campaign = *c->text();
+    {
+        std::lock_guard lock(mutex_);
+        pushes_.push_back(payload);
+        if (!campaign.empty()) storeCampaign("push", campaign, payload);
+    }
+    if (campaign.empty()) return false;
+    tagEvent("Push Opened", Dictionary{{"campaign", campaign}});
+    return true;
+}
+
+std::vector<Dictionary> MarketingAnalytics::openedPushNotifications() const {
+    std::lock_guard lock(mutex_);
+    return pushes_;
+}
+
+bool MarketingAnalytics::handleTestModeURL(const std::string& url) {
+    std::lock_guard lock(mutex_);
+    testModeURLs_.push_back(url);
+    if (hostOf(url) != "testMode") return false;
+    testMode_ = queryValue(url, "enabled") != "false";
+    return true;
+}
+
+bool MarketingAnalytics::isTestModeEnabled() const {
+    std::lock_guard lock(mutex_);
+    return testMode_;
+}
+
+std::vector<std::string> MarketingAnalytics::testModeURLs() const {
+    std::lock_guard lock(mutex_);
+    return testModeURLs_;
+}
+
+void MarketingAnalytics::setInAppMessageTrigger(const std::string& eventName, const std::string& campaign) {
+    std::lock_guard lock(mutex_);
+    triggers_[eventName] = campaign;
+}
+
+std::optional<MarketingAnalytics::InAppMessage> MarketingAnalytics::currentInAppMessage() const {
+    std::lock_guard lock(mutex_);
+    return message_;
+}
+
+void MarketingAnalytics::dismissCurrentInAppMessage() {
+    std::lock_guard lock(mutex_);
+    ++dismissCalls_;
+    message_.reset();
+}
+
+int MarketingAnalytics::inAppDismissCalls() const {
+    std::lock_guard lock(mutex_);
+    return dismissCalls_;
+}
+
+std::vector<Dictionary> MarketingAnalytics::rows(const std::string& sql) const {
+    Ref<SQLiteQueue> db;
+    {
+        std::lock_guard lock(mutex_);
+        db = db_;
+    }
+    std::vector<Dictionary> result;
+    if (!db) return result;
+    db->inDatabase([&](SQLiteDatabase& d) {
+        if (auto rs = d.query(sql))
+            while (rs->next()) result.push_back(rs->rowDictionary());
+    });
+    return result;
+}
+
+std::vector<Dictionary> MarketingAnalytics::storedEvents() const {
+    auto result = rows("SELECT session, kind, name, details, time FROM events ORDER BY id");
+    for (auto& row : result) row.set("details", fromJSON(row.get("details")));
+    return result;
+}
+
+std::vector<Dictionary> MarketingAnalytics::storedSessions() const {
+    return rows("SELECT uuid, opened, closed FROM sessions ORDER BY opened");
+}
+
+std::vector<Dictionary> MarketingAnalytics::storedCampaigns() const {
+    auto result = rows("SELECT source, campaign, payload, time FROM campaigns ORDER BY id");
+    for (auto& row : result) row.set("payload", fromJSON(row.get("payload")));
+    return result;
+}
+
+Dictionary MarketingAnalytics::storedProfile() const {
+    Dictionary profile;
+    for (const auto& row : rows("SELECT name, value FROM profile ORDER BY name"))
+        profile.set(row.get("name").stringValue(), fromJSON(row.get("value")));
+    return profile;
+}
+
+void MarketingAnalytics::waitForDatabase() const { rows("SELECT 1"); }
+
+}  // namespace os::kit

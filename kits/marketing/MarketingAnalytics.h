@@ -1,0 +1,142 @@
+#pragma once
+// The marketing-analytics kit: sessions, events with attributes, screens, custom dimensions,
+// profile attributes, location, push token, push opens, test-mode links and in-app messages.
+//
+// Every call is recorded in memory for inspection. Once started with its application key the kit
+// also keeps its queued events, sessions, profile and campaign data in an SQLite database in the
+// sandbox (Library/MarketingAnalytics/marketing.sqlite), written on the database's serial queue;
+// upload() hands the queued events and closed sessions to the upload handler and removes what it
+// accepted. The application key is never logged nor written to disk. Calls are accepted from any
+// thread.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/base/Object.h"
+#include "os/base/Value.h"
+
+namespace os::kit {
+
+class SQLiteQueue;
+
+class MarketingAnalytics : public Object {
+public:
+    static constexpr int kCustomDimensionCount = 20;  // dimensions 0 to 19
+
+    struct TaggedEvent {
+        std::string name;
+        Dictionary attributes;  // texts only
+        std::optional<std::string> sessionId;
+    };
+    struct InAppMessage {
+        std::string campaign;
+        std::string triggerEvent;
+    };
+
+    MarketingAnalytics();
+    ~MarketingAnalytics() override;
+    static Ref<MarketingAnalytics> sharedInstance();
+
+    // Opens the database. An empty key is refused (false) and the kit stays unstarted: calls are
+    // then recorded but nothing is kept. Starting again does nothing.
+    bool startWithAppKey(const std::string& appKey);
+    bool isStarted() const;
+    bool hasAppKey(const std::string& appKey) const;  // tests: the key it was started with
+
+    // Sessions: opening an open session and closing a closed one do nothing.
+    void openSession();
+    void closeSession();
+    bool isSessionOpen() const;
+    std::optional<std::string> currentSessionId() const;
+    int sessionsOpened() const;
+
+    using UploadHandler = std::function<bool(const Array& batch)>;
+    // Without a handler every batch counts as sent.
+    void setUploadHandler(UploadHandler handler);
+    void upload();
+    std::vector<Array> uploads() const;  // the batches handed over, in order
+
+    // Null attribute values are left out; other values are kept as their text.
+    void tagEvent(const std::string& name, const Dictionary& attributes = {});
+    void tagScreen(const std::string& name);
+    std::vector<TaggedEvent> events() const;
+    std::vector<std::string> screens() const;
+
+    // false (and nothing changes) for an index outside 0 to 19; nullopt clears the dimension.
+    bool setCustomDimension(int index, std::optional<std::string> value);
+    std::map<int, std::string> customDimensions() const;
+
+    void setLocation(double latitude, double longitude);
+    std::optional<std::pair<double, double>> location() const;
+
+    // Profile: texts, numbers and dates; null deletes. Increment starts from 0 when the attribute
+    // is missing or not a number. Sets keep their values once each, in the order added.
+    void setProfileAttribute(const std::string& name, Value value);
+    void incrementProfileAttribute(const std::string& name, std::int64_t by = 1);
+    void deleteProfileAttribute(const std::string& name);
+    void addProfileAttributesToSet(const std::string& name, const Array& values);
+    void removeProfileAttributesFromSet(const std::string& name, const Array& values);
+    Dictionary profileAttributes() const;
+
+    void setPushToken(const Data& token);
+    std::optional<std::string> pushToken() const;  // lower-case hexadecimal
+    // Records the opened notification; its "campaign" text, when present, is kept as campaign data
+    // and tagged as the event "Push Opened". Returns whether the payload carried a campaign.
+    bool handlePushNotificationOpened(const Dictionary& payload);
+    std::vector<Dictionary> openedPushNotifications() const;
+
+    // The kit's own test-mode links have the host "testMode" (any scheme): they switch test mode on
+    // ("enabled=false" in the query switches it off) and return true. Other URLs return false.
+    bool handleTestModeURL(const std::string& url);
+    bool isTestModeEnabled() const;
+    std::vector<std::string> testModeURLs() const;  // every URL handed over
+
+    // In-app messages: an event whose name has a trigger shows that campaign's message.
+    void setInAppMessageTrigger(const std::string& eventName, const std::string& campaign);
+    std::optional<InAppMessage> currentInAppMessage() const;
+    void dismissCurrentInAppMessage();
+    int inAppDismissCalls() const;
+
+    // What the database holds (empty before start).
+    std::vector<Dictionary> storedEvents() const;      // queued, not yet uploaded
+    std::vector<Dictionary> storedSessions() const;    // every session not yet uploaded
+    std::vector<Dictionary> storedCampaigns() const;   // push opens and in-app messages
+    Dictionary storedProfile() const;
+    // Waits until every database write so far has been made.
+    void waitForDatabase() const;
+
+    static std::string databasePath();  // empty without a Library folder
+
+private:
+    mutable std::mutex mutex_;
+    Ref<SQLiteQueue> db_;
+    std::size_t keyHash_ = 0;
+    bool started_ = false;
+    std::optional<std::string> session_;
+    double sessionOpened_ = 0;
+    int sessionsOpened_ = 0;
+    UploadHandler uploadHandler_;
+    std::vector<Array> uploads_;
+    std::vector<TaggedEvent> events_;
+    std::vector<std::string> screens_;
+    std::map<int, std::string> dimensions_;
+    std::optional<std::pair<double, double>> location_;
+    Dictionary profile_;
+    std::optional<std::string> pushToken_;
+    std::vector<Dictionary> pushes_;
+    bool testMode_ = false;
+    std::vector<std::string> testModeURLs_;
+    std::map<std::string, std::string> triggers_;
+    std::optional<InAppMessage> message_;
+    int dismissCalls_ = 0;
+
+    void queueRow(const std::string& kind, const std::string& name, const Value& details);
+    void storeProfile(const std::string& name, const Value& value);
+    void storeCampaign(const std::string& source, const std::string& campaign, const Value& payload);
+    std::vector<Dictionary> rows(const std::string& sql) const;
+};
+
+}  // namespace os::kit

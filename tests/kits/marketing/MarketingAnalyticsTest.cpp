@@ -1,0 +1,194 @@
+#include "kits/marketing/MarketingAnalytics.h"
+
+#include <gtest/gtest.h>
+
+#include "os/base/Singleton.h"
+#include "os/storage/FileManager.h"
+
+namespace {
+
+using os::kit::MarketingAnalytics;
+
+const std::string kKey = "0123456789abcdef0123456-6f1c2b8e-3d4a-4b5c-9e7f-112233445566";
+
+TEST(MarketingAnalytics, WithoutAKeyCallsAreRecordedButNothingIsKept) {
+    auto kit = MarketingAnalytics::sharedInstance();
+    EXPECT_FALSE(kit->startWithAppKey(""));
+    kit->tagEvent("App Launch", os::Dictionary{{"Mechanism", "Direct"}});
+    EXPECT_FALSE(kit->isStarted());
+    EXPECT_EQ(kit->events().size(), 1u);
+    EXPECT_TRUE(kit->storedEvents().empty());
+    EXPECT_FALSE(os::FileManager::defaultManager()->fileExistsAtPath(MarketingAnalytics::databasePath()));
+}
+
+TEST(MarketingAnalytics, SessionsEventsAndScreensAreQueuedThenUploaded) {
+    auto kit = MarketingAnalytics::sharedInstance();
+    ASSERT_TRUE(kit->startWithAppKey(kKey));
+    EXPECT_TRUE(kit->hasAppKey(kKey));
+
+    kit->openSession();
+    auto session = kit->currentSessionId();
+    kit->openSession();  // already open
+    EXPECT_EQ(kit->currentSessionId(), session);
+    kit->tagScreen("mobile_app_other_settings");
+    kit->tagEvent("mobile_app_other_settings_link",
+                  os::Dictionary{{"pageName", "mobile_app_other_settings"}, {"year", 2015}, {"VIN", nullptr}});
+    kit->closeSession();
+    kit->closeSession();  // already closed
+    EXPECT_EQ(kit->sessionsOpened(), 1);
+
+    auto events = kit->events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].attributes, (os::Dictionary{{"pageName", "mobile_app_other_settings"}, {"year", "2015"}}));
+    EXPECT_EQ(events[0].sessionId, session);
+    EXPECT_EQ(kit->screens(), std::vector<std::string>{"mobile_app_other_settings"});
+
+    auto stored = kit->storedEvents();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].get("kind").stringValue(), "screen");
+    EXPECT_EQ(stored[1].get("details")["year"].stringValue(), "2015");
+    EXPECT_EQ(stored[1].get("session").stringValue(), *session);
+    ASSERT_EQ(kit->storedSessions().size(), 1u);
+    EXPECT_FALSE(kit->storedSessions()[0].get("closed").isNull());
+
+    // A refused upload keeps everything for the next one.
+    kit->setUploadHandler([](const os::Array&) { return false; });
+    kit->upload();
+    EXPECT_EQ(kit->storedEvents().size(), 2u);
+    kit->setUploadHandler(nullptr);
+    kit->upload();
+    ASSERT_EQ(kit->uploads().size(), 2u);
+    EXPECT_EQ(kit->uploads()[1].size(), 3u);  // the session and two events
+    EXPECT_TRUE(kit->storedEvents().empty());
+    EXPECT_TRUE(kit->storedSessions().empty());
+    kit->upload();  // nothing queued: no batch
+    EXPECT_EQ(kit->uploads().size(), 2u);
+}
+
+TEST(MarketingAnalytics, ProfileAttributesCountersAndSets) {
+    auto kit = MarketingAnalytics::sharedInstance();
+    kit->startWithAppKey(kKey);
+    kit->setProfileAttribute("isSalesperson", "true");
+    kit->setProfileAttribute("Profile_Created", os::Date{1425564202});
+    kit->setProfileAttribute("YardMate_LotsVisited", 0);
+    kit->incrementProfileAttribute("YardMate_LotsVisited");
+    kit->incrementProfileAttribute("YardMate_LotsVisited");
+    kit->incrementProfileAttribute("isSalesperson");  // not a number: starts from 0
+    kit->addProfileAttributesToSet("Recent_Searches", {"2015 Ardent Sedan", "2014 Brisa"});
+    kit->deleteProfileAttribute("Recent_Searches");
+    kit->addProfileAttributesToSet("Recent_Searches", {"2016 Corvo", "2016 Corvo", nullptr, "2015 Ardent"});
+    kit->removeProfileAttributesFromSet("Recent_Searches", {"2015 Ardent"});
+    kit->setProfileAttribute("Profile_Zemvale_Token", "secret-token");
+    kit->setProfileAttribute("Profile_Zemvale_Token", nullptr);  // null deletes
+
+    auto profile = kit->profileAttributes();
+    EXPECT_EQ(profile.get("YardMate_LotsVisited"), os::Value(2));
+    EXPECT_EQ(profile.get("isSalesperson"), os::Value(1));
+    EXPECT_EQ(profile.get("Recent_Searches"), os::Value(os::Array{"2016 Corvo"}));
+    EXPECT_EQ(*profile.get("Profile_Created").date(), os::Date{1425564202});
+    EXPECT_FALSE(profile.contains("Profile_Zemvale_Token"));
+
+    auto stored = kit->storedProfile();
+    EXPECT_EQ(stored.get("YardMate_LotsVisited"), os::Value(2));
+    EXPECT_EQ(stored.get("Recent_Searches"), os::Value(os::Array{"2016 Corvo"}));
+    EXPECT_EQ(stored.get("Profile_Created")["date"], os::Value(1425564202));
+    EXPECT_FALSE(stored.contains("Profile_Zemvale_Token"));
+}
+
+TEST(MarketingAnalytics, DimensionsLocationAndPush) {
+    auto kit = MarketingAnalytics::sharedInstance();
+    kit->startWithAppKey(kKey);
+    EXPECT_TRUE(kit->setCustomDimension(1, "yes"));
+    EXPECT_TRUE(kit->setCustomDimension(0, "on"));
+    EXPECT_TRUE(kit->setCustomDimension(0, std::nullopt));
+    EXPECT_FALSE(kit->setCustomDimension(20, "x"));
+    EXPECT_FALSE(kit->setCustomDimension(-1, "x"));
+    EXPECT_EQ(kit->customDimensions(), (std::map<int, std::string>{{1, "yes"}}));
+
+    kit->setLocation(40.7, -74.0);
+    EXPECT_EQ(kit->location(), std::make_pair(40.7, -74.0));
+
+    kit->setPushToken(os::Data{0xde, 0xad, 0x01});
+    EXPECT_EQ(kit->pushToken(), "dead01");
+    EXPECT_FALSE(kit->handlePushNotificationOpened(os::Dictionary{{"aps", os::Dictionary{{"alert", "Hi"}}}}));
+    EXPECT_TRUE(kit->handlePushNotificationOpened(os::Dictionary{{"campaign", "spring-sale"}}));
+    EXPECT_EQ(kit->openedPushNotifications().size(), 2u);
+    auto campaigns = kit->storedCampaigns();
+    ASSERT_EQ(campaigns.size(), 1u);
+    EXPECT_EQ(campaigns[0].get("campaign").stringValue(), "spring-sale");
+    EXPECT_EQ(kit->events().back().name, "Push Opened");
+    for (const auto& row : kit->storedEvents())
+        EXPECT_EQ(row.get("details").description().find("dead01"), std::string::npos);
+}
+
+TEST(MarketingAnalytics, TestModeLinksAndInAppMessages) {
+    auto kit = MarketingAnalytics::sharedInstance();
+    kit->startWithAppKey(kKey);
+    struct Case {
+        const char* url;
+        bool handled;
+        bool testMode;
+    } cases[] = {
+        {"mkt-app://testMode?enabled=true", true, true},
+        {"https://example.com/testMode", false, true},
+        {"mkt-app://testMode?enabled=false", true, false},
+        {"mkt-app://testModeX", false, false},
+        {"not a url", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kit->handleTestModeURL(c.url), c.handled) << c.url;
+        EXPECT_EQ(kit->isTestModeEnabled(), c.testMode) << c.url;
+    }
+    EXPECT_EQ(kit->testModeURLs().size(), 5u);
+
+    kit->setInAppMessageTrigger("App Launch", "welcome");
+    kit->tagEvent("Other");
+    EXPECT_FALSE(kit->currentInAppMessage());
+    kit->tagEvent("App Launch", os::Dictionary{{"Mechanism", "Direct"}});
+    ASSERT_TRUE(kit->currentInAppMessage());
+    EXPECT_EQ(kit->currentInAppMessage()->campaign, "welcome");
+    kit->dismissCurrentInAppMessage();
+    kit->dismissCurrentInAppMessage();
+    EXPECT_FALSE(kit->currentInAppMessage());
+    EXPECT_EQ(kit->inAppDismissCalls(), 2);
+    EXPECT_EQ(kit->storedCampaigns().back().get("source").stringValue(), "inApp");
+}
+
+TEST(MarketingAnalytics, QueuedDataOutlivesTheProcessButTheKeyIsNeverWritten) {
+    {
+        auto kit = MarketingAnalytics::sharedInstance();
+        kit->startWithAppKey(kKey);
+        kit->openSession();
+        kit->tagEvent("YardMate_TimeOnLot", os::Dictionary{{"timeOnLotMins", "12"}});
+        kit->setProfileAttribute("Profile_Index", 42);
+        kit->waitForDatabase();
+    }
+    os::resetAllSingletons();  // a relaunch
+    auto kit = MarketingAnalytics::sharedInstance();
+    EXPECT_TRUE(kit->events().empty());
+    kit->startWithAppKey(kKey);
+    ASSERT_EQ(kit->storedEvents().size(), 1u);
+    EXPECT_EQ(kit->storedEvents()[0].get("name").stringValue(), "YardMate_TimeOnLot");
+    EXPECT_EQ(kit->storedProfile().get("Profile_Index"), os::Value(42));
+    EXPECT_EQ(kit->storedSessions().size(), 1u);  // never closed, still kept
+
+    auto bytes = os::FileManager::defaultManager()->contentsAtPath(MarketingAnalytics::databasePath());
+    ASSERT_TRUE(bytes);
+    std::string contents(bytes->begin(), bytes->end());
+    EXPECT_EQ(contents.find(kKey), std::string::npos);
+}
+
+TEST(MarketingAnalytics, ADamagedDatabaseLeavesTheKitWorkingInMemory) {
+    auto path = MarketingAnalytics::databasePath();
+    auto fm = os::FileManager::defaultManager();
+    fm->createDirectoryAtPath(path.substr(0, path.rfind('/')), true);
+    fm->writeText(std::string(4096, 'x'), path, true);
+    auto kit = MarketingAnalytics::sharedInstance();
+    EXPECT_TRUE(kit->startWithAppKey(kKey));
+    kit->tagEvent("App Launch");
+    kit->upload();
+    EXPECT_EQ(kit->events().size(), 1u);
+    EXPECT_TRUE(kit->storedEvents().empty());
+}
+
+}  // namespace
