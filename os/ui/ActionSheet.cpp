@@ -20,8 +20,10 @@ std::vector<Ref<ActionSheet>>& sheets() {
 
 }  // namespace
 
-ActionSheet::ActionSheet() : View(Rect(0, 0, 320, 568)) {
-    setBackgroundColor(Color::withWhite(0, 0.4));
+ActionSheet::ActionSheet() : View(Rect(0, 0, 320, 568)) { setBackgroundColor(Color::withWhite(0, 0.4)); }
+
+void ActionSheet::build() {
+    if (panel_) return;
     panel_ = make<View>(Rect());
     panel_->setBackgroundColor(Color::withWhite(0.97));
     addSubview(panel_);
@@ -47,17 +49,16 @@ ActionSheet::ActionSheet(std::optional<std::string> title, const std::shared_ptr
         cancelIndex_ = static_cast<long>(buttons_.size());
         buttons_.push_back(*cancelButtonTitle);
     }
-    rebuild();
 }
 
 void ActionSheet::setTitle(std::optional<std::string> t) {
     title_ = std::move(t);
-    rebuild();
+    if (panel_) rebuild();
 }
 
 long ActionSheet::addButtonWithTitle(const std::string& title) {
     buttons_.push_back(title);
-    rebuild();
+    if (panel_) rebuild();
     return static_cast<long>(buttons_.size()) - 1;
 }
 
@@ -73,6 +74,7 @@ long ActionSheet::firstOtherButtonIndex() const {
 }
 
 void ActionSheet::rebuild() {
+    build();
     titleLabel_->setText(title_.value_or(""));
     for (auto& b : buttonViews_) b->removeFromSuperview();
     buttonViews_.clear();
@@ -90,6 +92,7 @@ void ActionSheet::rebuild() {
 }
 
 void ActionSheet::layoutSubviews() {
+    if (!panel_ || static_cast<long>(buttonViews_.size()) != numberOfButtons()) rebuild();
     const Rect b = bounds();
     double y = 0;
     if (title_ && !title_->empty()) {
@@ -121,6 +124,7 @@ void ActionSheet::present(const Ref<View>& host) {
     if (visible_) return;
     auto me = std::static_pointer_cast<ActionSheet>(shared_from_this());
     if (auto d = delegate()) d->willPresentActionSheet(*this);
+    rebuild();
     visible_ = true;
     sheets().push_back(me);
     shownIn_ = host;

@@ -49,9 +49,9 @@ public:
     std::string buttonTitleAtIndex(long index) const;
     const std::vector<std::string>& buttonTitles() const { return buttons_; }
     long cancelButtonIndex() const { return cancelIndex_; }
-    void setCancelButtonIndex(long i) { cancelIndex_ = i; rebuild(); }
+    void setCancelButtonIndex(long i) { cancelIndex_ = i; setNeedsLayout(); }
     long destructiveButtonIndex() const { return destructiveIndex_; }
-    void setDestructiveButtonIndex(long i) { destructiveIndex_ = i; rebuild(); }
+    void setDestructiveButtonIndex(long i) { destructiveIndex_ = i; setNeedsLayout(); }
     long firstOtherButtonIndex() const;
 
     void showInView(const Ref<View>& view);
@@ -72,6 +72,7 @@ public:
     std::string accessibilityLabel() const override;
 
 private:
+    void build();
     void rebuild();
     void present(const Ref<View>& host);
     void close(long index);

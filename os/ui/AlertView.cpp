@@ -29,8 +29,15 @@ AlertQueue& alerts() {
 
 }  // namespace
 
-AlertView::AlertView() : View(Rect(0, 0, 320, 568)) {
-    setBackgroundColor(Color::withWhite(0, 0.4));
+AlertView::AlertView() : View(Rect(0, 0, 320, 568)) { setBackgroundColor(Color::withWhite(0, 0.4)); }
+
+Ref<View> AlertView::panel() {
+    build();
+    return panel_;
+}
+
+void AlertView::build() {
+    if (panel_) return;
     panel_ = make<View>(Rect(0, 0, kPanelWidth, 100));
     panel_->setBackgroundColor(Color::withWhite(0.97));
     panel_->setAccessibilityIdentifier("AlertPanel");
@@ -59,24 +66,23 @@ AlertView::AlertView(std::optional<std::string> title, std::optional<std::string
         cancelIndex_ = 0;
     }
     for (auto& t : otherButtonTitles) buttons_.push_back(t);
-    rebuild();
 }
 
 AlertView::~AlertView() = default;
 
 void AlertView::setTitle(std::optional<std::string> t) {
     title_ = std::move(t);
-    rebuild();
+    if (panel_) rebuild();
 }
 
 void AlertView::setMessage(std::optional<std::string> m) {
     message_ = std::move(m);
-    rebuild();
+    if (panel_) rebuild();
 }
 
 long AlertView::addButtonWithTitle(const std::string& title) {
     buttons_.push_back(title);
-    rebuild();
+    if (panel_) rebuild();
     return static_cast<long>(buttons_.size()) - 1;
 }
 
@@ -92,6 +98,7 @@ long AlertView::firstOtherButtonIndex() const {
 }
 
 void AlertView::setAlertViewStyle(AlertViewStyle s) {
+    build();
     style_ = s;
     for (auto& f : fields_) f->removeFromSuperview();
     fields_.clear();
@@ -113,6 +120,7 @@ Ref<TextField> AlertView::textFieldAtIndex(long index) const {
 }
 
 void AlertView::rebuild() {
+    build();
     titleLabel_->setText(title_.value_or(""));
     messageLabel_->setText(message_.value_or(""));
     for (auto& b : buttonViews_) b->removeFromSuperview();
@@ -130,6 +138,7 @@ void AlertView::rebuild() {
 }
 
 void AlertView::layoutSubviews() {
+    build();
     const Rect b = bounds();
     double y = 20;
     double textWidth = kPanelWidth - 32;
@@ -187,6 +196,7 @@ void AlertView::show() {
 void AlertView::present() {
     auto me = std::static_pointer_cast<AlertView>(shared_from_this());
     if (auto d = delegate()) d->willPresentAlertView(*this);
+    rebuild();
     visible_ = true;
     alerts().visible.push_back(me);
     if (auto w = Application::sharedApplication()->keyWindow()) {

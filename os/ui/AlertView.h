@@ -81,9 +81,10 @@ public:
 
 protected:
     // Subclasses may add fields of their own to the panel.
-    const Ref<View>& panel() const { return panel_; }
+    Ref<View> panel();
 
 private:
+    void build();
     void present();
     void rebuild();
     void close(long index, bool animated);

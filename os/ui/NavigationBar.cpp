@@ -8,8 +8,10 @@ namespace os {
 
 NavigationBar::NavigationBar() : NavigationBar(Rect(0, 0, 320, kHeight)) {}
 
-NavigationBar::NavigationBar(const Rect& frame) : View(frame) {
-    setBackgroundColor(Color::withWhite(0.97));
+NavigationBar::NavigationBar(const Rect& frame) : View(frame) { setBackgroundColor(Color::withWhite(0.97)); }
+
+void NavigationBar::build() {
+    if (titleLabel_) return;
     titleLabel_ = make<Label>(Rect(0, 0, 0, kHeight));
     titleLabel_->setFont(Font::boldSystemFont(17));
     titleLabel_->setTextAlignment(TextAlignment::Center);
@@ -21,7 +23,15 @@ void NavigationBar::setBarTintColor(std::optional<Color> c) {
     setBackgroundColor(c ? *c : Color::withWhite(0.97));
 }
 
-std::string NavigationBar::title() const { return titleLabel_->isHidden() ? std::string() : titleLabel_->text(); }
+Ref<Label> NavigationBar::titleLabel() {
+    build();
+    return titleLabel_;
+}
+
+std::string NavigationBar::title() {
+    build();
+    return titleLabel_->isHidden() ? std::string() : titleLabel_->text();
+}
 
 void NavigationBar::clearItems() {
     if (backButton_) backButton_->removeFromSuperview();
@@ -48,6 +58,7 @@ Ref<Button> NavigationBar::buttonForItem(const Ref<BarButtonItem>& item) {
 }
 
 void NavigationBar::showItems(Ref<NavigationItem> top, Ref<NavigationItem> back) {
+    build();
     clearItems();
     top_ = std::move(top);
     back_ = std::move(back);
@@ -90,6 +101,7 @@ void NavigationBar::showItems(Ref<NavigationItem> top, Ref<NavigationItem> back)
 }
 
 void NavigationBar::layoutSubviews() {
+    build();
     const Rect b = bounds();
     double x = 8;
     auto place = [&](const Ref<View>& v, bool fromRight, double& cursor) {

@@ -33,13 +33,14 @@ public:
     // What the back button does (the navigation controller pops).
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     Ref<Button> backButton() const { return backButton_; }
-    Ref<Label> titleLabel() const { return titleLabel_; }
+    Ref<Label> titleLabel();
     // The title text shown (the title view hides it).
-    std::string title() const;
+    std::string title();
 
     void layoutSubviews() override;
 
 private:
+    void build();
     Ref<Button> buttonForItem(const Ref<BarButtonItem>& item);
     void clearItems();
 

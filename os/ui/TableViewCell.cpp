@@ -6,17 +6,17 @@
 
 namespace os {
 
-TableViewCell::TableViewCell() : View(Rect(0, 0, 320, 44)) { setUp(); }
+TableViewCell::TableViewCell() : View(Rect(0, 0, 320, 44)) { setBackgroundColor(Color::white()); }
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
     : View(Rect(0, 0, 320, 44)), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
-    setUp();
+    setBackgroundColor(Color::white());
 }
 
-TableViewCell::TableViewCell(const Rect& frame) : View(frame) { setUp(); }
+TableViewCell::TableViewCell(const Rect& frame) : View(frame) { setBackgroundColor(Color::white()); }
 
-void TableViewCell::setUp() {
-    setBackgroundColor(Color::white());
+void TableViewCell::build() {
+    if (contentView_) return;
     contentView_ = make<View>(bounds());
     addSubview(contentView_);
     separator_ = make<View>(Rect(15, bounds().height() - 0.5, bounds().width() - 15, 0.5));
@@ -25,7 +25,18 @@ void TableViewCell::setUp() {
     addSubview(separator_);
 }
 
+Ref<View> TableViewCell::contentView() {
+    build();
+    return contentView_;
+}
+
+Ref<View> TableViewCell::separatorView() {
+    build();
+    return separator_;
+}
+
 Ref<Label> TableViewCell::textLabel() {
+    build();
     if (!textLabel_) {
         textLabel_ = make<Label>(Rect());
         textLabel_->setFont(Font::systemFont(style_ == TableViewCellStyle::Subtitle ? 18 : 17));
@@ -37,6 +48,7 @@ Ref<Label> TableViewCell::textLabel() {
 
 Ref<Label> TableViewCell::detailTextLabel() {
     if (style_ == TableViewCellStyle::Default) return nullptr;
+    build();
     if (!detailTextLabel_) {
         detailTextLabel_ = make<Label>(Rect());
         detailTextLabel_->setFont(Font::systemFont(style_ == TableViewCellStyle::Subtitle ? 12 : 17));
@@ -51,6 +63,7 @@ Ref<Label> TableViewCell::detailTextLabel() {
 }
 
 Ref<ImageView> TableViewCell::imageView() {
+    build();
     if (!imageView_) {
         imageView_ = make<ImageView>(Rect());
         contentView_->addSubview(imageView_);
@@ -60,6 +73,7 @@ Ref<ImageView> TableViewCell::imageView() {
 }
 
 void TableViewCell::setAccessoryView(Ref<View> v) {
+    build();
     if (accessoryView_) accessoryView_->removeFromSuperview();
     accessoryView_ = std::move(v);
     if (accessoryView_) addSubview(accessoryView_);
@@ -67,6 +81,7 @@ void TableViewCell::setAccessoryView(Ref<View> v) {
 }
 
 void TableViewCell::setBackgroundView(Ref<View> v) {
+    build();
     if (backgroundView_) backgroundView_->removeFromSuperview();
     backgroundView_ = std::move(v);
     if (backgroundView_) {
@@ -76,6 +91,7 @@ void TableViewCell::setBackgroundView(Ref<View> v) {
 }
 
 void TableViewCell::setSelectedBackgroundView(Ref<View> v) {
+    build();
     if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
     selectedBackgroundView_ = std::move(v);
     if (selectedBackgroundView_ && (selected_ || highlighted_)) {
@@ -113,6 +129,7 @@ void TableViewCell::setEditingAnimated(bool editing, bool) {
 }
 
 void TableViewCell::setSeparatorAppearance(bool visible, const Color& color, const EdgeInsets& tableInset) {
+    build();
     separatorVisible_ = visible;
     tableSeparatorInset_ = tableInset;
     separator_->setBackgroundColor(color);
@@ -120,6 +137,7 @@ void TableViewCell::setSeparatorAppearance(bool visible, const Color& color, con
 }
 
 void TableViewCell::layoutSubviews() {
+    build();
     const Rect b = bounds();
     double accessoryWidth = 0;
     if (accessoryView_) {
@@ -170,9 +188,17 @@ std::string TableViewCell::accessibilityLabel() const {
     return out;
 }
 
-TableViewHeaderFooterView::TableViewHeaderFooterView() : View(Rect(0, 0, 320, 22)) {
+TableViewHeaderFooterView::TableViewHeaderFooterView() : View(Rect(0, 0, 320, 22)) {}
+
+void TableViewHeaderFooterView::build() {
+    if (contentView_) return;
     contentView_ = make<View>(bounds());
     addSubview(contentView_);
+}
+
+Ref<View> TableViewHeaderFooterView::contentView() {
+    build();
+    return contentView_;
 }
 
 TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier) : TableViewHeaderFooterView() {
@@ -180,6 +206,7 @@ TableViewHeaderFooterView::TableViewHeaderFooterView(std::string reuseIdentifier
 }
 
 Ref<Label> TableViewHeaderFooterView::textLabel() {
+    build();
     if (!textLabel_) {
         textLabel_ = make<Label>(Rect());
         textLabel_->setFont(Font::boldSystemFont(17));
@@ -189,6 +216,7 @@ Ref<Label> TableViewHeaderFooterView::textLabel() {
 }
 
 void TableViewHeaderFooterView::layoutSubviews() {
+    build();
     contentView_->setFrame(bounds());
     if (textLabel_) textLabel_->setFrame(Rect(15, 0, std::max(0.0, bounds().width() - 30), bounds().height()));
 }

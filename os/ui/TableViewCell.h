@@ -27,7 +27,8 @@ public:
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     void setReuseIdentifier(std::string id) { reuseIdentifier_ = std::move(id); }
 
-    const Ref<View>& contentView() const { return contentView_; }
+    // The subviews are made on first use (a view cannot adopt subviews while it is constructed).
+    Ref<View> contentView();
     Ref<Label> textLabel();
     // Value-1, value-2 and subtitle cells only; nullptr for the default style.
     Ref<Label> detailTextLabel();
@@ -46,7 +47,7 @@ public:
     // A left inset of at least the cell's width (e.g. 10000) hides the separator.
     std::optional<EdgeInsets> separatorInset() const { return separatorInset_; }
     void setSeparatorInset(std::optional<EdgeInsets> i) { separatorInset_ = i; setNeedsLayout(); }
-    const Ref<View>& separatorView() const { return separator_; }
+    Ref<View> separatorView();
 
     bool isSelected() const { return selected_; }
     void setSelected(bool selected) { setSelectedAnimated(selected, false); }
@@ -70,7 +71,7 @@ public:
     void setSeparatorAppearance(bool visible, const Color& color, const EdgeInsets& tableInset);
 
 private:
-    void setUp();
+    void build();
 
     TableViewCellStyle style_ = TableViewCellStyle::Default;
     std::string reuseIdentifier_;
@@ -101,12 +102,13 @@ public:
 
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     void setReuseIdentifier(std::string id) { reuseIdentifier_ = std::move(id); }
-    const Ref<View>& contentView() const { return contentView_; }
+    Ref<View> contentView();
     Ref<Label> textLabel();
     virtual void prepareForReuse() {}
     void layoutSubviews() override;
 
 private:
+    void build();
     std::string reuseIdentifier_;
     Ref<View> contentView_;
     Ref<Label> textLabel_;

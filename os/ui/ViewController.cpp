@@ -280,10 +280,11 @@ bool ViewController::presentViewController(const Ref<ViewController>& controller
         host->addSubview(view);
     }
     bool covers = coversPresenter(controller->presentationStyle_);
-    controller->beginAppearanceTransition(true, animated);
     if (covers) presenter->beginAppearanceTransition(false, animated);
+    controller->beginAppearanceTransition(true, animated);
 
     auto finish = [presenter, controller, animated, covers, completion = std::move(completion)]() {
+        auto context = std::move(presenter->activeTransition_);
         presenter->presentationRunning_ = false;
         controller->beingPresented_ = false;
         controller->endAppearanceTransition();
@@ -295,6 +296,7 @@ bool ViewController::presentViewController(const Ref<ViewController>& controller
         if (auto td = controller->transitioningDelegate()) {
             if (auto animator = td->animationControllerForPresentedController(controller, presenter, keep)) {
                 auto ctx = make<TransitionContext>(host ? host : view, presenter, controller, animated, finish);
+                presenter->activeTransition_ = ctx;
                 animator->animateTransition(*ctx);
                 return true;
             }
@@ -333,6 +335,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, Completion com
     if (covers) presenter->beginAppearanceTransition(true, animated);
 
     auto finish = [presenter, presented, covers, completion = std::move(completion)]() {
+        auto context = std::move(presenter->activeTransition_);
         if (auto v = presented->viewIfLoaded()) v->removeFromSuperview();
         presenter->presented_ = nullptr;
         presenter->presentationRunning_ = false;
@@ -348,6 +351,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, Completion com
                 Ref<View> host = windowOrRootView(*presenter);
                 auto ctx = make<TransitionContext>(host ? host : presented->viewIfLoaded(), presented, presenter,
                                                    animated, finish);
+                presenter->activeTransition_ = ctx;
                 animator->animateTransition(*ctx);
                 return;
             }

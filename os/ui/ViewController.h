@@ -216,6 +216,7 @@ private:
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
     Weak<TransitioningDelegate> transitioningDelegate_;
     Ref<ViewController> presented_;
+    Ref<Object> activeTransition_;  // a custom transition's context, kept until it completes
     Weak<ViewController> presenting_;
     bool presentationRunning_ = false;
     bool beingPresented_ = false;

@@ -1,0 +1,339 @@
+#include "os/testing/UIDriver.h"
+
+#include "os/gfx/Image.h"
+#include "os/testing/Testing.h"
+#include "os/ui/ActionSheet.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/Application.h"
+#include "os/ui/Button.h"
+#include "os/ui/GestureRecognizer.h"
+#include "os/ui/Label.h"
+#include "os/ui/NavigationController.h"
+#include "os/ui/ScrollView.h"
+#include "os/ui/TabBarController.h"
+#include "os/ui/TableView.h"
+#include "os/ui/TableViewCell.h"
+#include "os/ui/TextField.h"
+#include "os/ui/ViewController.h"
+#include "os/ui/Window.h"
+
+namespace os::testing {
+
+namespace {
+
+bool isShown(const Ref<View>& v) {
+    for (auto p = v; p; p = p->superview())
+        if (p->isHidden() || p->alpha() < 0.01) return false;
+    return true;
+}
+
+void collect(const Ref<View>& v, const std::function<bool(const Ref<View>&)>& match, std::vector<Ref<View>>& out) {
+    if (v->isHidden() || v->alpha() < 0.01) return;
+    if (match(v)) out.push_back(v);
+    for (auto& s : v->subviews()) collect(s, match, out);
+}
+
+}  // namespace
+
+UIDriver::UIDriver(Ref<Window> window) : window_(std::move(window)) {}
+
+Ref<Window> UIDriver::window() const { return window_ ? window_ : Application::sharedApplication()->keyWindow(); }
+
+void UIDriver::layout() {
+    auto w = window();
+    if (!w) return;
+    w->layoutIfNeeded();
+    if (auto root = w->rootViewController()) root->layoutView();
+}
+
+// ---- Finding ----
+
+std::string UIDriver::textOf(const Ref<View>& view) {
+    if (!view) return {};
+    if (auto l = std::dynamic_pointer_cast<Label>(view)) return l->text();
+    if (auto b = std::dynamic_pointer_cast<Button>(view)) return b->currentTitle().value_or("");
+    if (auto f = std::dynamic_pointer_cast<TextField>(view)) return f->text();
+    if (auto c = std::dynamic_pointer_cast<TableViewCell>(view)) return c->textLabel()->text();
+    return {};
+}
+
+std::vector<Ref<View>> UIDriver::findAll(const std::function<bool(const Ref<View>&)>& match) const {
+    std::vector<Ref<View>> out;
+    auto w = window();
+    if (!w) return out;
+    // The front-most views first: alerts and presented screens sit at the end of the window.
+    std::vector<Ref<View>> all;
+    collect(w, match, all);
+    return {all.rbegin(), all.rend()};
+}
+
+Ref<View> UIDriver::findByLabel(const std::string& label) const {
+    auto hits = findAll([&](const Ref<View>& v) {
+        if (v->accessibilityLabel() == label) return true;
+        if (std::dynamic_pointer_cast<TableViewCell>(v)) return false;
+        return !label.empty() && textOf(v) == label;
+    });
+    // Prefer something that takes touches (a button over its title label).
+    for (auto& h : hits)
+        if (std::dynamic_pointer_cast<Control>(h)) return h;
+    return hits.empty() ? nullptr : hits.front();
+}
+
+Ref<View> UIDriver::findByIdentifier(const std::string& identifier) const {
+    auto hits = findAll([&](const Ref<View>& v) { return v->accessibilityIdentifier() == identifier; });
+    return hits.empty() ? nullptr : hits.front();
+}
+
+// ---- Touches ----
+
+Ref<View> UIDriver::tap(const Ref<View>& view) {
+    auto w = window();
+    if (!view || !w || !isShown(view)) return nullptr;
+    layout();
+    Rect b = view->bounds();
+    Point p = view->convertPointToView(b.center(), w);
+    return w->tap(p);
+}
+
+Ref<View> UIDriver::tapAt(Point windowPoint) {
+    auto w = window();
+    if (!w) return nullptr;
+    layout();
+    return w->tap(windowPoint);
+}
+
+bool UIDriver::tapLabel(const std::string& label) {
+    auto v = findByLabel(label);
+    if (!v) return false;
+    if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
+        for (auto p = cell->superview(); p; p = p->superview())
+            if (auto table = std::dynamic_pointer_cast<TableView>(p))
+                if (auto path = table->indexPathForCell(cell)) return selectRow(table, *path);
+    }
+    return tap(v) != nullptr;
+}
+
+// ---- Text ----
+
+bool UIDriver::type(const Ref<TextField>& field, const std::string& text) {
+    if (!field) return false;
+    bool all = true;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // One code point a keystroke.
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        all = field->insertText(text.substr(i, n)) && all;
+        i += n;
+    }
+    return all;
+}
+
+bool UIDriver::paste(const Ref<TextField>& field, const std::string& text) { return field && field->paste(text); }
+
+bool UIDriver::deleteBackward(const Ref<TextField>& field, int count) {
+    if (!field) return false;
+    bool all = true;
+    for (int i = 0; i < count; ++i) all = field->deleteBackward() && all;
+    return all;
+}
+
+bool UIDriver::pressReturn(const Ref<TextField>& field) { return field && field->pressReturn(); }
+
+// ---- Scrolling ----
+
+void UIDriver::scrollTo(const Ref<ScrollView>& scroll, Point offset) {
+    if (scroll) scroll->setContentOffset(offset);
+}
+
+void UIDriver::drag(const Ref<ScrollView>& scroll, Point fingerTranslation, Point fingerVelocity, int steps) {
+    if (!scroll) return;
+    steps = std::max(1, steps);
+    scroll->beginDragging();
+    for (int i = 0; i < steps; ++i) scroll->dragBy({fingerTranslation.x / steps, fingerTranslation.y / steps});
+    scroll->endDragging(fingerVelocity);
+}
+
+void UIDriver::finishScrolling(const Ref<ScrollView>& scroll) {
+    if (scroll) scroll->finishScrolling();
+}
+
+// ---- Tables ----
+
+Ref<TableViewCell> UIDriver::cellAt(const Ref<TableView>& table, const IndexPath& path) {
+    if (!table) return nullptr;
+    if (table->rectForRowAtIndexPath(path).isEmpty()) return nullptr;
+    if (auto c = table->cellForRowAtIndexPath(path)) return c;
+    table->scrollToRowAtIndexPath(path, TableViewScrollPosition::None, false);
+    return table->cellForRowAtIndexPath(path);
+}
+
+bool UIDriver::selectRow(const Ref<TableView>& table, const IndexPath& path) {
+    if (!table || path.section < 0 || path.section >= table->numberOfSections() || path.row < 0 ||
+        path.row >= table->numberOfRowsInSection(path.section))
+        return false;
+    cellAt(table, path);
+    table->userSelectRowAtIndexPath(path);
+    return true;
+}
+
+Ref<TableViewCell> UIDriver::cellWithText(const std::string& text) const {
+    for (auto& c : findAllOf<TableViewCell>())
+        if (textOf(c) == text || c->accessibilityLabel() == text) return c;
+    return nullptr;
+}
+
+// ---- Alerts and sheets ----
+
+std::vector<AlertInfo> UIDriver::alerts() const {
+    std::vector<AlertInfo> out;
+    for (auto& a : AlertView::visibleAlerts())
+        out.push_back({a->title().value_or(""), a->message().value_or(""), a->buttonTitles(), a->cancelButtonIndex()});
+    return out;
+}
+
+Ref<AlertView> UIDriver::topAlert() const {
+    auto list = AlertView::visibleAlerts();
+    return list.empty() ? nullptr : list.back();
+}
+
+bool UIDriver::pressAlertButton(long index) {
+    auto a = topAlert();
+    if (!a || index < 0 || index >= a->numberOfButtons()) return false;
+    a->pressButtonAtIndex(index);
+    return true;
+}
+
+bool UIDriver::pressAlertButton(const std::string& title) {
+    auto a = topAlert();
+    return a && a->pressButtonWithTitle(title);
+}
+
+Ref<ActionSheet> UIDriver::topActionSheet() const {
+    auto list = ActionSheet::visibleSheets();
+    return list.empty() ? nullptr : list.back();
+}
+
+std::vector<std::string> UIDriver::actionSheetButtons() const {
+    auto s = topActionSheet();
+    return s ? s->buttonTitles() : std::vector<std::string>{};
+}
+
+bool UIDriver::pressActionSheetButton(long index) {
+    auto s = topActionSheet();
+    if (!s || index < 0 || index >= s->numberOfButtons()) return false;
+    s->pressButtonAtIndex(index);
+    return true;
+}
+
+bool UIDriver::pressActionSheetButton(const std::string& title) {
+    auto s = topActionSheet();
+    return s && s->pressButtonWithTitle(title);
+}
+
+// ---- Gestures ----
+
+bool UIDriver::pinch(const Ref<View>& view, const std::vector<double>& scales) {
+    if (!view) return false;
+    for (auto& g : view->gestureRecognizers()) {
+        auto p = std::dynamic_pointer_cast<PinchGestureRecognizer>(g);
+        if (!p || !p->isEnabled()) continue;
+        auto w = window();
+        Point c = w ? view->convertPointToView(view->bounds().center(), w) : view->center();
+        p->setScale(1);
+        p->simulateState(GestureRecognizerState::Began, c);
+        for (double s : scales) {
+            p->setScale(s);
+            p->simulateState(GestureRecognizerState::Changed, c);
+        }
+        p->simulateState(GestureRecognizerState::Ended, c);
+        return true;
+    }
+    return false;
+}
+
+bool UIDriver::pan(const Ref<View>& view, const std::vector<Point>& translations, Point velocity) {
+    if (!view) return false;
+    for (auto& g : view->gestureRecognizers()) {
+        auto p = std::dynamic_pointer_cast<PanGestureRecognizer>(g);
+        if (!p || !p->isEnabled()) continue;
+        auto w = window();
+        Point c = w ? view->convertPointToView(view->bounds().center(), w) : view->center();
+        p->setSimulatedTranslation({});
+        p->simulateState(GestureRecognizerState::Began, c);
+        for (auto t : translations) {
+            p->setSimulatedTranslation(t);
+            p->simulateState(GestureRecognizerState::Changed, {c.x + t.x, c.y + t.y});
+        }
+        p->setSimulatedVelocity(velocity);
+        Point last = translations.empty() ? Point{} : translations.back();
+        p->simulateState(GestureRecognizerState::Ended, {c.x + last.x, c.y + last.y});
+        return true;
+    }
+    return false;
+}
+
+// ---- Time ----
+
+void UIDriver::advance(double seconds) { os::testing::advance(seconds); }
+
+void UIDriver::finishTransitions() { os::testing::advance(ViewController::kTransitionDuration + 0.05); }
+
+// ---- Controllers ----
+
+Ref<ViewController> UIDriver::rootViewController() const {
+    auto w = window();
+    return w ? w->rootViewController() : nullptr;
+}
+
+Ref<ViewController> UIDriver::visibleViewController() const {
+    auto c = rootViewController();
+    if (!c) return nullptr;
+    for (int guard = 0; guard < 64; ++guard) {
+        if (auto p = c->presentedViewController()) {
+            c = p;
+            continue;
+        }
+        if (auto nav = std::dynamic_pointer_cast<NavigationController>(c); nav && nav->topViewController()) {
+            c = nav->topViewController();
+            continue;
+        }
+        if (auto tab = std::dynamic_pointer_cast<TabBarController>(c); tab && tab->selectedViewController()) {
+            c = tab->selectedViewController();
+            continue;
+        }
+        break;
+    }
+    return c;
+}
+
+std::vector<Ref<ViewController>> UIDriver::navigationStack() const {
+    auto v = visibleViewController();
+    if (!v) return {};
+    if (auto nav = v->navigationController()) return nav->viewControllers();
+    return {};
+}
+
+// ---- Snapshots ----
+
+Ref<Image> UIDriver::snapshot() {
+    auto w = window();
+    if (!w) return nullptr;
+    layout();
+    return w->snapshot();
+}
+
+bool UIDriver::writeSnapshot(const std::string& path) {
+    auto w = window();
+    if (!w) return false;
+    layout();
+    return w->writeSnapshot(path);
+}
+
+Color UIDriver::pixelAt(Point p) {
+    auto img = snapshot();
+    if (!img) return Color::clear();
+    return img->pixelAt(static_cast<int>(p.x * img->scale()), static_cast<int>(p.y * img->scale()));
+}
+
+}  // namespace os::testing

@@ -1,0 +1,144 @@
+#include "os/ui/NavigationController.h"
+
+#include "ControllerTestSupport.h"
+#include "os/ui/Button.h"
+#include "os/ui/Label.h"
+#include "os/ui/View.h"
+
+namespace {
+
+using namespace uitest;
+using os::make;
+using os::NavigationController;
+using os::Ref;
+
+class NavigationControllerTest : public UIFixture {
+protected:
+    Ref<NavigationController> showNav(const Ref<os::ViewController>& root) {
+        auto nav = NavigationController::withRootViewController(root);
+        window->setRootViewController(nav);
+        log.clear();
+        return nav;
+    }
+};
+
+TEST_F(NavigationControllerTest, PushAndPopSendAppearanceInOrderAndPopReturnsTheScreen) {
+    auto a = recorder("A");
+    auto nav = showNav(a);
+    auto b = recorder("B");
+    nav->pushViewControllerAnimated(b, true);
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(b->navigationController(), nav.get());
+    EXPECT_EQ(log, (Log{"B.willMove", "B.viewDidLoad", "A.willDisappear", "B.willAppear", "B.didMove"}));
+    log.clear();
+    os::testing::advance(os::ViewController::kTransitionDuration);
+    EXPECT_EQ(log, (Log{"A.didDisappear", "B.didAppear"}));
+    EXPECT_EQ(a->viewIfLoaded()->superview(), nullptr);  // only the top screen is in the tree
+    log.clear();
+
+    EXPECT_EQ(nav->popViewControllerAnimated(false), b);
+    EXPECT_EQ(log, (Log{"B.willMoveNil", "B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear", "B.didMoveNil"}));
+    EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr);  // the root stays
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(NavigationControllerTest, PopToRootReturnsThePoppedScreensAndOnlyTheTopOneHearsAppearance) {
+    auto a = recorder("A"), b = recorder("B"), c = recorder("C");
+    auto nav = showNav(a);
+    nav->pushViewControllerAnimated(b, false);
+    nav->pushViewControllerAnimated(c, false);
+    log.clear();
+    auto popped = nav->popToRootViewControllerAnimated(false);
+    EXPECT_EQ(popped, (std::vector<Ref<os::ViewController>>{b, c}));
+    EXPECT_EQ(without(log, "Move"), (Log{"C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear"}));
+}
+
+TEST_F(NavigationControllerTest, SetViewControllersMakesTheOnlyScreenAndPushingTwiceIsIgnored) {
+    auto a = recorder("A"), b = recorder("B");
+    auto nav = showNav(a);
+    nav->setViewControllers({b});
+    EXPECT_EQ(nav->viewControllers(), (std::vector<Ref<os::ViewController>>{b}));
+    EXPECT_EQ(a->parentViewController(), nullptr);
+    EXPECT_EQ(b->view()->superview() != nullptr, true);
+    nav->pushViewControllerAnimated(b, false);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(NavigationControllerTest, BackButtonCallsTheOverridablePopAndBarShowsTitles) {
+    struct CountingNav : NavigationController {
+        using NavigationController::NavigationController;
+        int pops = 0;
+        Ref<os::ViewController> popViewControllerAnimated(bool animated) override {
+            ++pops;
+            return NavigationController::popViewControllerAnimated(animated);
+        }
+    };
+    auto a = recorder("A");
+    a->setTitle("Home");
+    auto nav = make<CountingNav>(a);
+    window->setRootViewController(nav);
+    auto b = recorder("B");
+    b->setTitle("Detail");
+    auto titleView = make<os::View>(os::Rect(0, 0, 100, 30));
+    b->navigationItem()->setTitleView(titleView);
+    nav->pushViewControllerAnimated(b, false);
+    EXPECT_EQ(nav->navigationBar()->backButton()->currentTitle(), "Home");
+    EXPECT_EQ(titleView->superview(), nav->navigationBar());
+
+    os::testing::UIDriver ui(window);
+    ASSERT_TRUE(ui.tapLabel("Home"));
+    ui.finishTransitions();
+    EXPECT_EQ(nav->pops, 1);
+    EXPECT_EQ(nav->topViewController(), a);
+    EXPECT_EQ(nav->navigationBar()->title(), "Home");
+    EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
+    // The title view is kept across showings.
+    nav->pushViewControllerAnimated(b, false);
+    EXPECT_EQ(b->navigationItem()->titleView(), titleView);
+}
+
+TEST_F(NavigationControllerTest, BarItemsRunTheirActionsAndHidingTheBarGivesTheContentTheWholeView) {
+    auto a = recorder("A");
+    int taps = 0;
+    a->navigationItem()->setRightBarButtonItem(
+        make<os::BarButtonItem>("Close", os::BarButtonItemStyle::Done, [&](os::BarButtonItem&) { ++taps; }));
+    auto nav = showNav(a);
+    os::testing::UIDriver ui(window);
+    ASSERT_TRUE(ui.tapLabel("Close"));
+    EXPECT_EQ(taps, 1);
+    auto inWindow = [&] { return a->view()->convertRectToView(a->view()->bounds(), window); };
+    EXPECT_EQ(inWindow(), os::Rect(0, 64, 320, 504));  // under the status bar and the bar
+    nav->setNavigationBarHidden(true);
+    EXPECT_EQ(inWindow(), window->bounds());
+}
+
+TEST_F(NavigationControllerTest, VisibleControllerIsTheModalWhenOneIsUpAndDelegateHearsWillShow) {
+    struct Delegate : os::NavigationControllerDelegate {
+        std::vector<std::string> shown;
+        void navigationControllerWillShowViewController(NavigationController&, os::ViewController& c, bool) override {
+            shown.push_back(static_cast<RecordingController&>(c).name());
+        }
+    };
+    auto a = recorder("A"), b = recorder("B"), m = recorder("M");
+    auto nav = showNav(a);
+    auto d = std::make_shared<Delegate>();
+    nav->setDelegate(d);
+    nav->pushViewControllerAnimated(b, false);
+    b->presentViewController(m, false);
+    EXPECT_EQ(nav->visibleViewController(), m);
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(d->shown, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(nav->supportedInterfaceOrientations(), os::InterfaceOrientationMaskPortrait);
+    EXPECT_FALSE(nav->shouldAutorotate());
+}
+
+TEST_F(NavigationControllerTest, WithoutANavigationControllerAPushSegueShowsNothing) {
+    auto a = recorder("A");
+    window->setRootViewController(a);
+    auto segue = make<os::StoryboardSegue>("Push", os::SegueKind::Push, a, recorder("B"));
+    segue->perform();
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(a->navigationController(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "os/ui/TableView.h"
+
+#include "ControllerTestSupport.h"
+#include "os/ui/Label.h"
+#include "os/ui/TableViewController.h"
+
+namespace {
+
+using namespace uitest;
+using os::IndexPath;
+using os::make;
+using os::Rect;
+using os::Ref;
+using os::TableView;
+using os::TableViewCell;
+
+class TableViewTest : public UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        source = std::make_shared<ListSource>();
+        table = make<TableView>(Rect(0, 0, 320, 440));
+        window->addSubview(table);
+    }
+    void attach() {
+        table->setDataSource(source);
+        table->setDelegate(source);
+        table->reloadData();
+    }
+    std::shared_ptr<ListSource> source;
+    Ref<TableView> table;
+};
+
+TEST_F(TableViewTest, ContentSizeAddsHeadersRowsAndFootersAndEveryHeightIsAskedOnEachReload) {
+    source->rows = {2, 0, 3};
+    source->headers = {"First", "", "Third"};  // "" means no header
+    source->height = [](const IndexPath& p) { return std::optional<double>(p.section == 2 ? 60 : std::optional<double>()); };
+    auto header = make<os::View>(Rect(0, 0, 320, 100));
+    table->setTableHeaderView(header);
+    attach();
+    EXPECT_EQ(table->contentSize().height, 100 + 22 + 2 * 44 + 22 + 3 * 60);
+    EXPECT_EQ(source->calls.size(), 5u);
+    EXPECT_EQ(table->rectForRowAtIndexPath({2, 1}), Rect(0, 100 + 22 + 88 + 22 + 60, 320, 60));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), Rect::zero());
+    source->calls.clear();
+    table->beginUpdates();  // an empty pair asks again
+    table->endUpdates();
+    EXPECT_EQ(source->calls.size(), 5u);
+}
+
+TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndScrollingReusesThem) {
+    source->rows = {30};
+    attach();
+    EXPECT_EQ(table->visibleCells().size(), 10u);  // 440 / 44
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 9}), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 10}), nullptr);
+    long made = source->made;
+    table->setContentOffset({0, 44 * 20});
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    auto cell = table->cellForRowAtIndexPath({0, 25});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->textLabel()->text(), "0.25");
+    EXPECT_EQ(source->made, made);  // the rows that left were reused
+    EXPECT_EQ(table->indexPathForCell(cell), (IndexPath{0, 25}));
+    EXPECT_EQ(table->indexPathForCell(make<TableViewCell>()), std::nullopt);
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 44 * 20 + 50}), (IndexPath{0, 21}));
+}
+
+TEST_F(TableViewTest, DequeueFormsFromQueuePrototypeOrNothing) {
+    struct ProtoCell : TableViewCell {
+        using TableViewCell::TableViewCell;
+        int awakes = 0, reuses = 0;
+        void awakeFromNib() override { ++awakes; }
+        void prepareForReuse() override { ++reuses; }
+    };
+    EXPECT_EQ(table->dequeueReusableCellWithIdentifier("None"), nullptr);
+    auto made = table->dequeueReusableCellWithIdentifierForIndexPath("None", {0, 0});  // always a cell
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->reuseIdentifier(), "None");
+
+    table->registerPrototypeCell("Proto", [] { return make<ProtoCell>(); });
+    auto p = std::dynamic_pointer_cast<ProtoCell>(table->dequeueReusableCellWithIdentifier("Proto"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->awakes, 1);
+    EXPECT_TRUE(p->isFromNib());
+    EXPECT_EQ(p->reuseIdentifier(), "Proto");
+
+    table->registerClassForCellReuseIdentifier([] { return make<ProtoCell>(); }, "Class");
+    auto c = std::dynamic_pointer_cast<ProtoCell>(table->dequeueReusableCellWithIdentifier("Class"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->awakes, 0);  // made by its initialiser, not decoded
+
+    os::Nib::registerNib("HeaderNib", [](const Ref<os::Object>&) {
+        return std::vector<Ref<os::Object>>{make<os::TableViewHeaderFooterView>()};
+    });
+    table->registerNibForHeaderFooterViewReuseIdentifier(os::Nib::nibWithName("HeaderNib"), "Header");
+    auto h = table->dequeueReusableHeaderFooterViewWithIdentifier("Header");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->frame().height(), 22);  // a header's height can be read from a dequeued one
+}
+
+TEST_F(TableViewTest, QueuedCellsGetPrepareForReuse) {
+    struct Cell : TableViewCell {
+        using TableViewCell::TableViewCell;
+        int reuses = 0;
+        void prepareForReuse() override { ++reuses; }
+    };
+    struct Source : ListSource {
+        Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
+            auto cell = t.dequeueReusableCellWithIdentifierForIndexPath("C", p);
+            cell->textLabel()->setText(p.description());
+            return cell;
+        }
+    };
+    auto s = std::make_shared<Source>();
+    s->rows = {40};
+    table->registerClassForCellReuseIdentifier([] { return make<Cell>(os::TableViewCellStyle::Default, "C"); }, "C");
+    table->setDataSource(s);
+    table->reloadData();
+    table->setContentOffset({0, 44 * 30});
+    int reused = 0;
+    for (auto& c : table->visibleCells()) reused += std::static_pointer_cast<Cell>(c)->reuses;
+    EXPECT_EQ(reused, 10);
+}
+
+TEST_F(TableViewTest, SectionsDefaultToOneWithoutTheMethodAndNoDataSourceMeansEmpty) {
+    struct OneSection : os::TableViewDataSource {
+        long tableViewNumberOfRowsInSection(TableView&, long) override { return 2; }
+        Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, const IndexPath&) override {
+            return make<TableViewCell>();
+        }
+    };
+    auto s = std::make_shared<OneSection>();
+    table->setDataSource(s);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->visibleCells().size(), 2u);
+    table->setDataSource(nullptr);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 0);
+    EXPECT_TRUE(table->visibleCells().empty());
+    EXPECT_EQ(table->contentSize().height, 0);
+}
+
+TEST_F(TableViewTest, UpdatesAreCheckedAgainstTheDataSourceCounts) {
+    source->rows = {3, 2};
+    attach();
+    source->rows = {4, 2};
+    table->insertRowsAtIndexPaths({{0, 3}});
+    EXPECT_TRUE(table->updateConsistencyFailures().empty());
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 3}), nullptr);
+
+    // The data source still reports the old count: the fault shows, without a crash.
+    table->deleteRowsAtIndexPaths({{1, 0}});
+    ASSERT_EQ(table->updateConsistencyFailures().size(), 1u);
+    EXPECT_NE(table->updateConsistencyFailures()[0].find("invalid number of rows in section 1"), std::string::npos);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+
+    table->clearUpdateConsistencyFailures();
+    source->rows = {4};
+    table->beginUpdates();
+    table->deleteSections({1});
+    table->reloadRowsAtIndexPaths({{0, 0}});
+    table->endUpdates();
+    EXPECT_TRUE(table->updateConsistencyFailures().empty());
+    EXPECT_EQ(table->numberOfSections(), 1);
+
+    source->rows = {4, 1};
+    table->insertSections({0});  // the new section would have to come first with its own count
+    EXPECT_EQ(table->updateConsistencyFailures().size(), 1u);
+}
+
+TEST_F(TableViewTest, UserSelectionAndSelectionFromCode) {
+    source->rows = {5};
+    attach();
+    os::testing::UIDriver ui(window);
+    ASSERT_TRUE(ui.selectRow(table, {0, 1}));
+    EXPECT_EQ(source->calls.back(), "didSelect {0, 1} selected");
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    ui.selectRow(table, {0, 2});
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 2}}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+
+    source->calls.clear();
+    table->selectRowAtIndexPath(IndexPath{0, 4}, false);  // from code: the delegate hears nothing
+    EXPECT_TRUE(source->calls.empty());
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 4})->isSelected());
+
+    source->redirect = IndexPath{0, 0};
+    ui.selectRow(table, {0, 3});
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 0}));
+    source->refuse = true;
+    source->calls.clear();
+    ui.selectRow(table, {0, 3});
+    EXPECT_EQ(source->calls, (std::vector<std::string>{"willSelect {0, 3}"}));
+    EXPECT_FALSE(ui.selectRow(table, {0, 9}));
+
+    table->reloadData();  // reloading clears the selection
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+}
+
+TEST_F(TableViewTest, MultipleSelectionTapOnASelectedRowDeselectsIt) {
+    source->rows = {5};
+    table->setAllowsMultipleSelection(true);
+    attach();
+    os::testing::UIDriver ui(window);
+    ui.selectRow(table, {0, 1});
+    ui.selectRow(table, {0, 3});
+    EXPECT_EQ(table->indexPathsForSelectedRows().size(), 2u);
+    ui.selectRow(table, {0, 1});
+    EXPECT_EQ(source->calls.back(), "didDeselect {0, 1}");
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 3}}));
+}
+
+TEST_F(TableViewTest, ATouchOnARowSelectsItThroughHitTesting) {
+    source->rows = {5};
+    attach();
+    os::testing::UIDriver ui(window);
+    ui.tapAt({100, 44 * 2 + 10});
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2}));
+}
+
+TEST_F(TableViewTest, ScrollToRowAndSubviewsAddedToTheTableStayInFront) {
+    source->rows = {50};
+    attach();
+    auto overlay = make<os::View>(Rect(0, 0, 50, 50));
+    table->addSubview(overlay);
+    table->scrollToRowAtIndexPath({0, 30}, os::TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 44 * 30);
+    EXPECT_EQ(table->subviews().back(), overlay);
+    table->scrollToRowAtIndexPath({0, 49}, os::TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 50 * 44 - 440);  // clamped at the end
+}
+
+TEST_F(TableViewTest, StaticTableControllerFallsBackToTheSceneForSectionsItDoesNotOverride) {
+    struct Settings : os::TableViewController {
+        using TableViewController::TableViewController;
+        long tableViewNumberOfRowsInSection(TableView& t, long s) override {
+            return s == 1 ? 1 : TableViewController::tableViewNumberOfRowsInSection(t, s);
+        }
+        Ref<TableViewCell> tableViewCellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
+            if (p.section == 1) {
+                auto c = make<TableViewCell>();
+                c->textLabel()->setText("Overridden");
+                return c;
+            }
+            return TableViewController::tableViewCellForRowAtIndexPath(t, p);
+        }
+    };
+    auto controller = make<Settings>(os::TableViewStyle::Grouped);
+    auto cellA = make<TableViewCell>(), cellB = make<TableViewCell>(), cellC = make<TableViewCell>();
+    cellA->textLabel()->setText("A");
+    controller->tableView()->setStaticSections({{.headerTitle = "One", .cells = {cellA, cellB}, .heights = {50, 60}},
+                                                {.cells = {cellC}}});
+    window->setRootViewController(controller);
+    auto t = controller->tableView();
+    EXPECT_EQ(t->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(t->cellForRowAtIndexPath({0, 0}), cellA);
+    EXPECT_EQ(t->rectForRowAtIndexPath({0, 1}).height(), 60);
+    EXPECT_EQ(t->cellForRowAtIndexPath({1, 0})->textLabel()->text(), "Overridden");
+}
+
+TEST_F(TableViewTest, SeparatorsFollowTheTableStyleColourAndInset) {
+    source->rows = {2};
+    table->setSeparatorColor(os::Color::fromHex(0x555555));
+    attach();
+    auto cell = table->cellForRowAtIndexPath({0, 0});
+    cell->layoutIfNeeded();
+    EXPECT_FALSE(cell->separatorView()->isHidden());
+    EXPECT_EQ(cell->separatorView()->backgroundColor(), os::Color::fromHex(0x555555));
+    cell->setSeparatorInset(os::EdgeInsets{0, 10000, 0, 0});
+    cell->layoutIfNeeded();
+    EXPECT_TRUE(cell->separatorView()->isHidden());
+    table->setSeparatorStyle(os::TableViewCellSeparatorStyle::None);
+    auto other = table->cellForRowAtIndexPath({0, 1});
+    other->layoutIfNeeded();
+    EXPECT_TRUE(other->separatorView()->isHidden());
+}
+
+}  // namespace
