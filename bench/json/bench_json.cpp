@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
@@ -239,7 +240,17 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The machine is shared: by default each benchmark runs in repetitions interleaved at random with
+    // the others', so a change of load weighs on all of them alike, and the ratios use the medians.
+    // Flags given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleave});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    argc = count;
+    argv = args.data();
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("catalogue text: %zu bytes\n", text().size());
     RatioReporter reporter;
