@@ -1,0 +1,34 @@
+#include "kits/social/SocialKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using os::kit::SocialKit;
+
+TEST(SocialKit, HooksAnswerAsScriptedAndAreRecorded) {
+    auto kit = SocialKit::sharedInstance();
+    EXPECT_TRUE(kit->applicationDidFinishLaunching({}));
+    EXPECT_FALSE(kit->applicationOpenURL("zemvale://SavedInventory", "com.example.mail", nullptr));
+    kit->setOpenURLResult(true);
+    kit->setLaunchResult(false);
+    EXPECT_TRUE(kit->applicationOpenURL("fb123://authorize", std::nullopt, "note"));
+    EXPECT_FALSE(kit->applicationDidFinishLaunching(os::Dictionary{{"url", "zemvale://x"}}));
+    kit->activateApp();
+    kit->activateApp();
+
+    EXPECT_EQ(kit->launches().size(), 2u);
+    auto urls = kit->openedURLs();
+    ASSERT_EQ(urls.size(), 2u);
+    EXPECT_EQ(urls[0].sourceApplication, "com.example.mail");
+    EXPECT_FALSE(urls[0].result);
+    EXPECT_TRUE(urls[1].result);
+    EXPECT_EQ(kit->activations(), 2);
+
+    auto queued = kit->queuedEvents();
+    ASSERT_EQ(queued.size(), 6u);
+    EXPECT_EQ(queued[1]["url"].stringValue(), "zemvale://SavedInventory");
+    EXPECT_EQ(queued[5]["event"].stringValue(), "activateApp");
+}
+
+}  // namespace
