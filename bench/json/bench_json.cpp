@@ -1,6 +1,9 @@
 // Reading a catalogue-shaped JSON text (~5 MB, generated here) into our Value, against the
 // parser's own DOM (the floor) and against nlohmann::json; writing it back, against nlohmann.
-// After the runs it prints the ratios of the mean times.
+// Two floors: the parser reusing one document (each of our reads also frees its value in the
+// timing), and each parse keeping a document of its own, freed outside the timing (against our
+// reads with the value freed outside the timing). After the runs it prints the ratios of the
+// median times.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
