@@ -1,6 +1,7 @@
 #include "os/ui/Application.h"
 
 #include <algorithm>
+#include <map>
 
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
@@ -158,6 +159,24 @@ void Application::registerUserNotificationSettings(unsigned types) {
         if (!app || !app->delegate_) return;
         app->delegate_->applicationDidRegisterUserNotificationSettings(*app, types);
     });
+}
+
+// ---- Delegate classes ----
+
+namespace {
+std::map<std::string, Application::DelegateFactory>& delegateClasses() {
+    static auto* m = new std::map<std::string, Application::DelegateFactory>;
+    return *m;
+}
+}  // namespace
+
+void Application::registerDelegateClass(const std::string& name, DelegateFactory factory) {
+    delegateClasses()[name] = std::move(factory);
+}
+
+Ref<ApplicationDelegate> Application::makeDelegateNamed(const std::string& name) {
+    auto it = delegateClasses().find(name);
+    return it == delegateClasses().end() || !it->second ? nullptr : it->second();
 }
 
 // ---- Lifecycle ----

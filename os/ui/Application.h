@@ -131,6 +131,11 @@ public:
     // The first launch argument after the program path, when it is an own-scheme URL.
     static std::optional<std::string> launchURLFromArguments(int argc, const char* const* argv);
 
+    // Delegate classes by name, for the entry point that is given a class name.
+    using DelegateFactory = std::function<Ref<ApplicationDelegate>()>;
+    static void registerDelegateClass(const std::string& name, DelegateFactory factory);
+    static Ref<ApplicationDelegate> makeDelegateNamed(const std::string& name);  // nullptr when unknown
+
     double launchTime() const { return launchTime_; }
     void setLaunchTime(double t) { launchTime_ = t; }
 

@@ -8,6 +8,7 @@
 #include "os/gfx/TextLayout.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
+#include "os/ui/Appearance.h"
 
 namespace os {
 
@@ -257,6 +258,17 @@ std::string Button::accessibilityLabel() const {
     if (!set.empty()) return set;
     if (auto a = currentAttributedTitle()) return a->string();
     return currentTitle().value_or("");
+}
+
+void Button::applyAppearance() {
+    Control::applyAppearance();
+    for (const auto& r : Appearance::recordsFor(*this)) {
+        if (r.property == "titleColor") {
+            if (auto c = std::get_if<Color>(&r.value)) setTitleColorForState(*c, r.state);
+        } else if (r.property == "backgroundImage") {
+            if (auto i = std::get_if<Ref<Image>>(&r.value)) setBackgroundImageForState(*i, r.state);
+        }
+    }
 }
 
 }  // namespace os

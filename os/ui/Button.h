@@ -69,6 +69,7 @@ public:
     void layoutSubviews() override;
     void drawRect(Context& context, const Rect& rect) override;
     bool drawsContent() const override { return true; }
+    void applyAppearance() override;
     Size sizeThatFits(Size size) const override;
     Size intrinsicContentSize() const override;
     std::string accessibilityLabel() const override;

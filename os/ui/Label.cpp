@@ -4,6 +4,7 @@
 
 #include "os/gfx/Context.h"
 #include "os/gfx/TextLayout.h"
+#include "os/ui/Appearance.h"
 
 namespace os {
 
@@ -132,6 +133,17 @@ Size Label::intrinsicContentSize() const {
 std::string Label::accessibilityLabel() const {
     std::string set = View::accessibilityLabel();
     return set.empty() ? text_ : set;
+}
+
+void Label::applyAppearance() {
+    View::applyAppearance();
+    for (const auto& r : Appearance::recordsFor(*this)) {
+        if (r.property == "textColor") {
+            if (auto c = std::get_if<Color>(&r.value)) setTextColor(*c);
+        } else if (r.property == "font") {
+            if (auto f = std::get_if<Font>(&r.value)) setFont(*f);
+        }
+    }
 }
 
 }  // namespace os

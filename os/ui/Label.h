@@ -62,6 +62,7 @@ public:
 
     void drawRect(Context& context, const Rect& rect) override;
     bool drawsContent() const override { return true; }
+    void applyAppearance() override;
     Size sizeThatFits(Size size) const override;
     Size intrinsicContentSize() const override;
     std::string accessibilityLabel() const override;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "os/runtime/RunLoop.h"
+#include "os/ui/Appearance.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Layer.h"
 #include "os/ui/LayoutConstraint.h"
@@ -15,6 +16,7 @@ namespace os {
 View::View() : View(Rect::zero()) {}
 
 View::View(const Rect& frame) : layer_(make<Layer>()) {
+    appearanceSerial_ = Appearance::nextViewSerial();
     layer_->setOwnerView(this);
     bounds_ = Rect(0, 0, frame.size.width, frame.size.height);
     center_ = frame.center();
@@ -348,8 +350,22 @@ void View::notifyDidMoveToWindow() {
     } else {
         window_ = super ? super->window() : nullptr;
     }
+    if (!appearanceApplied_ && window_.lock()) {
+        appearanceApplied_ = true;
+        applyAppearance();
+    }
     didMoveToWindow();
     for (const auto& sub : std::vector<Ref<View>>(subviews_)) sub->notifyDidMoveToWindow();
+}
+
+void View::applyAppearance() {
+    for (const auto& r : Appearance::recordsFor(*this)) {
+        if (r.property == "tintColor") {
+            if (auto c = std::get_if<Color>(&r.value)) setTintColor(*c);
+        } else if (r.property == "backgroundColor") {
+            if (auto c = std::get_if<Color>(&r.value)) setBackgroundColor(*c);
+        }
+    }
 }
 
 // ---- Layout ----

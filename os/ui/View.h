@@ -192,6 +192,12 @@ public:
 
     std::string description() const override;
 
+    // ---- Appearance ----
+    // Applies the appearance values recorded before this view was made (once, when it first
+    // enters a window). Subclasses apply their own properties and call up.
+    virtual void applyAppearance();
+    unsigned long appearanceSerial() const { return appearanceSerial_; }
+
     // Used by Window when a view tree joins or leaves it.
     void notifyWillMoveToWindow(const Ref<Window>& window);
     void notifyDidMoveToWindow();
@@ -237,6 +243,8 @@ private:
     std::vector<Ref<LayoutConstraint>> constraints_;
     std::vector<Ref<GestureRecognizer>> gestureRecognizers_;
     Weak<Responder> owningController_;
+    unsigned long appearanceSerial_ = 0;
+    bool appearanceApplied_ = false;
 };
 
 }  // namespace os
