@@ -1,0 +1,22 @@
+#include "app/shell/ZVLogMasking.h"
+
+#include <gtest/gtest.h>
+
+TEST(ZVLogMaskingTest, MasksKeyedValuesAndAddresses) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"u?zemvale_token=abc&b=1", "u?zemvale_token=<masked>&b=1"},
+        {"u?a=1&access_token=xyz", "u?a=1&access_token=<masked>"},
+        {"u?my_zemvale_token=abc", "u?my_zemvale_token=abc"},
+        {"{\n    email = \"a b\";\n    lname = Smith;\n}", "{\n    email = \"<masked>\";\n    lname = <masked>;\n}"},
+        {"{\"phone\": \"555-1234\", \"zip\": \"90210\"}", "{\"phone\": \"<masked>\", \"zip\": \"90210\"}"},
+        {"mail jo.x+1@mail.example.com now", "mail <masked> now"},
+        {"@handle and a@b", "@handle and a@b"},
+        {"FNAME=Jo", "FNAME=<masked>"},
+        {"emails are fine", "emails are fine"},
+        {"trailing email =", "trailing email ="},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZVLogMasking::maskedText(c.in), c.out) << c.in;
+}
