@@ -6,6 +6,10 @@
 
 namespace os {
 
+namespace {
+const Color kTint = Color::fromRGB255(0, 122, 255);
+}  // namespace
+
 NavigationBar::NavigationBar() : NavigationBar(Rect(0, 0, 320, kHeight)) {}
 
 NavigationBar::NavigationBar(const Rect& frame) : View(frame) { setBackgroundColor(Color::withWhite(0.97)); }
@@ -46,6 +50,7 @@ void NavigationBar::clearItems() {
 
 Ref<Button> NavigationBar::buttonForItem(const Ref<BarButtonItem>& item) {
     auto b = make<Button>(Rect(0, 0, 60, 30));
+    b->setTitleColorForState(item->tintColor().value_or(kTint), ControlStateNormal);
     if (!item->title().empty()) b->setTitleForState(item->title(), ControlStateNormal);
     if (item->image()) b->setImageForState(item->image(), ControlStateNormal);
     b->setEnabled(item->isEnabled());
@@ -80,6 +85,7 @@ void NavigationBar::showItems(Ref<NavigationItem> top, Ref<NavigationItem> back)
         if (t.empty()) t = "Back";
         backButton_ = make<Button>(Rect(0, 0, 60, 30));
         backButton_->setTitleForState(t, ControlStateNormal);
+        backButton_->setTitleColorForState(kTint, ControlStateNormal);
         backButton_->setAccessibilityLabel(t);
         backButton_->addTarget(this, [this](const Ref<Control>&, const Event*) {
             if (backAction_) backAction_();
