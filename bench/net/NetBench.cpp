@@ -139,13 +139,13 @@ int main(int argc, char** argv) {
     runBareCurl();
     runSession();
     // The two sides take turns, round after round, so that a busy machine disturbs both alike.
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 10;
     for (int round = 0; round < kRounds; ++round) {
         std::string suffix = "/round:" + std::to_string(round);
         benchmark::RegisterBenchmark(("BM_BareCurlMulti" + suffix).c_str(), BM_BareCurlMulti)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
         benchmark::RegisterBenchmark(("BM_URLSession" + suffix).c_str(), BM_URLSession)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -317,8 +317,15 @@ struct Transport::Impl {
                 flags.erase(id);
             }
             bool busy = !adds.empty() || !blocks.empty();
-            for (auto& t : adds) add(std::move(t));
             for (auto& b : blocks) b();
+            {
+                // Transfers the blocks just started join this turn.
+                std::lock_guard lock(mutex);
+                for (auto& t : toAdd) adds.push_back(std::move(t));
+                toAdd.clear();
+                hasQueued.store(!toCancel.empty() || !posts.empty(), std::memory_order_release);
+            }
+            for (auto& t : adds) add(std::move(t));
 
             int running = 0;
             curl_multi_perform(multi, &running);
