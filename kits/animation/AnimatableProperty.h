@@ -1,7 +1,8 @@
 #pragma once
 // A named property that animations can drive: how to read and write it on a target object, as a
 // vector of numbers (1 for a scalar, 2 for a point or size, 4 for a rectangle x, y, width, height),
-// and the threshold under which a change no longer counts. Properties are registered by name.
+// and the threshold under which a change no longer counts. Properties are registered by name, once
+// per process (the registry outlives singleton resets).
 #include <functional>
 #include <string>
 #include <vector>

@@ -215,10 +215,14 @@ TEST(Animator, ValuesThatDoNotFitThePropertyAreRefused) {
 }
 
 TEST(AnimatableProperty, RegistryByName) {
-    EXPECT_EQ(AnimatableProperty::propertyWithName("box.alpha"), nullptr);
-    auto alpha = alphaProperty();
-    AnimatableProperty::registerProperty(alpha);
-    EXPECT_EQ(AnimatableProperty::propertyWithName("box.alpha"), alpha);
+    EXPECT_EQ(AnimatableProperty::propertyWithName("registry.unknown"), nullptr);
+    auto first = AnimatableProperty::make<Box>(
+        "registry.alpha", [](Box& b) { return AnimatableValue{b.alpha}; }, [](Box&, const AnimatableValue&) {});
+    auto second = AnimatableProperty::make<Box>(
+        "registry.alpha", [](Box& b) { return AnimatableValue{b.alpha}; }, [](Box&, const AnimatableValue&) {});
+    AnimatableProperty::registerProperty(first);
+    AnimatableProperty::registerProperty(second);
+    EXPECT_EQ(AnimatableProperty::propertyWithName("registry.alpha"), second);
 }
 
 }  // namespace
