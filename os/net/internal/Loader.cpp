@@ -165,6 +165,7 @@ void Loader::attempt(URLRequest request) {
     if (url->scheme() != "http" && url->scheme() != "https") return fail(URLErrorCode::UnsupportedURL);
     if (url->host().empty()) return fail(URLErrorCode::BadURL, "no host");
 
+    attemptGotHeaders_ = false;
     // Cache.
     validating_ = nullptr;
     storing_ = false;
@@ -246,6 +247,7 @@ void Loader::attempt(URLRequest request) {
 
 bool Loader::onHeaders(int status, HeaderList headers) {
     if (cancelled_) return false;
+    attemptGotHeaders_ = true;
     URLRequest request = currentRequest();
     const Ref<URL>& url = request.url();
     auto response = make<HTTPURLResponse>(url, status, std::move(headers));
@@ -344,7 +346,20 @@ bool Loader::onData(const char* data, std::size_t size) {
 }
 
 void Loader::onComplete(int transportCode, long urlErrorCode, const std::string& message) {
-    if (transportCode != 0 || urlErrorCode != 0) return fail(urlErrorCode ? urlErrorCode : URLErrorCode::Unknown, message, transportCode);
+    if (transportCode != 0 || urlErrorCode != 0) {
+        // A kept-alive connection the server closed meanwhile: an idempotent request that got no
+        // reply at all is sent once more, on a fresh connection.
+        URLRequest request = currentRequest();
+        const std::string& m = request.HTTPMethod();
+        bool idempotent = m == "GET" || m == "HEAD" || m == "PUT" || m == "DELETE" || m == "OPTIONS";
+        if (urlErrorCode == URLErrorCode::NetworkConnectionLost && !attemptGotHeaders_ && idempotent &&
+            connectionRetries_ == 0 && !cancelled_) {
+            ++connectionRetries_;
+            attempt(std::move(request));
+            return;
+        }
+        return fail(urlErrorCode ? urlErrorCode : URLErrorCode::Unknown, message, transportCode);
+    }
     if (storing_ && response_) {
         if (auto cache = config_->effectiveURLCache())
             cache->storeCachedResponseForRequest(make<CachedURLResponse>(response_, std::move(body_), Clock::now()),

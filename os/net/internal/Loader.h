@@ -58,6 +58,8 @@ private:
     std::atomic<std::uint64_t> transferId_{0};
     int redirects_ = 0;
     int authAttempts_ = 0;
+    int connectionRetries_ = 0;
+    bool attemptGotHeaders_ = false;
     Ref<CachedURLResponse> validating_;  // the stored reply a conditional request may confirm
     Ref<HTTPURLResponse> response_;
     bool storing_ = false;
