@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "os/gfx/Context.h"
 
@@ -61,7 +62,7 @@ void ActivityIndicatorView::drawRect(Context& ctx, const Rect& rect) {
     ctx.setLineWidth(std::max(1.5, r / 5));
     ctx.setLineCap(LineCap::Round);
     for (int i = 0; i < 12; ++i) {
-        double a = i * M_PI / 6;
+        double a = i * std::numbers::pi / 6;
         ctx.setStrokeColor(color().colorWithAlpha(0.25 + 0.75 * i / 11.0));
         ctx.strokeLineSegments({{c.x + std::cos(a) * r * 0.5, c.y + std::sin(a) * r * 0.5},
                                 {c.x + std::cos(a) * r * 0.9, c.y + std::sin(a) * r * 0.9}});

@@ -55,11 +55,14 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     if (!scrollEnabled_) return;
     auto me = self<View>();
     switch (pan.state()) {
-        case GestureRecognizerState::Began:
+        case GestureRecognizerState::Began: {
             stopScrolling();
             beginDragging();
+            Point t = pan.translationInView(me);  // the content follows the whole finger travel
+            dragBy(t);
             pan.setTranslationInView({0, 0}, me);
             break;
+        }
         case GestureRecognizerState::Changed: {
             Point t = pan.translationInView(me);
             dragBy(t);

@@ -1,0 +1,133 @@
+#include "os/ui/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "os/gfx/Context.h"
+#include "os/gfx/Image.h"
+#include "os/testing/TestEnvironment.h"
+#include "os/ui/Label.h"
+#include "os/ui/Layer.h"
+#include "os/ui/ShapeLayer.h"
+#include "os/ui/Window.h"
+#include "PrintHelpers.h"
+
+namespace {
+
+using os::Color;
+using os::Rect;
+
+// The colour of the point (x, y) in points of an image at its scale.
+Color at(const os::Image& image, double x, double y) {
+    return image.pixelAt(static_cast<int>(x * image.scale()), static_cast<int>(y * image.scale()));
+}
+
+TEST(Renderer, BackgroundsSubviewsAlphaAndHiddenViews) {
+    auto root = os::make<os::View>(Rect(0, 0, 100, 100));
+    root->setBackgroundColor(Color::white());
+    auto red = os::make<os::View>(Rect(10, 10, 30, 30));
+    red->setBackgroundColor(Color::red());
+    auto half = os::make<os::View>(Rect(50, 10, 30, 30));
+    half->setBackgroundColor(Color::blue());
+    half->setAlpha(0.5);
+    auto hidden = os::make<os::View>(Rect(10, 50, 30, 30));
+    hidden->setBackgroundColor(Color::black());
+    hidden->setHidden(true);
+    root->addSubview(red);
+    root->addSubview(half);
+    root->addSubview(hidden);
+    auto image = os::Renderer::imageOfView(*root, 2);
+    EXPECT_EQ(image->pixelWidth(), 200);
+    EXPECT_TRUE(at(*image, 20, 20).isClose(Color::red()));
+    EXPECT_TRUE(at(*image, 60, 20).isClose(Color::withRGBA(0.5, 0.5, 1), 2.0 / 255));
+    EXPECT_TRUE(at(*image, 20, 60).isClose(Color::white()));
+    EXPECT_TRUE(at(*image, 5, 5).isClose(Color::white()));
+}
+
+TEST(Renderer, CornerRadiusBorderMasksAndScrolledBounds) {
+    auto root = os::make<os::View>(Rect(0, 0, 100, 100));
+    auto card = os::make<os::View>(Rect(0, 0, 100, 100));
+    card->setBackgroundColor(Color::green());
+    card->layer()->setCornerRadius(20);
+    card->layer()->setBorderWidth(4);
+    card->layer()->setBorderColor(Color::black());
+    card->layer()->setMasksToBounds(true);
+    auto overflow = os::make<os::View>(Rect(-20, 40, 200, 20));  // sticks out on both sides
+    overflow->setBackgroundColor(Color::red());
+    card->addSubview(overflow);
+    root->addSubview(card);
+    auto image = os::Renderer::imageOfView(*root, 1);
+    EXPECT_EQ(at(*image, 1, 1).a(), 0);                          // the rounded corner is clear
+    EXPECT_TRUE(at(*image, 50, 2).isClose(Color::black()));       // border, on top
+    EXPECT_TRUE(at(*image, 50, 20).isClose(Color::green()));
+    EXPECT_TRUE(at(*image, 50, 50).isClose(Color::red()));
+    EXPECT_TRUE(at(*image, 1, 50).isClose(Color::black()));       // the border covers the subview
+
+    // A bounds origin (a scroll offset) moves the content.
+    card->setBounds(Rect(0, 30, 100, 100));
+    image = os::Renderer::imageOfView(*root, 1);
+    EXPECT_TRUE(at(*image, 50, 20).isClose(Color::red()));
+}
+
+TEST(Renderer, LabelTextUsesTheLabelsColour) {
+    auto label = os::make<os::Label>(Rect(0, 0, 120, 40));
+    label->setText("MMMM");
+    label->setFont(os::Font::boldSystemFont(30));
+    label->setTextColor(Color::fromHex(0x004D99));
+    auto image = os::Renderer::imageOfView(*label, 2);
+    // Somewhere in the text the exact colour shows; outside the glyphs it is clear.
+    bool found = false;
+    for (int x = 0; x < image->pixelWidth() && !found; ++x)
+        for (int y = 0; y < image->pixelHeight() && !found; ++y)
+            found = image->pixelAt(x, y).isClose(Color::fromHex(0x004D99), 2.0 / 255);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(at(*image, 119, 1).a(), 0);
+}
+
+TEST(Renderer, OwnDrawRectShapeLayersAndShadows) {
+    class Underlined : public os::View {
+    public:
+        using View::View;
+        bool drawsContent() const override { return true; }
+        void drawRect(os::Context& ctx, const Rect&) override {
+            ctx.setStrokeColor(Color::withRGBA(0, 77 / 255.0, 153 / 255.0));
+            ctx.setLineWidth(1);
+            ctx.strokeLineSegments({{0, bounds().size.height - 0.5}, {bounds().size.width, bounds().size.height - 0.5}});
+        }
+    };
+    auto root = os::make<os::View>(Rect(0, 0, 100, 100));
+    auto underlined = os::make<Underlined>(Rect(0, 0, 100, 20));
+    root->addSubview(underlined);
+    auto shape = os::make<os::ShapeLayer>();
+    shape->setFrame(Rect(0, 40, 20, 20));
+    shape->setPath(os::Path::rect(Rect(0, 0, 20, 20)));
+    shape->setFillColor(Color::red());
+    root->layer()->addSublayer(shape);
+    auto shadowed = os::make<os::View>(Rect(50, 40, 20, 20));
+    shadowed->setBackgroundColor(Color::white());
+    shadowed->layer()->setShadowOpacity(1);
+    shadowed->layer()->setShadowOffset({0, 10});
+    shadowed->layer()->setShadowRadius(0);
+    root->addSubview(shadowed);
+
+    auto image = os::Renderer::imageOfView(*root, 1);
+    EXPECT_TRUE(at(*image, 50, 19).isClose(Color::withRGBA(0, 77 / 255.0, 153 / 255.0), 2.0 / 255));
+    EXPECT_EQ(at(*image, 50, 18).a(), 0);
+    EXPECT_TRUE(at(*image, 10, 50).isClose(Color::red()));
+    EXPECT_TRUE(at(*image, 60, 45).isClose(Color::white()));
+    EXPECT_TRUE(at(*image, 60, 65).isClose(Color::black()));  // the shadow, 10 points down
+}
+
+TEST(Renderer, WindowSnapshotIsAPngAtTheScreenScale) {
+    auto window = os::make<os::Window>(Rect(0, 0, 320, 480));
+    window->setScreenScale(2);
+    window->setBackgroundColor(Color::white());
+    std::string path = os::testing::TestEnvironment::sandboxFolder() + "/shot.png";
+    ASSERT_TRUE(window->writeSnapshot(path));
+    os::Error error;
+    auto image = os::Image::fromFile(path, 1, &error);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 640);
+    EXPECT_EQ(image->pixelHeight(), 960);
+}
+
+}  // namespace
