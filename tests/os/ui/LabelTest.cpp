@@ -1,0 +1,53 @@
+#include "os/ui/Label.h"
+
+#include <gtest/gtest.h>
+
+#include "os/gfx/TextLayout.h"
+#include "PrintHelpers.h"
+
+namespace {
+
+using os::Rect;
+
+TEST(Label, SizeThatFitsFollowsLinesAndWidth) {
+    auto label = os::make<os::Label>(Rect(0, 0, 100, 20));
+    label->setFont(os::Font::systemFont(15));
+    label->setText("A\nB\nC");
+    label->setNumberOfLines(0);
+    double line = os::sizeWithFont("A", os::Font::systemFont(15)).height;
+    EXPECT_NEAR(label->sizeThatFits({100, 0}).height, 3 * line, 1e-9);
+    label->setNumberOfLines(2);
+    EXPECT_NEAR(label->sizeThatFits({100, 0}).height, 2 * line, 1e-9);
+
+    label->setNumberOfLines(1);
+    label->setText("a long single line of text that is wider than the label");
+    EXPECT_GT(label->sizeThatFits({100, 0}).width, 100);  // one line: unconstrained width
+    label->setNumberOfLines(0);
+    EXPECT_LE(label->sizeThatFits({100, 0}).width, 100);
+}
+
+TEST(Label, AttributedRunsKeepTheirAttributesAndFallBackToTheLabels) {
+    auto label = os::make<os::Label>();
+    label->setFont(os::Font::fontWithName("Helvetica", 13));
+    label->setTextColor(os::Color::gray());
+    os::AttributedString text("Deal ");
+    os::TextAttributes bold;
+    bold.font = os::Font::fontWithName("Helvetica-Bold", 15);
+    text.append("Anchor\u2120", bold);
+    label->setAttributedText(text);
+    EXPECT_EQ(label->text(), "Deal Anchor\u2120");
+    auto runs = label->attributedText().runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].range, (os::TextRange{0, 5}));
+    EXPECT_FALSE(runs[0].attributes.font);  // no attributes of its own
+    auto resolved = label->resolvedText().runs();
+    ASSERT_EQ(resolved.size(), 2u);
+    EXPECT_EQ(resolved[0].attributes.font->fontName(), "Helvetica");
+    EXPECT_EQ(*resolved[0].attributes.color, os::Color::gray());
+    EXPECT_EQ(resolved[1].attributes.font->fontName(), "Helvetica-Bold");
+    label->setText("plain");
+    EXPECT_FALSE(label->hasAttributedText());
+    EXPECT_EQ(label->accessibilityLabel(), "plain");
+}
+
+}  // namespace
