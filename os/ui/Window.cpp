@@ -122,8 +122,12 @@ void Window::deliver(ActiveTouch& active, TouchPhase phase) {
     TouchSet set{active.touch};
     Event event{set, Clock::now()};
     auto recognizers = active.recognizers;
+    auto excluded = [&](const GestureRecognizer* g) {
+        return std::find(active.excluded.begin(), active.excluded.end(), g) != active.excluded.end();
+    };
     for (const auto& g : recognizers) {
-        if (!g->isEnabled() || !g->view()) continue;
+        if (!g->isEnabled() || !g->view() || excluded(g.get())) continue;
+        bool wasActive = g->state() == GestureRecognizerState::Began || g->state() == GestureRecognizerState::Changed;
         switch (phase) {
             case TouchPhase::Began:
                 g->clearRecognizedInSequence();
@@ -133,6 +137,22 @@ void Window::deliver(ActiveTouch& active, TouchPhase phase) {
             case TouchPhase::Stationary: g->touchesMoved(set, event); break;
             case TouchPhase::Ended: g->touchesEnded(set, event); break;
             case TouchPhase::Cancelled: g->touchesCancelled(set, event); break;
+        }
+        bool began = !wasActive && g->isContinuous() &&
+                     (g->state() == GestureRecognizerState::Began || g->state() == GestureRecognizerState::Changed);
+        if (!began) continue;
+        // A continuous gesture that begins takes the touch from the others, unless either side
+        // allows both at once.
+        for (const auto& other : recognizers) {
+            if (other == g || excluded(other.get())) continue;
+            if (other->state() != GestureRecognizerState::Possible) continue;
+            auto dg = g->delegate();
+            auto dother = other->delegate();
+            bool together = (dg && dg->gestureRecognizerShouldRecognizeSimultaneouslyWith(*g, *other)) ||
+                            (dother && dother->gestureRecognizerShouldRecognizeSimultaneouslyWith(*other, *g));
+            if (together) continue;
+            active.excluded.push_back(other.get());
+            other->simulateState(GestureRecognizerState::Failed);
         }
     }
     auto view = active.touch->view();

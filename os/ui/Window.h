@@ -57,6 +57,7 @@ private:
     struct ActiveTouch {
         Ref<Touch> touch;
         std::vector<Ref<GestureRecognizer>> recognizers;
+        std::vector<const GestureRecognizer*> excluded;  // failed because another one began
         bool deliverToView = true;
     };
     void deliver(ActiveTouch& active, TouchPhase phase);

@@ -169,3 +169,37 @@ TEST_F(GestureFixture, ATapRecognizerAboveAButtonLeavesTheButtonItsTap) {
 }
 
 }  // namespace
+
+namespace {
+
+class Together : public os::GestureRecognizerDelegate {
+public:
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWith(os::GestureRecognizer&, os::GestureRecognizer&) override {
+        return true;
+    }
+};
+
+TEST_F(GestureFixture, ABeginningPanExcludesOthersUnlessSimultaneousIsAllowed) {
+    for (bool simultaneous : {false, true}) {
+        std::vector<GestureRecognizerState> inner, outer;
+        auto child = os::make<os::View>(Rect(0, 0, 320, 240));
+        view->addSubview(child);
+        auto innerPan = os::make<os::PanGestureRecognizer>([&](const os::Ref<os::GestureRecognizer>& g) {
+            inner.push_back(g->state());
+        });
+        child->addGestureRecognizer(innerPan);
+        auto outerPan = attach<os::PanGestureRecognizer>(outer);
+        auto together = std::make_shared<Together>();
+        if (simultaneous) outerPan->setDelegate(together);
+        window->touchBegan({100, 100});
+        window->touchMoved({100, 150});
+        window->touchMoved({100, 170});
+        window->touchEnded({100, 170});
+        EXPECT_EQ(inner.size(), 3u);
+        EXPECT_EQ(outer.size(), simultaneous ? 3u : 0u) << "simultaneous " << simultaneous;
+        view->removeGestureRecognizer(outerPan);
+        child->removeFromSuperview();
+    }
+}
+
+}  // namespace
