@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "os/base/Singleton.h"
 #include "os/ui/Application.h"
 #include "os/ui/Button.h"
 #include "os/ui/Label.h"
@@ -14,7 +15,10 @@ namespace {
 constexpr double kRowHeight = 44;
 
 std::vector<Ref<ActionSheet>>& sheets() {
-    static auto* s = new std::vector<Ref<ActionSheet>>;
+    static auto* s = [] {
+        registerSingletonReset("os.ui.actionSheets", [] { ActionSheet::resetAll(); });
+        return new std::vector<Ref<ActionSheet>>;
+    }();
     return *s;
 }
 

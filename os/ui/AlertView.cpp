@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "os/base/Singleton.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Application.h"
 #include "os/ui/Button.h"
@@ -23,7 +24,11 @@ struct AlertQueue {
 };
 
 AlertQueue& alerts() {
-    static AlertQueue* q = new AlertQueue;
+    static AlertQueue* q = [] {
+        // Tests start without alerts: the harness resets every registered singleton.
+        registerSingletonReset("os.ui.alerts", [] { AlertView::resetAll(); });
+        return new AlertQueue;
+    }();
     return *q;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "os/base/Singleton.h"
 #include "os/ui/Application.h"
 #include "os/ui/View.h"
 #include "os/ui/ViewController.h"
@@ -12,7 +13,15 @@ namespace os {
 namespace {
 
 std::vector<Ref<PopoverController>>& popovers() {
-    static auto* p = new std::vector<Ref<PopoverController>>;
+    static auto* p = [] {
+        registerSingletonReset("os.ui.popovers", [] {
+            auto& list = popovers();
+            auto copy = list;
+            list.clear();
+            for (auto& c : copy) c->dismissPopoverAnimated(false);
+        });
+        return new std::vector<Ref<PopoverController>>;
+    }();
     return *p;
 }
 

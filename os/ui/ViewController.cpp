@@ -1,6 +1,7 @@
 #include "os/ui/ViewController.h"
 
 #include "os/base/Log.h"
+#include "os/base/Singleton.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/PopoverController.h"
@@ -420,14 +421,21 @@ void ViewController::unwindWithAction(const std::string& action, const SegueSend
 // ---- Rotation ----
 
 InterfaceOrientation ViewController::currentOrientation() { return gOrientation; }
-void ViewController::setCurrentOrientation(InterfaceOrientation o) { gOrientation = o; }
+void ViewController::setCurrentOrientation(InterfaceOrientation o) {
+    static bool registered = [] {
+        registerSingletonReset("os.ui.orientation", [] { gOrientation = InterfaceOrientation::Portrait; });
+        return true;
+    }();
+    (void)registered;
+    gOrientation = o;
+}
 InterfaceOrientation ViewController::interfaceOrientation() const { return gOrientation; }
 
 void ViewController::rotateTo(InterfaceOrientation orientation, double duration) {
     auto keep = self<ViewController>();
     auto from = gOrientation;
     forEachInTree([&](ViewController& c) { c.willRotateToInterfaceOrientation(orientation, duration); });
-    gOrientation = orientation;
+    setCurrentOrientation(orientation);
     forEachInTree([&](ViewController& c) { c.layoutView(); });
     forEachInTree([&](ViewController& c) { c.didRotateFromInterfaceOrientation(from); });
 }
