@@ -22,14 +22,14 @@ Registry& registry() {
 AnimatableProperty::AnimatableProperty(std::string name, Reader reader, Writer writer, double threshold)
     : name_(std::move(name)), reader_(std::move(reader)), writer_(std::move(writer)), threshold_(threshold) {}
 
-void AnimatableProperty::registerProperty(const Ref<AnimatableProperty>& property) {
+void AnimatableProperty::add(const Ref<AnimatableProperty>& property) {
     if (!property) return;
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     r.properties[property->name()] = property;
 }
 
-Ref<AnimatableProperty> AnimatableProperty::propertyWithName(const std::string& name) {
+Ref<AnimatableProperty> AnimatableProperty::named(const std::string& name) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     auto found = r.properties.find(name);

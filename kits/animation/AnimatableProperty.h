@@ -36,8 +36,8 @@ public:
     }
 
     // Registry: registering a name again replaces it; an unknown name gives nullptr.
-    static void registerProperty(const Ref<AnimatableProperty>& property);
-    static Ref<AnimatableProperty> propertyWithName(const std::string& name);
+    static void add(const Ref<AnimatableProperty>& property);
+    static Ref<AnimatableProperty> named(const std::string& name);
 
 private:
     std::string name_;

@@ -60,7 +60,7 @@ void Animator::startIfDue(Object& target, Running& running, double now) {
     if (a.isStarted() || now < running.addedAt + a.beginTime()) return;
     a.begin(a.property()->read(target), running.addedAt + std::max(0.0, a.beginTime()));
     if (a.fromValue()) a.property()->write(target, a.startValue());
-    if (a.animationDidStart) a.animationDidStart(a);
+    if (a.onStart) a.onStart(a);
 }
 
 void Animator::removeAnimation(const Ref<Object>& target, const std::string& key) {
@@ -126,7 +126,7 @@ void Animator::tick() {
                     AnimatableValue value;
                     done = animation->valueAt(std::max(0.0, now - animation->startTime()), value);
                     animation->property()->write(*target, value);
-                    if (animation->animationDidApply) animation->animationDidApply(*animation);
+                    if (animation->onFrame) animation->onFrame(*animation);
                 }
             } catch (const Exception&) {
                 // A value that no longer fits the property when it starts late: drop it.

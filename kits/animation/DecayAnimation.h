@@ -1,6 +1,7 @@
 #pragma once
-// Moves on from the start value at the given velocity, slowing down by `deceleration` every
-// millisecond, and ends where it comes to rest (its to value, worked out at the start).
+// Moves on from the start value at the given velocity, which dies away exponentially at
+// `friction` per second (v(t) = v0 e^(-friction t)), and ends where it comes to rest: start +
+// v0 / friction, its end value, worked out at the start.
 #include "kits/animation/PropertyAnimation.h"
 
 namespace os::kit {
@@ -11,8 +12,8 @@ public:
 
     const AnimatableValue& velocity() const { return velocity_; }
     void setVelocity(AnimatableValue v) { velocity_ = std::move(v); }  // units a second
-    double deceleration() const { return deceleration_; }
-    void setDeceleration(double d);  // default 0.998; kept within (0, 1)
+    double friction() const { return friction_; }
+    void setFriction(double perSecond);  // default 2; a value that is not positive keeps it
 
     // Where it comes to rest; valid once started.
     AnimatableValue endValue() const override;
@@ -23,7 +24,7 @@ protected:
 
 private:
     AnimatableValue velocity_;
-    double deceleration_ = 0.998;
+    double friction_ = 2;
 };
 
 }  // namespace os::kit

@@ -26,8 +26,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    std::function<void(PropertyAnimation&)> animationDidStart;
-    std::function<void(PropertyAnimation&)> animationDidApply;
+    std::function<void(PropertyAnimation&)> onStart;
+    std::function<void(PropertyAnimation&)> onFrame;
     // finished is false when the animation was removed or replaced before its end.
     std::function<void(PropertyAnimation&, bool finished)> completionBlock;
 

@@ -50,11 +50,11 @@ Ref<Attribution> Attribution::create(const std::string& accountName, const std::
         s.instance = make<Attribution>(accountName, developerSecret, std::move(config));
         made = s.instance;
     }
-    made->fireAutomaticEvents();
+    made->sendStartEvents();
     return made;
 }
 
-Ref<Attribution> Attribution::instance() {
+Ref<Attribution> Attribution::sharedInstance() {
     auto& s = shared();
     std::lock_guard lock(s.mutex);
     return s.instance;
@@ -68,22 +68,22 @@ Attribution::Attribution(std::string accountName, std::string developerSecret, A
 
 Attribution::~Attribution() = default;
 
-void Attribution::fireAutomaticEvents() {
-    if (config_.fireAutomaticInstallEvent) {
+void Attribution::sendStartEvents() {
+    if (config_.sendsInstallEvent) {
         std::string library = Sandbox::libraryPath();
         std::string marker = library.empty() ? std::string() : library + "/Attribution/installed";
         auto fm = FileManager::defaultManager();
         if (!marker.empty() && !fm->fileExistsAtPath(marker)) {
             fm->createDirectoryAtPath(library + "/Attribution", true);
             fm->createFileAtPath(marker);
-            fireEvent("install");
+            sendEvent("install");
         }
     }
-    if (config_.fireAutomaticOpenEvent) fireEvent("open");
+    if (config_.sendsOpenEvent) sendEvent("open");
 }
 
-void Attribution::fireEvent(const std::string& name, const Dictionary& parameters) {
-    Event event{name, config_.globalEventParams};
+void Attribution::sendEvent(const std::string& name, const Dictionary& parameters) {
+    Event event{name, config_.globalParameters};
     for (const auto& [key, value] : parameters)
         if (!value.isNull()) event.parameters.set(key, value);
     Dictionary record{{"name", name}, {"account", accountName_}, {"parameters", event.parameters}};
@@ -93,14 +93,14 @@ void Attribution::fireEvent(const std::string& name, const Dictionary& parameter
     events_.push_back(std::move(event));
 }
 
-std::vector<Attribution::Event> Attribution::firedEvents() const {
+std::vector<Attribution::Event> Attribution::sentEvents() const {
     std::lock_guard lock(mutex_);
     return events_;
 }
 
 std::vector<Value> Attribution::queuedEvents() const { return queue_->records(); }
 
-void Attribution::getConversionData(ConversionHandler completion) {
+void Attribution::requestConversionData(ConversionHandler completion) {
     {
         std::lock_guard lock(mutex_);
         ++queries_;

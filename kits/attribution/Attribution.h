@@ -32,7 +32,7 @@ public:
     static Ref<Attribution> create(const std::string& accountName, const std::string& developerSecret,
                                    AttributionConfig config = AttributionConfig::defaultConfig());
     // The instance of this run, or nullptr.
-    static Ref<Attribution> instance();
+    static Ref<Attribution> sharedInstance();
 
     Attribution(std::string accountName, std::string developerSecret, AttributionConfig config);
     ~Attribution() override;
@@ -41,12 +41,12 @@ public:
     const AttributionConfig& config() const { return config_; }
     bool hasDeveloperSecret(const std::string& secret) const { return secret == secret_; }
 
-    void fireEvent(const std::string& name, const Dictionary& parameters = {});
-    std::vector<Event> firedEvents() const;
+    void sendEvent(const std::string& name, const Dictionary& parameters = {});
+    std::vector<Event> sentEvents() const;
     std::vector<Value> queuedEvents() const;
 
     using ConversionHandler = std::function<void(std::optional<Data> data)>;
-    void getConversionData(ConversionHandler completion);
+    void requestConversionData(ConversionHandler completion);
     int conversionQueries() const;
 
     // Tests: the reply of every conversion query (process-wide; cleared by the singleton reset).
@@ -62,7 +62,7 @@ private:
     std::vector<Event> events_;
     int queries_ = 0;
 
-    void fireAutomaticEvents();
+    void sendStartEvents();
 };
 
 }  // namespace os::kit

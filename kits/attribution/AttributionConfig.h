@@ -9,10 +9,10 @@ namespace os::kit {
 
 struct AttributionConfig {
     // Parameters added to every event the kit sends (an event's own parameters win).
-    Dictionary globalEventParams;
+    Dictionary globalParameters;
     std::optional<std::string> deviceIdentifier;
-    bool fireAutomaticInstallEvent = true;
-    bool fireAutomaticOpenEvent = true;
+    bool sendsInstallEvent = true;
+    bool sendsOpenEvent = true;
 
     static AttributionConfig defaultConfig() { return {}; }
 };

@@ -54,13 +54,12 @@ bool AudienceTracker::isValid() const {
     return true;
 }
 
-std::optional<Error> AudienceTracker::trackPageView(const std::string& pageName, const Dictionary& pageAttributes,
-                                                    const Dictionary& userAttributes) {
-    return track(Call{"pageView", pageName, withoutNulls(pageAttributes), withoutNulls(userAttributes), {}});
+std::optional<Error> AudienceTracker::trackPageView(const std::string& pageName, const Dictionary& attributes) {
+    return track(Call{"pageView", pageName, withoutNulls(attributes), {}});
 }
 
 std::optional<Error> AudienceTracker::trackEvent(const std::string& name, const Dictionary& attributes) {
-    return track(Call{"event", name, withoutNulls(attributes), {}, {}});
+    return track(Call{"event", name, withoutNulls(attributes), {}});
 }
 
 std::optional<Error> AudienceTracker::track(Call call) {
@@ -75,8 +74,7 @@ std::optional<Error> AudienceTracker::track(Call call) {
     if (!call.error)
         queue_->append(Dictionary{{"kind", call.kind},
                                   {"name", call.name},
-                                  {"attributes", call.attributes},
-                                  {"userAttributes", call.userAttributes}});
+                                  {"attributes", call.attributes}});
     {
         std::lock_guard lock(s.mutex);
         s.calls.push_back(call);

@@ -25,7 +25,6 @@ public:
         std::string kind;  // "pageView" or "event"
         std::string name;
         Dictionary attributes;
-        Dictionary userAttributes;
         std::optional<Error> error;
     };
 
@@ -36,8 +35,7 @@ public:
     bool isValid() const;
 
     // nullopt on success. Null attribute values are left out.
-    std::optional<Error> trackPageView(const std::string& pageName, const Dictionary& pageAttributes,
-                                       const Dictionary& userAttributes = {});
+    std::optional<Error> trackPageView(const std::string& pageName, const Dictionary& attributes);
     std::optional<Error> trackEvent(const std::string& name, const Dictionary& attributes);
 
     std::vector<Call> calls() const;  // this tracker's

@@ -73,9 +73,13 @@ void SandboxQueue::removeFirst(std::size_t count) {
     std::string target = path();
     if (target.empty() || count == 0) return;
     queue_->async([target, count] {
+        // Count records as records() does: unreadable lines among the first ones go with them.
         auto lines = readLines(target);
+        std::size_t removed = 0, i = 0;
+        for (; i < lines.size() && removed < count; ++i)
+            if (JSONReader::read(lines[i], JSONReader::Options{.allowFragments = true})) ++removed;
         std::ostringstream rest;
-        for (std::size_t i = count; i < lines.size(); ++i) rest << lines[i] << '\n';
+        for (; i < lines.size(); ++i) rest << lines[i] << '\n';
         FileManager::defaultManager()->writeText(rest.str(), target, true);
     });
 }

@@ -16,7 +16,7 @@ struct ConsoleLogger::Impl {
 ConsoleLogger::ConsoleLogger() : impl_(std::make_unique<Impl>()) {
     impl_->out->set_pattern("%v");
     impl_->out->set_level(spdlog::level::trace);
-    setLogFormatter(make<DefaultLogFormatter>());
+    setFormatter(make<DefaultLogFormatter>());
 }
 
 ConsoleLogger::~ConsoleLogger() = default;

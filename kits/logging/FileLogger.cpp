@@ -15,7 +15,7 @@ namespace os::kit {
 struct FileLogger::Impl {
     std::mutex mutex;
     double rollingFrequency = 86400;
-    std::uint64_t maximumFileSize = 1024 * 1024;
+    std::uint64_t fileSizeLimit = 1024 * 1024;
     std::string path;
     double created = 0;
     std::uint64_t size = 0;
@@ -47,13 +47,13 @@ struct FileLogger::Impl {
 
     bool due(double now) const {
         if (rollingFrequency > 0 && now - created >= rollingFrequency) return true;
-        return maximumFileSize > 0 && size >= maximumFileSize;
+        return fileSizeLimit > 0 && size >= fileSizeLimit;
     }
 };
 
 FileLogger::FileLogger(Ref<LogFileManager> manager)
     : manager_(manager ? std::move(manager) : make<LogFileManager>()), impl_(std::make_unique<Impl>()) {
-    setLogFormatter(make<DefaultLogFormatter>());
+    setFormatter(make<DefaultLogFormatter>());
 }
 
 FileLogger::~FileLogger() {
@@ -71,46 +71,46 @@ void FileLogger::setRollingFrequency(double seconds) {
     impl_->rollingFrequency = seconds;
 }
 
-std::uint64_t FileLogger::maximumFileSize() const {
+std::uint64_t FileLogger::fileSizeLimit() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->maximumFileSize;
+    return impl_->fileSizeLimit;
 }
 
-void FileLogger::setMaximumFileSize(std::uint64_t bytes) {
+void FileLogger::setFileSizeLimit(std::uint64_t bytes) {
     std::lock_guard lock(impl_->mutex);
-    impl_->maximumFileSize = bytes;
+    impl_->fileSizeLimit = bytes;
 }
 
-void FileLogger::rollLogFile() {
+void FileLogger::rollOver() {
     std::lock_guard lock(impl_->mutex);
     impl_->close();
-    if (auto path = manager_->createNewLogFile()) impl_->open(*path, Clock::now(), 0);
+    if (auto path = manager_->startNewFile()) impl_->open(*path, Clock::now(), 0);
 }
 
-std::string FileLogger::currentLogFilePath() {
+std::string FileLogger::currentFilePath() {
     std::lock_guard lock(impl_->mutex);
     auto& d = *impl_;
     double now = Clock::now();
     auto fm = FileManager::defaultManager();
     // The folder may have changed (a new sandbox) or the file may have gone.
     if (!d.path.empty() &&
-        (d.path.rfind(manager_->logsDirectory() + "/", 0) != 0 || !fm->fileExistsAtPath(d.path)))
+        (d.path.rfind(manager_->folder() + "/", 0) != 0 || !fm->fileExistsAtPath(d.path)))
         d.close();
     if (!d.path.empty() && d.due(now)) d.close();
     if (d.path.empty()) {
-        auto infos = manager_->sortedLogFileInfos();
+        auto infos = manager_->logFilesNewestFirst();
         if (!infos.empty()) {
             const auto& newest = infos.front();
             Impl probe;
             probe.rollingFrequency = d.rollingFrequency;
-            probe.maximumFileSize = d.maximumFileSize;
+            probe.fileSizeLimit = d.fileSizeLimit;
             probe.created = newest.creationTime;
             probe.size = newest.size;
             if (!probe.due(now)) d.open(newest.path, newest.creationTime, newest.size);
         }
     }
     if (d.path.empty()) {
-        if (auto path = manager_->createNewLogFile()) d.open(*path, now, 0);
+        if (auto path = manager_->startNewFile()) d.open(*path, now, 0);
     }
     return d.path;
 }
@@ -118,7 +118,7 @@ std::string FileLogger::currentLogFilePath() {
 void FileLogger::logMessage(const LogMessage& message) {
     auto line = formattedLine(message);
     if (!line) return;
-    if (currentLogFilePath().empty()) return;
+    if (currentFilePath().empty()) return;
     std::lock_guard lock(impl_->mutex);
     if (!impl_->out) return;
     impl_->out->info("{}", *line);

@@ -24,9 +24,9 @@ int number(const std::string& s, std::size_t from, std::size_t count) { return s
 
 }  // namespace
 
-LogFileManager::LogFileManager(std::string logsDirectory) : directory_(std::move(logsDirectory)) {}
+LogFileManager::LogFileManager(std::string folder) : directory_(std::move(folder)) {}
 
-std::string LogFileManager::logsDirectory() const {
+std::string LogFileManager::folder() const {
     if (!directory_.empty()) return directory_;
     std::string caches = Sandbox::cachesPath();
     return caches.empty() ? std::string() : caches + "/Logs";
@@ -42,7 +42,7 @@ void LogFileManager::setMaximumNumberOfLogFiles(std::size_t count) {
         std::lock_guard lock(mutex_);
         maximum_ = count;
     }
-    deleteOldLogFiles();
+    pruneOldFiles();
 }
 
 std::optional<double> LogFileManager::creationTimeFromName(const std::string& name) {
@@ -62,17 +62,17 @@ std::optional<double> LogFileManager::creationTimeFromName(const std::string& na
     return static_cast<double>(timegm(&tm));
 }
 
-std::vector<LogFileInfo> LogFileManager::sortedLogFileInfos() const {
-    std::vector<LogFileInfo> infos;
-    std::string folder = logsDirectory();
-    if (folder.empty()) return infos;
+std::vector<LogFile> LogFileManager::logFilesNewestFirst() const {
+    std::vector<LogFile> infos;
+    std::string dir = folder();
+    if (dir.empty()) return infos;
     auto fm = FileManager::defaultManager();
-    auto names = fm->contentsOfDirectoryAtPath(folder);
+    auto names = fm->contentsOfDirectoryAtPath(dir);
     if (!names) return infos;
     for (const auto& name : *names) {
         auto created = creationTimeFromName(name);
         if (!created) continue;
-        LogFileInfo info{folder + "/" + name, name, *created, 0};
+        LogFile info{dir + "/" + name, name, *created, 0};
         if (auto attributes = fm->attributesOfItemAtPath(info.path)) {
             if (attributes->isDirectory) continue;
             info.size = attributes->size;
@@ -80,21 +80,21 @@ std::vector<LogFileInfo> LogFileManager::sortedLogFileInfos() const {
         infos.push_back(std::move(info));
     }
     // The names sort by time and then by their sequence number.
-    std::sort(infos.begin(), infos.end(), [](const LogFileInfo& a, const LogFileInfo& b) { return a.name > b.name; });
+    std::sort(infos.begin(), infos.end(), [](const LogFile& a, const LogFile& b) { return a.name > b.name; });
     return infos;
 }
 
-std::vector<std::string> LogFileManager::sortedLogFilePaths() const {
+std::vector<std::string> LogFileManager::logFilePathsNewestFirst() const {
     std::vector<std::string> paths;
-    for (const auto& info : sortedLogFileInfos()) paths.push_back(info.path);
+    for (const auto& info : logFilesNewestFirst()) paths.push_back(info.path);
     return paths;
 }
 
-std::optional<std::string> LogFileManager::createNewLogFile() {
-    std::string folder = logsDirectory();
-    if (folder.empty()) return std::nullopt;
+std::optional<std::string> LogFileManager::startNewFile() {
+    std::string dir = folder();
+    if (dir.empty()) return std::nullopt;
     auto fm = FileManager::defaultManager();
-    if (!fm->createDirectoryAtPath(folder, true)) return std::nullopt;
+    if (!fm->createDirectoryAtPath(dir, true)) return std::nullopt;
 
     std::time_t t = static_cast<std::time_t>(Clock::now());
     std::tm tm{};
@@ -105,19 +105,19 @@ std::optional<std::string> LogFileManager::createNewLogFile() {
     for (int sequence = 0; sequence < 1000; ++sequence) {
         char name[96];
         std::snprintf(name, sizeof name, "log-%s-%03d.log", stamp, sequence);
-        std::string path = folder + "/" + name;
+        std::string path = dir + "/" + name;
         if (fm->fileExistsAtPath(path)) continue;
         if (!fm->createFileAtPath(path)) return std::nullopt;
-        deleteOldLogFiles();
+        pruneOldFiles();
         return path;
     }
     return std::nullopt;
 }
 
-void LogFileManager::deleteOldLogFiles() {
+void LogFileManager::pruneOldFiles() {
     std::size_t keep = maximumNumberOfLogFiles();
     if (keep == 0) return;
-    auto infos = sortedLogFileInfos();
+    auto infos = logFilesNewestFirst();
     auto fm = FileManager::defaultManager();
     for (std::size_t i = keep; i < infos.size(); ++i) fm->removeItemAtPath(infos[i].path);
 }

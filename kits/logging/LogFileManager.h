@@ -14,7 +14,7 @@
 
 namespace os::kit {
 
-struct LogFileInfo {
+struct LogFile {
     std::string path;
     std::string name;
     double creationTime = 0;  // seconds since 1970, from the name
@@ -24,22 +24,22 @@ struct LogFileInfo {
 class LogFileManager : public Object {
 public:
     // An empty folder means the default one, worked out at each use.
-    explicit LogFileManager(std::string logsDirectory = {});
+    explicit LogFileManager(std::string folder = {});
 
     // Empty when the sandbox has no Caches folder (no file is then written).
-    std::string logsDirectory() const;
+    std::string folder() const;
 
     std::size_t maximumNumberOfLogFiles() const;  // default 5; 0 keeps every file
     void setMaximumNumberOfLogFiles(std::size_t count);
 
     // Newest first. Files in the folder whose names are not log-file names are left out.
-    std::vector<LogFileInfo> sortedLogFileInfos() const;
-    std::vector<std::string> sortedLogFilePaths() const;
+    std::vector<LogFile> logFilesNewestFirst() const;
+    std::vector<std::string> logFilePathsNewestFirst() const;
 
     // Makes a new empty log file and deletes the oldest beyond the maximum. nullopt when the
     // folder cannot be made or the file cannot be written.
-    std::optional<std::string> createNewLogFile();
-    void deleteOldLogFiles();
+    std::optional<std::string> startNewFile();
+    void pruneOldFiles();
 
     // The creation time a log-file name carries; nullopt for any other name.
     static std::optional<double> creationTimeFromName(const std::string& name);

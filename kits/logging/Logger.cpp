@@ -2,18 +2,18 @@
 
 namespace os::kit {
 
-Ref<LogFormatter> Logger::logFormatter() const {
+Ref<LogFormatter> Logger::formatter() const {
     std::lock_guard lock(mutex_);
     return formatter_;
 }
 
-void Logger::setLogFormatter(Ref<LogFormatter> formatter) {
+void Logger::setFormatter(Ref<LogFormatter> formatter) {
     std::lock_guard lock(mutex_);
     formatter_ = std::move(formatter);
 }
 
 std::optional<std::string> Logger::formattedLine(const LogMessage& message) const {
-    if (auto formatter = logFormatter()) return formatter->formatLogMessage(message);
+    if (auto current = formatter()) return current->formatLogMessage(message);
     return message.text;
 }
 

@@ -17,8 +17,8 @@ public:
     // Writes out anything buffered; the framework calls it from Logging::flush().
     virtual void flush() {}
 
-    Ref<LogFormatter> logFormatter() const;
-    void setLogFormatter(Ref<LogFormatter> formatter);
+    Ref<LogFormatter> formatter() const;
+    void setFormatter(Ref<LogFormatter> formatter);
 
 protected:
     // The formatter's line when a formatter is set, else the bare text; nullopt: write nothing.

@@ -12,14 +12,14 @@ SocialKit::~SocialKit() = default;
 
 Ref<SocialKit> SocialKit::sharedInstance() { return sharedSingleton<SocialKit>(); }
 
-bool SocialKit::applicationDidFinishLaunching(const Dictionary& launchOptions) {
+bool SocialKit::didFinishLaunching(const Dictionary& launchOptions) {
     queue_->append(Dictionary{{"event", "launch"}, {"options", launchOptions}, {"time", Clock::now()}});
     std::lock_guard lock(mutex_);
     launches_.push_back(launchOptions);
     return launchResult_;
 }
 
-bool SocialKit::applicationOpenURL(const std::string& url, std::optional<std::string> sourceApplication,
+bool SocialKit::openURL(const std::string& url, std::optional<std::string> sourceApplication,
                                    Value annotation) {
     queue_->append(Dictionary{{"event", "openURL"}, {"url", url}, {"time", Clock::now()}});
     std::lock_guard lock(mutex_);
@@ -27,12 +27,12 @@ bool SocialKit::applicationOpenURL(const std::string& url, std::optional<std::st
     return openURLResult_;
 }
 
-void SocialKit::activateApp() {
+void SocialKit::recordActivation() {
     {
         std::lock_guard lock(mutex_);
         ++activations_;
     }
-    queue_->append(Dictionary{{"event", "activateApp"}, {"time", Clock::now()}});
+    queue_->append(Dictionary{{"event", "activation"}, {"time", Clock::now()}});
 }
 
 void SocialKit::setLaunchResult(bool result) {

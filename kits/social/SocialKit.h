@@ -28,9 +28,9 @@ public:
     ~SocialKit() override;
     static Ref<SocialKit> sharedInstance();
 
-    bool applicationDidFinishLaunching(const Dictionary& launchOptions);
-    bool applicationOpenURL(const std::string& url, std::optional<std::string> sourceApplication, Value annotation);
-    void activateApp();
+    bool didFinishLaunching(const Dictionary& launchOptions);
+    bool openURL(const std::string& url, std::optional<std::string> sourceApplication, Value annotation);
+    void recordActivation();
 
     void setLaunchResult(bool result);
     void setOpenURLResult(bool result);

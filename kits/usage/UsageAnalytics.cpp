@@ -13,22 +13,22 @@ UsageAnalytics::~UsageAnalytics() = default;
 
 Ref<UsageAnalytics> UsageAnalytics::sharedInstance() { return sharedSingleton<UsageAnalytics>(); }
 
-bool UsageAnalytics::trackUncaughtExceptions() const {
+bool UsageAnalytics::reportsExceptions() const {
     std::lock_guard lock(mutex_);
     return trackExceptions_;
 }
 
-void UsageAnalytics::setTrackUncaughtExceptions(bool on) {
+void UsageAnalytics::setReportsExceptions(bool on) {
     std::lock_guard lock(mutex_);
     trackExceptions_ = on;
 }
 
-double UsageAnalytics::dispatchInterval() const {
+double UsageAnalytics::dispatchPeriod() const {
     std::lock_guard lock(mutex_);
     return interval_;
 }
 
-void UsageAnalytics::setDispatchInterval(double seconds) {
+void UsageAnalytics::setDispatchPeriod(double seconds) {
     std::lock_guard lock(mutex_);
     interval_ = seconds;
 }
@@ -43,7 +43,7 @@ void UsageAnalytics::setLogLevel(UsageLogLevel level) {
     logLevel_ = level;
 }
 
-Ref<UsageTracker> UsageAnalytics::trackerWithTrackingId(const std::string& trackingId) {
+Ref<UsageTracker> UsageAnalytics::tracker(const std::string& trackingId) {
     std::lock_guard lock(mutex_);
     auto& tracker = trackers_[trackingId];
     if (!tracker) tracker = make<UsageTracker>(trackingId, std::static_pointer_cast<UsageAnalytics>(shared_from_this()));
@@ -51,7 +51,7 @@ Ref<UsageTracker> UsageAnalytics::trackerWithTrackingId(const std::string& track
     return tracker;
 }
 
-Ref<UsageTracker> UsageAnalytics::defaultTracker() const {
+Ref<UsageTracker> UsageAnalytics::firstTracker() const {
     std::lock_guard lock(mutex_);
     return default_;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The usage-analytics kit: its settings, its trackers (one per tracking id) and the dispatch of
 // queued hits. Hits wait in the sandbox (Library/UsageAnalytics/hits.jsonl) until dispatched: by
-// dispatch(), or on their own `dispatchInterval` seconds (on os::Clock) after the first one waiting.
+// dispatch(), or on their own `dispatchPeriod` seconds (on os::Clock) after the first one waiting.
 #include <functional>
 #include <map>
 #include <mutex>
@@ -26,16 +26,16 @@ public:
     ~UsageAnalytics() override;
     static Ref<UsageAnalytics> sharedInstance();
 
-    bool trackUncaughtExceptions() const;
-    void setTrackUncaughtExceptions(bool on);  // default on
-    double dispatchInterval() const;           // default 120 s; 0 or less: only dispatch() sends
-    void setDispatchInterval(double seconds);
+    bool reportsExceptions() const;
+    void setReportsExceptions(bool on);  // default on
+    double dispatchPeriod() const;           // default 120 s; 0 or less: only dispatch() sends
+    void setDispatchPeriod(double seconds);
     UsageLogLevel logLevel() const;  // default Warning
     void setLogLevel(UsageLogLevel level);
 
     // The same tracker for the same id; the first one made is the default tracker.
-    Ref<UsageTracker> trackerWithTrackingId(const std::string& trackingId);
-    Ref<UsageTracker> defaultTracker() const;
+    Ref<UsageTracker> tracker(const std::string& trackingId);
+    Ref<UsageTracker> firstTracker() const;
 
     // Without a handler every batch counts as sent; a refused batch stays queued.
     using DispatchHandler = std::function<bool(const std::vector<Value>& hits)>;

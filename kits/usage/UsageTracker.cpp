@@ -1,7 +1,7 @@
 #include "kits/usage/UsageTracker.h"
 
 #include "kits/usage/UsageAnalytics.h"
-#include "kits/usage/UsageHitBuilder.h"
+#include "kits/usage/UsageHit.h"
 
 namespace os::kit {
 

@@ -33,7 +33,7 @@ Catalogue& catalogue() {
 
 VideoCatalogue::VideoCatalogue(std::string token) : token_(std::move(token)) { catalogue(); }
 
-void VideoCatalogue::findVideoById(const std::string& videoId, Completion completion) {
+void VideoCatalogue::lookUpVideo(const std::string& videoId, Completion completion) {
     {
         std::lock_guard lock(mutex_);
         requests_.push_back({videoId, !token_.empty()});

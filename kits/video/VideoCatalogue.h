@@ -33,7 +33,7 @@ public:
 
     explicit VideoCatalogue(std::string token);
 
-    void findVideoById(const std::string& videoId, Completion completion);
+    void lookUpVideo(const std::string& videoId, Completion completion);
     std::vector<Request> requests() const;
 
     // Tests: the catalogue's contents (process-wide; emptied by the singleton reset).

@@ -51,7 +51,7 @@ TEST(Animator, SpringGrowsFromZeroSizeOvershootsAndSettlesOnTheTarget) {
     spring->setSpringSpeed(10);
     spring->setSpringBounciness(8);
     double widest = 0;
-    spring->animationDidApply = [&](PropertyAnimation&) { widest = std::max(widest, box->frame[2]); };
+    spring->onFrame = [&](PropertyAnimation&) { widest = std::max(widest, box->frame[2]); };
     auto outcome = std::make_shared<Outcome>();
     watch(*spring, outcome);
     auto animator = Animator::sharedInstance();
@@ -79,7 +79,7 @@ TEST(Animator, ASpringWithoutBouncinessNeverOvershoots) {
     spring->setSpringBounciness(0);
     spring->setSpringSpeed(20);
     double highest = -300;
-    spring->animationDidApply = [&](PropertyAnimation&) { highest = std::max(highest, box->frame[1]); };
+    spring->onFrame = [&](PropertyAnimation&) { highest = std::max(highest, box->frame[1]); };
     Animator::sharedInstance()->addAnimation(box, spring, "DrawerSpringAnimation");
     os::testing::advance(2);
     EXPECT_LE(highest, 0);
@@ -96,7 +96,7 @@ TEST(Animator, BasicAnimationWaitsForItsBeginTimeAndFollowsItsCurve) {
     fade->setDuration(1);
     fade->setBeginTime(0.25);
     bool started = false;
-    fade->animationDidStart = [&](PropertyAnimation&) { started = true; };
+    fade->onStart = [&](PropertyAnimation&) { started = true; };
     box->alpha = 0.7;
     Animator::sharedInstance()->addAnimation(box, fade, "LogoFadeAnimation");
     os::testing::advance(0.2);
@@ -134,11 +134,11 @@ TEST(Animator, DecayComesToRestWhereItsVelocitySays) {
     decay->setProperty(alphaProperty());
     decay->setVelocity({1000});
     Animator::sharedInstance()->addAnimation(box, decay, "fling");
-    EXPECT_NEAR(decay->endValue()[0], 500, 1e-9);  // 1000 / (1000 × (1 − 0.998))
+    EXPECT_NEAR(decay->endValue()[0], 500, 1e-9);  // 1000 / 2
     os::testing::advance(0.5);
     EXPECT_GT(box->alpha, 250);
     os::testing::advance(10);
-    EXPECT_EQ(box->alpha, decay->endValue()[0]);
+    EXPECT_EQ(box->alpha, 500);
     EXPECT_TRUE(decay->isFinished());
 }
 
@@ -215,14 +215,14 @@ TEST(Animator, ValuesThatDoNotFitThePropertyAreRefused) {
 }
 
 TEST(AnimatableProperty, RegistryByName) {
-    EXPECT_EQ(AnimatableProperty::propertyWithName("registry.unknown"), nullptr);
+    EXPECT_EQ(AnimatableProperty::named("registry.unknown"), nullptr);
     auto first = AnimatableProperty::make<Box>(
         "registry.alpha", [](Box& b) { return AnimatableValue{b.alpha}; }, [](Box&, const AnimatableValue&) {});
     auto second = AnimatableProperty::make<Box>(
         "registry.alpha", [](Box& b) { return AnimatableValue{b.alpha}; }, [](Box&, const AnimatableValue&) {});
-    AnimatableProperty::registerProperty(first);
-    AnimatableProperty::registerProperty(second);
-    EXPECT_EQ(AnimatableProperty::propertyWithName("registry.alpha"), second);
+    AnimatableProperty::add(first);
+    AnimatableProperty::add(second);
+    EXPECT_EQ(AnimatableProperty::named("registry.alpha"), second);
 }
 
 }  // namespace

@@ -14,22 +14,22 @@ using namespace os::kit;
 const char* const kSecret = "12_abcdefghij012345678";
 
 TEST(Attribution, RegistersWithTheGlobalUserIdAndKeepsTheSecretOffDisk) {
-    EXPECT_FALSE(Attribution::instance());
+    EXPECT_FALSE(Attribution::sharedInstance());
     EXPECT_FALSE(Attribution::create("", kSecret));
     EXPECT_FALSE(Attribution::create("zemvale", ""));
 
     auto config = AttributionConfig::defaultConfig();
-    config.globalEventParams.set("user_id", "USER-1");
+    config.globalParameters.set("user_id", "USER-1");
     config.deviceIdentifier = "USER-1";
     auto kit = Attribution::create("zemvale", kSecret, config);
     ASSERT_TRUE(kit);
-    EXPECT_EQ(Attribution::instance(), kit);
+    EXPECT_EQ(Attribution::sharedInstance(), kit);
     EXPECT_EQ(Attribution::create("other", "x"), kit);  // the first one stays
     EXPECT_EQ(kit->accountName(), "zemvale");
     EXPECT_TRUE(kit->hasDeveloperSecret(kSecret));
 
-    kit->fireEvent("tapstream_conv", os::Dictionary{{"hits", "a"}, {"user_id", "override"}});
-    auto events = kit->firedEvents();
+    kit->sendEvent("tapstream_conv", os::Dictionary{{"hits", "a"}, {"user_id", "override"}});
+    auto events = kit->sentEvents();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].name, "install");
     EXPECT_EQ(events[1].name, "open");
@@ -43,10 +43,10 @@ TEST(Attribution, RegistersWithTheGlobalUserIdAndKeepsTheSecretOffDisk) {
 
     // A relaunch in the same installation fires "open" only.
     os::resetAllSingletons();
-    EXPECT_FALSE(Attribution::instance());
+    EXPECT_FALSE(Attribution::sharedInstance());
     auto again = Attribution::create("zemvale", kSecret, config);
-    ASSERT_EQ(again->firedEvents().size(), 1u);
-    EXPECT_EQ(again->firedEvents()[0].name, "open");
+    ASSERT_EQ(again->sentEvents().size(), 1u);
+    EXPECT_EQ(again->sentEvents()[0].name, "open");
 }
 
 TEST(Attribution, ConversionDataIsAnsweredOffTheMainThread) {
@@ -58,7 +58,7 @@ TEST(Attribution, ConversionDataIsAnsweredOffTheMainThread) {
     };
     auto ask = [&] {
         auto answer = std::make_shared<Answer>();
-        kit->getConversionData([answer](std::optional<os::Data> data) {
+        kit->requestConversionData([answer](std::optional<os::Data> data) {
             answer->data = std::move(data);
             answer->onMain = os::DispatchQueue::isMainThread();
             answer->called = true;

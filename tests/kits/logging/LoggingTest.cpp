@@ -75,7 +75,7 @@ TEST(Logging, ErrorsAreSynchronousOthersAreNot) {
 TEST(Logging, FormattersRunOnTheQueueAndMayDropMessages) {
     auto recorder = os::make<RecordingLogger>();
     auto formatter = os::make<PrefixFormatter>();
-    recorder->setLogFormatter(formatter);
+    recorder->setFormatter(formatter);
     Logging::addLogger(recorder);
     Logging::warning(kLogLevelWarning, "disk low");
     Logging::log(kLogLevelAll, kLogFlagWarning, std::nullopt);  // no text: the formatter drops it
@@ -155,19 +155,19 @@ TEST(FileLogger, RollsDailyAndKeepsOneFileNewestFirst) {
     manager->setMaximumNumberOfLogFiles(1);
     auto logger = os::make<FileLogger>(manager);
     logger->setRollingFrequency(86400);
-    logger->setLogFormatter(nullptr);
-    EXPECT_TRUE(manager->sortedLogFilePaths().empty());
+    logger->setFormatter(nullptr);
+    EXPECT_TRUE(manager->logFilePathsNewestFirst().empty());
 
     logger->logMessage(line("day one"));
     os::testing::advance(86399);
     logger->logMessage(line("still day one"));
-    auto first = manager->sortedLogFilePaths();
+    auto first = manager->logFilePathsNewestFirst();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(readAll(first[0]), "day one\nstill day one\n");
 
     os::testing::advance(1);
     logger->logMessage(line("day two"));
-    auto second = manager->sortedLogFilePaths();
+    auto second = manager->logFilePathsNewestFirst();
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second[0], first[0]);
     EXPECT_EQ(readAll(second[0]), "day two\n");
@@ -179,39 +179,39 @@ TEST(FileLogger, ListsFilesNewestFirstAndGoesOnWithAYoungFile) {
     manager->setMaximumNumberOfLogFiles(3);
     {
         auto logger = os::make<FileLogger>(manager);
-        logger->setLogFormatter(nullptr);
+        logger->setFormatter(nullptr);
         logger->logMessage(line("a"));
-        logger->rollLogFile();  // same second: the sequence number tells them apart
+        logger->rollOver();  // same second: the sequence number tells them apart
         logger->logMessage(line("b"));
         os::testing::advance(5);
-        logger->rollLogFile();
+        logger->rollOver();
         logger->logMessage(line("c"));
-        logger->rollLogFile();
+        logger->rollOver();
         logger->logMessage(line("d"));
     }
-    auto paths = manager->sortedLogFilePaths();
+    auto paths = manager->logFilePathsNewestFirst();
     ASSERT_EQ(paths.size(), 3u);  // "a" went with the oldest file
     EXPECT_EQ(readAll(paths[0]), "d\n");
     EXPECT_EQ(readAll(paths[1]), "c\n");
     EXPECT_EQ(readAll(paths[2]), "b\n");
 
     auto relaunched = os::make<FileLogger>(manager);
-    relaunched->setLogFormatter(nullptr);
+    relaunched->setFormatter(nullptr);
     relaunched->logMessage(line("e"));
-    EXPECT_EQ(readAll(manager->sortedLogFilePaths()[0]), "d\ne\n");
+    EXPECT_EQ(readAll(manager->logFilePathsNewestFirst()[0]), "d\ne\n");
 }
 
 TEST(FileLogger, RollsBySizeAndIgnoresForeignFiles) {
     auto manager = os::make<LogFileManager>();
     auto logger = os::make<FileLogger>(manager);
-    logger->setLogFormatter(nullptr);
-    logger->setMaximumFileSize(10);
+    logger->setFormatter(nullptr);
+    logger->setFileSizeLimit(10);
     logger->logMessage(line("0123456789"));
     logger->logMessage(line("next"));
     auto fm = os::FileManager::defaultManager();
-    fm->writeText("x", manager->logsDirectory() + "/notes.txt", true);
-    fm->writeText("x", manager->logsDirectory() + "/log-20261399-000000-000.log", true);
-    auto paths = manager->sortedLogFilePaths();
+    fm->writeText("x", manager->folder() + "/notes.txt", true);
+    fm->writeText("x", manager->folder() + "/log-20261399-000000-000.log", true);
+    auto paths = manager->logFilePathsNewestFirst();
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(readAll(paths[0]), "next\n");
 }
@@ -221,8 +221,8 @@ TEST(FileLogger, WithoutACachesFolderNothingIsWritten) {
     auto manager = os::make<LogFileManager>();
     auto logger = os::make<FileLogger>(manager);
     logger->logMessage(line("lost"));
-    EXPECT_EQ(logger->currentLogFilePath(), "");
-    EXPECT_TRUE(manager->sortedLogFilePaths().empty());
+    EXPECT_EQ(logger->currentFilePath(), "");
+    EXPECT_TRUE(manager->logFilePathsNewestFirst().empty());
     os::Sandbox::setFolderMissing(os::Sandbox::Folder::Caches, false);
 }
 
@@ -231,7 +231,7 @@ TEST(FileLogger, AttachedToTheFrameworkWithTheDefaultFormat) {
     Logging::addLogger(logger);
     Logging::verbose(kLogLevelAll, "Launched");
     Logging::flush();
-    auto paths = logger->logFileManager()->sortedLogFilePaths();
+    auto paths = logger->logFileManager()->logFilePathsNewestFirst();
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(readAll(paths[0]), "2026-01-15 12:00:00.000 Launched\n");
 }

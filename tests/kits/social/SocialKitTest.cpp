@@ -8,14 +8,14 @@ using os::kit::SocialKit;
 
 TEST(SocialKit, HooksAnswerAsScriptedAndAreRecorded) {
     auto kit = SocialKit::sharedInstance();
-    EXPECT_TRUE(kit->applicationDidFinishLaunching({}));
-    EXPECT_FALSE(kit->applicationOpenURL("zemvale://SavedInventory", "com.example.mail", nullptr));
+    EXPECT_TRUE(kit->didFinishLaunching({}));
+    EXPECT_FALSE(kit->openURL("zemvale://SavedInventory", "com.example.mail", nullptr));
     kit->setOpenURLResult(true);
     kit->setLaunchResult(false);
-    EXPECT_TRUE(kit->applicationOpenURL("fb123://authorize", std::nullopt, "note"));
-    EXPECT_FALSE(kit->applicationDidFinishLaunching(os::Dictionary{{"url", "zemvale://x"}}));
-    kit->activateApp();
-    kit->activateApp();
+    EXPECT_TRUE(kit->openURL("social123://authorize", std::nullopt, "note"));
+    EXPECT_FALSE(kit->didFinishLaunching(os::Dictionary{{"url", "zemvale://x"}}));
+    kit->recordActivation();
+    kit->recordActivation();
 
     EXPECT_EQ(kit->launches().size(), 2u);
     auto urls = kit->openedURLs();
@@ -28,7 +28,7 @@ TEST(SocialKit, HooksAnswerAsScriptedAndAreRecorded) {
     auto queued = kit->queuedEvents();
     ASSERT_EQ(queued.size(), 6u);
     EXPECT_EQ(queued[1]["url"].stringValue(), "zemvale://SavedInventory");
-    EXPECT_EQ(queued[5]["event"].stringValue(), "activateApp");
+    EXPECT_EQ(queued[5]["event"].stringValue(), "activation");
 }
 
 }  // namespace

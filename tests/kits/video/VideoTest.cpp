@@ -19,7 +19,7 @@ struct Answer {
 Answer find(VideoCatalogue& catalogue, const std::string& id) {
     Answer answer;
     bool called = false;
-    catalogue.findVideoById(id, [&](std::optional<VideoInfo> v, std::optional<os::Error> e) {
+    catalogue.lookUpVideo(id, [&](std::optional<VideoInfo> v, std::optional<os::Error> e) {
         answer = {std::move(v), std::move(e), os::DispatchQueue::isMainThread()};
         called = true;
     });

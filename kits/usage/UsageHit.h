@@ -1,5 +1,5 @@
 #pragma once
-// Hit parameters of the usage-analytics kit, and the builders of screen-view and event hits.
+// Hit parameters of the usage-analytics kit, and the parameters of screen and event hits.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,19 +8,19 @@
 
 namespace os::kit {
 
-extern const char* const kUsageFieldHitType;     // "&t"
-extern const char* const kUsageFieldTrackingId;  // "&tid"
+extern const char* const kUsageFieldHitType;     // "&type"
+extern const char* const kUsageFieldTrackingId;  // "&tracker"
 extern const char* const kUsageFieldScreenName;  // "&cd"
 extern const char* const kUsageFieldAppId;       // "&aid"
 
-class UsageHitBuilder {
+class UsageHit {
 public:
-    static Dictionary screenView();  // {"&t": "screenview"}
+    static Dictionary screen();  // {"&type": "screen"}
     static Dictionary event(const std::string& category, const std::string& action,
                             std::optional<std::string> label = std::nullopt,
                             std::optional<std::int64_t> value = std::nullopt);
-    // The field of custom dimension `index` (1 and up): "&cd1", "&cd2", ...
-    static std::string customDimension(int index);
+    // The field of custom dimension `index` (1 and up): "&dimension1", "&dimension2", ...
+    static std::string dimensionField(int index);
 };
 
 }  // namespace os::kit

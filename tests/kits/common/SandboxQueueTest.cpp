@@ -1,0 +1,49 @@
+#include "kits/common/SandboxQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "os/storage/Sandbox.h"
+
+namespace {
+
+using os::kit::SandboxQueue;
+
+TEST(SandboxQueue, KeepsRecordsInOrderAndSkipsDamagedLines) {
+    auto queue = os::make<SandboxQueue>("Kit", "records");
+    EXPECT_TRUE(queue->records().empty());
+    queue->append(os::Dictionary{{"n", 1}});
+    queue->append(os::Dictionary{{"when", os::Date{5}}});  // not JSON: kept as its description
+    queue->records();
+    {
+        std::ofstream out(queue->path(), std::ios::app);
+        out << "{ damaged\n";
+    }
+    queue->append(os::Dictionary{{"n", 3}});
+    auto records = queue->records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]["n"], os::Value(1));
+    EXPECT_TRUE(records[1].isText());
+    EXPECT_EQ(records[2]["n"], os::Value(3));
+
+    queue->removeFirst(2);  // counts records, not lines
+    queue->append(os::Dictionary{{"n", 4}});
+    records = queue->records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["n"], os::Value(3));
+    EXPECT_EQ(records[1]["n"], os::Value(4));
+    queue->clear();
+    EXPECT_TRUE(queue->records().empty());
+}
+
+TEST(SandboxQueue, WithoutALibraryFolderNothingIsKept) {
+    os::Sandbox::setFolderMissing(os::Sandbox::Folder::Library, true);
+    auto queue = os::make<SandboxQueue>("Kit", "records");
+    queue->append(os::Dictionary{{"n", 1}});
+    EXPECT_EQ(queue->path(), "");
+    EXPECT_TRUE(queue->records().empty());
+    os::Sandbox::setFolderMissing(os::Sandbox::Folder::Library, false);
+}
+
+}  // namespace
