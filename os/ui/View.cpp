@@ -1,6 +1,7 @@
 #include "os/ui/View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "os/runtime/RunLoop.h"
@@ -13,13 +14,23 @@
 
 namespace os {
 
+namespace {
+bool finite(double v) { return std::isfinite(v); }
+bool finite(const Rect& r) { return finite(r.origin.x) && finite(r.origin.y) && finite(r.size.width) && finite(r.size.height); }
+bool finite(Point p) { return finite(p.x) && finite(p.y); }
+bool finite(const AffineTransform& t) {
+    return finite(t.a) && finite(t.b) && finite(t.c) && finite(t.d) && finite(t.tx) && finite(t.ty);
+}
+}  // namespace
+
 View::View() : View(Rect::zero()) {}
 
 View::View(const Rect& frame) : layer_(make<Layer>()) {
     appearanceSerial_ = Appearance::nextViewSerial();
     layer_->setOwnerView(this);
-    bounds_ = Rect(0, 0, frame.size.width, frame.size.height);
-    center_ = frame.center();
+    Rect f = finite(frame) ? frame.standardized() : Rect::zero();
+    bounds_ = Rect(0, 0, f.size.width, f.size.height);
+    center_ = f.center();
     syncLayerGeometry();
 }
 
@@ -39,8 +50,8 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+    if (frame.isNull() || !finite(frame)) return;  // a bad frame leaves the view where it was
     Rect f = frame.standardized();
-    if (frame.isNull()) return;
     ViewAnimation::noteChange(*this, "frame");
     center_ = f.center();
     Rect b = bounds_;
@@ -50,7 +61,7 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
-    if (bounds.isNull()) return;
+    if (bounds.isNull() || !finite(bounds)) return;
     Size old = bounds_.size;
     ViewAnimation::noteChange(*this, "bounds");
     bounds_ = bounds;
@@ -64,12 +75,14 @@ void View::setBounds(const Rect& bounds) {
 }
 
 void View::setCenter(Point center) {
+    if (!finite(center)) return;
     ViewAnimation::noteChange(*this, "center");
     center_ = center;
     syncLayerGeometry();
 }
 
 void View::setTransform(const AffineTransform& transform) {
+    if (!finite(transform)) return;
     ViewAnimation::noteChange(*this, "transform");
     transform_ = transform;
     syncLayerGeometry();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "os/testing/Testing.h"
 #include "PrintHelpers.h"
 #include "os/ui/LayoutConstraint.h"
@@ -245,6 +247,26 @@ TEST(View, ConstraintsAreDataAndFixTheFittingSize) {
     EXPECT_EQ(v->systemLayoutSizeFittingSize({0, 0}), (os::Size{80, 50}));
     v->removeConstraint(ratio);
     EXPECT_EQ(v->systemLayoutSizeFittingSize({0, 0}), (os::Size{10, 50}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(View, NonFiniteGeometryIsIgnored) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    auto v = os::make<View>(Rect(nan, 0, 10, 10));
+    EXPECT_EQ(v->frame(), Rect(0, 0, 0, 0));
+    v->setFrame(Rect(1, 2, 30, 40));
+    v->setFrame(Rect(0, 0, inf, 10));
+    v->setCenter({nan, 1});
+    v->setBounds(Rect(0, nan, 3, 3));
+    v->setTransform(os::AffineTransform::makeScale(nan, 1));
+    EXPECT_EQ(v->frame(), Rect(1, 2, 30, 40));
+    EXPECT_TRUE(v->transform().isIdentity());
+    // A negative size is standardized.
+    v->setFrame(Rect(10, 10, -4, -6));
+    EXPECT_EQ(v->frame(), Rect(6, 4, 4, 6));
 }
 
 }  // namespace
