@@ -45,9 +45,9 @@ void NavigationController::adoptPending() {
 }
 
 void NavigationController::loadView() {
-    auto v = make<NavigationView>(Rect(0, 0, 320, 568), this);
+    auto v = make<NavigationView>(Device::currentDevice()->screenBounds(), this);
     setView(v);
-    content_ = make<View>(Rect(0, 0, 320, 568));
+    content_ = make<View>(Device::currentDevice()->screenBounds());
     content_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     v->addSubview(content_);
     v->addSubview(navigationBar());
@@ -72,7 +72,7 @@ Ref<NavigationBar> NavigationController::navigationBar() {
 
 Rect NavigationController::contentFrame() const {
     auto v = viewIfLoaded();
-    Rect b = v ? v->bounds() : Rect(0, 0, 320, 568);
+    Rect b = v ? v->bounds() : Device::currentDevice()->screenBounds();
     if (barHidden_) return b;
     double top = kStatusBarHeight + NavigationBar::kHeight;
     return Rect(b.minX(), b.minY() + top, b.width(), std::max(0.0, b.height() - top));

@@ -22,7 +22,7 @@ public:
 TabBarController::TabBarController() = default;
 
 void TabBarController::loadView() {
-    auto v = make<TabBarView>(Rect(0, 0, 320, 568), this);
+    auto v = make<TabBarView>(Device::currentDevice()->screenBounds(), this);
     setView(v);
     content_ = make<View>(v->bounds());
     v->addSubview(content_);
@@ -42,7 +42,7 @@ Ref<View> TabBarController::tabBar() {
 
 Rect TabBarController::tabBarFrame() const {
     auto v = viewIfLoaded();
-    Rect b = v ? v->bounds() : Rect(0, 0, 320, 568);
+    Rect b = v ? v->bounds() : Device::currentDevice()->screenBounds();
     return Rect(0, b.height() - kTabBarHeight, b.width(), kTabBarHeight);
 }
 

@@ -34,7 +34,7 @@ void TableViewController::loadView() {
         return;
     }
     if (!storyboard()) {
-        auto t = make<TableView>(Rect(0, 0, 320, 568), style_);
+        auto t = make<TableView>(Device::currentDevice()->screenBounds(), style_);
         setTableView(t);
     }
 }

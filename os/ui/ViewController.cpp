@@ -1,7 +1,6 @@
 #include "os/ui/ViewController.h"
 
 #include "os/base/Log.h"
-#include "os/base/Singleton.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/PopoverController.h"
@@ -15,8 +14,6 @@
 namespace os {
 
 namespace {
-
-InterfaceOrientation gOrientation = InterfaceOrientation::Portrait;
 
 bool coversPresenter(ModalPresentationStyle style) {
     switch (style) {
@@ -79,7 +76,7 @@ Ref<View> ViewController::view() {
     loadingView_ = true;
     auto keep = self<ViewController>();
     loadView();
-    if (!view_) setView(make<View>(Rect(0, 0, 320, 568)));
+    if (!view_) setView(make<View>(Device::currentDevice()->screenBounds()));
     fireEmbedSegues();
     loadingView_ = false;
     if (!didLoad_) {
@@ -102,7 +99,7 @@ void ViewController::loadView() {
             if (view_) return;
         }
     }
-    setView(make<View>(Rect(0, 0, 320, 568)));
+    setView(make<View>(Device::currentDevice()->screenBounds()));
 }
 
 void ViewController::fireEmbedSegues() {
@@ -420,20 +417,14 @@ void ViewController::unwindWithAction(const std::string& action, const SegueSend
 
 // ---- Rotation ----
 
-InterfaceOrientation ViewController::currentOrientation() { return gOrientation; }
-void ViewController::setCurrentOrientation(InterfaceOrientation o) {
-    static bool registered = [] {
-        registerSingletonReset("os.ui.orientation", [] { gOrientation = InterfaceOrientation::Portrait; });
-        return true;
-    }();
-    (void)registered;
-    gOrientation = o;
-}
-InterfaceOrientation ViewController::interfaceOrientation() const { return gOrientation; }
+// The interface orientation lives with the device, so a test's device configuration sets it.
+InterfaceOrientation ViewController::currentOrientation() { return Device::currentDevice()->interfaceOrientation(); }
+void ViewController::setCurrentOrientation(InterfaceOrientation o) { Device::currentDevice()->setInterfaceOrientation(o); }
+InterfaceOrientation ViewController::interfaceOrientation() const { return currentOrientation(); }
 
 void ViewController::rotateTo(InterfaceOrientation orientation, double duration) {
     auto keep = self<ViewController>();
-    auto from = gOrientation;
+    auto from = currentOrientation();
     forEachInTree([&](ViewController& c) { c.willRotateToInterfaceOrientation(orientation, duration); });
     setCurrentOrientation(orientation);
     forEachInTree([&](ViewController& c) { c.layoutView(); });

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "os/device/Device.h"
 #include "os/gfx/Geometry.h"
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Responder.h"
@@ -27,7 +28,6 @@ class TabBarController;
 class TabBarItem;
 class TransitioningDelegate;
 
-enum class InterfaceOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeRight = 3, LandscapeLeft = 4 };
 enum InterfaceOrientationMask : unsigned {
     InterfaceOrientationMaskPortrait = 1u << 1,
     InterfaceOrientationMaskPortraitUpsideDown = 1u << 2,
@@ -62,7 +62,7 @@ public:
     // Setting the view does not run viewDidLoad.
     void setView(Ref<View> view);
     // Builds the view: the scene's builder when the controller came from a storyboard, else a
-    // plain view the size of the screen (320 x 568 unless the screen size is set).
+    // plain view the size of the device's screen.
     virtual void loadView();
     virtual void viewDidLoad() {}
     virtual void awakeFromNib() {}
