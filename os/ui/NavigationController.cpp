@@ -92,7 +92,7 @@ void NavigationController::layoutContent() {
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool) {
     barHidden_ = hidden;
-    if (auto v = viewIfLoaded()) {
+    if (isViewLoaded()) {
         layoutContent();
         for (auto& c : childrenForAppearanceForwarding()) c->layoutView();
     }
@@ -166,10 +166,6 @@ void NavigationController::transition(Ref<ViewController> from, Ref<ViewControll
             if (to) to->endAppearanceTransition();
         }
         for (auto& r : removed) r->removeFromParentViewController();
-        if (to && std::find(removed.begin(), removed.end(), to) == removed.end() && to->parent().get() == keep.get() &&
-            to->appearanceState() != AppearanceState::Disappearing) {
-            // did-move for a pushed controller (harmless when it was already a child)
-        }
         if (to)
             if (auto d = keep->delegate()) d->navigationControllerDidShowViewController(*keep, *to, animated);
     };

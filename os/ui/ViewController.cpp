@@ -281,7 +281,7 @@ bool ViewController::presentViewController(const Ref<ViewController>& controller
     if (covers) presenter->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
 
-    auto finish = [presenter, controller, animated, covers, completion = std::move(completion)]() {
+    auto finish = [presenter, controller, covers, completion = std::move(completion)]() {
         auto context = std::move(presenter->activeTransition_);
         presenter->presentationRunning_ = false;
         controller->beingPresented_ = false;

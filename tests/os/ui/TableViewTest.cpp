@@ -260,6 +260,31 @@ TEST_F(TableViewTest, StaticTableControllerFallsBackToTheSceneForSectionsItDoesN
     EXPECT_EQ(t->cellForRowAtIndexPath({1, 0})->textLabel()->text(), "Overridden");
 }
 
+TEST_F(TableViewTest, HeaderViewsComeFromTheDelegateAndPlainTitlesShowOverEmptySections) {
+    struct Headers : ListSource {
+        Ref<os::View> header = make<os::View>(Rect(0, 0, 320, 30));
+        std::vector<long> displayed;
+        std::optional<double> tableViewHeightForHeaderInSection(TableView&, long s) override {
+            return s == 0 ? std::optional<double>(30) : std::nullopt;
+        }
+        Ref<os::View> tableViewViewForHeaderInSection(TableView&, long s) override { return s == 0 ? header : nullptr; }
+        void tableViewWillDisplayHeaderViewForSection(TableView&, os::View&, long s) override { displayed.push_back(s); }
+    };
+    auto s = std::make_shared<Headers>();
+    s->rows = {1, 0};
+    s->headers = {"", "Empty"};
+    table->setDataSource(s);
+    table->setDelegate(s);
+    table->reloadData();
+    EXPECT_EQ(table->headerViewForSection(0), s->header);
+    EXPECT_EQ(s->header->frame(), Rect(0, 0, 320, 30));
+    auto titled = std::dynamic_pointer_cast<os::TableViewHeaderFooterView>(table->headerViewForSection(1));
+    ASSERT_NE(titled, nullptr);
+    EXPECT_EQ(titled->textLabel()->text(), "Empty");
+    EXPECT_EQ(table->rectForHeaderInSection(1), Rect(0, 30 + 44, 320, 22));
+    EXPECT_EQ(s->displayed, (std::vector<long>{0, 1}));
+}
+
 TEST_F(TableViewTest, SeparatorsFollowTheTableStyleColourAndInset) {
     source->rows = {2};
     table->setSeparatorColor(os::Color::fromHex(0x555555));
