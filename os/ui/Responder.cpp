@@ -44,6 +44,11 @@ bool Responder::resignFirstResponder() {
     return true;
 }
 
+void Responder::forceResignFirstResponder() {
+    auto window = responderWindow();
+    if (window && window->firstResponder().get() == this) window->setFirstResponder(nullptr);
+}
+
 bool Responder::isFirstResponder() const {
     auto window = responderWindow();
     return window && window->firstResponder().get() == this;

@@ -60,6 +60,9 @@ public:
     virtual bool becomeFirstResponder();
     virtual bool resignFirstResponder();
     virtual bool isFirstResponder() const;
+    // Stops being first responder without asking (endEditing with force); text inputs still
+    // report the end of editing.
+    virtual void forceResignFirstResponder();
 
     // Default bodies pass the touches up the responder chain.
     virtual void touchesBegan(const TouchSet& touches, const Event& event);

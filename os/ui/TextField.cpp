@@ -110,6 +110,19 @@ bool TextField::resignFirstResponder() {
     return true;
 }
 
+void TextField::forceResignFirstResponder() {
+    if (!isFirstResponder()) return;
+    auto keep = self<TextField>();
+    Responder::forceResignFirstResponder();
+    editing_ = false;
+    if (auto d = delegate()) d->textFieldDidEndEditing(*this);
+    NotificationCenter::defaultCenter()->post(kTextFieldTextDidEndEditingNotification, keep);
+    sendActionsForControlEvents(ControlEventEditingDidEnd);
+    Keyboard::sharedKeyboard()->hide();
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
 // ---- User edits ----
 
 bool TextField::applyUserEdit(TextRange range, const std::string& replacement) {

@@ -114,6 +114,7 @@ public:
     bool becomeFirstResponder() override;
     bool canResignFirstResponder() const override;
     bool resignFirstResponder() override;
+    void forceResignFirstResponder() override;
 
     virtual Rect textRectForBounds(const Rect& bounds) const;
     virtual Rect editingRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }

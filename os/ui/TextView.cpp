@@ -116,6 +116,16 @@ bool TextView::resignFirstResponder() {
     return true;
 }
 
+void TextView::forceResignFirstResponder() {
+    if (!isFirstResponder()) return;
+    auto keep = self<TextView>();
+    Responder::forceResignFirstResponder();
+    editing_ = false;
+    if (auto d = textViewDelegate()) d->textViewDidEndEditing(*this);
+    NotificationCenter::defaultCenter()->post(kTextViewTextDidEndEditingNotification, keep);
+    Keyboard::sharedKeyboard()->hide();
+}
+
 bool TextView::applyUserEdit(TextRange range, const std::string& replacement) {
     if (!editable_) return false;
     if (!editing_ && !becomeFirstResponder()) return false;

@@ -62,6 +62,7 @@ public:
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
+    void forceResignFirstResponder() override;
 
     void touchesEnded(const TouchSet& touches, const Event& event) override;
     void drawRect(Context& context, const Rect& rect) override;

@@ -340,7 +340,7 @@ void View::detachFromSuperview(bool notify) {
     auto me = self<View>();
     if (auto w = window()) {
         if (auto fr = cast<View>(w->firstResponder()); fr && fr->isDescendantOfView(me)) {
-            fr->resignFirstResponder();
+            if (!fr->resignFirstResponder()) fr->forceResignFirstResponder();
             if (w->firstResponder() == fr) w->setFirstResponder(nullptr);
         }
     }
@@ -532,7 +532,8 @@ bool View::endEditing(bool force) {
     if (!fr || !fr->isDescendantOfView(self<View>())) return true;
     bool resigned = fr->resignFirstResponder();
     if (!resigned && force) {
-        w->setFirstResponder(nullptr);
+        fr->forceResignFirstResponder();
+        if (w->firstResponder() == fr) w->setFirstResponder(nullptr);
         return true;
     }
     return resigned;

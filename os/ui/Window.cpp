@@ -1,6 +1,7 @@
 #include "os/ui/Window.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
@@ -9,6 +10,7 @@
 #include "os/ui/Control.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Renderer.h"
+#include "os/ui/ScrollView.h"
 
 namespace os {
 
@@ -111,6 +113,18 @@ Ref<View> Window::tap(Point p, int tapCount) {
     touchBegan(p, 0, tapCount);
     touchEnded(p, 0);
     return hit;
+}
+
+bool Window::tapStatusBar() {
+    std::vector<Ref<ScrollView>> candidates;
+    std::function<void(const Ref<View>&)> walk = [&](const Ref<View>& v) {
+        if (v->isHidden() || v->alpha() < 0.01) return;
+        if (auto s = cast<ScrollView>(v); s && s->scrollsToTop()) candidates.push_back(s);
+        for (const auto& sub : v->subviews()) walk(sub);
+    };
+    for (const auto& sub : subviews()) walk(sub);
+    if (candidates.size() != 1) return false;
+    return candidates.front()->scrollToTop();
 }
 
 Ref<View> Window::touchedView(int touchId) const {

@@ -46,6 +46,9 @@ public:
     void touchCancelled(int touchId = 0);
     // A touch down and up at one point; returns the view that was hit (nullptr when none).
     Ref<View> tap(Point p, int tapCount = 1);
+    // A tap on the status bar: the one visible scroll view that scrolls to the top does so.
+    // Returns false when there is none or more than one.
+    bool tapStatusBar();
     // The view the touch with that id is over, when one is tracked.
     Ref<View> touchedView(int touchId = 0) const;
 

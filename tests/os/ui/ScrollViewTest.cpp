@@ -123,6 +123,13 @@ TEST_F(ScrollFixture, InsetsWidenTheRestingRangeAndScrollToTopUsesThem) {
     EXPECT_TRUE(scroll->scrollToTop());
     EXPECT_EQ(scroll->contentOffset(), (Point{0, -64}));
     EXPECT_EQ(delegate->calls.back(), "didScrollToTop");
+
+    // The status-bar tap finds it, unless two scroll views would answer.
+    scroll->setContentOffset({0, 500});
+    EXPECT_TRUE(window->tapStatusBar());
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, -64}));
+    window->addSubview(os::make<os::ScrollView>(Rect(0, 0, 10, 10)));
+    EXPECT_FALSE(window->tapStatusBar());
 }
 
 TEST_F(ScrollFixture, FingerDragThroughTheWindowScrollsAndCancelsTheButton) {

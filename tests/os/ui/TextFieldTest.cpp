@@ -93,8 +93,11 @@ TEST_F(FieldFixture, ShouldBeginAndShouldEndCanRefuse) {
     delegate->allowEnd = false;
     EXPECT_FALSE(field->resignFirstResponder());
     EXPECT_TRUE(field->isFirstResponder());
-    EXPECT_TRUE(window->endEditing(true));  // forced
+    EXPECT_TRUE(window->endEditing(true));  // forced: did-end still reported, keyboard gone
     EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(delegate->calls.back(), "didEnd");
+    EXPECT_FALSE(os::Keyboard::sharedKeyboard()->isVisible());
 }
 
 TEST_F(FieldFixture, EditsReachTheFilterWithUtf16Ranges) {
