@@ -112,6 +112,28 @@ TEST(Logging, ALoggerThatLogsDoesNotDeadlock) {
     EXPECT_EQ(recorder->lines(), (std::vector<std::string>{"echo", "first"}));
 }
 
+TEST(Logging, CallsFromManyThreadsAllArriveInEachThreadsOrder) {
+    auto recorder = os::make<RecordingLogger>();
+    Logging::addLogger(recorder);
+    constexpr int kThreads = 4, kLines = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                Logging::log(kLogLevelAll, i % 10 == 0 ? kLogFlagError : kLogFlagInfo,
+                             std::to_string(t) + ":" + std::to_string(i));
+        });
+    for (auto& t : threads) t.join();
+    Logging::flush();
+    std::vector<int> next(kThreads, 0);
+    auto lines = recorder->lines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kLines));
+    for (const auto& line : lines) {
+        int t = std::stoi(line.substr(0, line.find(':')));
+        EXPECT_EQ(std::stoi(line.substr(line.find(':') + 1)), next[t]++);
+    }
+}
+
 TEST(Logging, SystemLoggerUsesThePlatformLogBySeverity) {
     std::vector<std::pair<os::LogLevel, std::string>> seen;
     std::mutex mutex;
