@@ -24,3 +24,6 @@ pkg_check_modules(PANGO QUIET IMPORTED_TARGET pangocairo)
 pkg_check_modules(LIBPNG QUIET IMPORTED_TARGET libpng)
 find_package(JPEG QUIET)
 pkg_check_modules(PANGOFT2 QUIET IMPORTED_TARGET pangoft2)
+
+# SDL2 for the window host.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev ca-certificates libcpp-httplib-dev
   libspdlog-dev libfmt-dev
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core
-  libsdl2-dev
+  libsdl2-dev xvfb xauth
   libsqlite3-dev
 )
 

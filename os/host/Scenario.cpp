@@ -1,0 +1,210 @@
+#include "os/host/Scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace os {
+
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+    bool is(const char* word) const { return !quoted && text == word; }
+};
+
+// Splits a line into words; false (with a reason) on an unterminated quote.
+bool tokenize(const std::string& line, std::vector<Token>& out, std::string& why) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        Token t;
+        if (line[i] == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                t.text += c;
+            }
+            if (!closed) {
+                why = "unterminated quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
+        }
+        out.push_back(std::move(t));
+    }
+    return true;
+}
+
+std::string join(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t i = from; i < to && i < tokens.size(); ++i) {
+        if (!s.empty()) s += ' ';
+        s += tokens[i].text;
+    }
+    return s;
+}
+
+std::optional<double> number(const Token& t) {
+    if (t.quoted || t.text.empty()) return std::nullopt;
+    std::size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(t.text, &used);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (used != t.text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<long> whole(const Token& t) {
+    auto v = number(t);
+    if (!v || *v != std::floor(*v) || *v < 0 || *v > 1e9) return std::nullopt;
+    return static_cast<long>(*v);
+}
+
+// The index of the first bare `word` at or after `from`, else tokens.size().
+std::size_t findWord(const std::vector<Token>& tokens, std::size_t from, const char* word) {
+    for (std::size_t i = from; i < tokens.size(); ++i)
+        if (tokens[i].is(word)) return i;
+    return tokens.size();
+}
+
+// Splits off a trailing "<word> LABEL"; false when the word is there without a label.
+bool trailingTarget(const std::vector<Token>& tokens, std::size_t from, const char* word, std::size_t& end,
+                    std::string& target) {
+    end = findWord(tokens, from, word);
+    if (end == tokens.size()) return true;
+    target = join(tokens, end + 1, tokens.size());
+    return !target.empty();
+}
+
+bool isSafeName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<Scenario> Scenario::parse(const std::string& script, std::string* error) {
+    Scenario scenario;
+    std::istringstream in(script);
+    std::string line;
+    int number_ = 0;
+    auto fail = [&](const std::string& why) -> std::optional<Scenario> {
+        if (error) *error = "line " + std::to_string(number_) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++number_;
+        std::vector<Token> t;
+        std::string why;
+        if (!tokenize(line, t, why)) return fail(why);
+        if (t.empty() || (!t[0].quoted && t[0].text[0] == '#')) continue;
+        Command c;
+        c.line = number_;
+        const std::string& verb = t[0].quoted ? std::string() : t[0].text;
+        if (verb == "tap") {
+            c.kind = Kind::Tap;
+            c.text = join(t, 1, t.size());
+            if (c.text.empty()) return fail("tap needs a label");
+        } else if (verb == "type") {
+            c.kind = Kind::Type;
+            std::size_t end;
+            if (!trailingTarget(t, 2, "into", end, c.target)) return fail("type ... into needs a label");
+            if (end <= 1) return fail("type needs text");
+            c.text = join(t, 1, end);
+        } else if (verb == "scroll") {
+            c.kind = Kind::Scroll;
+            std::size_t end;
+            if (!trailingTarget(t, 1, "in", end, c.target)) return fail("scroll ... in needs a label");
+            auto dx = t.size() > 1 ? number(t[1]) : std::nullopt;
+            auto dy = t.size() > 2 ? number(t[2]) : std::nullopt;
+            if (end != 3 || !dx || !dy) return fail("scroll needs two numbers: DX DY");
+            c.x = *dx;
+            c.y = *dy;
+        } else if (verb == "select") {
+            c.kind = Kind::SelectRow;
+            if (t.size() < 3 || !t[1].is("row")) return fail("select needs: row ROW");
+            std::size_t end;
+            if (!trailingTarget(t, 3, "in", end, c.target)) return fail("select row ... in needs a label");
+            if (auto r = whole(t[2]); r && (end == 3 || end == 5)) {
+                c.row = *r;
+                if (end == 5) {
+                    auto s = whole(t[4]);
+                    if (!t[3].is("section") || !s) return fail("select row ROW section SECTION needs a whole number");
+                    c.section = *s;
+                }
+            } else if (!whole(t[2])) {
+                if (!c.target.empty()) return fail("select row TEXT takes no table label");
+                c.text = join(t, 2, t.size());
+            } else {
+                return fail("select row ROW [section SECTION] [in LABEL]");
+            }
+        } else if (verb == "press") {
+            c.kind = Kind::Press;
+            if (t.size() == 3 && t[1].is("index")) {
+                auto i = whole(t[2]);
+                if (!i) return fail("press index needs a whole number");
+                c.index = *i;
+            } else {
+                c.text = join(t, 1, t.size());
+                if (c.text.empty()) return fail("press needs a button title");
+            }
+        } else if (verb == "wait") {
+            c.kind = Kind::WaitIdle;
+            if (t.size() != 2 || !t[1].is("idle")) return fail("wait takes: wait idle");
+        } else if (verb == "advance") {
+            c.kind = Kind::Advance;
+            auto s = t.size() == 2 ? number(t[1]) : std::nullopt;
+            if (!s || *s < 0 || *s > 86400 * 365.0) return fail("advance needs a number of seconds (0 or more)");
+            c.x = *s;
+        } else if (verb == "snapshot") {
+            c.kind = Kind::Snapshot;
+            c.text = join(t, 1, t.size());
+            if (!isSafeName(c.text)) return fail("snapshot needs a file name without folders");
+        } else if (verb == "expect") {
+            c.kind = Kind::ExpectText;
+            std::size_t at = 1;
+            if (t.size() > 1 && t[1].is("no")) {
+                c.negated = true;
+                ++at;
+            }
+            if (t.size() <= at || !t[at].is("text")) return fail("expect takes: expect [no] text TEXT");
+            c.text = join(t, at + 1, t.size());
+            if (c.text.empty()) return fail("expect text needs the text");
+        } else {
+            return fail("unknown command \"" + t[0].text + "\"");
+        }
+        scenario.commands_.push_back(std::move(c));
+    }
+    return scenario;
+}
+
+std::optional<Scenario> Scenario::load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read the scenario file \"" + path + "\"";
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return parse(s.str(), error);
+}
+
+}  // namespace os

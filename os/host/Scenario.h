@@ -1,0 +1,46 @@
+#pragma once
+// A scripted walk through the application, one command a line. Blank lines and lines starting
+// with '#' are skipped. Arguments are words; double quotes keep spaces (\" and \\ inside).
+//
+//   tap LABEL                       a view by accessibility label or shown text (a cell: row tap)
+//   type TEXT [into LABEL]          keystrokes into the labelled field, else the focused one
+//   scroll DX DY [in LABEL]         moves the content of the labelled (else front-most) scroll view
+//   select row ROW [section S] [in LABEL]   a user's row tap in the labelled (else front) table
+//   select row TEXT                 the row whose cell shows TEXT
+//   press TITLE | press index N     a button of the alert (else action sheet) on top
+//   wait idle                       until the main loop and background work are idle
+//   advance SECONDS                 moves time on
+//   snapshot NAME                   writes NAME.png into the snapshot folder
+//   expect text TEXT | expect no text TEXT
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace os {
+
+class Scenario {
+public:
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, WaitIdle, Advance, Snapshot, ExpectText };
+
+    struct Command {
+        Kind kind = Kind::WaitIdle;
+        int line = 0;
+        std::string text;    // label, text, title, name
+        std::string target;  // the "into"/"in" label; empty: the default view
+        double x = 0, y = 0; // scroll delta; advance seconds in x
+        long row = -1, section = 0, index = -1;
+        bool negated = false;  // expect no text
+    };
+
+    // Parses a whole script; on the first bad line returns nullopt with "line N: ..." in `error`.
+    static std::optional<Scenario> parse(const std::string& script, std::string* error = nullptr);
+    // Reads and parses a file; a missing or unreadable file is an error too.
+    static std::optional<Scenario> load(const std::string& path, std::string* error = nullptr);
+
+    const std::vector<Command>& commands() const { return commands_; }
+
+private:
+    std::vector<Command> commands_;
+};
+
+}  // namespace os

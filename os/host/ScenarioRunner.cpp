@@ -1,0 +1,211 @@
+#include "os/host/ScenarioRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "os/gfx/Image.h"
+#include "os/host/ScreenDriver.h"
+#include "os/runtime/Clock.h"
+#include "os/runtime/DelayedScheduler.h"
+#include "os/runtime/RunLoop.h"
+#include "os/runtime/WorkTracker.h"
+#include "os/ui/Application.h"
+#include "os/ui/ScrollView.h"
+#include "os/ui/TableView.h"
+#include "os/ui/TableViewCell.h"
+#include "os/ui/TextField.h"
+#include "os/ui/Window.h"
+
+namespace os {
+
+namespace {
+
+void pumpMain() {
+    auto loop = RunLoop::main();
+    for (int turn = 0; turn < 100000; ++turn)
+        if (!loop->runOnce() && !loop->hasDueWork()) return;
+}
+
+bool busy() {
+    return RunLoop::main()->hasDueWork() || DelayedScheduler::shared().hasDue() || WorkTracker::pending() != 0;
+}
+
+// Pumps the main loop until nothing is due and no background work is in flight. With a quiet
+// bound it also stops when work in flight has not changed for that long (it waits on something
+// outside). False when still busy at the deadline.
+bool settle(double seconds, double quietSeconds) {
+    using clock = std::chrono::steady_clock;
+    auto start = clock::now();
+    auto lastChange = start;
+    auto lastEpoch = WorkTracker::epoch();
+    for (;;) {
+        DelayedScheduler::shared().fireDue();
+        pumpMain();
+        if (!busy()) return true;
+        auto now = clock::now();
+        if (auto e = WorkTracker::epoch(); e != lastEpoch || RunLoop::main()->hasDueWork()) {
+            lastEpoch = e;
+            lastChange = now;
+        } else if (now - lastChange >= std::chrono::duration<double>(quietSeconds)) {
+            return true;
+        }
+        if (now - start >= std::chrono::duration<double>(seconds)) return false;
+        WorkTracker::waitForChange(0.002);
+    }
+}
+
+void advanceClock(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    if (!Clock::isVirtual()) {
+        RunLoop::main()->runFor(seconds);
+        pumpMain();
+        return;
+    }
+    double target = Clock::now() + seconds;
+    settle(5, 0.1);
+    for (;;) {
+        std::optional<double> next = DelayedScheduler::shared().nextTime();
+        if (auto t = RunLoop::main()->nextFireTime(); t && (!next || *t < *next)) next = t;
+        if (!next || *next > target) break;
+        Clock::setVirtualNow(std::max(*next, Clock::now()));
+        settle(5, 0.1);
+    }
+    Clock::setVirtualNow(target);
+    settle(5, 0.1);
+}
+
+Ref<View> labelled(const ScreenDriver& ui, const std::string& label) { return ui.findByLabel(label); }
+
+}  // namespace
+
+ScenarioRunner::Hooks ScenarioRunner::defaultHooks() {
+    Hooks h;
+    h.advance = advanceClock;
+    h.waitForIdle = [] { return settle(30, 1e9); };
+    h.writeSnapshot = [](const std::string& path) {
+        ScreenDriver ui;
+        auto w = ui.window();
+        if (!w) return false;
+        ui.layout();
+        auto image = w->snapshot();
+        return image && image->writePNG(path);
+    };
+    return h;
+}
+
+ScenarioRunner::ScenarioRunner() : ScenarioRunner(defaultHooks()) {}
+
+ScenarioRunner::ScenarioRunner(Hooks hooks) : hooks_(std::move(hooks)) {
+    auto d = defaultHooks();
+    if (!hooks_.advance) hooks_.advance = d.advance;
+    if (!hooks_.waitForIdle) hooks_.waitForIdle = d.waitForIdle;
+    if (!hooks_.writeSnapshot) hooks_.writeSnapshot = d.writeSnapshot;
+}
+
+ScenarioRunner::Result ScenarioRunner::runFile(const std::string& path) {
+    std::string error;
+    auto scenario = Scenario::load(path, &error);
+    if (!scenario) {
+        Result r;
+        r.ok = false;
+        r.error = error;
+        if (error.rfind("line ", 0) == 0) r.line = std::atoi(error.c_str() + 5);
+        return r;
+    }
+    return run(*scenario);
+}
+
+ScenarioRunner::Result ScenarioRunner::run(const Scenario& scenario) {
+    Result result;
+    for (auto& c : scenario.commands()) {
+        std::string why = execute(c, result);
+        pumpMain();
+        if (!why.empty()) {
+            result.ok = false;
+            result.line = c.line;
+            result.error = "line " + std::to_string(c.line) + ": " + why;
+            break;
+        }
+    }
+    return result;
+}
+
+// "" on success, else why the command failed.
+std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) {
+    ScreenDriver ui;
+    using Kind = Scenario::Kind;
+    if (c.kind != Kind::Advance && c.kind != Kind::WaitIdle && !ui.window()) return "no key window";
+    ui.layout();
+    switch (c.kind) {
+    case Kind::Tap:
+        return ui.tapLabel(c.text) ? "" : "no view labelled \"" + c.text + "\" to tap";
+    case Kind::Type: {
+        Ref<TextField> field;
+        if (!c.target.empty()) {
+            field = std::dynamic_pointer_cast<TextField>(labelled(ui, c.target));
+            if (!field) return "no text field labelled \"" + c.target + "\"";
+            if (!field->isFirstResponder()) field->becomeFirstResponder();
+        } else {
+            field = ui.focusedField();
+            if (!field) return "no text field is focused to type into";
+        }
+        ScreenDriver::type(field, c.text);
+        return "";
+    }
+    case Kind::Scroll: {
+        Ref<ScrollView> scroll;
+        if (!c.target.empty()) {
+            scroll = std::dynamic_pointer_cast<ScrollView>(labelled(ui, c.target));
+            if (!scroll) return "no scroll view labelled \"" + c.target + "\"";
+        } else {
+            scroll = ui.scrollViewAt();
+            if (!scroll) return "no scroll view on screen";
+        }
+        return ScreenDriver::scrollBy(scroll, {c.x, c.y}) ? "" : "the scroll view does not scroll";
+    }
+    case Kind::SelectRow: {
+        if (!c.text.empty()) {
+            for (auto& v : ui.findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<TableViewCell>(v) != nullptr; })) {
+                auto cell = std::static_pointer_cast<TableViewCell>(v);
+                if (ScreenDriver::textOf(cell) != c.text && cell->accessibilityLabel() != c.text) continue;
+                for (auto p = cell->superview(); p; p = p->superview())
+                    if (auto table = std::dynamic_pointer_cast<TableView>(p))
+                        if (auto path = table->indexPathForCell(cell); path && ScreenDriver::selectRow(table, *path))
+                            return "";
+            }
+            return "no row shows \"" + c.text + "\"";
+        }
+        Ref<TableView> table = c.target.empty() ? ui.frontTable()
+                                                : std::dynamic_pointer_cast<TableView>(labelled(ui, c.target));
+        if (!table) return c.target.empty() ? "no table on screen" : "no table labelled \"" + c.target + "\"";
+        if (!ScreenDriver::selectRow(table, {c.section, c.row}))
+            return "no row " + std::to_string(c.row) + " in section " + std::to_string(c.section);
+        return "";
+    }
+    case Kind::Press:
+        if (c.index >= 0)
+            return ScreenDriver::pressAlertButton(c.index) ? "" : "no alert button at index " + std::to_string(c.index);
+        return ScreenDriver::pressAlertButton(c.text) ? "" : "no alert button \"" + c.text + "\"";
+    case Kind::WaitIdle:
+        return hooks_.waitForIdle() ? "" : "still busy when waiting for idle";
+    case Kind::Advance:
+        hooks_.advance(c.x);
+        return "";
+    case Kind::Snapshot: {
+        std::string dir = snapshotDirectory_.empty() ? "." : snapshotDirectory_;
+        std::string path = dir + "/" + c.text + ".png";
+        if (!hooks_.writeSnapshot(path)) return "cannot write the snapshot \"" + path + "\"";
+        result.snapshots.push_back(path);
+        return "";
+    }
+    case Kind::ExpectText: {
+        bool shown = ui.isTextShown(c.text);
+        if (shown == !c.negated) return "";
+        return c.negated ? "\"" + c.text + "\" is shown" : "no view shows \"" + c.text + "\"";
+    }
+    }
+    return "unknown command";
+}
+
+}  // namespace os

@@ -1,0 +1,182 @@
+#include "os/host/ScreenDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "os/ui/ActionSheet.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/Application.h"
+#include "os/ui/Button.h"
+#include "os/ui/Label.h"
+#include "os/ui/ScrollView.h"
+#include "os/ui/TableView.h"
+#include "os/ui/TableViewCell.h"
+#include "os/ui/TextField.h"
+#include "os/ui/ViewController.h"
+#include "os/ui/Window.h"
+
+namespace os {
+
+namespace {
+
+bool isShown(const Ref<View>& v) {
+    for (auto p = v; p; p = p->superview())
+        if (p->isHidden() || p->alpha() < 0.01) return false;
+    return true;
+}
+
+void collect(const Ref<View>& v, const std::function<bool(const Ref<View>&)>& match, std::vector<Ref<View>>& out) {
+    if (v->isHidden() || v->alpha() < 0.01) return;
+    if (match(v)) out.push_back(v);
+    for (auto& s : v->subviews()) collect(s, match, out);
+}
+
+}  // namespace
+
+ScreenDriver::ScreenDriver(Ref<Window> window) : window_(std::move(window)) {}
+
+Ref<Window> ScreenDriver::window() const {
+    return window_ ? window_ : Application::sharedApplication()->keyWindow();
+}
+
+void ScreenDriver::layout() {
+    auto w = window();
+    if (!w) return;
+    w->layoutIfNeeded();
+    if (auto root = w->rootViewController()) root->layoutView();
+}
+
+std::string ScreenDriver::textOf(const Ref<View>& view) {
+    if (!view) return {};
+    if (auto l = std::dynamic_pointer_cast<Label>(view)) return l->text();
+    if (auto b = std::dynamic_pointer_cast<Button>(view)) return b->currentTitle().value_or("");
+    if (auto f = std::dynamic_pointer_cast<TextField>(view)) return f->text();
+    if (auto c = std::dynamic_pointer_cast<TableViewCell>(view)) return c->textLabel() ? c->textLabel()->text() : "";
+    return {};
+}
+
+std::vector<Ref<View>> ScreenDriver::findAll(const std::function<bool(const Ref<View>&)>& match) const {
+    std::vector<Ref<View>> all;
+    if (auto w = window()) collect(w, match, all);
+    // Later subviews are drawn over earlier ones: front-most first.
+    return {all.rbegin(), all.rend()};
+}
+
+Ref<View> ScreenDriver::findByLabel(const std::string& label) const {
+    if (label.empty()) return nullptr;
+    auto hits = findAll([&](const Ref<View>& v) { return v->accessibilityLabel() == label || textOf(v) == label; });
+    for (auto& h : hits)
+        if (std::dynamic_pointer_cast<Control>(h) || std::dynamic_pointer_cast<TableViewCell>(h)) return h;
+    return hits.empty() ? nullptr : hits.front();
+}
+
+bool ScreenDriver::isTextShown(const std::string& text) const {
+    if (findByLabel(text)) return true;
+    for (auto& a : AlertView::visibleAlerts()) {
+        if (a->title() == text || a->message() == text) return true;
+        for (auto& b : a->buttonTitles())
+            if (b == text) return true;
+    }
+    return false;
+}
+
+Ref<View> ScreenDriver::tap(const Ref<View>& view) {
+    auto w = window();
+    if (!view || !w || !isShown(view) || view->window() != w) return nullptr;
+    layout();
+    return w->tap(view->convertPointToView(view->bounds().center(), w));
+}
+
+bool ScreenDriver::tapLabel(const std::string& label) {
+    auto v = findByLabel(label);
+    if (!v) return false;
+    if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
+        for (auto p = cell->superview(); p; p = p->superview())
+            if (auto table = std::dynamic_pointer_cast<TableView>(p))
+                if (auto path = table->indexPathForCell(cell)) return selectRow(table, *path);
+    }
+    return tap(v) != nullptr;
+}
+
+bool ScreenDriver::type(const Ref<TextField>& field, const std::string& text) {
+    if (!field) return false;
+    bool all = true;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        n = std::min(n, text.size() - i);
+        all = field->insertText(text.substr(i, n)) && all;
+        i += n;
+    }
+    return all;
+}
+
+Ref<TextField> ScreenDriver::focusedField() const {
+    auto w = window();
+    return w ? std::dynamic_pointer_cast<TextField>(w->firstResponder()) : nullptr;
+}
+
+bool ScreenDriver::scrollBy(const Ref<ScrollView>& scroll, Point delta) {
+    if (!scroll || !scroll->isScrollEnabled() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) return false;
+    Size content = scroll->contentSize();
+    Size frame = scroll->bounds().size;
+    EdgeInsets in = scroll->contentInset();
+    double minX = -in.left, minY = -in.top;
+    double maxX = std::max(minX, content.width + in.right - frame.width);
+    double maxY = std::max(minY, content.height + in.bottom - frame.height);
+    Point o = scroll->contentOffset();
+    scroll->setContentOffset({std::clamp(o.x + delta.x, minX, maxX), std::clamp(o.y + delta.y, minY, maxY)});
+    return true;
+}
+
+Ref<ScrollView> ScreenDriver::scrollViewAt(std::optional<Point> point) const {
+    auto w = window();
+    if (!w) return nullptr;
+    if (point) {
+        for (auto v = w->hitTest(*point, nullptr); v; v = v->superview())
+            if (auto s = std::dynamic_pointer_cast<ScrollView>(v)) return s;
+        return nullptr;
+    }
+    for (auto& v : findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<ScrollView>(v) != nullptr; }))
+        return std::static_pointer_cast<ScrollView>(v);
+    return nullptr;
+}
+
+bool ScreenDriver::selectRow(const Ref<TableView>& table, const IndexPath& path) {
+    if (!table || path.section < 0 || path.section >= table->numberOfSections() || path.row < 0 ||
+        path.row >= table->numberOfRowsInSection(path.section))
+        return false;
+    if (!table->cellForRowAtIndexPath(path))
+        table->scrollToRowAtIndexPath(path, TableViewScrollPosition::None, false);
+    table->userSelectRowAtIndexPath(path);
+    return true;
+}
+
+Ref<TableView> ScreenDriver::frontTable() const {
+    for (auto& v : findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<TableView>(v) != nullptr; }))
+        return std::static_pointer_cast<TableView>(v);
+    return nullptr;
+}
+
+bool ScreenDriver::pressAlertButton(const std::string& title) {
+    auto alerts = AlertView::visibleAlerts();
+    if (!alerts.empty()) return alerts.back()->pressButtonWithTitle(title);
+    auto sheets = ActionSheet::visibleSheets();
+    return !sheets.empty() && sheets.back()->pressButtonWithTitle(title);
+}
+
+bool ScreenDriver::pressAlertButton(long index) {
+    auto alerts = AlertView::visibleAlerts();
+    if (!alerts.empty()) {
+        if (index < 0 || index >= alerts.back()->numberOfButtons()) return false;
+        alerts.back()->pressButtonAtIndex(index);
+        return true;
+    }
+    auto sheets = ActionSheet::visibleSheets();
+    if (sheets.empty() || index < 0 || index >= sheets.back()->numberOfButtons()) return false;
+    sheets.back()->pressButtonAtIndex(index);
+    return true;
+}
+
+}  // namespace os

@@ -1,0 +1,70 @@
+#pragma once
+// Drives a window as a user would, without any test framework: find views by accessibility label
+// or shown text, tap through hit testing, type into a field through its delegate's filter,
+// scroll, select table rows and press alert and action-sheet buttons. The scenario runner and the
+// window host use it; test drivers may build on it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/gfx/Geometry.h"
+#include "os/ui/IndexPath.h"
+#include "os/ui/View.h"
+
+namespace os {
+
+class Window;
+class ScrollView;
+class TableView;
+class TableViewCell;
+class TextField;
+
+class ScreenDriver {
+public:
+    // Drives `window`, or the application's key window at each call when none is given.
+    explicit ScreenDriver(Ref<Window> window = nullptr);
+
+    Ref<Window> window() const;
+    void layout();
+
+    // The text a view shows: a label's text, a button's title, a field's text, a cell's label.
+    static std::string textOf(const Ref<View>& view);
+    // Shown views (none hidden or transparent up the tree) matching, front-most first.
+    std::vector<Ref<View>> findAll(const std::function<bool(const Ref<View>&)>& match) const;
+    // By accessibility label, then shown text; a control wins over the label inside it.
+    Ref<View> findByLabel(const std::string& label) const;
+    // True when a shown view shows exactly this text or has it as its label, or an alert on
+    // screen has it as title, message or button.
+    bool isTextShown(const std::string& text) const;
+
+    // A tap at the view's centre through hit testing; the hit view, or nullptr.
+    Ref<View> tap(const Ref<View>& view);
+    // Finds and taps; a table cell is selected as a user's row tap. False when none is shown.
+    bool tapLabel(const std::string& label);
+
+    // Types into the field one code point a keystroke through its delegate's filter; false when
+    // a keystroke was refused.
+    static bool type(const Ref<TextField>& field, const std::string& text);
+    // The window's first responder when it is a text field.
+    Ref<TextField> focusedField() const;
+
+    // Moves the content by (dx, dy), kept inside the content; false without a scroll view.
+    static bool scrollBy(const Ref<ScrollView>& scroll, Point delta);
+    // The front-most scroll view under a window point, or the front-most shown one when
+    // `point` is not given.
+    Ref<ScrollView> scrollViewAt(std::optional<Point> point = std::nullopt) const;
+
+    // A user's row tap (scrolled into view first). False for a row that does not exist.
+    static bool selectRow(const Ref<TableView>& table, const IndexPath& path);
+    Ref<TableView> frontTable() const;
+
+    // The top alert's button, then the top action sheet's. False when neither has it.
+    static bool pressAlertButton(const std::string& title);
+    static bool pressAlertButton(long index);
+
+private:
+    Ref<Window> window_;
+};
+
+}  // namespace os

@@ -1,0 +1,52 @@
+#pragma once
+// The window host: shows the application's key window in a desktop window of the device's screen
+// size in points times its scale. Each frame it delivers the input (mouse press, drag and release
+// as a touch; the wheel as scrolling of the scroll view under the pointer; typed text, backspace
+// and return into the focused text field or text view), runs the main loop until idle and draws
+// the key window's snapshot, alerts and sheets included, into the desktop window.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "os/gfx/Color.h"
+#include "os/gfx/Geometry.h"
+
+namespace os {
+
+class WindowHost {
+public:
+    struct Options {
+        std::string title = "zemvale";
+        bool hidden = false;  // tests: no window shown on a desktop
+    };
+
+    WindowHost();
+    explicit WindowHost(Options options);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Opens the window (once). False with the reason when there is no display to open it on.
+    bool open(std::string* error = nullptr);
+    bool isOpen() const;
+    void close();
+
+    // One frame: input, main loop, drawing. False once the user closed the window.
+    bool step();
+    // Frames until the window is closed; the exit status.
+    int run();
+
+    // The window's size in pixels and its scale (pixels per point).
+    Size pixelSize() const;
+    double scale() const;
+    // The colour drawn at a point (in points) in the last frame, read back from the window.
+    std::optional<Color> pixelAt(Point p) const;
+    // The wheel's scroll distance in points for one notch.
+    static constexpr double kWheelStep = 40;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace os
