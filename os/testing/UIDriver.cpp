@@ -158,6 +158,13 @@ void UIDriver::finishScrolling(const Ref<ScrollView>& scroll) {
     if (scroll) scroll->finishScrolling();
 }
 
+bool UIDriver::tapStatusBar() {
+    auto candidates = findAllOf<ScrollView>();
+    std::erase_if(candidates, [](const Ref<ScrollView>& s) { return !s->scrollsToTop(); });
+    if (candidates.size() != 1) return false;
+    return candidates.front()->scrollToTop();
+}
+
 // ---- Tables ----
 
 Ref<TableViewCell> UIDriver::cellAt(const Ref<TableView>& table, const IndexPath& path) {

@@ -86,6 +86,9 @@ public:
     // view decelerates on the clock; finishScrolling jumps to the end.
     void drag(const Ref<ScrollView>& scroll, Point fingerTranslation, Point fingerVelocity = {}, int steps = 4);
     void finishScrolling(const Ref<ScrollView>& scroll);
+    // The status-bar tap: scrolls the one visible scroll view that has scrollsToTop to the top;
+    // with none or several, nothing moves. Returns whether one scrolled.
+    bool tapStatusBar();
 
     // ---- Tables ----
     // Scrolls the row into view (no animation) and returns its cell.

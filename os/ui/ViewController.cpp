@@ -242,6 +242,13 @@ ViewController* ViewController::rootAncestor() {
 
 // ---- Presentation ----
 
+Ref<ViewController> ViewController::presentedViewController() const {
+    if (presented_) return presented_;
+    for (auto p = parent_.lock(); p; p = p->parent_.lock())
+        if (p->presented_) return p->presented_;
+    return nullptr;
+}
+
 Ref<ViewController> ViewController::presentingViewController() const {
     if (auto p = presenting_.lock()) return p;
     for (auto p = parent_.lock(); p; p = p->parent_.lock())

@@ -129,7 +129,8 @@ public:
     void setModalTransitionStyle(ModalTransitionStyle s) { transitionStyle_ = s; }
     Ref<TransitioningDelegate> transitioningDelegate() const { return transitioningDelegate_.lock(); }
     void setTransitioningDelegate(const Ref<TransitioningDelegate>& d) { transitioningDelegate_ = d; }
-    Ref<ViewController> presentedViewController() const { return presented_; }
+    // What this controller, or the container it is embedded in, presents.
+    Ref<ViewController> presentedViewController() const;
     Ref<ViewController> presentingViewController() const;
     // Presents over this controller (or, when this one is embedded, over its top container).
     // Presenting while another presentation is showing or running is refused with a warning; the

@@ -108,6 +108,15 @@ TEST_F(UIDriverTest, DragReportsTheDelegateSequenceAndFinishScrollingEndsTheDece
     ui.finishScrolling(scroll);
     EXPECT_GT(scroll->contentOffset().y, 200);
     EXPECT_EQ(d->calls, (std::vector<std::string>{"willBegin", "endDrag", "willBegin", "endDrag+decelerate", "endDecelerating"}));
+
+    // Only the one view that scrolls to top answers the status bar.
+    EXPECT_TRUE(ui.tapStatusBar());
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    auto second = make<os::ScrollView>(Rect(0, 0, 100, 100));
+    window->addSubview(second);
+    scroll->setContentOffset({0, 50});
+    EXPECT_FALSE(ui.tapStatusBar());
+    EXPECT_EQ(scroll->contentOffset().y, 50);
 }
 
 }  // namespace

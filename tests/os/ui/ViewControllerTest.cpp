@@ -111,6 +111,13 @@ TEST_F(ViewControllerTest, DismissalAskedByAChildOfThePresentedContainerClosesTh
     auto nav = os::NavigationController::withRootViewController(inner);
     a->presentViewController(nav, false);
     ASSERT_EQ(inner->presentingViewController(), a);
+    EXPECT_EQ(inner->presentedViewController(), nullptr);
+    auto top = recorder("Top");
+    inner->presentViewController(top, false);  // from inside the container: the container presents
+    EXPECT_EQ(nav->presentedViewController(), top);
+    EXPECT_EQ(inner->presentedViewController(), top);
+    top->dismissViewControllerAnimated(false);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
     inner->dismissViewControllerAnimated(false);
     EXPECT_EQ(a->presentedViewController(), nullptr);
     EXPECT_EQ(nav->viewIfLoaded()->superview(), nullptr);
