@@ -7,7 +7,7 @@
 os::Ref<ZCCrashlyticsLogger> ZCCrashlyticsLogger::sharedInstance() {
     return os::sharedSingleton<ZCCrashlyticsLogger>([] {
         auto logger = os::make<ZCCrashlyticsLogger>();
-        logger->setLogFormatter(os::make<ZCCrashlyticsFormatter>());
+        logger->setFormatter(os::make<ZCCrashlyticsFormatter>());
         return logger;
     });
 }
@@ -25,7 +25,7 @@ void ZCCrashlyticsLogger::setCrashReporter(os::Ref<os::kit::CrashReporter> repor
 void ZCCrashlyticsLogger::logMessage(const os::kit::LogMessage& message) {
     if (!message.text) return;
     std::optional<std::string> line =
-        logFormatter() ? formattedLine(message) : ZVLogMasking::maskedText(*message.text);
+        formatter() ? formattedLine(message) : ZVLogMasking::maskedText(*message.text);
     if (!line) return;
     crashReporter()->log(*line);
 }

@@ -24,7 +24,7 @@ os::Ref<os::kit::FileLogger> ZVLogFileManager::fileLogger() {
                manager->setMaximumNumberOfLogFiles(1);
                holder->logger = os::make<os::kit::FileLogger>(manager);
                holder->logger->setRollingFrequency(86400);
-               holder->logger->setLogFormatter(
+               holder->logger->setFormatter(
                    os::make<ZVMaskingLogFormatter>(os::make<os::kit::DefaultLogFormatter>()));
                return holder;
            })
@@ -39,7 +39,7 @@ std::vector<os::Data> ZVLogFileManager::errorLogData() {
     // 0 keeps every file: read as many as the cap allows.
     count = count == 0 ? kMaximumFilesRead : std::min(count, kMaximumFilesRead);
     std::vector<os::Data> blocks;
-    auto files = manager->sortedLogFilePaths();
+    auto files = manager->logFilePathsNewestFirst();
     auto fm = os::FileManager::defaultManager();
     for (std::size_t i = 0; i < files.size() && i < count; ++i) {
         if (auto data = fm->contentsAtPath(files[i])) blocks.push_back(std::move(*data));

@@ -30,11 +30,11 @@ int flagFor(os::LogLevel level) {
 void ZVLogSetup::attachLoggers() {
     using namespace os::kit;
     auto system = SystemLogger::sharedInstance();
-    system->setLogFormatter(std::make_shared<ZVMaskingLogFormatter>());
+    system->setFormatter(std::make_shared<ZVMaskingLogFormatter>());
     Logging::addLogger(system, kLogLevelWarning);
 
     auto console = ConsoleLogger::sharedInstance();
-    console->setLogFormatter(std::make_shared<ZVMaskingLogFormatter>(std::make_shared<DefaultLogFormatter>()));
+    console->setFormatter(std::make_shared<ZVMaskingLogFormatter>(std::make_shared<DefaultLogFormatter>()));
     Logging::addLogger(console, kLogLevelWarning);
 
     Logging::addLogger(ZCCrashlyticsLogger::sharedInstance(), kLogLevelWarning);

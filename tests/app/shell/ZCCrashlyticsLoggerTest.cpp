@@ -66,7 +66,7 @@ TEST_F(ZCCrashlyticsLoggerTest, ForwardsTextToCustomLogButNotAMessageWithoutText
     logger->logMessage(message(std::nullopt, 1));
     logger->logMessage(message("", 1));
     logger->logMessage(message("user email=jo@example.com token ?zemvale_token=abc&x=1", 31));
-    logger->setLogFormatter(nullptr);
+    logger->setFormatter(nullptr);
     logger->logMessage(message("bare", 1));
     EXPECT_EQ(reporter->customLogLines(),
               (std::vector<std::string>{"03-05-2015 14:03:22 - ERROR: ",
