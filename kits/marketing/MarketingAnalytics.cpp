@@ -18,6 +18,9 @@ namespace os::kit {
 namespace {
 
 const char* const kSchema[] = {
+    // Writes come one at a time from many calls: a write-ahead log keeps each one cheap.
+    "PRAGMA journal_mode=WAL",
+    "PRAGMA synchronous=NORMAL",
     "CREATE TABLE IF NOT EXISTS sessions (uuid TEXT PRIMARY KEY, opened REAL NOT NULL, closed REAL)",
     "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, session TEXT, kind TEXT NOT NULL, "
     "name TEXT NOT NULL, details TEXT, time REAL NOT NULL)",

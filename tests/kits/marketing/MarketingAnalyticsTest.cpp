@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "os/base/Singleton.h"
 #include "os/storage/FileManager.h"
 
@@ -172,10 +174,33 @@ TEST(MarketingAnalytics, QueuedDataOutlivesTheProcessButTheKeyIsNeverWritten) {
     EXPECT_EQ(kit->storedProfile().get("Profile_Index"), os::Value(42));
     EXPECT_EQ(kit->storedSessions().size(), 1u);  // never closed, still kept
 
-    auto bytes = os::FileManager::defaultManager()->contentsAtPath(MarketingAnalytics::databasePath());
-    ASSERT_TRUE(bytes);
-    std::string contents(bytes->begin(), bytes->end());
-    EXPECT_EQ(contents.find(kKey), std::string::npos);
+    auto fm = os::FileManager::defaultManager();
+    auto folder = MarketingAnalytics::databasePath().substr(0, MarketingAnalytics::databasePath().rfind('/'));
+    auto names = fm->contentsOfDirectoryAtPath(folder);
+    ASSERT_TRUE(names && !names->empty());
+    for (const auto& name : *names) {  // the database and its journal files
+        auto bytes = fm->contentsAtPath(folder + "/" + name);
+        ASSERT_TRUE(bytes) << name;
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()).find(kKey), std::string::npos) << name;
+    }
+}
+
+TEST(MarketingAnalytics, CallsFromSeveralThreadsAreAllKept) {
+    auto kit = MarketingAnalytics::sharedInstance();
+    kit->startWithAppKey(kKey);
+    kit->openSession();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&kit, t] {
+            for (int i = 0; i < 50; ++i) {
+                kit->tagEvent("event " + std::to_string(t), os::Dictionary{{"i", i}});
+                kit->incrementProfileAttribute("YardMate_LotsVisited");
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(kit->events().size(), 200u);
+    EXPECT_EQ(kit->storedEvents().size(), 200u);
+    EXPECT_EQ(kit->storedProfile().get("YardMate_LotsVisited"), os::Value(200));
 }
 
 TEST(MarketingAnalytics, ADamagedDatabaseLeavesTheKitWorkingInMemory) {

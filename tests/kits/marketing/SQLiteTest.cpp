@@ -71,7 +71,10 @@ TEST(SQLiteDatabase, FailuresComeBackAsErrors) {
 TEST(SQLiteQueue, SerialisesCallersAndRollsBackRefusedTransactions) {
     auto queue = SQLiteQueue::open(os::Sandbox::libraryPath() + "/queue.sqlite");
     ASSERT_TRUE(queue);
-    queue->inDatabase([](SQLiteDatabase& db) { ASSERT_TRUE(db.execute("CREATE TABLE n (v INTEGER)")); });
+    queue->inDatabase([](SQLiteDatabase& db) {
+        ASSERT_TRUE(db.execute("PRAGMA synchronous=OFF"));
+        ASSERT_TRUE(db.execute("CREATE TABLE n (v INTEGER)"));
+    });
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
