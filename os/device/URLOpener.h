@@ -1,0 +1,58 @@
+#pragma once
+// Opening URLs. Every URL asked for is recorded.
+//
+// - "zemvale://" URLs (scheme in any case) go back into the application through the own-scheme
+//   handler, called at once on the calling thread; its answer is the result. Without a handler
+//   the result is false.
+// - Any other well-formed URL is logged and given to the external handler (the window host shows
+//   it to the user); it is never handed to a shell or another program. The result is true.
+// - A malformed URL (no "scheme:" prefix, control characters or blanks, over 8192 bytes) is
+//   refused: recorded, logged, false.
+// One process-wide instance; a singleton reset drops the handlers and the record.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "os/base/Object.h"
+
+namespace os {
+
+extern const char* const kOwnURLScheme;  // "zemvale"
+
+class URLOpener : public Object {
+public:
+    enum class Disposition { OwnScheme, External, Refused };
+    struct Record {
+        std::string url;
+        Disposition disposition;
+        bool result;
+    };
+    using OwnSchemeHandler = std::function<bool(const std::string& url)>;
+    using ExternalHandler = std::function<void(const std::string& url)>;
+
+    static Ref<URLOpener> sharedInstance();
+
+    bool openURL(const std::string& url);
+    // Whether openURL would take it (well-formed; own-scheme needs a handler).
+    bool canOpenURL(const std::string& url) const;
+
+    void setOwnSchemeHandler(OwnSchemeHandler handler);
+    void setExternalHandler(ExternalHandler handler);
+
+    static bool isOwnSchemeURL(const std::string& url);
+    static bool isWellFormed(const std::string& url);
+
+    // Recorder (tests).
+    std::vector<Record> records() const;
+    std::vector<std::string> openedURLs() const;
+    void clearRecords();
+
+private:
+    mutable std::mutex mutex_;
+    OwnSchemeHandler ownHandler_;
+    ExternalHandler externalHandler_;
+    std::vector<Record> records_;
+};
+
+}  // namespace os
