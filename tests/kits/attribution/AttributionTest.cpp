@@ -28,7 +28,7 @@ TEST(Attribution, RegistersWithTheGlobalUserIdAndKeepsTheSecretOffDisk) {
     EXPECT_EQ(kit->accountName(), "zemvale");
     EXPECT_TRUE(kit->hasDeveloperSecret(kSecret));
 
-    kit->sendEvent("tapstream_conv", os::Dictionary{{"hits", "a"}, {"user_id", "override"}});
+    kit->sendEvent("conversion", os::Dictionary{{"hits", "a"}, {"user_id", "override"}});
     auto events = kit->sentEvents();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].name, "install");
