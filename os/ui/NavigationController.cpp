@@ -16,7 +16,10 @@ class NavigationView : public View {
 public:
     NavigationView(const Rect& frame, NavigationController* owner) : View(frame), owner_(owner) {}
     void layoutSubviews() override {
-        if (owner_) owner_->layoutContent();
+        if (!owner_) return;
+        owner_->viewWillLayoutSubviews();
+        owner_->layoutContent();
+        owner_->viewDidLayoutSubviews();
     }
     NavigationController* owner_;
 };
@@ -47,6 +50,7 @@ void NavigationController::adoptPending() {
 void NavigationController::loadView() {
     auto v = make<NavigationView>(Device::currentDevice()->screenBounds(), this);
     setView(v);
+    setViewRunsLayoutHooks(true);
     content_ = make<View>(Device::currentDevice()->screenBounds());
     content_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     v->addSubview(content_);

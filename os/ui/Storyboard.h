@@ -37,6 +37,7 @@ struct SegueTemplate {
 struct SceneDefinition {
     std::function<Ref<ViewController>()> controller;
     // Builds the view tree, sets it with setView(), connects outlets and registers prototypes.
+    // A root made with the controller's makeRootView() runs its layout hooks on every pass.
     std::function<void(ViewController&)> view;
     std::vector<SegueTemplate> segues;
     // Plain objects of the scene, made with the controller (outlets to them are set here).

@@ -12,7 +12,10 @@ class TabBarView : public View {
 public:
     TabBarView(const Rect& frame, TabBarController* owner) : View(frame), owner_(owner) {}
     void layoutSubviews() override {
-        if (owner_) owner_->layoutContent();
+        if (!owner_) return;
+        owner_->viewWillLayoutSubviews();
+        owner_->layoutContent();
+        owner_->viewDidLayoutSubviews();
     }
     TabBarController* owner_;
 };
@@ -24,6 +27,7 @@ TabBarController::TabBarController() = default;
 void TabBarController::loadView() {
     auto v = make<TabBarView>(Device::currentDevice()->screenBounds(), this);
     setView(v);
+    setViewRunsLayoutHooks(true);
     content_ = make<View>(v->bounds());
     v->addSubview(content_);
     v->addSubview(tabBar());

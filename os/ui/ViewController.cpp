@@ -54,6 +54,21 @@ private:
     std::function<void()> done_;
 };
 
+// A controller's root view: every layout pass runs the controller's layout hooks around it.
+class RootView : public View {
+public:
+    RootView(const Rect& frame, Weak<ViewController> owner) : View(frame), owner_(std::move(owner)) {}
+    void layoutSubviews() override {
+        auto c = owner_.lock();
+        if (c) c->viewWillLayoutSubviews();
+        View::layoutSubviews();
+        if (c) c->viewDidLayoutSubviews();
+    }
+
+private:
+    Weak<ViewController> owner_;
+};
+
 Ref<View> windowOrRootView(ViewController& c) {
     auto v = c.viewIfLoaded();
     if (!v) return nullptr;
@@ -76,7 +91,7 @@ Ref<View> ViewController::view() {
     loadingView_ = true;
     auto keep = self<ViewController>();
     loadView();
-    if (!view_) setView(make<View>(Device::currentDevice()->screenBounds()));
+    if (!view_) setView(makeRootView(Device::currentDevice()->screenBounds()));
     fireEmbedSegues();
     loadingView_ = false;
     if (!didLoad_) {
@@ -86,9 +101,14 @@ Ref<View> ViewController::view() {
     return view_;
 }
 
+Ref<View> ViewController::makeRootView(const Rect& frame) {
+    return make<RootView>(frame, self<ViewController>());
+}
+
 void ViewController::setView(Ref<View> view) {
     if (view_ && view_ != view) view_->setOwningController(nullptr);
     view_ = std::move(view);
+    if (dynamic_cast<RootView*>(view_.get())) viewRunsHooks_ = true;
     if (view_) view_->setOwningController(self<ViewController>());
 }
 
@@ -99,7 +119,7 @@ void ViewController::loadView() {
             if (view_) return;
         }
     }
-    setView(make<View>(Device::currentDevice()->screenBounds()));
+    setView(makeRootView(Device::currentDevice()->screenBounds()));
 }
 
 void ViewController::fireEmbedSegues() {
@@ -122,9 +142,14 @@ void ViewController::fireEmbedSegues() {
 void ViewController::layoutView() {
     if (!view_) return;
     auto keep = self<ViewController>();
-    viewWillLayoutSubviews();
-    view_->layoutIfNeeded();
-    viewDidLayoutSubviews();
+    if (viewRunsHooks_) {
+        view_->setNeedsLayout();
+        view_->layoutIfNeeded();
+    } else {
+        viewWillLayoutSubviews();
+        view_->layoutIfNeeded();
+        viewDidLayoutSubviews();
+    }
     for (auto& c : childrenForAppearanceForwarding()) c->layoutView();
 }
 

@@ -75,9 +75,14 @@ public:
     virtual void viewDidLayoutSubviews() {}
     virtual void didReceiveMemoryWarning() {}
 
-    // A layout pass of the view with the controller's hooks around it (containers and the window
-    // call this; it also runs after every appearance and frame change the controller makes).
+    // A layout pass of the view with the controller's hooks around it (it also runs on every
+    // appearance). Views made by makeRootView run the hooks on every layout pass of their own.
     void layoutView();
+    // A plain view whose every layout pass runs will- and did-layout-subviews around it: the
+    // default loadView makes one, and scene builders should use it for a scene's root view.
+    Ref<View> makeRootView(const Rect& frame);
+    // Containers whose own root views run the hooks say so.
+    void setViewRunsLayoutHooks(bool on) { viewRunsHooks_ = on; }
 
     // Appearance driving, for containers, windows and hosts. begin sends will-(dis)appear unless the
     // controller is already in that direction; end sends the matching did-call.
@@ -199,6 +204,7 @@ private:
     void forEachInTree(const std::function<void(ViewController&)>& f);
 
     Ref<View> view_;
+    bool viewRunsHooks_ = false;
     bool loadingView_ = false;
     bool didLoad_ = false;
     AppearanceState appearance_ = AppearanceState::Disappeared;

@@ -26,6 +26,19 @@ TEST_F(ViewControllerTest, ViewLoadsLazilyOnceAndRootAppearsWithLayoutBeforeDidA
     EXPECT_EQ(a->view()->nextResponder(), a);
 }
 
+TEST_F(ViewControllerTest, EveryLayoutPassOfTheRootViewRunsTheLayoutHooks) {
+    auto a = recorder("A", true);
+    window->setRootViewController(a);
+    log.clear();
+    a->view()->setFrame(os::Rect(0, 0, 320, 400));  // a size change lays out on the next turn
+    os::testing::runUntilIdle();
+    EXPECT_EQ(log, (Log{"A.willLayout", "A.didLayout"}));
+    log.clear();
+    a->view()->setNeedsLayout();
+    a->view()->layoutIfNeeded();
+    EXPECT_EQ(log, (Log{"A.willLayout", "A.didLayout"}));
+}
+
 // Appearance sequences of the presentations, each from a visible root "A".
 struct PresentationCase {
     const char* name;
