@@ -1,0 +1,6 @@
+#include "app/shell/ZCTrackingName.h"
+
+const std::string& ZCTrackingName::text() const {
+    static const std::string null("(null)");
+    return text_ ? *text_ : null;
+}
