@@ -14,14 +14,15 @@ constexpr double kStatusBarHeight = 20;
 
 class NavigationView : public View {
 public:
-    NavigationView(const Rect& frame, NavigationController* owner) : View(frame), owner_(owner) {}
+    NavigationView(const Rect& frame, Weak<NavigationController> owner) : View(frame), owner_(std::move(owner)) {}
     void layoutSubviews() override {
-        if (!owner_) return;
-        owner_->viewWillLayoutSubviews();
-        owner_->layoutContent();
-        owner_->viewDidLayoutSubviews();
+        auto owner = owner_.lock();
+        if (!owner) return;
+        owner->viewWillLayoutSubviews();
+        owner->layoutContent();
+        owner->viewDidLayoutSubviews();
     }
-    NavigationController* owner_;
+    Weak<NavigationController> owner_;
 };
 
 }  // namespace
@@ -48,7 +49,7 @@ void NavigationController::adoptPending() {
 }
 
 void NavigationController::loadView() {
-    auto v = make<NavigationView>(Device::currentDevice()->screenBounds(), this);
+    auto v = make<NavigationView>(Device::currentDevice()->screenBounds(), self<NavigationController>());
     setView(v);
     setViewRunsLayoutHooks(true);
     content_ = make<View>(Device::currentDevice()->screenBounds());

@@ -10,14 +10,15 @@ namespace {
 
 class TabBarView : public View {
 public:
-    TabBarView(const Rect& frame, TabBarController* owner) : View(frame), owner_(owner) {}
+    TabBarView(const Rect& frame, Weak<TabBarController> owner) : View(frame), owner_(std::move(owner)) {}
     void layoutSubviews() override {
-        if (!owner_) return;
-        owner_->viewWillLayoutSubviews();
-        owner_->layoutContent();
-        owner_->viewDidLayoutSubviews();
+        auto owner = owner_.lock();
+        if (!owner) return;
+        owner->viewWillLayoutSubviews();
+        owner->layoutContent();
+        owner->viewDidLayoutSubviews();
     }
-    TabBarController* owner_;
+    Weak<TabBarController> owner_;
 };
 
 }  // namespace
@@ -25,7 +26,7 @@ public:
 TabBarController::TabBarController() = default;
 
 void TabBarController::loadView() {
-    auto v = make<TabBarView>(Device::currentDevice()->screenBounds(), this);
+    auto v = make<TabBarView>(Device::currentDevice()->screenBounds(), self<TabBarController>());
     setView(v);
     setViewRunsLayoutHooks(true);
     content_ = make<View>(v->bounds());
@@ -75,8 +76,10 @@ void TabBarController::rebuildBar() {
         b->setSelected(static_cast<long>(i) == selected_);
         b->setAccessibilityLabel(item->title());
         long index = static_cast<long>(i);
-        b->addTarget(this, [this, index](const Ref<Control>&, const Event*) { userSelectIndex(index); },
-                     ControlEventTouchUpInside);
+        Weak<TabBarController> weak = self<TabBarController>();
+        b->addTarget(this, [weak, index](const Ref<Control>&, const Event*) {
+            if (auto t = weak.lock()) t->userSelectIndex(index);
+        }, ControlEventTouchUpInside);
         bar_->addSubview(b);
         buttons_.push_back(b);
     }
