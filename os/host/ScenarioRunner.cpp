@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "os/gfx/Image.h"
 #include "os/host/ScreenDriver.h"
@@ -195,6 +196,8 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
     case Kind::Snapshot: {
         std::string dir = snapshotDirectory_.empty() ? "." : snapshotDirectory_;
         std::string path = dir + "/" + c.text + ".png";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);  // a failure shows as the write failing
         if (!hooks_.writeSnapshot(path)) return "cannot write the snapshot \"" + path + "\"";
         result.snapshots.push_back(path);
         return "";

@@ -63,8 +63,7 @@ struct WindowHost::Impl {
             break;
         case SDL_MOUSEWHEEL: {
             if (!w) break;
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
+            int mx = e.wheel.mouseX, my = e.wheel.mouseY;  // the pointer when the wheel turned
             double dx = e.wheel.x, dy = e.wheel.y;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
             ScreenDriver ui(w);
@@ -138,11 +137,9 @@ struct WindowHost::Impl {
         texture = nullptr;
         renderer = nullptr;
         window = nullptr;
-        if (sdlStarted) {
-            SDL_StopTextInput();
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            sdlStarted = false;
-        }
+        // The video subsystem stays up for the life of the process: quitting it unloads the
+        // display libraries SDL opened, and their caches would then read as leaks of unknown code.
+        if (sdlStarted) SDL_StopTextInput();
     }
 };
 

@@ -1,0 +1,144 @@
+// Scenario scripts driving the sample application headless: the whole walk with snapshots, and
+// failures reported with their line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SampleApp.h"
+#include "os/gfx/Image.h"
+#include "os/host/HeadlessHost.h"
+#include "os/host/ScenarioRunner.h"
+#include "os/testing/TestEnvironment.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/Application.h"
+#include "os/ui/ScrollView.h"
+#include "os/ui/TableView.h"
+#include "os/testing/UIDriver.h"
+
+namespace {
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hosttest::registerSampleApp();
+        dir = os::testing::TestEnvironment::sandboxFolder() + "/snapshots";
+        os::HeadlessHost::Options o;
+        o.snapshotDirectory = dir;
+        host = std::make_unique<os::HeadlessHost>(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass), o);
+        ASSERT_TRUE(host->launch());
+        runner.setSnapshotDirectory(dir);
+    }
+    os::ScenarioRunner::Result run(const std::string& script) {
+        std::string error;
+        auto scenario = os::Scenario::parse(script, &error);
+        if (!scenario) {
+            os::ScenarioRunner::Result r;
+            r.ok = false;
+            r.error = error;
+            return r;
+        }
+        return runner.run(*scenario);
+    }
+    std::string dir;
+    std::unique_ptr<os::HeadlessHost> host;
+    os::ScenarioRunner runner;
+};
+
+TEST_F(ScenarioTest, WalksTheSampleAppAndWritesSnapshots) {
+    auto result = run(R"(# the tour
+type "An1n" into Name
+tap Greet
+expect text "Hello, Ann"
+snapshot list
+scroll 0 200
+select row Estate
+expect text "Open this car?"
+press Cancel
+expect no text "Open this car?"
+select row 2
+press Open
+advance 0.5
+wait idle
+expect text "Wagon details"
+expect no text "Hello, Ann"
+snapshot detail
+tap Cars
+advance 0.5
+expect text "Hello, Ann"
+)");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.snapshots.size(), 2u);
+    EXPECT_EQ(result.snapshots[0], dir + "/list.png");
+    std::vector<os::Ref<os::Image>> images;
+    for (auto& path : result.snapshots) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        auto image = os::Image::fromData(os::Data(bytes.begin(), bytes.end()));
+        ASSERT_NE(image, nullptr) << path;
+        EXPECT_EQ(image->pixelWidth(), 640);   // 320 points at scale 2
+        EXPECT_EQ(image->pixelHeight(), 1136);
+        images.push_back(image);
+    }
+    // The list shows the blue Greet button under the bar; the detail screen does not.
+    auto blue = os::Color::fromHex(0x0000ff);
+    EXPECT_TRUE(images[0]->pixelAt(2 * 300, 2 * (64 + 5)).isClose(blue, 0.05));
+    EXPECT_FALSE(images[1]->pixelAt(2 * 300, 2 * (64 + 5)).isClose(blue, 0.05));
+}
+
+TEST_F(ScenarioTest, ScrollStaysInsideTheContent) {
+    ASSERT_TRUE(run("scroll 0 100000").ok);
+    os::testing::UIDriver ui;
+    auto table = ui.find<os::TableView>();
+    ASSERT_NE(table, nullptr);
+    double bottom = table->contentSize().height + table->contentInset().bottom - table->bounds().size.height;
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, bottom);
+    ASSERT_TRUE(run("scroll 0 -100000").ok);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, -table->contentInset().top);
+}
+
+TEST_F(ScenarioTest, FailuresNameTheirLine) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"tap Greet\n\njump Cars", 3, "unknown command \"jump\""},
+        {"# missing\ntap Nowhere", 2, "no view labelled \"Nowhere\""},
+        {"tap Greet\nexpect text \"Hello, Bob\"", 2, "no view shows \"Hello, Bob\""},
+        {"expect no text Greet", 1, "\"Greet\" is shown"},
+        {"press OK", 1, "no alert button \"OK\""},
+        {"select row 2\npress index 5", 2, "no alert button at index 5"},
+        {"select row 99", 1, "no row 99 in section 0"},
+        {"select row Tractor", 1, "no row shows \"Tractor\""},
+        {"type abc", 1, "no text field is focused"},
+        {"type abc into Greet", 1, "no text field labelled \"Greet\""},
+        {"scroll 0 x", 1, "two numbers"},
+        {"advance -1", 1, "seconds"},
+        {"advance nan", 1, "seconds"},
+        {"snapshot ../escape", 1, "without folders"},
+        {"tap \"Greet", 1, "unterminated quote"},
+        {"wait", 1, "wait idle"},
+    };
+    for (auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_FALSE(r.ok) << c.script;
+        EXPECT_NE(r.error.find("line " + std::to_string(c.line) + ": "), std::string::npos) << c.script << " -> " << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.script << " -> " << r.error;
+        os::AlertView::resetAll();
+    }
+    // A failure stops the walk: nothing after it runs.
+    auto r = run("tap Nowhere\nsnapshot after");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/after.png"));
+}
+
+TEST_F(ScenarioTest, UnreadableFileIsAFailure) {
+    auto r = runner.runFile(dir + "/no-such.scenario");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
