@@ -1,0 +1,253 @@
+#include "os/ui/HTMLDocument.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+
+namespace os {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void appendUTF8(std::string& out, std::uint32_t cp) {
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes the named entities pages commonly use and every numeric one; others stay as written.
+std::string decodeEntities(std::string_view s) {
+    static const std::pair<const char*, std::uint32_t> named[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0},
+        {"copy", 0xA9}, {"reg", 0xAE}, {"trade", 0x2122}, {"mdash", 0x2014}, {"ndash", 0x2013},
+        {"hellip", 0x2026}, {"rsquo", 0x2019}, {"lsquo", 0x2018}, {"rdquo", 0x201D}, {"ldquo", 0x201C},
+        {"bull", 0x2022}, {"middot", 0xB7}, {"deg", 0xB0}};
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] != '&') {
+            out += s[i++];
+            continue;
+        }
+        auto semi = s.find(';', i);
+        if (semi == std::string_view::npos || semi - i > 10) {
+            out += s[i++];
+            continue;
+        }
+        std::string_view name = s.substr(i + 1, semi - i - 1);
+        std::optional<std::uint32_t> cp;
+        if (!name.empty() && name[0] == '#') {
+            bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+            std::string_view digits = name.substr(hex ? 2 : 1);
+            std::uint32_t v = 0;
+            bool ok = !digits.empty();
+            for (char c : digits) {
+                int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                        : hex && std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(c) - 'a' + 10
+                                                                                : -1;
+                if (d < 0 || v > 0x10FFFF) {
+                    ok = false;
+                    break;
+                }
+                v = v * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+            }
+            if (ok) cp = v;
+        } else {
+            for (auto& [n, v] : named)
+                if (name == n) cp = v;
+        }
+        if (!cp) {
+            out += s[i++];
+            continue;
+        }
+        appendUTF8(out, *cp);
+        i = semi + 1;
+    }
+    return out;
+}
+
+bool isBlock(const std::string& tag) {
+    static const char* blocks[] = {"p", "div", "br", "li", "ul", "ol", "tr", "table", "h1", "h2", "h3", "h4",
+                                   "h5", "h6", "section", "article", "header", "footer", "blockquote", "pre",
+                                   "hr", "form", "dt", "dd", "dl", "nav", "body"};
+    return std::any_of(std::begin(blocks), std::end(blocks), [&](const char* b) { return tag == b; });
+}
+
+// The value of `name` inside a tag's attribute text; nullopt when absent.
+std::optional<std::string> attribute(std::string_view attrs, std::string_view name) {
+    std::string low = lower(attrs);
+    std::size_t pos = 0;
+    while ((pos = low.find(name, pos)) != std::string::npos) {
+        bool startOk = pos == 0 || std::isspace(static_cast<unsigned char>(low[pos - 1]));
+        std::size_t p = pos + name.size();
+        while (p < low.size() && std::isspace(static_cast<unsigned char>(low[p]))) ++p;
+        if (!startOk || p >= low.size() || low[p] != '=') {
+            pos += name.size();
+            continue;
+        }
+        ++p;
+        while (p < low.size() && std::isspace(static_cast<unsigned char>(low[p]))) ++p;
+        if (p >= low.size()) return std::string();
+        char q = attrs[p];
+        std::size_t end;
+        if (q == '"' || q == '\'') {
+            end = attrs.find(q, p + 1);
+            if (end == std::string_view::npos) end = attrs.size();
+            return decodeEntities(attrs.substr(p + 1, end - p - 1));
+        }
+        end = p;
+        while (end < attrs.size() && !std::isspace(static_cast<unsigned char>(attrs[end])) && attrs[end] != '>') ++end;
+        return decodeEntities(attrs.substr(p, end - p));
+    }
+    return std::nullopt;
+}
+
+// Collapses runs of spaces and tabs, trims lines, drops blank lines at the ends and repeated ones.
+std::string tidy(const std::string& raw) {
+    std::string out;
+    std::string lineText;
+    bool pendingBreak = false;
+    auto flush = [&] {
+        while (!lineText.empty() && lineText.back() == ' ') lineText.pop_back();
+        if (!lineText.empty()) {
+            if (!out.empty()) out += '\n';
+            out += lineText;
+        }
+        lineText.clear();
+    };
+    for (char c : raw) {
+        if (c == '\n') {
+            pendingBreak = true;
+            continue;
+        }
+        if (pendingBreak) {
+            flush();
+            pendingBreak = false;
+        }
+        bool space = c == ' ' || c == '\t' || c == '\r' || c == '\f';
+        if (space) {
+            if (!lineText.empty() && lineText.back() != ' ') lineText += ' ';
+        } else {
+            lineText += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+}  // namespace
+
+HTMLDocument HTMLDocument::parse(std::string_view html) {
+    HTMLDocument doc;
+    std::string raw;  // text with '\n' for block boundaries and source newlines as spaces
+    std::string title;
+    bool inTitle = false;
+    std::optional<HTMLLink> link;
+    std::size_t i = 0;
+    auto addText = [&](std::string_view chunk) {
+        std::string t = decodeEntities(chunk);
+        for (auto& c : t)
+            if (c == '\n') c = ' ';
+        // A no-break space reads as a space.
+        std::string clean;
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            if (static_cast<unsigned char>(t[k]) == 0xC2 && k + 1 < t.size() && static_cast<unsigned char>(t[k + 1]) == 0xA0) {
+                clean += ' ';
+                ++k;
+            } else {
+                clean += t[k];
+            }
+        }
+        if (inTitle) title += clean;
+        else raw += clean;
+        if (link) link->text += clean;
+    };
+    while (i < html.size()) {
+        auto lt = html.find('<', i);
+        if (lt == std::string_view::npos) {
+            addText(html.substr(i));
+            break;
+        }
+        if (lt > i) addText(html.substr(i, lt - i));
+        if (html.substr(lt, 4) == "<!--") {
+            auto end = html.find("-->", lt + 4);
+            i = end == std::string_view::npos ? html.size() : end + 3;
+            continue;
+        }
+        auto gt = html.find('>', lt);
+        std::size_t nameStart = lt + 1;
+        bool closing = nameStart < html.size() && html[nameStart] == '/';
+        if (closing) ++nameStart;
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < html.size() && (std::isalnum(static_cast<unsigned char>(html[nameEnd])) || html[nameEnd] == '!'))
+            ++nameEnd;
+        if (gt == std::string_view::npos || nameEnd == nameStart) {
+            // A '<' that starts no tag is text.
+            addText("<");
+            i = lt + 1;
+            continue;
+        }
+        std::string tag = lower(html.substr(nameStart, nameEnd - nameStart));
+        std::string_view attrs = html.substr(nameEnd, gt - nameEnd);
+        i = gt + 1;
+        if (!closing && (tag == "script" || tag == "style")) {
+            auto end = lower(html.substr(i)).find("</" + tag);
+            if (end == std::string::npos) {
+                i = html.size();
+            } else {
+                auto close = html.find('>', i + end);
+                i = close == std::string_view::npos ? html.size() : close + 1;
+            }
+            continue;
+        }
+        if (tag == "title") {
+            inTitle = !closing;
+            continue;
+        }
+        if (tag == "a") {
+            if (closing) {
+                if (link) {
+                    link->text = tidy(link->text);
+                    doc.links_.push_back(std::move(*link));
+                }
+                link.reset();
+            } else if (auto href = attribute(attrs, "href")) {
+                if (link) doc.links_.push_back(std::move(*link));
+                link = HTMLLink{*href, {}};
+            }
+            continue;
+        }
+        if (tag == "form" && !closing) doc.forms_.push_back(attribute(attrs, "action").value_or(""));
+        if (tag == "img" && !closing)
+            if (auto alt = attribute(attrs, "alt")) addText(*alt);
+        if (isBlock(tag)) raw += '\n';
+        else if (tag == "td" || tag == "th") raw += ' ';
+    }
+    if (link) {
+        link->text = tidy(link->text);
+        doc.links_.push_back(std::move(*link));
+    }
+    doc.title_ = tidy(title);
+    doc.text_ = tidy(raw);
+    return doc;
+}
+
+}  // namespace os

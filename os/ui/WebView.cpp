@@ -1,0 +1,232 @@
+#include "os/ui/WebView.h"
+
+#include <algorithm>
+
+#include "os/base/Log.h"
+#include "os/net/URLError.h"
+#include "os/net/URLSession.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/runtime/RunLoop.h"
+#include "os/ui/ImageView.h"
+#include "os/ui/Label.h"
+#include "os/ui/ScrollView.h"
+
+namespace os {
+
+namespace {
+constexpr double kTextMargin = 8;
+const char* const kBlankPage = "about:blank";
+
+bool sessionCanLoad(const Ref<URL>& url) {
+    const auto& s = url->scheme();
+    return s == "http" || s == "https" || s == "file";
+}
+}  // namespace
+
+WebView::WebView() : WebView(Rect::zero()) {}
+
+WebView::WebView(const Rect& frame) : View(frame) {
+    scrollView_ = make<ScrollView>(Rect(0, 0, frame.width(), frame.height()));
+    scrollView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    textLabel_ = make<Label>();
+    textLabel_->setNumberOfLines(0);
+    textLabel_->setFont(Font::systemFont(16));
+    textLabel_->setTextColor(Color::black());
+    setBackgroundColor(Color::white());
+}
+
+WebView::~WebView() = default;
+
+void WebView::build() {
+    if (built_) return;
+    built_ = true;
+    insertSubviewAtIndex(scrollView_, 0);
+    scrollView_->setFrame(bounds());
+    scrollView_->addSubview(textLabel_);
+    for (int i = 0; i < 2; ++i) {
+        auto shadow = make<ImageView>();
+        shadow->setHidden(true);
+        scrollView_->addSubview(shadow);
+    }
+}
+
+Ref<ScrollView> WebView::scrollView() const {
+    const_cast<WebView*>(this)->build();
+    return scrollView_;
+}
+
+void WebView::didMoveToSuperview() {
+    View::didMoveToSuperview();
+    build();
+}
+
+void WebView::layoutSubviews() {
+    build();
+    double width = std::max(0.0, bounds().width() - 2 * kTextMargin);
+    Size fit = textLabel_->sizeThatFits({width, 1e9});
+    textLabel_->setFrame(Rect(kTextMargin, kTextMargin, width, fit.height));
+    scrollView_->setContentSize({bounds().width(), fit.height + 2 * kTextMargin});
+}
+
+bool WebView::ask(const URLRequest& request, WebViewNavigationType type) {
+    bool allowed = true;
+    if (auto d = delegate()) allowed = d->webViewShouldStartLoadWithRequest(*this, request, type);
+    navigations_.push_back({request.url() ? request.url()->absoluteString() : std::string(), type, allowed});
+    return allowed;
+}
+
+void WebView::loadRequest(const URLRequest& request) {
+    if (!request.url()) {
+        log(LogLevel::Warn, "WebView: a request without a URL loads nothing");
+        return;
+    }
+    if (!ask(request, WebViewNavigationType::Other)) return;
+    start({request, std::nullopt}, WebViewNavigationType::Other, -1);
+}
+
+void WebView::loadHTMLStringBaseURL(const std::string& html, const Ref<URL>& baseURL) {
+    URLRequest request(baseURL ? baseURL : URL::URLWithString(kBlankPage));
+    if (!ask(request, WebViewNavigationType::Other)) return;
+    start({request, html}, WebViewNavigationType::Other, -1);
+}
+
+void WebView::reload() {
+    if (index_ < 0) return;
+    Entry entry = history_[index_];
+    if (!ask(entry.request, WebViewNavigationType::Reload)) return;
+    start(entry, WebViewNavigationType::Reload, index_);
+}
+
+void WebView::goBack() {
+    if (!canGoBack()) return;
+    Entry entry = history_[index_ - 1];
+    if (!ask(entry.request, WebViewNavigationType::BackForward)) return;
+    start(entry, WebViewNavigationType::BackForward, index_ - 1);
+}
+
+void WebView::goForward() {
+    if (!canGoForward()) return;
+    Entry entry = history_[index_ + 1];
+    if (!ask(entry.request, WebViewNavigationType::BackForward)) return;
+    start(entry, WebViewNavigationType::BackForward, index_ + 1);
+}
+
+void WebView::stopLoading() {
+    loading_.reset();  // a late reply finds no load with its id and is dropped
+}
+
+void WebView::start(Entry entry, WebViewNavigationType type, long historyIndex) {
+    std::uint64_t id = nextId_++;
+    loading_ = Load{id, entry, type, historyIndex};
+    if (auto d = delegate()) d->webViewDidStartLoad(*this);
+    if (!loading_ || loading_->id != id) return;  // the delegate started or stopped another load
+    Weak<WebView> weak = self<WebView>();
+    if (entry.html) {
+        // HTML strings finish on the next turn, as a load would.
+        DispatchQueue::main()->async([weak, id, html = *entry.html] {
+            if (auto self = weak.lock()) self->finish(id, html, nullptr, std::nullopt);
+        });
+        return;
+    }
+    const auto& url = entry.request.url();
+    if (!sessionCanLoad(url)) {
+        DispatchQueue::main()->async([weak, id, text = url->absoluteString()] {
+            if (auto self = weak.lock())
+                self->finish(id, std::nullopt, nullptr, makeURLError(URLErrorCode::UnsupportedURL, text, "unsupported URL"));
+        });
+        return;
+    }
+    auto task = URLSession::sharedSession()->dataTaskWithRequest(
+        entry.request, [weak, id](std::optional<Data> data, Ref<URLResponse> response, std::optional<Error> error) {
+            std::optional<std::string> html;
+            if (data) html = std::string(data->begin(), data->end());
+            Ref<URL> finalURL = response ? response->url() : nullptr;
+            DispatchQueue::main()->async([weak, id, html = std::move(html), finalURL, error] {
+                if (auto self = weak.lock()) self->finish(id, html, finalURL, error);
+            });
+        });
+    task->resume();
+}
+
+void WebView::finish(std::uint64_t id, std::optional<std::string> html, Ref<URL> finalURL, std::optional<Error> error) {
+    if (!loading_ || loading_->id != id) return;
+    Load load = std::move(*loading_);
+    loading_.reset();
+    auto d = delegate();
+    if (error || !html) {
+        Error e = error.value_or(makeURLError(URLErrorCode::ZeroByteResource));
+        if (d) d->webViewDidFailLoadWithError(*this, e);
+        return;
+    }
+    URLRequest shown = load.entry.request;
+    // A redirect is put to the delegate too, once the reply shows where it went.
+    if (finalURL && load.entry.request.url() && !finalURL->isEqual(*load.entry.request.url())) {
+        URLRequest redirected(finalURL);
+        if (!ask(redirected, WebViewNavigationType::Other)) {
+            if (d) d->webViewDidFailLoadWithError(*this, makeURLError(URLErrorCode::Cancelled, finalURL->absoluteString()));
+            return;
+        }
+        shown = redirected;
+    }
+    if (load.historyIndex >= 0 && load.historyIndex < static_cast<long>(history_.size())) {
+        index_ = load.historyIndex;
+    } else {
+        history_.resize(static_cast<std::size_t>(index_ + 1));
+        history_.push_back({shown, load.entry.html});
+        index_ = static_cast<long>(history_.size()) - 1;
+    }
+    show(shown, std::move(*html));
+    if (d) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::show(const URLRequest& request, std::string html) {
+    build();
+    page_.request = request;
+    page_.document = HTMLDocument::parse(html);
+    page_.html = std::move(html);
+    textLabel_->setText(page_.document.text());
+    scrollView_->setContentOffset({0, 0});
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    std::string s = script;
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == ';'; }), s.end());
+    if (s == "document.title") return page_.document.title();
+    return "";
+}
+
+Ref<URL> WebView::pageURL() const {
+    if (page_.request.url()) return page_.request.url();
+    return URL::URLWithString(kBlankPage);
+}
+
+void WebView::navigateTo(const std::string& href, WebViewNavigationType type) {
+    Ref<URL> url = URL::URLWithString(href);
+    if (!url || !url->isAbsolute()) url = URL::URLWithStringRelativeToURL(href, pageURL());
+    if (!url) {
+        log(LogLevel::Warn, "WebView: ignoring a navigation to an invalid address: " + href);
+        return;
+    }
+    URLRequest request(url);
+    if (!ask(request, type)) return;
+    start({request, std::nullopt}, type, -1);
+}
+
+void WebView::clickLink(const std::string& href) { navigateTo(href, WebViewNavigationType::LinkClicked); }
+
+bool WebView::clickLinkWithText(const std::string& text) {
+    for (const auto& link : page_.document.links())
+        if (link.text == text) {
+            clickLink(link.href);
+            return true;
+        }
+    return false;
+}
+
+void WebView::navigateFromScript(const std::string& href) { navigateTo(href, WebViewNavigationType::Other); }
+
+void WebView::submitForm(const std::string& action) { navigateTo(action, WebViewNavigationType::FormSubmitted); }
+
+}  // namespace os

@@ -1,0 +1,122 @@
+#pragma once
+// A web view without a script engine. It loads requests through the shared URL session and HTML
+// strings directly, asks its delegate before every navigation (with the navigation's type),
+// reports start, finish and failure on the main thread, and keeps a back/forward history.
+// A page shows as its text in a label inside the view's scroll view; the only script it answers
+// is "document.title". Links, form submissions and script navigations are triggered from code
+// (tests and drivers), as a user's click or a page's script would.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/net/URL.h"
+#include "os/net/URLRequest.h"
+#include "os/ui/HTMLDocument.h"
+#include "os/ui/View.h"
+#include "os/ui/WebViewDelegate.h"
+
+namespace os {
+
+class Label;
+class ScrollView;
+class URLSession;
+
+class WebView : public View {
+public:
+    WebView();
+    explicit WebView(const Rect& frame);
+    ~WebView() override;
+
+    std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<WebViewDelegate>& d) { delegate_ = d; }
+
+    // A request without a URL loads nothing (logged); a scheme the session cannot load fails
+    // with an unsupported-URL error after the delegate agreed.
+    void loadRequest(const URLRequest& request);
+    // `baseURL` may be nullptr (links then resolve against "about:blank").
+    void loadHTMLStringBaseURL(const std::string& html, const Ref<URL>& baseURL);
+    void reload();
+    void stopLoading();
+    bool canGoBack() const { return index_ > 0; }
+    bool canGoForward() const { return index_ >= 0 && index_ + 1 < static_cast<long>(history_.size()); }
+    void goBack();
+    void goForward();
+    bool isLoading() const { return loading_.has_value(); }
+
+    // The request of the page shown (an empty request before the first page).
+    const URLRequest& request() const { return page_.request; }
+    // "document.title" gives the page's title; anything else gives "" (no script runs).
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+
+    // Also the view's first subview (added once the view is used or enters a tree), with two
+    // hidden shadow image views inside it.
+    Ref<ScrollView> scrollView() const;
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+
+    // ---- What a user or the page does ----
+    // A click on a link: the address resolves against the page; navigation type LinkClicked.
+    void clickLink(const std::string& href);
+    // Clicks the page's first link whose text is `text`; false when there is none.
+    bool clickLinkWithText(const std::string& text);
+    // A page script setting window.location; navigation type Other.
+    void navigateFromScript(const std::string& href);
+    void submitForm(const std::string& action);
+
+    // ---- What the page holds ----
+    const std::string& pageHTML() const { return page_.html; }
+    const HTMLDocument& document() const { return page_.document; }
+    std::string pageText() const { return page_.document.text(); }
+    // Every navigation the delegate was asked about, in order.
+    struct Navigation {
+        std::string url;
+        WebViewNavigationType type;
+        bool allowed;
+    };
+    const std::vector<Navigation>& navigations() const { return navigations_; }
+
+    void layoutSubviews() override;
+    void didMoveToSuperview() override;
+    std::string className() const override { return "WebView"; }
+
+private:
+    struct Entry {
+        URLRequest request;
+        std::optional<std::string> html;  // set for loaded HTML strings
+    };
+    struct Page {
+        URLRequest request;
+        std::string html;
+        HTMLDocument document;
+    };
+    struct Load {
+        std::uint64_t id;
+        Entry entry;
+        WebViewNavigationType type;
+        long historyIndex;  // the entry a back/forward or reload lands on; -1 for a new one
+    };
+
+    void build();
+    bool ask(const URLRequest& request, WebViewNavigationType type);
+    void start(Entry entry, WebViewNavigationType type, long historyIndex);
+    void finish(std::uint64_t id, std::optional<std::string> html, Ref<URL> finalURL, std::optional<Error> error);
+    void show(const URLRequest& request, std::string html);
+    void navigateTo(const std::string& href, WebViewNavigationType type);
+    Ref<URL> pageURL() const;
+
+    std::weak_ptr<WebViewDelegate> delegate_;
+    Ref<ScrollView> scrollView_;
+    Ref<Label> textLabel_;
+    bool scalesPageToFit_ = false;
+    std::vector<Entry> history_;
+    long index_ = -1;
+    Page page_;
+    std::optional<Load> loading_;
+    std::uint64_t nextId_ = 1;
+    std::vector<Navigation> navigations_;
+    bool built_ = false;
+};
+
+}  // namespace os
