@@ -285,6 +285,33 @@ TEST_F(TableViewTest, HeaderViewsComeFromTheDelegateAndPlainTitlesShowOverEmptyS
     EXPECT_EQ(s->displayed, (std::vector<long>{0, 1}));
 }
 
+TEST_F(TableViewTest, EditingReachesTheCellsAndADeleteCommitsThroughTheDataSource) {
+    struct Deleting : ListSource {
+        void tableViewCommitEditingStyleForRowAtIndexPath(TableView& t, os::TableViewCellEditingStyle style,
+                                                          const IndexPath& p) override {
+            if (style != os::TableViewCellEditingStyle::Delete) return;
+            rows[p.section] -= 1;
+            t.deleteRowsAtIndexPaths({p});
+        }
+    };
+    auto s = std::make_shared<Deleting>();
+    s->rows = {3};
+    table->setDataSource(s);
+    table->reloadData();
+    table->setEditing(true);
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 0})->isEditing());
+    table->userCommitEditingStyle(os::TableViewCellEditingStyle::Delete, {0, 1});
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(table->updateConsistencyFailures().empty());
+
+    // A batch's completion waits for the row animation.
+    bool done = false;
+    table->performBatchUpdates([&] {}, [&](bool) { done = true; });
+    EXPECT_FALSE(done);
+    os::testing::advance(0.3);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(TableViewTest, SeparatorsFollowTheTableStyleColourAndInset) {
     source->rows = {2};
     table->setSeparatorColor(os::Color::fromHex(0x555555));
