@@ -54,6 +54,7 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
                 }
                 window.step();
             };
+            hooks.afterCommand = [&window] { window.step(); };
         }
         ScenarioRunner runner(hooks);
         runner.setSnapshotDirectory(options->snapshotDirectory);

@@ -122,6 +122,7 @@ ScenarioRunner::Result ScenarioRunner::run(const Scenario& scenario) {
     for (auto& c : scenario.commands()) {
         std::string why = execute(c, result);
         pumpMain();
+        if (hooks_.afterCommand) hooks_.afterCommand();
         if (!why.empty()) {
             result.ok = false;
             result.line = c.line;
@@ -140,7 +141,10 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
     ui.layout();
     switch (c.kind) {
     case Kind::Tap:
-        return ui.tapLabel(c.text) ? "" : "no view labelled \"" + c.text + "\" to tap";
+    {
+        std::string why;
+        return ui.tapLabel(c.text, &why) ? "" : why;
+    }
     case Kind::Type: {
         Ref<TextField> field;
         if (!c.target.empty()) {

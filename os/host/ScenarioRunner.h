@@ -19,6 +19,8 @@ public:
         std::function<bool()> waitForIdle;
         // Writes the key window's snapshot to the path; false on failure.
         std::function<bool(const std::string& path)> writeSnapshot;
+        // Runs after every command (the window host draws a frame); may be empty.
+        std::function<void()> afterCommand;
     };
 
     struct Result {

@@ -87,15 +87,30 @@ Ref<View> ScreenDriver::tap(const Ref<View>& view) {
     return w->tap(view->convertPointToView(view->bounds().center(), w));
 }
 
-bool ScreenDriver::tapLabel(const std::string& label) {
+bool ScreenDriver::tapLabel(const std::string& label, std::string* why) {
     auto v = findByLabel(label);
-    if (!v) return false;
+    if (!v) {
+        if (why) *why = "no view labelled \"" + label + "\" to tap";
+        return false;
+    }
     if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
         for (auto p = cell->superview(); p; p = p->superview())
             if (auto table = std::dynamic_pointer_cast<TableView>(p))
                 if (auto path = table->indexPathForCell(cell)) return selectRow(table, *path);
     }
-    return tap(v) != nullptr;
+    auto w = window();
+    layout();
+    if (w && v->window() == w) {
+        // A user cannot reach a view under something else: the touch would land on that.
+        auto hit = w->hitTest(v->convertPointToView(v->bounds().center(), w), nullptr);
+        if (hit && !hit->isDescendantOfView(v)) {
+            if (why) *why = "\"" + label + "\" is covered by a " + hit->className();
+            return false;
+        }
+    }
+    if (tap(v)) return true;
+    if (why) *why = "\"" + label + "\" cannot be tapped";
+    return false;
 }
 
 bool ScreenDriver::type(const Ref<TextField>& field, const std::string& text) {

@@ -40,8 +40,9 @@ public:
 
     // A tap at the view's centre through hit testing; the hit view, or nullptr.
     Ref<View> tap(const Ref<View>& view);
-    // Finds and taps; a table cell is selected as a user's row tap. False when none is shown.
-    bool tapLabel(const std::string& label);
+    // Finds and taps; a table cell is selected as a user's row tap. False (with the reason in
+    // `why`) when none is shown or another view, such as an alert, covers its centre.
+    bool tapLabel(const std::string& label, std::string* why = nullptr);
 
     // Types into the field one code point a keystroke through its delegate's filter; false when
     // a keystroke was refused.

@@ -106,6 +106,7 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
     } cases[] = {
         {"tap Greet\n\njump Cars", 3, "unknown command \"jump\""},
         {"# missing\ntap Nowhere", 2, "no view labelled \"Nowhere\""},
+        {"select row 2\ntap Greet", 2, "\"Greet\" is covered by a"},
         {"tap Greet\nexpect text \"Hello, Bob\"", 2, "no view shows \"Hello, Bob\""},
         {"expect no text Greet", 1, "\"Greet\" is shown"},
         {"press OK", 1, "no alert button \"OK\""},

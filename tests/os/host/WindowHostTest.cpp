@@ -28,10 +28,10 @@ public:
     VirtualDisplay() {
         int fds[2];
         if (pipe(fds) != 0) return;
+        std::string fd = std::to_string(fds[1]);
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
