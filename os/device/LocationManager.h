@@ -73,7 +73,6 @@ public:
     static bool isMonitoringAvailable();
 
     Weak<LocationManagerDelegate> delegate() const { return delegate_; }
-    void setDelegate(const Ref<LocationManagerDelegate>& delegate) { delegate_ = delegate; }
     void setDelegate(Weak<LocationManagerDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // Metres; kLocationAccuracyBest by default.
