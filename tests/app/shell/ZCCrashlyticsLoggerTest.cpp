@@ -76,6 +76,9 @@ TEST_F(ZCCrashlyticsLoggerTest, ForwardsTextToCustomLogButNotAMessageWithoutText
 
 TEST_F(ZCCrashlyticsLoggerTest, AttachedLoggersSplitMessagesByFlag) {
     ZVLogSetup::attachLoggers();
+    std::vector<int> levels;
+    for (const auto& a : Logging::allLoggers()) levels.push_back(a.level);
+    EXPECT_EQ(levels, (std::vector<int>{3, 3, 3, 31}));
     Logging::info(31, "just info");
     Logging::warning(31, "a warning");
     Logging::error(1, "POST failed");
