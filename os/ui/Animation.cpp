@@ -1,5 +1,6 @@
 #include "os/ui/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,41 @@ namespace os {
 
 namespace {
 const char* const kAnimationPerform = "os.ui.Animation.end";
+
+std::vector<Weak<Animation>>& running() {
+    static auto* list = new std::vector<Weak<Animation>>;
+    return *list;
+}
+
+void forget(const Animation* a) {
+    auto& list = running();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Weak<Animation>& w) { auto s = w.lock(); return !s || s.get() == a; }),
+               list.end());
+}
+}  // namespace
+
+std::vector<Ref<Animation>> Animation::runningAnimations() {
+    std::vector<Ref<Animation>> out;
+    for (const auto& w : running())
+        if (auto a = w.lock(); a && a->isRunning()) out.push_back(a);
+    return out;
+}
+
+void Animation::finishAllRunning() {
+    for (auto& a : runningAnimations()) {
+        auto layer = a->layer_.lock();
+        a->stop(true);
+        if (layer) layer->animationDidEnd(a.get());
+    }
+}
+
+void Animation::stopAllRunning() {
+    for (auto& a : runningAnimations()) {
+        auto layer = a->layer_.lock();
+        a->stop(false);
+        if (layer) layer->animationDidEnd(a.get());
+    }
 }
 
 Animation::Animation() = default;
@@ -30,6 +66,7 @@ void Animation::start(const Ref<Layer>& layer, const std::string& key) {
     running_ = true;
     finished_ = false;
     startTime_ = Clock::now();
+    running().push_back(self<Animation>());
     if (delegate_) delegate_->animationDidStart(*this);
     double total = beginTime_ + totalDuration();
     if (std::isinf(total) || std::isnan(total)) return;  // runs until removed
@@ -48,6 +85,7 @@ void Animation::stop(bool finished) {
     if (!running_) return;
     running_ = false;
     finished_ = finished;
+    forget(this);
     RunLoop::cancelPreviousPerformRequests(this, kAnimationPerform);
     auto keep = std::static_pointer_cast<Animation>(shared_from_this());
     if (delegate_) delegate_->animationDidStop(*this, finished);

@@ -62,6 +62,12 @@ public:
     // Used by Layer: start on the clock, or stop (finished or not). Stopping twice does nothing.
     void start(const Ref<Layer>& layer, const std::string& key);
     void stop(bool finished);
+    // Test seams over every running layer animation: end them now, finished or not (in start
+    // order). Animations that repeat forever end too.
+    static void finishAllRunning();
+    static void stopAllRunning();
+    static std::vector<Ref<Animation>> runningAnimations();
+
     // Internal observers of the stop (transactions).
     void addStopListener(std::function<void(bool finished)> listener) { stopListeners_.push_back(std::move(listener)); }
 

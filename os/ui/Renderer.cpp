@@ -108,6 +108,7 @@ void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeom
     paintLayer(
         layer, ctx, alpha,
         [&] {
+            layer.drawInContext(ctx);  // a shape or gradient backing layer
             if (!view.drawsContent()) return;
             ctx.saveGState();
             ctx.setFillColor(Color::black());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 #include "os/testing/Testing.h"
@@ -89,6 +90,24 @@ TEST(Layer, SublayerOrderFrameAndPerspective) {
     EXPECT_DOUBLE_EQ(layer->sublayerTransform().m34, -1.0 / 640);
     auto r = os::Transform3D::makeRotation(std::numbers::pi / 2, 0, 0, 1);
     EXPECT_NEAR(r.affine().apply(os::Point{1, 0}).y, 1, 1e-12);  // clockwise on screen
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Layer, TestSeamsEndEvenEndlessAnimations) {
+    auto layer = os::make<os::Layer>();
+    std::vector<std::string> log;
+    auto forever = spin(1, log, "forever");
+    forever->setRepeatCount(HUGE_VAL);
+    layer->addAnimation(forever, "spin");
+    os::testing::advance(100);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(os::Animation::runningAnimations().size(), 1u);
+    os::Animation::finishAllRunning();
+    EXPECT_EQ(log, (std::vector<std::string>{"forever finished"}));
+    EXPECT_TRUE(layer->animationKeys().empty());
 }
 
 }  // namespace

@@ -117,6 +117,30 @@ TEST(Renderer, OwnDrawRectShapeLayersAndShadows) {
     EXPECT_TRUE(at(*image, 60, 65).isClose(Color::black()));  // the shadow, 10 points down
 }
 
+TEST(Renderer, AShapeLayerCanBackAView) {
+    class Triangle : public os::View {
+    public:
+        explicit Triangle(const Rect& frame) : View(frame) {
+            auto shape = os::make<os::ShapeLayer>();
+            os::Path path;
+            path.moveTo({0, 0});
+            path.lineTo({frame.size.width, 0});
+            path.lineTo({0, frame.size.height});
+            path.closePath();
+            shape->setPath(path);
+            shape->setFillColor(Color::blue());
+            setBackingLayer(shape);
+        }
+    };
+    auto root = os::make<os::View>(Rect(0, 0, 40, 40));
+    auto tri = os::make<Triangle>(Rect(0, 0, 40, 40));
+    root->addSubview(tri);
+    EXPECT_TRUE(os::isKindOf<os::ShapeLayer>(tri->layer()));
+    auto image = os::Renderer::imageOfView(*root, 1);
+    EXPECT_TRUE(at(*image, 5, 5).isClose(Color::blue()));
+    EXPECT_EQ(at(*image, 35, 35).a(), 0);
+}
+
 TEST(Renderer, WindowSnapshotIsAPngAtTheScreenScale) {
     auto window = os::make<os::Window>(Rect(0, 0, 320, 480));
     window->setScreenScale(2);
