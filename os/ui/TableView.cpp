@@ -164,16 +164,18 @@ bool TableView::isRowValid(const IndexPath& p) const {
 
 // ---- Viewport ----
 
+void TableView::retireHeader(const Ref<View>& view) {
+    view->removeFromSuperview();
+    if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view); hf && !hf->reuseIdentifier().empty())
+        headerQueue_[hf->reuseIdentifier()].push_back(hf);
+}
+
 void TableView::discardAllCells() {
     auto cells = visible_;
     visible_.clear();
     for (auto& [p, c] : cells) enqueue(c);
-    for (auto& [s, h] : visibleHeaders_) h->removeFromSuperview();
-    for (auto& [s, h] : visibleFooters_) h->removeFromSuperview();
     for (auto* m : {&visibleHeaders_, &visibleFooters_})
-        for (auto& [s, h] : *m)
-            if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(h); hf && !hf->reuseIdentifier().empty())
-                headerQueue_[hf->reuseIdentifier()].push_back(hf);
+        for (auto& [s, h] : *m) retireHeader(h);
     visibleHeaders_.clear();
     visibleFooters_.clear();
 }
@@ -259,7 +261,7 @@ void TableView::layoutViewport() {
         if (g.bottom <= viewport.minY() || g.top >= viewport.maxY()) {
             for (auto* m : {&visibleHeaders_, &visibleFooters_})
                 if (auto it = m->find(s); it != m->end()) {
-                    it->second->removeFromSuperview();
+                    retireHeader(it->second);
                     m->erase(it);
                 }
             continue;
@@ -288,7 +290,7 @@ void TableView::layoutViewport() {
             Rect hr(0, top, width, height);
             if (height <= 0 || !hr.intersects(viewport)) {
                 if (auto it = m.find(s); it != m.end()) {
-                    it->second->removeFromSuperview();
+                    retireHeader(it->second);
                     m.erase(it);
                 }
                 return;

@@ -196,6 +196,7 @@ private:
     void layoutViewport();
     void discardAllCells();
     void enqueue(const Ref<TableViewCell>& cell);
+    void retireHeader(const Ref<View>& view);
     Ref<TableViewCell> makeCell(const IndexPath& path);
     Ref<TableViewCell> newCellForIdentifier(const std::string& identifier);
     double headerHeightFor(long section);

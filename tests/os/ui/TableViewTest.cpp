@@ -285,6 +285,30 @@ TEST_F(TableViewTest, HeaderViewsComeFromTheDelegateAndPlainTitlesShowOverEmptyS
     EXPECT_EQ(s->displayed, (std::vector<long>{0, 1}));
 }
 
+TEST_F(TableViewTest, HeadersAreReusedByIdentifierWithPrepareForReuse) {
+    struct Header : os::TableViewHeaderFooterView {
+        using TableViewHeaderFooterView::TableViewHeaderFooterView;
+        int reuses = 0;
+        void prepareForReuse() override { ++reuses; }
+    };
+    struct Source : ListSource {
+        std::optional<double> tableViewHeightForHeaderInSection(TableView&, long) override { return 30; }
+        Ref<os::View> tableViewViewForHeaderInSection(TableView& t, long) override {
+            return t.dequeueReusableHeaderFooterViewWithIdentifier("H");
+        }
+    };
+    auto s = std::make_shared<Source>();
+    table->registerClassForHeaderFooterViewReuseIdentifier([] { return make<Header>(); }, "H");
+    table->setDataSource(s);
+    table->setDelegate(s);
+    table->reloadData();
+    auto first = std::dynamic_pointer_cast<Header>(table->headerViewForSection(0));
+    ASSERT_NE(first, nullptr);
+    table->reloadData();
+    EXPECT_EQ(table->headerViewForSection(0), first);
+    EXPECT_EQ(first->reuses, 1);
+}
+
 TEST_F(TableViewTest, EditingReachesTheCellsAndADeleteCommitsThroughTheDataSource) {
     struct Deleting : ListSource {
         void tableViewCommitEditingStyleForRowAtIndexPath(TableView& t, os::TableViewCellEditingStyle style,
