@@ -5,9 +5,9 @@
 // The file is text, one step a line:
 //   lat,lon[,accuracy]   the device is there (accuracy in metres, 0 or more; 5 when left out)
 //   wait SECONDS         time passes before the next step (SECONDS 0 or more)
-// Blank lines and lines starting with '#' are skipped; blanks around values are allowed. The
-// first position is taken when play() starts. A bad line makes the whole route fail with
-// "line N: <what is wrong>".
+// Blank lines and lines starting with '#' are skipped; blanks around values are allowed. A bad
+// line makes the whole route fail with "line N: <what is wrong>". Playing takes the first
+// position on the next main-queue turn.
 #include <atomic>
 #include <optional>
 #include <string>
