@@ -27,25 +27,30 @@ void SearchBarBackground::drawRect(Context& ctx, const Rect& rect) {
 struct SearchBar::FieldDelegate : TextFieldDelegate {
     SearchBar* bar = nullptr;
     bool textFieldShouldBeginEditing(TextField&) override {
+        if (!bar) return false;
         auto d = bar->delegate();
         return !d || d->searchBarShouldBeginEditing(*bar);
     }
     void textFieldDidBeginEditing(TextField&) override {
+        if (!bar) return;
         if (auto d = bar->delegate()) d->searchBarTextDidBeginEditing(*bar);
     }
     bool textFieldShouldEndEditing(TextField&) override {
+        if (!bar) return true;
         auto d = bar->delegate();
         return !d || d->searchBarShouldEndEditing(*bar);
     }
     void textFieldDidEndEditing(TextField&) override {
+        if (!bar) return;
         if (auto d = bar->delegate()) d->searchBarTextDidEndEditing(*bar);
     }
     bool textFieldShouldChangeCharactersInRange(TextField&, TextRange range, const std::string& s) override {
+        if (!bar) return false;
         auto d = bar->delegate();
         return !d || d->searchBarShouldChangeTextInRange(*bar, range, s);
     }
     bool textFieldShouldReturn(TextField&) override {
-        bar->pressSearchButton();
+        if (bar) bar->pressSearchButton();
         return true;
     }
 };
@@ -85,12 +90,19 @@ void SearchBar::build() {
     addSubview(scopeBar_);
     addSubview(field_);
     addSubview(cancel_);
-    field_->addTarget(this, [this](const Ref<Control>&, const Event*) {
-        if (auto d = delegate()) d->searchBarTextDidChange(*this, field_->text());
+    Weak<SearchBar> weak = self<SearchBar>();
+    field_->addTarget(this, [weak](const Ref<Control>&, const Event*) {
+        auto bar = weak.lock();
+        if (!bar) return;
+        if (auto d = bar->delegate()) d->searchBarTextDidChange(*bar, bar->field_->text());
     }, ControlEventEditingChanged);
-    cancel_->addTarget(this, [this](const Ref<Control>&, const Event*) { pressCancelButton(); }, ControlEventTouchUpInside);
-    scopeBar_->addTarget(this, [this](const Ref<Control>&, const Event*) {
-        if (auto d = delegate()) d->searchBarSelectedScopeButtonIndexDidChange(*this, scopeBar_->selectedSegmentIndex());
+    cancel_->addTarget(this, [weak](const Ref<Control>&, const Event*) {
+        if (auto bar = weak.lock()) bar->pressCancelButton();
+    }, ControlEventTouchUpInside);
+    scopeBar_->addTarget(this, [weak](const Ref<Control>&, const Event*) {
+        auto bar = weak.lock();
+        if (!bar) return;
+        if (auto d = bar->delegate()) d->searchBarSelectedScopeButtonIndexDidChange(*bar, bar->scopeBar_->selectedSegmentIndex());
     }, ControlEventValueChanged);
     setNeedsLayout();
 }
