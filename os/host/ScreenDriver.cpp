@@ -71,7 +71,15 @@ Ref<View> ScreenDriver::findByLabel(const std::string& label) const {
 }
 
 bool ScreenDriver::isTextShown(const std::string& text) const {
-    if (findByLabel(text)) return true;
+    auto w = window();
+    if (!w || text.empty()) return false;
+    // Only views at least partly inside the window: not those scrolled away.
+    auto onScreen = findAll([&](const Ref<View>& v) {
+        if (v->accessibilityLabel() != text && textOf(v) != text) return false;
+        Rect r = v->convertRectToView(v->bounds(), w);
+        return r.intersects(w->bounds());
+    });
+    if (!onScreen.empty()) return true;
     for (auto& a : AlertView::visibleAlerts()) {
         if (a->title() == text || a->message() == text) return true;
         for (auto& b : a->buttonTitles())
@@ -102,7 +110,12 @@ bool ScreenDriver::tapLabel(const std::string& label, std::string* why) {
     layout();
     if (w && v->window() == w) {
         // A user cannot reach a view under something else: the touch would land on that.
-        auto hit = w->hitTest(v->convertPointToView(v->bounds().center(), w), nullptr);
+        Point centre = v->convertPointToView(v->bounds().center(), w);
+        if (!w->bounds().contains(centre)) {
+            if (why) *why = "\"" + label + "\" is off screen";
+            return false;
+        }
+        auto hit = w->hitTest(centre, nullptr);
         if (hit && !hit->isDescendantOfView(v)) {
             if (why) *why = "\"" + label + "\" is covered by a " + hit->className();
             return false;

@@ -34,8 +34,8 @@ public:
     std::vector<Ref<View>> findAll(const std::function<bool(const Ref<View>&)>& match) const;
     // By accessibility label, then shown text; a control wins over the label inside it.
     Ref<View> findByLabel(const std::string& label) const;
-    // True when a shown view shows exactly this text or has it as its label, or an alert on
-    // screen has it as title, message or button.
+    // True when a shown view at least partly inside the window shows exactly this text or has
+    // it as its label, or an alert on screen has it as title, message or button.
     bool isTextShown(const std::string& text) const;
 
     // A tap at the view's centre through hit testing; the hit view, or nullptr.

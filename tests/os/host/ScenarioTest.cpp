@@ -66,7 +66,13 @@ expect no text "Hello, Ann"
 snapshot detail
 tap Cars
 advance 0.5
+expect no text "Hello, Ann"
+scroll 0 -1000
 expect text "Hello, Ann"
+tap Name
+type "e 2"
+tap Greet
+expect text "Hello, Anne "
 )");
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_EQ(result.snapshots.size(), 2u);
@@ -107,6 +113,7 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
         {"tap Greet\n\njump Cars", 3, "unknown command \"jump\""},
         {"# missing\ntap Nowhere", 2, "no view labelled \"Nowhere\""},
         {"select row 2\ntap Greet", 2, "\"Greet\" is covered by a"},
+        {"scroll 0 1000\ntap Greet", 2, "\"Greet\" is off screen"},
         {"tap Greet\nexpect text \"Hello, Bob\"", 2, "no view shows \"Hello, Bob\""},
         {"expect no text Greet", 1, "\"Greet\" is shown"},
         {"press OK", 1, "no alert button \"OK\""},
@@ -128,6 +135,7 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
         EXPECT_NE(r.error.find("line " + std::to_string(c.line) + ": "), std::string::npos) << c.script << " -> " << r.error;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.script << " -> " << r.error;
         os::AlertView::resetAll();
+        run("scroll 0 -100000");
     }
     // A failure stops the walk: nothing after it runs.
     auto r = run("tap Nowhere\nsnapshot after");
