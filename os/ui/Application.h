@@ -106,6 +106,10 @@ public:
     std::optional<unsigned> registeredUserNotificationTypes() const { return registeredTypes_; }
     void registerForRemoteNotifications() { ++remoteRegistrations_; }
     int remoteNotificationRegistrations() const { return remoteRegistrations_; }
+    // The older registration, for systems without notification settings (recorded).
+    void registerForRemoteNotificationTypes(unsigned types) { legacyRemoteTypes_ = types; ++remoteRegistrations_; }
+    std::optional<unsigned> legacyRemoteNotificationTypes() const { return legacyRemoteTypes_; }
+    // False makes the settings call count as missing, as on older systems.
     bool supportsUserNotificationSettings() const { return supportsUserNotificationSettings_; }
     void setSupportsUserNotificationSettings(bool on) { supportsUserNotificationSettings_ = on; }
 
@@ -159,6 +163,7 @@ private:
     int cancelAllLocalNotificationsCount_ = 0;
     std::optional<unsigned> registeredTypes_;
     int remoteRegistrations_ = 0;
+    std::optional<unsigned> legacyRemoteTypes_;
     bool supportsUserNotificationSettings_ = true;
     double launchTime_ = 0;
 };
