@@ -32,6 +32,12 @@ std::optional<std::pair<std::size_t, std::size_t>> valueRange(const std::string&
         std::size_t end = s.find_first_of("&# \t\r\n\"'", i);
         return std::make_pair(i, end == std::string::npos ? s.size() : end);
     }
+    // "key|value" and its encoded form "key%7Cvalue", as tracking hits write their pairs.
+    if (s.compare(i, 3, "%7C") == 0 || s.compare(i, 3, "%7c") == 0 || (i < s.size() && s[i] == '|')) {
+        i += s[i] == '|' ? 1 : 3;
+        std::size_t end = s.find_first_of(";&# \t\r\n", i);
+        return std::make_pair(i, end == std::string::npos ? s.size() : end);
+    }
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     if (i >= s.size() || (s[i] != '=' && s[i] != ':')) return std::nullopt;
     ++i;

@@ -17,6 +17,8 @@ TEST(ZVLogMaskingTest, MasksKeyedValuesAndAddresses) {
         {"FNAME=Jo", "FNAME=<masked>"},
         {"emails are fine", "emails are fine"},
         {"trailing email =", "trailing email ="},
+        {"zvw.gif?d=page%7Cx;fname%7CJo;email%7Cjo%40x.com;zip%7C90210", "zvw.gif?d=page%7Cx;fname%7C<masked>;email%7C<masked>;zip%7C90210"},
+        {"phone|5551234;ok|1", "phone|<masked>;ok|1"},
     };
     for (const auto& c : cases) EXPECT_EQ(ZVLogMasking::maskedText(c.in), c.out) << c.in;
 }
