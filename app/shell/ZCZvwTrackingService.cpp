@@ -1,6 +1,7 @@
 #include "app/shell/ZCZvwTrackingService.h"
 
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "app/core/ZCNetworkConfiguration.h"
@@ -43,6 +44,28 @@ bool allDigits(const std::string& s) {
     for (unsigned char c : s)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// Log lines show personal event-data values as "<masked>" ("email%7C<masked>;").
+std::string maskedForLog(std::string text) {
+    static const char* keys[] = {"fname", "lname", "email", "phone", "zemvale_token", "access_token"};
+    for (const char* key : keys) {
+        const std::string marker = std::string(key) + "%7C";
+        std::size_t at = 0;
+        while ((at = text.find(marker, at)) != std::string::npos) {
+            bool startsPair = at == 0 || text[at - 1] == ';' || text[at - 1] == '=';
+            std::size_t from = at + marker.size();
+            if (!startsPair) {
+                at = from;
+                continue;
+            }
+            std::size_t to = text.find_first_of(";&", from);
+            if (to == std::string::npos) to = text.size();
+            text.replace(from, to - from, ZVLogMasking::kMask);
+            at = from + std::strlen(ZVLogMasking::kMask);
+        }
+    }
+    return ZVLogMasking::maskedText(text);
 }
 
 std::string numberText(double d) { return os::Value(d).stringValue(); }
@@ -257,7 +280,7 @@ void ZCZvwTrackingService::trackEvent(const os::Ref<ZCTrackingEvent>& event) {
     sessionNetwork()->getDataWithBaseURLParametersCallback(
         base + uri, {}, [uri](std::optional<os::Data>, std::optional<os::Error> error) {
             if (!error) return;
-            os::kit::Logging::error(kLogLevel, "Error sending request: " + error->description());
-            os::kit::Logging::error(kLogLevel, "URI: " + ZVLogMasking::maskedText(uri));
+            os::kit::Logging::error(kLogLevel, maskedForLog("Error sending request: " + error->description()));
+            os::kit::Logging::error(kLogLevel, maskedForLog("URI: " + uri));
         });
 }
