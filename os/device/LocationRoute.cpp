@@ -12,6 +12,7 @@
 namespace os {
 
 const char* const kLocationRouteErrorDomain = "os.location.route";
+const double LocationRoute::kMaximumDuration = 366.0 * 24 * 3600;
 
 namespace {
 
@@ -54,6 +55,7 @@ void setError(Error* error, std::size_t line, const std::string& what) {
 Ref<LocationRoute> LocationRoute::parse(std::string_view text, Error* error) {
     std::vector<Step> steps;
     double waited = 0;
+    double total = 0;
     std::size_t lineNo = 0;
     for (std::string_view raw : split(text, '\n')) {
         ++lineNo;
@@ -66,6 +68,11 @@ Ref<LocationRoute> LocationRoute::parse(std::string_view text, Error* error) {
                 return nullptr;
             }
             waited += *seconds;
+            total += *seconds;
+            if (total > kMaximumDuration) {
+                setError(error, lineNo, "the waits add up to more than a year");
+                return nullptr;
+            }
             continue;
         }
         auto fields = split(line, ',');

@@ -4,7 +4,8 @@
 //
 // The file is text, one step a line:
 //   lat,lon[,accuracy]   the device is there (accuracy in metres, 0 or more; 5 when left out)
-//   wait SECONDS         time passes before the next step (SECONDS 0 or more)
+//   wait SECONDS         time passes before the next step (SECONDS 0 or more; all the waits
+//                        together at most kMaximumDuration, a year)
 // Blank lines and lines starting with '#' are skipped; blanks around values are allowed. A bad
 // line makes the whole route fail with "line N: <what is wrong>". Playing takes the first
 // position on the next main-queue turn.
@@ -29,6 +30,8 @@ public:
         Coordinate coordinate;
         double accuracy = 5;
     };
+
+    static const double kMaximumDuration;  // seconds
 
     static Ref<LocationRoute> parse(std::string_view text, Error* error = nullptr);
     static Ref<LocationRoute> loadFile(const std::string& path, Error* error = nullptr);

@@ -49,6 +49,7 @@ TEST(LocationRoute, BadLinesFailWithTheirLineNumber) {
         {"0,0\nwait\n", "line 2: \"wait\" needs"},
         {"0,0\nwait -1\n", "line 2: \"wait\" needs"},
         {"0,0\nwait 2s\n", "line 2: \"wait\" needs"},
+        {"0,0\nwait 2e7\nwait 2e7\n1,1\n", "line 3: the waits add up to more than a year"},
         {"# only a comment\nwait 3\n", "the route has no positions"},
         {"", "the route has no positions"},
     };
