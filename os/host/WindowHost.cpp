@@ -61,6 +61,13 @@ struct WindowHost::Impl {
             touching = false;
             if (w) w->touchEnded(toPoints(e.button.x, e.button.y));
             break;
+        case SDL_WINDOWEVENT:
+            // A press whose release the window will never see (focus taken away) ends as cancelled.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touching) {
+                touching = false;
+                if (w) w->touchCancelled();
+            }
+            break;
         case SDL_MOUSEWHEEL: {
             if (!w) break;
             int mx = e.wheel.mouseX, my = e.wheel.mouseY;  // the pointer when the wheel turned

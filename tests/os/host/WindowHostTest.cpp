@@ -134,6 +134,23 @@ TEST(WindowHostTest, ClickWheelAndTextReachTheAppAndTheFrameShowsIt) {
     ASSERT_TRUE(host.step());
     EXPECT_DOUBLE_EQ(table->contentOffset().y, before + os::WindowHost::kWheelStep);
 
+    // A press, drag and release moves the content with the finger.
+    before = table->contentOffset().y;
+    auto down = mouse(SDL_MOUSEBUTTONDOWN, {160, 450}, host.scale());
+    SDL_PushEvent(&down);
+    for (int y = 440; y >= 350; y -= 10) {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = static_cast<int>(160 * host.scale());
+        move.motion.y = static_cast<int>(y * host.scale());
+        move.motion.state = SDL_BUTTON_LMASK;
+        SDL_PushEvent(&move);
+    }
+    auto up = mouse(SDL_MOUSEBUTTONUP, {160, 350}, host.scale());
+    SDL_PushEvent(&up);
+    ASSERT_TRUE(host.step());
+    EXPECT_NEAR(table->contentOffset().y, before + 100, 1);
+
     // Closing the window ends the host.
     SDL_Event quit{};
     quit.type = SDL_QUIT;
