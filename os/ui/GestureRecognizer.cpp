@@ -100,9 +100,10 @@ bool GestureRecognizer::transitionTo(GestureRecognizerState state) {
         return true;
     }
     if (starting) {
+        // Wait only for requirements still deciding about the same gesture.
         bool waiting = std::any_of(requiredToFail_.begin(), requiredToFail_.end(), [](const Weak<GestureRecognizer>& w) {
             auto g = w.lock();
-            return g && g->isEnabled() && g->view() && g->state() != GestureRecognizerState::Failed;
+            return g && g->isEnabled() && g->view() && g->isInvolved();
         });
         if (waiting) {
             pendingRecognize_ = true;
@@ -134,6 +135,7 @@ void GestureRecognizer::fireActions() {
 }
 
 void GestureRecognizer::finish(bool recognized) {
+    involved_ = false;
     auto dependants = dependants_;
     for (const auto& w : dependants)
         if (auto d = w.lock()) d->requiredRecognizerDidFinish(*this, recognized);
@@ -157,7 +159,10 @@ void GestureRecognizer::requiredRecognizerDidFinish(GestureRecognizer& other, bo
     requiredToFail_ = std::move(requirements);
 }
 
-void GestureRecognizer::touchesBegan(const TouchSet& touches, const Event&) { recordTouches(touches); }
+void GestureRecognizer::touchesBegan(const TouchSet& touches, const Event&) {
+    recordTouches(touches);
+    involved_ = true;
+}
 void GestureRecognizer::touchesMoved(const TouchSet& touches, const Event&) { recordTouches(touches); }
 void GestureRecognizer::touchesEnded(const TouchSet& touches, const Event&) { recordTouches(touches); }
 
@@ -165,6 +170,8 @@ void GestureRecognizer::touchesCancelled(const TouchSet& touches, const Event&) 
     recordTouches(touches);
     if (state_ == GestureRecognizerState::Began || state_ == GestureRecognizerState::Changed)
         transitionTo(GestureRecognizerState::Cancelled);
+    else if (involved_)
+        transitionTo(GestureRecognizerState::Failed);
     else
         reset();
 }
@@ -265,8 +272,8 @@ void PanGestureRecognizer::touchesEnded(const TouchSet& touches, const Event& ev
             last_ = p;
         }
         transitionTo(GestureRecognizerState::Ended);
-    } else {
-        reset();
+    } else if (state() == GestureRecognizerState::Possible) {
+        transitionTo(GestureRecognizerState::Failed);
     }
 }
 
@@ -295,8 +302,7 @@ Point PanGestureRecognizer::velocityInView(const Ref<View>& view) const {
 
 void PinchGestureRecognizer::touchesBegan(const TouchSet& touches, const Event& event) {
     for (const auto& t : touches) active_.emplace_back(t.get(), t->windowLocation());
-    (void)event;
-    recordTouches(touches);
+    GestureRecognizer::touchesBegan(touches, event);
     if (active_.size() == 2 && state() == GestureRecognizerState::Possible) {
         startDistance_ = distance(active_[0].second, active_[1].second);
         scale_ = 1;
@@ -325,8 +331,8 @@ void PinchGestureRecognizer::touchesEnded(const TouchSet& touches, const Event& 
                       active_.end());
     if (state() == GestureRecognizerState::Began || state() == GestureRecognizerState::Changed)
         transitionTo(GestureRecognizerState::Ended);
-    else if (active_.empty())
-        reset();
+    else if (active_.empty() && state() == GestureRecognizerState::Possible)
+        transitionTo(GestureRecognizerState::Failed);
 }
 
 void PinchGestureRecognizer::reset() {
@@ -399,8 +405,8 @@ void LongPressGestureRecognizer::touchesEnded(const TouchSet& touches, const Eve
     cancelTimer();
     if (state() == GestureRecognizerState::Began || state() == GestureRecognizerState::Changed)
         transitionTo(GestureRecognizerState::Ended);
-    else
-        reset();
+    else if (state() == GestureRecognizerState::Possible)
+        transitionTo(GestureRecognizerState::Failed);
 }
 
 void LongPressGestureRecognizer::touchesCancelled(const TouchSet& touches, const Event& event) {

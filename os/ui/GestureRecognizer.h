@@ -86,6 +86,8 @@ public:
     // Called when a recognizer this one must wait for fails or recognizes.
     void requiredRecognizerDidFinish(GestureRecognizer& other, bool recognized);
     bool isWaitingForFailure() const { return pendingRecognize_; }
+    // Taking part in the current gesture: touched and not yet recognized or failed.
+    bool isInvolved() const { return involved_; }
     // Set when the recognizer begins or recognizes; cleared when a new touch sequence starts.
     bool hasRecognizedInSequence() const { return recognizedInSequence_; }
     void clearRecognizedInSequence() { recognizedInSequence_ = false; }
@@ -121,6 +123,7 @@ private:
     bool pendingRecognize_ = false;
     GestureRecognizerState pendingState_ = GestureRecognizerState::Possible;
     bool recognizedInSequence_ = false;
+    bool involved_ = false;  // has touches of the current gesture and has not finished
 };
 
 // Taps: recognizes after `numberOfTapsRequired` taps, each within 0.35 s of the last and moving

@@ -203,3 +203,28 @@ TEST_F(GestureFixture, ABeginningPanExcludesOthersUnlessSimultaneousIsAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GestureFixture, ARequirementThatSeesNoTouchesDoesNotHoldTheTapBack) {
+    std::vector<GestureRecognizerState> taps, pans;
+    auto tap = attach<os::TapGestureRecognizer>(taps);
+    auto other = os::make<os::View>(Rect(0, 0, 10, 10));  // not under the touch
+    auto elsewhere = os::make<os::TapGestureRecognizer>();
+    elsewhere->setNumberOfTapsRequired(2);
+    other->addGestureRecognizer(elsewhere);
+    tap->requireGestureRecognizerToFail(elsewhere);
+    window->tap({200, 200});
+    EXPECT_EQ(taps.size(), 1u);
+
+    // A pan that never begins fails at touch end, releasing a tap that waits for it.
+    view->removeGestureRecognizer(tap);
+    auto tap2 = attach<os::TapGestureRecognizer>(taps);
+    auto pan = attach<os::PanGestureRecognizer>(pans);
+    tap2->requireGestureRecognizerToFail(pan);
+    window->tap({100, 100});
+    EXPECT_EQ(taps.size(), 2u);
+    EXPECT_TRUE(pans.empty());
+}
+
+}  // namespace
