@@ -170,6 +170,7 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
         return ScreenDriver::scrollBy(scroll, {c.x, c.y}) ? "" : "the scroll view does not scroll";
     }
     case Kind::SelectRow: {
+        if (auto cover = ScreenDriver::modalCover(nullptr)) return "the rows are covered by a " + cover->className();
         if (!c.text.empty()) {
             for (auto& v : ui.findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<TableViewCell>(v) != nullptr; })) {
                 auto cell = std::static_pointer_cast<TableViewCell>(v);

@@ -101,6 +101,10 @@ bool ScreenDriver::tapLabel(const std::string& label, std::string* why) {
         if (why) *why = "no view labelled \"" + label + "\" to tap";
         return false;
     }
+    if (auto cover = modalCover(v)) {
+        if (why) *why = "\"" + label + "\" is covered by a " + cover->className();
+        return false;
+    }
     if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
         for (auto p = cell->superview(); p; p = p->superview())
             if (auto table = std::dynamic_pointer_cast<TableView>(p))
@@ -168,6 +172,15 @@ Ref<ScrollView> ScreenDriver::scrollViewAt(std::optional<Point> point) const {
     }
     for (auto& v : findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<ScrollView>(v) != nullptr; }))
         return std::static_pointer_cast<ScrollView>(v);
+    return nullptr;
+}
+
+Ref<View> ScreenDriver::modalCover(const Ref<View>& view) {
+    std::vector<Ref<View>> modals;
+    for (auto& a : AlertView::visibleAlerts()) modals.push_back(a);
+    for (auto& a : ActionSheet::visibleSheets()) modals.push_back(a);
+    for (auto it = modals.rbegin(); it != modals.rend(); ++it)
+        if (!view || !view->isDescendantOfView(*it)) return *it;
     return nullptr;
 }
 

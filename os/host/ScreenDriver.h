@@ -56,6 +56,9 @@ public:
     // `point` is not given.
     Ref<ScrollView> scrollViewAt(std::optional<Point> point = std::nullopt) const;
 
+    // The alert or action sheet on screen that `view` is not part of: it takes every touch.
+    static Ref<View> modalCover(const Ref<View>& view);
+
     // A user's row tap (scrolled into view first). False for a row that does not exist.
     static bool selectRow(const Ref<TableView>& table, const IndexPath& path);
     Ref<TableView> frontTable() const;

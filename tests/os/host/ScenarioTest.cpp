@@ -114,6 +114,8 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
         {"# missing\ntap Nowhere", 2, "no view labelled \"Nowhere\""},
         {"select row 2\ntap Greet", 2, "\"Greet\" is covered by a"},
         {"scroll 0 1000\ntap Greet", 2, "\"Greet\" is off screen"},
+        {"select row 2\ntap Sedan", 2, "\"Sedan\" is covered by a"},
+        {"select row 2\nselect row 1", 2, "the rows are covered by a"},
         {"tap Greet\nexpect text \"Hello, Bob\"", 2, "no view shows \"Hello, Bob\""},
         {"expect no text Greet", 1, "\"Greet\" is shown"},
         {"press OK", 1, "no alert button \"OK\""},
