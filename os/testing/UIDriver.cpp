@@ -14,6 +14,7 @@
 #include "os/ui/TableView.h"
 #include "os/ui/TableViewCell.h"
 #include "os/ui/TextField.h"
+#include "os/ui/TextView.h"
 #include "os/ui/ViewController.h"
 #include "os/ui/Window.h"
 
@@ -115,17 +116,33 @@ bool UIDriver::tapLabel(const std::string& label) {
 
 // ---- Text ----
 
-bool UIDriver::type(const Ref<TextField>& field, const std::string& text) {
-    if (!field) return false;
+namespace {
+
+// One code point a keystroke.
+template <class Input> bool typeInto(Input& input, const std::string& text) {
     bool all = true;
     std::size_t i = 0;
     while (i < text.size()) {
-        // One code point a keystroke.
         unsigned char c = static_cast<unsigned char>(text[i]);
         std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        all = field->insertText(text.substr(i, n)) && all;
+        all = input.insertText(text.substr(i, n)) && all;
         i += n;
     }
+    return all;
+}
+
+}  // namespace
+
+bool UIDriver::type(const Ref<TextField>& field, const std::string& text) { return field && typeInto(*field, text); }
+
+bool UIDriver::type(const Ref<TextView>& view, const std::string& text) { return view && typeInto(*view, text); }
+
+bool UIDriver::paste(const Ref<TextView>& view, const std::string& text) { return view && view->paste(text); }
+
+bool UIDriver::deleteBackward(const Ref<TextView>& view, int count) {
+    if (!view) return false;
+    bool all = true;
+    for (int i = 0; i < count; ++i) all = view->deleteBackward() && all;
     return all;
 }
 

@@ -23,6 +23,7 @@ class ScrollView;
 class TableView;
 class TableViewCell;
 class TextField;
+class TextView;
 class AlertView;
 class ActionSheet;
 class GestureRecognizer;
@@ -79,6 +80,10 @@ public:
     bool paste(const Ref<TextField>& field, const std::string& text);
     bool deleteBackward(const Ref<TextField>& field, int count = 1);
     bool pressReturn(const Ref<TextField>& field);
+    // The same for text views.
+    bool type(const Ref<TextView>& view, const std::string& text);
+    bool paste(const Ref<TextView>& view, const std::string& text);
+    bool deleteBackward(const Ref<TextView>& view, int count = 1);
 
     // ---- Scrolling ----
     void scrollTo(const Ref<ScrollView>& scroll, Point offset);

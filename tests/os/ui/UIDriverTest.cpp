@@ -7,6 +7,7 @@
 #include "os/ui/ScrollView.h"
 #include "os/ui/TextField.h"
 #include "os/ui/TextFieldDelegate.h"
+#include "os/ui/TextView.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ TEST_F(UIDriverTest, TypingPastingAndDeletingGoThroughTheDelegateFilter) {
     ui.deleteBackward(field);
     EXPECT_EQ(field->text(), "né1");
     EXPECT_EQ(filter->edits, (std::vector<std::string>{"0,0:n", "1,0:é", "2,0:123456", "2,0:12", "3,1:"}));
+
+    auto notes = make<os::TextView>(Rect(0, 40, 200, 100));
+    window->addSubview(notes);
+    ui.type(notes, "ok!");
+    ui.deleteBackward(notes);
+    EXPECT_EQ(notes->text(), "ok");
 }
 
 TEST_F(UIDriverTest, PinchAndPanRunTheRecognizerActionsThroughTheirStates) {
