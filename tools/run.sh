@@ -15,6 +15,8 @@ fi
 if [ -x "$app" ]; then
   args=(--device "$device" --sandbox "$sandbox")
   if [ -z "${DISPLAY:-}" ]; then args+=(--headless); fi
+  # Optional tour: TOUR=walk.scenario make run (snapshots in TOUR_SNAPSHOTS, else the sandbox).
+  if [ -n "${TOUR:-}" ]; then args+=(--scenario "$TOUR" --snapshot-dir "${TOUR_SNAPSHOTS:-$sandbox/snapshots}"); fi
   "$app" "${args[@]}"
 elif [ -n "$pid" ]; then
   echo "the application is not built yet; the back end runs until interrupted"
