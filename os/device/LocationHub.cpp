@@ -201,10 +201,31 @@ std::optional<Error> LocationHub::startMonitoring(const Ref<Region>& region) {
     auto kept = make<Region>(region->center(), region->radius(), region->identifier());
     kept->setNotifyOnEntry(region->notifyOnEntry());
     kept->setNotifyOnExit(region->notifyOnExit());
+    auto existing = regions_.find(kept->identifier());
+    bool same = existing != regions_.end() && existing->second->isEqual(*kept);
     regions_[kept->identifier()] = kept;
-    states_[kept->identifier()] = RegionState::Unknown;
+    if (!same) states_[kept->identifier()] = RegionState::Unknown;  // the same region again keeps its state
     saveRegionsLocked();
     return std::nullopt;
+}
+
+void LocationHub::determineState(const std::string& identifier) {
+    Ref<Region> region;
+    {
+        std::lock_guard lock(mutex_);
+        if (!position_ || !position_->hasValidAccuracy() || !servicesEnabled_ || !isAuthorized(status_) ||
+            !monitoringAvailable_)
+            return;
+        auto it = regions_.find(identifier);
+        if (it == regions_.end()) return;
+        RegionState& state = states_[identifier];
+        if (state != RegionState::Unknown) return;
+        bool inside = it->second->containsCoordinate(position_->coordinate());
+        state = inside ? RegionState::Inside : RegionState::Outside;
+        if (!inside) return;
+        region = it->second;
+    }
+    announceRegion(region, true);
 }
 
 void LocationHub::stopMonitoring(const std::string& identifier) {

@@ -56,6 +56,9 @@ public:
 
     // Regions.
     std::optional<Error> startMonitoring(const Ref<Region>& region);
+    // A region whose state is unknown takes it from the newest position (when there is a valid
+    // one); being inside is announced as an entry.
+    void determineState(const std::string& identifier);
     void stopMonitoring(const std::string& identifier);
     std::vector<Ref<Region>> regions() const;
     // Explicit entry or exit (tests); false when no such region is monitored.

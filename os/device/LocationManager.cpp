@@ -78,6 +78,7 @@ void LocationManager::startMonitoringForRegion(const Ref<Region>& region) {
     LocationHub::toDelegate(self, [region](LocationManagerDelegate& d, LocationManager& m) {
         d.locationManagerDidStartMonitoringForRegion(m, region);
     });
+    hub_->determineState(region->identifier());
 }
 
 void LocationManager::stopMonitoringForRegion(const Ref<Region>& region) {

@@ -11,7 +11,10 @@
 //   "Library/Location/regions.plist" and so present again after a relaunch. Starting and stopping a
 //   region changes the set at once. Entry and exit are worked out from the device's positions (fixes
 //   with a negative accuracy are ignored): a region's state starts unknown, becoming inside counts as
-//   an entry (also from unknown), becoming outside after inside as an exit.
+//   an entry (also from unknown), becoming outside after inside as an exit. A region that starts
+//   being monitored takes its state from the newest position at once, so starting while inside
+//   gives an entry; starting the same region again keeps its state. After a relaunch every state
+//   is unknown.
 // - Every delegate call runs on the main queue, with the reporting manager. Delegates are held weakly.
 // Managers are made and used on the main thread.
 #include <cstdint>

@@ -250,6 +250,21 @@ TEST_F(RegionMonitoring, EnteringAndLeavingA75MetreCircleAsPositionsMove) {
     }
 }
 
+TEST_F(RegionMonitoring, StartingWhileInsideIsAnEntryButStartingTheSameRegionAgainIsNot) {
+    Managed m;
+    moveTo(away(20));
+    m.manager->startMonitoringForRegion(lotRegion());
+    os::testing::runUntilIdle();
+    EXPECT_EQ(m.recorder->events(), (std::vector<std::string>{"start dealer-42", "enter dealer-42"}));
+
+    m.manager->startMonitoringForRegion(lotRegion());  // the same again: still inside
+    m.manager->startMonitoringForRegion(os::make<os::Region>(os::coordinateAtDistance(kLot, 500, 0), 75, "far"));
+    moveTo(away(30));
+    os::testing::runUntilIdle();
+    EXPECT_EQ(m.recorder->events(),
+              (std::vector<std::string>{"start dealer-42", "enter dealer-42", "start dealer-42", "start far"}));
+}
+
 TEST_F(RegionMonitoring, InvalidFixesAndFlagsAndExplicitCrossings) {
     Managed m;
     auto quiet = lotRegion("quiet");
