@@ -6,8 +6,8 @@
 #include "app/core/ZCJSONUtility.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/shell/ZCABTestingService.h"
+#include "app/shell/ZCLocalyticsTracker.h"
 #include "kits/logging/Logging.h"
-#include "kits/marketing/MarketingAnalytics.h"
 #include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchGroup.h"
 #include "os/runtime/DispatchQueue.h"
@@ -54,10 +54,8 @@ void trackAssignment(const os::Ref<ZCTrackingEvent>& event) {
         t(event);
         return;
     }
-    os::Dictionary attributes;
-    for (const auto& [campaign, test] : ZCABTestingService::sharedInstance()->abTests())
-        attributes.set(campaign, os::Value(test->assignedRecipe()));
-    os::kit::MarketingAnalytics::sharedInstance()->tagEvent("ab_test", attributes);
+    // Straight to the marketing tracker, not through the tracking service.
+    ZCLocalyticsTracker::sharedInstance()->trackEvent(event);
 }
 
 // One routing request: ends exactly once, by its answer or by the gate's time-out.

@@ -32,8 +32,8 @@ public:
 
     static const std::string& ZCABTestLoadedNotification();
 
-    // Where A/B assignments ("wtf_experiment" events) go. Without one set, the assignment is
-    // tagged on the marketing kit as "ab_test" with every test's campaign mapped to its recipe.
+    // Where A/B assignments ("wtf_experiment" events) go; without one set, to the marketing
+    // tracker's shared instance (tests set their own).
     using AssignmentTracker = std::function<void(const os::Ref<ZCTrackingEvent>& event)>;
     static void setAssignmentTracker(AssignmentTracker tracker);
 

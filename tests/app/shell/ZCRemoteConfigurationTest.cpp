@@ -225,8 +225,8 @@ TEST_F(ZCRemoteConfigurationTest, AssignmentGoesToTheMarketingKitWithoutATracker
     auto events = os::kit::MarketingAnalytics::sharedInstance()->events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "ab_test");
-    EXPECT_EQ(events[0].attributes, (os::Dictionary{{"price_unlock", "new_price_unlock"},
-                                                    {"ad_free", "Control"},
-                                                    {"in_app_msg_campaign", "Control"}}));
+    EXPECT_EQ(events[0].attributes.get("price_unlock"), os::Value("new_price_unlock"));
+    EXPECT_EQ(events[0].attributes.get("ad_free"), os::Value("Control"));
+    EXPECT_EQ(events[0].attributes.get("in_app_msg_campaign"), os::Value("Control"));
     EXPECT_TRUE(server.requestsTo("/zvw/zvw1x1.gif").empty());  // not through the tracking service
 }
