@@ -144,6 +144,26 @@ std::optional<std::string> LocationRoute::pathFromArguments(int argc, const char
     return std::nullopt;
 }
 
+std::optional<Error> LocationRoute::playFromArguments(int argc, const char* const* argv) {
+    bool named = false;
+    for (int i = 1; argv && i < argc; ++i)
+        if (argv[i] && (std::string_view(argv[i]) == "--location" ||
+                        std::string_view(argv[i]).substr(0, 11) == "--location="))
+            named = true;
+    auto path = pathFromArguments(argc, argv);
+    if (!path) {
+        if (!named) return std::nullopt;
+        Error error;
+        setError(&error, 0, "--location needs a route file");
+        return error;
+    }
+    Error error;
+    auto route = loadFile(*path, &error);
+    if (!route) return error;
+    route->play();
+    return std::nullopt;
+}
+
 void LocationRoute::play() {
     unsigned generation = ++generation_;
     auto self = std::static_pointer_cast<LocationRoute>(shared_from_this());

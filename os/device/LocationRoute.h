@@ -39,6 +39,11 @@ public:
     // "--location" is the last argument.
     static std::optional<std::string> pathFromArguments(int argc, const char* const* argv);
 
+    // For the application's start: plays the route named by --location. An error (with the file
+    // and line) when the argument names a file that cannot be read or parsed; nothing is played then.
+    // nullopt when there is no --location or the route is playing.
+    static std::optional<Error> playFromArguments(int argc, const char* const* argv);
+
     explicit LocationRoute(std::vector<Step> steps) : steps_(std::move(steps)) {}
     const std::vector<Step>& steps() const { return steps_; }
 

@@ -76,6 +76,19 @@ TEST(LocationRoute, LocationArgument) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(os::LocationRoute::pathFromArguments(static_cast<int>(c.argv.size()), c.argv.data()), c.path);
+
+    std::string bad = os::Sandbox::root() + "/bad.route";
+    std::ofstream(bad) << "1,1\nwait soon\n";
+    const char* withBad[] = {"zemvale", "--location", bad.c_str()};
+    auto error = os::LocationRoute::playFromArguments(3, withBad);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->localizedDescription(), bad + ": line 2: \"wait\" needs a number of seconds, 0 or more");
+    const char* dangling[] = {"zemvale", "--location"};
+    EXPECT_TRUE(os::LocationRoute::playFromArguments(2, dangling));
+    const char* none[] = {"zemvale", "--device", "tablet"};
+    EXPECT_FALSE(os::LocationRoute::playFromArguments(3, none));
+    os::testing::runUntilIdle();
+    EXPECT_FALSE(os::LocationDriver::currentLocation()) << "a bad route plays nothing";
 }
 
 class Positions : public os::LocationManagerDelegate {
