@@ -40,6 +40,19 @@ os::Ref<ZCTrackingEvent> ZCTrackingEvent::eventWithPageNameEventTypeVehicleInven
     return event;
 }
 
+os::Ref<ZCTrackingEvent> ZCTrackingEvent::eventWithPageNameEventTypeStyleInventoryExtraParams(
+    Name pageName, Name eventType, const std::shared_ptr<const ZCTrackedStyle>& style,
+    std::shared_ptr<const ZCTrackedInventory> inventory, std::optional<os::Dictionary> extraParams) {
+    std::shared_ptr<const ZCTrackedVehicle> vehicle;
+    if (style) {
+        vehicle = style->vehicle();
+        if (!vehicle) vehicle = style->builtVehicle();
+    }
+    return eventWithPageNameEventTypeVehicleInventoryExtraParams(std::move(pageName), std::move(eventType),
+                                                                 std::move(vehicle), std::move(inventory),
+                                                                 std::move(extraParams));
+}
+
 std::string ZCTrackingEvent::description() const {
     std::string out;
     out += "Pagename: " + pageName_.text() + "\n";

@@ -9,6 +9,7 @@
 
 #include "app/core/ZCTid.h"
 #include "app/shell/ZCTrackedInventory.h"
+#include "app/shell/ZCTrackedStyle.h"
 #include "app/shell/ZCTrackedVehicle.h"
 #include "app/shell/ZCTrackingName.h"
 #include "os/base/Object.h"
@@ -55,6 +56,10 @@ public:
                     std::optional<os::Dictionary> extraParams);
     static os::Ref<ZCTrackingEvent> eventWithPageNameEventTypeVehicleInventoryExtraParams(
         Name pageName, Name eventType, std::shared_ptr<const ZCTrackedVehicle> vehicle,
+        std::shared_ptr<const ZCTrackedInventory> inventory, std::optional<os::Dictionary> extraParams);
+    // The vehicle is the style's own, else one built from a tablet-era style, else none.
+    static os::Ref<ZCTrackingEvent> eventWithPageNameEventTypeStyleInventoryExtraParams(
+        Name pageName, Name eventType, const std::shared_ptr<const ZCTrackedStyle>& style,
         std::shared_ptr<const ZCTrackedInventory> inventory, std::optional<os::Dictionary> extraParams);
 
     const Name& pageName() const { return pageName_; }

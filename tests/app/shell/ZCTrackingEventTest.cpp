@@ -28,6 +28,39 @@ TEST(ZCTrackingEventTest, TimestampIsTheCreationTimeInWholeMilliseconds) {
     EXPECT_EQ(b->timestamp(), c->timestamp());  // same millisecond, same timestamp
 }
 
+TEST(ZCTrackingEventTest, VehicleOfAnEventMadeFromAStyle) {
+    struct Car : ZCTrackedVehicle {
+        Text make() const override { return std::string("Corvane"); }
+        Text model() const override { return std::nullopt; }
+        Text year() const override { return std::nullopt; }
+        Text submodelName() const override { return std::nullopt; }
+        Text submodelId() const override { return std::nullopt; }
+        int publicationState() const override { return 0; }
+        Text modelLinkCode() const override { return std::nullopt; }
+    };
+    struct Style : ZCTrackedStyle {
+        std::shared_ptr<const ZCTrackedVehicle> own, built;
+        std::shared_ptr<const ZCTrackedVehicle> vehicle() const override { return own; }
+        std::shared_ptr<const ZCTrackedVehicle> builtVehicle() const override { return built; }
+    };
+    auto car = std::make_shared<Car>();
+    auto other = std::make_shared<Car>();
+    auto make = [](std::shared_ptr<const ZCTrackedStyle> s) {
+        return ZCTrackingEvent::eventWithPageNameEventTypeStyleInventoryExtraParams("p", kEventTypeSave, s, nullptr,
+                                                                                    std::nullopt)
+            ->vehicle();
+    };
+    auto withTrim = std::make_shared<Style>();
+    withTrim->own = car;
+    withTrim->built = other;
+    EXPECT_EQ(make(withTrim), car);
+    auto tabletWithoutTrim = std::make_shared<Style>();
+    tabletWithoutTrim->built = other;
+    EXPECT_EQ(make(tabletWithoutTrim), other);
+    EXPECT_EQ(make(std::make_shared<Style>()), nullptr);  // plain style without a trim
+    EXPECT_EQ(make(nullptr), nullptr);
+}
+
 TEST(ZCTrackingEventTest, DescriptionHasItsFiveLines) {
     auto e = os::make<ZCTrackingEvent>("mobile_app_home", kEventTypeSave, nullptr, os::Dictionary{{"k", "v"}});
     std::string d = e->description();

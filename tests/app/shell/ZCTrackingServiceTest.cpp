@@ -4,6 +4,8 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCSessionManager.h"
+#include "app/shell/ZCLocalyticsTracker.h"
+#include "kits/marketing/MarketingAnalytics.h"
 #include "os/base/NotificationCenter.h"
 #include "os/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
@@ -163,7 +165,13 @@ TEST(ZCTrackingServiceWholePathTest, ScreenEventReachesThePixelLogWithTheExactUR
     auto pixel = os::make<ZCZvwTrackingService>();
     pixel->setBundle(shelltest::makeBundle(
         os::Dictionary{{"CFBundleShortVersionString", "4.2"}, {ZCZvwTrackingService::kTestURLSetting, server.baseUrl()}}));
+    ZCTrackingService::setKitBackendProvider([] {
+        ZCTrackingService::KitBackends kits;
+        kits.localyticsTracker = ZCLocalyticsTracker::sharedInstance();
+        return kits;
+    });
     auto service = ZCTrackingService::sharedInstance();
+    ZCTrackingService::setKitBackendProvider(nullptr);
     service->setZvwTrackingService(pixel);
 
     auto event = os::make<ZCTrackingEvent>("mobile_app_live_help", kEventTypeContactLiveHelp, nullptr,
@@ -182,5 +190,8 @@ TEST(ZCTrackingServiceWholePathTest, ScreenEventReachesThePixelLogWithTheExactUR
                   "&zvwsynpartner=ma2001&zvwscrres=640x1136&zvwcat=mobile_app&eventtype=contact_live_help"
                   "&eventdata=mobile_device%7CiPhone7.2;app_name%7Cmobile_app;app_version%7C4.2;"
                   "app_version_since%7C4.2;os_version%7C8.4;orientation%7Cportrait;contact%7Ccall;");
+    // The marketing kit, plugged in through the provider, got the page as a screen.
+    auto screens = os::kit::MarketingAnalytics::sharedInstance()->screens();
+    EXPECT_EQ(screens, (std::vector<std::string>{"mobile_app_live_help"}));
     ZCNetworkConfiguration::setSharedConfiguration(nullptr);
 }
