@@ -11,6 +11,8 @@ namespace os {
 Location::Location(Coordinate coordinate, double horizontalAccuracy, double timestamp)
     : coordinate_(coordinate), horizontalAccuracy_(horizontalAccuracy), timestamp_(timestamp) {}
 
+Location::Location(double latitude, double longitude) : Location({latitude, longitude}, 0, Clock::now()) {}
+
 double Location::age() const { return Clock::now() - timestamp_; }
 
 double Location::distanceFromLocation(const Location& other) const {

@@ -14,7 +14,8 @@ class Location : public Object {
 public:
     // `timestamp` in seconds since 1970 (os::Clock time).
     Location(Coordinate coordinate, double horizontalAccuracy, double timestamp);
-    Location(double latitude, double longitude) : Location({latitude, longitude}, 0, 0) {}
+    // A fix taken now, accuracy 0.
+    Location(double latitude, double longitude);
 
     const Coordinate& coordinate() const { return coordinate_; }
     double horizontalAccuracy() const { return horizontalAccuracy_; }
