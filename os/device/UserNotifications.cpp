@@ -1,6 +1,7 @@
 #include "os/device/UserNotifications.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
@@ -49,6 +50,8 @@ void UserNotifications::scheduleLocalNotification(const LocalNotification& notif
         pending_.push_back({id, notification});
     }
     double delay = notification.fireDate ? *notification.fireDate - Clock::now() : 0;
+    if (std::isnan(delay)) delay = 0;
+    if (std::isinf(delay) && delay > 0) return;  // never due: stays scheduled until cancelled
     Weak<UserNotifications> weak = std::static_pointer_cast<UserNotifications>(shared_from_this());
     auto fire = [weak, id] {
         if (auto self = weak.lock()) self->deliver(id);

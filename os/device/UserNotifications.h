@@ -36,7 +36,8 @@ public:
 
     // Delivered on the next main-queue turn.
     void presentLocalNotificationNow(const LocalNotification& notification);
-    // Delivered at its fire date; one without a fire date, or with one already past, at once.
+    // Delivered at its fire date; one without a fire date, with one already past or with a NaN
+    // date, at once; one at infinity never (it stays scheduled).
     void scheduleLocalNotification(const LocalNotification& notification);
     // Drops every scheduled notification not yet delivered.
     void cancelAllLocalNotifications();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,11 +84,17 @@ TEST(UserNotifications, ScheduledOnesFireOnTheClockUnlessCancelled) {
     os::testing::advance(1);
     EXPECT_EQ(recorder->events.back(), "local later 0");
 
+    center->scheduleLocalNotification(notification("never", INFINITY));
+    center->scheduleLocalNotification(notification("nan", NAN));
+    os::testing::advance(1e6);
+    EXPECT_EQ(recorder->events.back(), "local nan 0");
+    EXPECT_EQ(center->scheduledLocalNotifications().size(), 1u);
+
     center->scheduleLocalNotification(notification("cancelled", os::Clock::now() + 10));
     center->presentLocalNotificationNow(notification("also cancelled"));
     center->cancelAllLocalNotifications();
     os::testing::advance(20);
-    EXPECT_EQ(recorder->events.size(), 2u);
+    EXPECT_EQ(recorder->events.size(), 3u);
     EXPECT_TRUE(center->scheduledLocalNotifications().empty());
     EXPECT_EQ(center->cancelAllCount(), 1);
 }
