@@ -62,8 +62,8 @@ void Keyboard::show() {
     Rect from = hiddenFrame(), to = shownFrame();
     postNotification(kKeyboardWillChangeFrameNotification, from, to);
     postNotification(kKeyboardWillShowNotification, from, to);
-    postNotification(kKeyboardDidShowNotification, from, to);
     postNotification(kKeyboardDidChangeFrameNotification, from, to);
+    postNotification(kKeyboardDidShowNotification, from, to);
 }
 
 void Keyboard::hide() {
@@ -72,8 +72,8 @@ void Keyboard::hide() {
     Rect from = shownFrame(), to = hiddenFrame();
     postNotification(kKeyboardWillChangeFrameNotification, from, to);
     postNotification(kKeyboardWillHideNotification, from, to);
-    postNotification(kKeyboardDidHideNotification, from, to);
     postNotification(kKeyboardDidChangeFrameNotification, from, to);
+    postNotification(kKeyboardDidHideNotification, from, to);
 }
 
 namespace {

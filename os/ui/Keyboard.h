@@ -44,9 +44,9 @@ public:
     double height() const;
     void setHeight(double h) { height_ = h; }
 
-    // Posts will-show then did-show (nothing when already shown) ...
+    // Posts will-change-frame, will-show, did-change-frame, did-show (nothing when already shown) ...
     void show();
-    // ... and will-hide then did-hide (nothing when hidden).
+    // ... and the same with hide (nothing when hidden).
     void hide();
     // Test seam: post a notification with these frames, whatever the state.
     void postNotification(const std::string& name, const Rect& begin, const Rect& end);
