@@ -170,14 +170,17 @@ TEST_F(ZCZvwTrackingServiceTest, HostFollowsTheSelectedEnvironmentExactly) {
 
 TEST_F(ZCZvwTrackingServiceTest, FailedHitIsLoggedAndTheNextOneStillGoesOut) {
     useEnvironment("Production");  // the refusing host
-    pixel->trackEvent(event("mobile_app_a", kEventTypePageEnter, os::Dictionary{{"email", "x@y.z"}}));
+    pixel->trackEvent(event("mobile_app_a", kEventTypePageEnter, os::Dictionary{{"email", "x@y.z"}, {"fname", "Johanna"}}));
     ASSERT_TRUE(os::testing::waitForIdle());
     os::kit::Logging::flush();
     EXPECT_TRUE(logger->contains("Error sending request: "));
     EXPECT_TRUE(logger->contains("URI: /zvw/zvw1x1.gif?zvwzvck="));
     EXPECT_TRUE(logger->contains("Firing ZVW Tracking pixel: " + refusing +
                                  "/zvw/zvw1x1.gif\nPagename: mobile_app_a"));
-    for (const auto& line : logger->lines()) EXPECT_EQ(line.find("x@y.z"), std::string::npos) << line;
+    for (const auto& line : logger->lines()) {
+        EXPECT_EQ(line.find("x@y.z"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Johanna"), std::string::npos) << line;
+    }
 
     useEnvironment("Local");
     pixel->trackEvent(event("mobile_app_b", kEventTypePageEnter));
