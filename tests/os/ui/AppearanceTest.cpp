@@ -39,6 +39,23 @@ TEST(Appearance, AppliesToViewsMadeAfterItWasSetWhenTheyEnterAWindow) {
     EXPECT_EQ(os::Appearance::records().size(), 2u);
 }
 
+TEST(Appearance, ContainmentByTheOwningControllersClass) {
+    class EditorialController : public os::Responder {};
+    auto window = os::make<os::Window>(Rect(0, 0, 320, 480));
+    os::Appearance::forClass<os::SegmentedControl>().whenContainedIn<EditorialController>().set(
+        "tintColor", os::Color::clear());
+    auto controller = os::make<EditorialController>();
+    auto root = os::make<os::View>();
+    root->setOwningController(controller);
+    auto inside = os::make<os::SegmentedControl>();
+    auto outside = os::make<os::SegmentedControl>();
+    root->addSubview(inside);
+    window->addSubview(root);
+    window->addSubview(outside);
+    EXPECT_EQ(inside->tintColor(), os::Color::clear());
+    EXPECT_NE(outside->tintColor(), os::Color::clear());
+}
+
 TEST(Appearance, SliderThumbOnlyWhenTheImageExists) {
     // The caller sets the proxy only when the named image is there.
     for (bool registered : {false, true}) {

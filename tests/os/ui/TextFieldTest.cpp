@@ -158,3 +158,19 @@ TEST_F(FieldFixture, SecureEntryShowsBulletsAndFieldNeedsAWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldFixture, ClearButtonAndClearOnBeginEmptyTheTextThroughNoFilter) {
+    field->setText("old");
+    field->setClearsOnBeginEditing(true);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(field->text(), "");
+    field->insertText("new");
+    delegate->allowChange = false;  // the clear button does not ask should-change
+    EXPECT_TRUE(field->clearText());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(editingChanged, 2);
+}
+
+}  // namespace
