@@ -258,7 +258,8 @@ void MapView::selectAnnotation(const Ref<Annotation>& annotation, bool animated)
     if (auto d = delegate()) d->mapViewDidSelectAnnotationView(*this, *view);
 }
 
-void MapView::deselectAnnotation(const Ref<Annotation>& annotation, bool animated) {
+void MapView::deselectAnnotation(const Ref<Annotation>& given, bool animated) {
+    Ref<Annotation> annotation = given;  // `given` may be selected_ itself, which is reset below
     if (!annotation || annotation != selected_) return;
     selected_.reset();
     hideCallout();
