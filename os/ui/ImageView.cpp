@@ -1,6 +1,7 @@
 #include "os/ui/ImageView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
@@ -45,7 +46,8 @@ void ImageView::startAnimating() {
     frame_ = 0;
     framesShown_ = 1;
     double count = static_cast<double>(animationImages_.size());
-    double perFrame = animationDuration_ > 0 ? animationDuration_ / count : 1.0 / 30.0;
+    // A zero, negative or non-finite duration means 1/30 s a frame (never a timer that fires every turn).
+    double perFrame = animationDuration_ > 0 && std::isfinite(animationDuration_) ? animationDuration_ / count : 1.0 / 30.0;
     Weak<ImageView> weak = self<ImageView>();
     timer_ = Timer::scheduledTimer(perFrame, true, [weak](Timer&) {
         if (auto v = weak.lock()) v->tick();

@@ -84,7 +84,8 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
 }
 
 void ScrollView::setContentSize(Size size) {
-    contentSize_ = size;
+    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return;
+    contentSize_ = {std::max(0.0, size.width), std::max(0.0, size.height)};
     setNeedsLayout();
 }
 

@@ -34,6 +34,14 @@ TEST(ImageView, SizesToItsImageAndCyclesFramesOnTheClock) {
     view->startAnimating();
     os::testing::advance(1.2);
     EXPECT_FALSE(view->isAnimating());
+
+    // A nonsensical duration falls back to 30 frames a second; the loop still goes idle.
+    view->setAnimationDuration(-1);
+    view->setAnimationRepeatCount(0);
+    view->startAnimating();
+    os::testing::runUntilIdle();
+    os::testing::advance(2.0 / 30.0 + 0.001);
+    EXPECT_EQ(view->currentAnimationFrame(), 2);
 }
 
 }  // namespace
