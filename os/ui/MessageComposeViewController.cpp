@@ -1,0 +1,85 @@
+#include "os/ui/MessageComposeViewController.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "os/base/Singleton.h"
+#include "os/ui/Button.h"
+#include "os/ui/Label.h"
+#include "os/ui/TextView.h"
+#include "os/ui/View.h"
+
+namespace os {
+
+namespace {
+
+std::atomic<bool> gCanSendText{true};
+
+const bool gResetRegistered = [] {
+    registerSingletonReset("MessageComposeViewController.canSendText", [] { gCanSendText = true; });
+    return true;
+}();
+
+}  // namespace
+
+MessageComposeViewController::MessageComposeViewController() {
+    setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    setTitle("New Message");
+}
+
+bool MessageComposeViewController::canSendText() { return gCanSendText; }
+void MessageComposeViewController::setCanSendText(bool on) { gCanSendText = on; }
+
+void MessageComposeViewController::setRecipients(std::vector<std::string> recipients) {
+    recipients_ = std::move(recipients);
+    refreshView();
+}
+
+void MessageComposeViewController::setBody(std::optional<std::string> body) {
+    body_ = std::move(body);
+    refreshView();
+}
+
+void MessageComposeViewController::finishWithResult(MessageComposeResult result) {
+    if (result_) return;
+    result_ = result;
+    if (auto d = delegate_.lock()) d->messageComposeViewControllerDidFinishWithResult(*this, result);
+}
+
+void MessageComposeViewController::loadView() {
+    ViewController::loadView();
+    auto root = viewIfLoaded();
+    root->setBackgroundColor(Color::white());
+    const double w = root->bounds().size.width;
+    const double h = root->bounds().size.height;
+    Weak<MessageComposeViewController> weakSelf = self<MessageComposeViewController>();
+
+    auto barButton = [&](const std::string& title, double x, MessageComposeResult result) {
+        auto b = make<Button>(Rect(x, 20, 70, 44));
+        b->setTitleForState(title, ControlStateNormal);
+        b->setTitleColorForState(Color::withRGBA(0, 0.478, 1), ControlStateNormal);
+        b->addTarget(this, [weakSelf, result](const Ref<Control>&, const Event*) {
+            if (auto s = weakSelf.lock()) s->finishWithResult(result);
+        }, ControlEventTouchUpInside);
+        root->addSubview(b);
+    };
+    barButton("Cancel", 4, MessageComposeResult::Cancelled);
+    barButton("Send", w - 74, MessageComposeResult::Sent);
+
+    toLabel_ = make<Label>(Rect(10, 70, w - 20, 30));
+    root->addSubview(toLabel_);
+    bodyField_ = make<TextView>(Rect(10, 100, w - 20, std::max(0.0, h - 110)));
+    bodyField_->setEditable(true);
+    root->addSubview(bodyField_);
+    refreshView();
+}
+
+void MessageComposeViewController::refreshView() {
+    if (!toLabel_) return;
+    std::string to;
+    for (const auto& r : recipients_) to += (to.empty() ? "" : ", ") + r;
+    toLabel_->setText("To: " + to);
+    bodyField_->setText(body_.value_or(""));
+}
+
+}  // namespace os

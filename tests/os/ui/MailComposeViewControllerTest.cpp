@@ -1,0 +1,112 @@
+// The mail composer as a presenter uses it: present, read what it was given, finish it through
+// the screen's buttons or the driver, dismiss it.
+#include <optional>
+
+#include "ControllerTestSupport.h"
+#include "os/testing/ComposerDriver.h"
+#include "os/ui/MailComposeViewController.h"
+#include "os/ui/TextView.h"
+
+namespace {
+
+using os::MailComposeResult;
+
+// A presenter that dismisses the composer on every result, as the screens do.
+class MailPresenter : public os::ViewController, public os::MailComposeViewControllerDelegate {
+public:
+    void mailComposeControllerDidFinishWithResult(os::MailComposeViewController& c, MailComposeResult r,
+                                                  std::optional<os::Error> e) override {
+        results.push_back(r);
+        error = e;
+        EXPECT_EQ(c.presentingViewController().get(), this);
+        dismissViewControllerAnimated(true);
+    }
+    std::vector<MailComposeResult> results;
+    std::optional<os::Error> error;
+};
+
+class MailComposeTest : public uitest::UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        presenter = os::make<MailPresenter>();
+        window->setRootViewController(presenter);
+    }
+    os::Ref<os::MailComposeViewController> presentComposer() {
+        auto c = os::make<os::MailComposeViewController>();
+        c->setMailComposeDelegate(presenter);
+        c->setSubject("iPhone app log data");
+        c->setToRecipients({"support@example.com"});
+        c->setMessageBodyIsHTML("line 1\nline 2", false);
+        c->addAttachmentDataMimeTypeFileName(os::Data{'a', 'b'}, "text/plain", "errorLog.txt");
+        presenter->presentViewController(c, true);
+        ui.finishTransitions();
+        return c;
+    }
+    os::testing::UIDriver ui{nullptr};
+    os::testing::ComposerDriver composers{ui};
+    os::Ref<MailPresenter> presenter;
+};
+
+TEST_F(MailComposeTest, RecordsWhatItWasGivenAndShowsIt) {
+    auto c = presentComposer();
+    ASSERT_EQ(composers.mailComposer(), c);
+    EXPECT_EQ(c->subject(), "iPhone app log data");
+    EXPECT_EQ(c->toRecipients(), std::vector<std::string>{"support@example.com"});
+    EXPECT_EQ(c->messageBody(), "line 1\nline 2");
+    EXPECT_FALSE(c->isBodyHTML());
+    ASSERT_EQ(c->attachments().size(), 1u);
+    EXPECT_EQ(c->attachments()[0].data, (os::Data{'a', 'b'}));
+    EXPECT_EQ(c->attachments()[0].mimeType, "text/plain");
+    EXPECT_EQ(c->attachments()[0].fileName, "errorLog.txt");
+    EXPECT_TRUE(ui.findByText("To: support@example.com"));
+    EXPECT_TRUE(ui.findByText("Attached: errorLog.txt"));
+}
+
+TEST_F(MailComposeTest, BodyFieldIsFoundByClassNameAndTakesTheCursor) {
+    auto c = presentComposer();
+    os::Ref<os::View> body;
+    for (auto& v : c->view()->allSubviews())
+        if (v->className() == "MFComposeBodyField") { body = v; break; }
+    ASSERT_TRUE(body);
+    EXPECT_EQ(os::cast<os::TextView>(body)->text(), "line 1\nline 2");
+    EXPECT_TRUE(body->becomeFirstResponder());
+    EXPECT_TRUE(body->isFirstResponder());
+}
+
+struct ButtonCase {
+    const char* button;
+    MailComposeResult result;
+};
+class MailComposeButtonTest : public MailComposeTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(MailComposeButtonTest, TheUsersButtonReportsItsResultOnceAndThePresenterDismisses) {
+    auto c = presentComposer();
+    ASSERT_TRUE(ui.tapLabel(GetParam().button));
+    ui.finishTransitions();
+    EXPECT_EQ(presenter->results, std::vector<MailComposeResult>{GetParam().result});
+    EXPECT_FALSE(presenter->error);
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    EXPECT_FALSE(composers.finishMail(MailComposeResult::Sent));  // nothing presented any more
+    c->finishWithResult(MailComposeResult::Sent);                  // a second result is ignored
+    EXPECT_EQ(presenter->results.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MailComposeButtonTest,
+                         ::testing::Values(ButtonCase{"Cancel", MailComposeResult::Cancelled},
+                                           ButtonCase{"Save", MailComposeResult::Saved},
+                                           ButtonCase{"Send", MailComposeResult::Sent}));
+
+TEST_F(MailComposeTest, AFailureAlwaysCarriesAnError) {
+    presentComposer();
+    ASSERT_TRUE(composers.finishMail(MailComposeResult::Failed));
+    ASSERT_TRUE(presenter->error);
+    EXPECT_FALSE(presenter->error->localizedDescription().empty());
+
+    presentComposer();
+    ASSERT_TRUE(composers.finishMail(MailComposeResult::Failed, os::Error("SMTP", 42)));
+    EXPECT_EQ(presenter->error->code, 42);
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+}
+
+}  // namespace

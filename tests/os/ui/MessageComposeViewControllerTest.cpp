@@ -1,0 +1,79 @@
+// The text composer through a screen that offers texting as the app's screens do: nothing at
+// all happens when the device cannot send texts; every result dismisses the composer.
+#include "ControllerTestSupport.h"
+#include "os/testing/ComposerDriver.h"
+#include "os/ui/MessageComposeViewController.h"
+
+namespace {
+
+using os::MessageComposeResult;
+
+class TextingScreen : public os::ViewController, public os::MessageComposeViewControllerDelegate {
+public:
+    void textDealer(const std::string& number) {
+        if (!os::MessageComposeViewController::canSendText()) return;
+        auto c = os::make<os::MessageComposeViewController>();
+        c->setMessageComposeDelegate(self<TextingScreen>());
+        c->setRecipients({number});
+        presentViewController(c, true);
+    }
+    void messageComposeViewControllerDidFinishWithResult(os::MessageComposeViewController&,
+                                                         MessageComposeResult r) override {
+        results.push_back(r);
+        dismissViewControllerAnimated(true);
+    }
+    std::vector<MessageComposeResult> results;
+};
+
+class MessageComposeTest : public uitest::UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        screen = os::make<TextingScreen>();
+        window->setRootViewController(screen);
+    }
+    void TearDown() override {
+        os::MessageComposeViewController::setCanSendText(true);
+        UIFixture::TearDown();
+    }
+    os::testing::UIDriver ui{nullptr};
+    os::testing::ComposerDriver composers{ui};
+    os::Ref<TextingScreen> screen;
+};
+
+TEST_F(MessageComposeTest, DeviceThatCannotTextShowsNothing) {
+    composers.setCanSendText(false);
+    screen->textDealer("5551234567");
+    ui.finishTransitions();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_FALSE(composers.finishMessage(MessageComposeResult::Sent));
+    EXPECT_TRUE(screen->results.empty());
+}
+
+TEST_F(MessageComposeTest, RecipientsWithoutBodyAndEveryResultDismisses) {
+    for (auto result : {MessageComposeResult::Cancelled, MessageComposeResult::Sent, MessageComposeResult::Failed}) {
+        screen->textDealer("5551234567");
+        ui.finishTransitions();
+        auto c = composers.messageComposer();
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->recipients(), std::vector<std::string>{"5551234567"});
+        EXPECT_FALSE(c->body().has_value());
+        EXPECT_TRUE(ui.findByText("To: 5551234567"));
+        ASSERT_TRUE(composers.finishMessage(result));
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    }
+    EXPECT_EQ(screen->results, (std::vector<MessageComposeResult>{MessageComposeResult::Cancelled,
+                                                                  MessageComposeResult::Sent,
+                                                                  MessageComposeResult::Failed}));
+}
+
+TEST_F(MessageComposeTest, UserTapsSend) {
+    screen->textDealer("5551234567");
+    ui.finishTransitions();
+    ASSERT_TRUE(ui.tapLabel("Send"));
+    ui.finishTransitions();
+    EXPECT_EQ(screen->results, std::vector<MessageComposeResult>{MessageComposeResult::Sent});
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+}  // namespace
