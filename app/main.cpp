@@ -1,0 +1,53 @@
+// The application's entry point: `zemvale [--device phone|tablet] [--sandbox DIR] [--headless]
+// [--scenario FILE] [--snapshot-dir DIR] [zemvale://...]`.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/core/SMProtocolCrashWorkaround.h"
+#include "app/shell/ZVAppDelegate.h"
+#include "os/host/HostMain.h"
+#include "os/host/HostOptions.h"
+#include "os/runtime/Clock.h"
+#include "os/storage/Bundle.h"
+
+namespace {
+
+// "$XDG_DATA_HOME/zemvale", else "~/.local/share/zemvale"; empty when neither can be found.
+std::string defaultSandbox() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "share";
+    if (base.empty()) return {};
+    fs::path folder = base / "zemvale";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return error ? std::string() : folder.string();
+}
+
+bool hasOption(int argc, char** argv, const std::string& name) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && name == argv[i]) return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SMProtocolCrashWorkaround::install();
+    ZVAppDelegate::registerClass();
+    ZVAppDelegate::setProcessArguments(argc, argv);
+
+    std::vector<std::string> storage(argv, argv + argc);
+    if (!hasOption(argc, argv, "--sandbox")) {
+        if (auto sandbox = defaultSandbox(); !sandbox.empty()) {
+            storage.push_back("--sandbox");
+            storage.push_back(sandbox);
+        }
+    }
+    std::vector<const char*> arguments;
+    for (const auto& a : storage) arguments.push_back(a.c_str());
+    return os::hostMain(static_cast<int>(arguments.size()), arguments.data(), "ZVAppDelegate");
+}

@@ -1,0 +1,79 @@
+#include "app/shell/ZVSceneRegistry.h"
+
+#include "app/shell/ZVPlaceholderViewController.h"
+#include "os/ui/Storyboard.h"
+
+#include <mutex>
+
+const std::vector<ZVSceneRegistry::Scene>& ZVSceneRegistry::scenes() {
+    static const std::vector<Scene> table = {
+        {"iPhone", "Home", "Home"},
+        {"iPhone", "VehicleSearch", "Research"},
+        {"iPhone", "DealerDetails", "Dealer Details"},
+        {"iPhone_AutoLayout", "Home", "Home"},
+        {"iPhone_AutoLayout", "NavigationDrawerViewController", "Menu"},
+        {"iPhone_AutoLayout", "IntroductionViewController", "What's New"},
+        {"iPhone_AutoLayout", "NearestDealerViewController", "Nearby Dealers"},
+        {"iPhone_AutoLayout", "LinkToYardMateViewController", "Yard Mate"},
+        {"iPhone_AutoLayout", "VehicleDealer", "Dealers"},
+        {"iPhone_AutoLayout", "VehicleInventory", "Inventory"},
+        {"iPhone_AutoLayout", "InventoryDetail", "Listing"},
+        {"iPhone_AutoLayout", "FilterNavigationViewController", "Filters"},
+        {"iPhone_Flexible", "Admin", "Admin"},
+        {"iPhone_Flexible", "GeofenceDebug", "Geofences"},
+        {"iPhone_Flexible", "YardMate", "Yard Mate"},
+        {"iPhone_Flexible", "DealerSearch", "Find a Dealer"},
+        {"iPhone_Flexible", "CalculatorContainer", "Calculators"},
+        {"iPhone_Flexible", "LiveAdviceViewController", "Live Advice"},
+        {"iPhone_Flexible", "RecentSearches", "Recent Searches"},
+        {"iPhone_Flexible", "AdvancedSearch", "Advanced Search"},
+        {"iPhone_Flexible", "Settings", "Settings"},
+        {"iPhone_Flexible", "BuyViewController", "Buy"},
+        {"iPhone_Flexible", "LeaseViewController", "Lease"},
+        {"iPhone_Flexible", "VehicleOverviewViewController", "Vehicle Overview"},
+        {"iPad", "Home", "Home"},
+        {"iPad", "Finder", "Finder"},
+        {"iPad", "Recent", "Recently Viewed"},
+        {"iPad", "SavedInventory", "Saved Inventory"},
+        {"iPad", "Settings", "Settings"},
+        {"iPad", "AdminSettingsNavigationController", "Admin"},
+    };
+    return table;
+}
+
+namespace {
+
+std::mutex& registrarMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::function<void()>>& pendingRegistrars() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+}  // namespace
+
+void ZVSceneRegistry::addRegistrar(std::function<void()> registrar) {
+    if (!registrar) return;
+    std::lock_guard lock(registrarMutex());
+    pendingRegistrars().push_back(std::move(registrar));
+}
+
+void ZVSceneRegistry::registerPlaceholderScenes() {
+    std::vector<std::function<void()>> registrars;
+    {
+        std::lock_guard lock(registrarMutex());
+        registrars.swap(pendingRegistrars());
+    }
+    for (auto& registrar : registrars) registrar();
+    for (const auto& scene : scenes()) {
+        if (os::Storyboard::hasScene(scene.storyboard, scene.identifier)) continue;
+        std::string identifier = scene.identifier;
+        std::string title = scene.title;
+        os::Storyboard::registerScene(scene.storyboard, scene.identifier,
+                                      {.controller = [identifier, title]() -> os::Ref<os::ViewController> {
+                                          return os::make<ZVPlaceholderViewController>(identifier, title);
+                                      }});
+    }
+}

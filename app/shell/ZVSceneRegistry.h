@@ -1,0 +1,24 @@
+#pragma once
+// The application's interface files: the scenes of the storyboards "iPhone", "iPhone_AutoLayout",
+// "iPhone_Flexible" and "iPad". Every scene whose screen is not built yet is registered as a plain
+// placeholder showing the section's title; a scene registered by its real screen is left alone.
+#include <functional>
+#include <string>
+#include <vector>
+
+class ZVSceneRegistry {
+public:
+    struct Scene {
+        std::string storyboard;
+        std::string identifier;
+        std::string title;
+    };
+    static const std::vector<Scene>& scenes();
+
+    // Scene registrations of real screens, run (once each) before the placeholders are filled in.
+    static void addRegistrar(std::function<void()> registrar);
+
+    // Idempotent; runs new registrars, then registers the placeholders of scenes that have no
+    // registration yet.
+    static void registerPlaceholderScenes();
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The launch screen shown from the window's first appearance until the first real screen replaces
+// it: the launch image, tracked as the page "splashscreen". The phone uses ZVSplashscreenController_iPhone.
+#include <string>
+
+#include "os/device/Device.h"
+#include "os/ui/ViewController.h"
+
+namespace os {
+class ImageView;
+}
+
+class ZVSplashscreenController : public os::ViewController {
+public:
+    os::Ref<os::ImageView> splashImageView() const { return splashImageView_.lock(); }
+    void setSplashImageView(const os::Ref<os::ImageView>& view) { splashImageView_ = view; }
+
+    // "Default-Landscape" for the landscape orientations, "Default-Portrait" otherwise.
+    static std::string imageNameForOrientation(os::InterfaceOrientation orientation);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(os::InterfaceOrientation orientation) const override;
+    std::string className() const override { return "ZVSplashscreenController"; }
+
+protected:
+    void setImageForOrientation(os::InterfaceOrientation orientation) const;
+    os::Ref<os::ImageView> ownedImageView_;
+    os::Weak<os::ImageView> splashImageView_;
+};
