@@ -1,0 +1,106 @@
+#pragma once
+// The phone's root: a navigation controller holding one of eight top-level sections at a time.
+// The title of every shown screen is a button with a small arrow that drops the section drawer
+// down from under the navigation bar; while the drawer is open the screen is veiled and loses its
+// left items and back button. It also offers the Yard Mate link when the nearest dealers change
+// and opens the Yard Mate section on request.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/ZVNavigationDrawerViewController.h"
+#include "os/ui/NavigationController.h"
+
+namespace os {
+class Button;
+}
+
+class ZVNavigationRootViewController : public os::NavigationController,
+                                       public os::NavigationControllerDelegate,
+                                       public ZVNavigationDrawerViewControllerDelegate {
+public:
+    // The component keys of the eight sections, in drawer order.
+    static const std::vector<std::string>& sectionKeys();
+    static constexpr long kVehicleSearchIndex = 0;
+    static constexpr long kYardMateIndex = 1;
+    static constexpr long kLiveHelpIndex = 4;
+
+    static constexpr const char* kNearestDealerChangedNotification = "ZVNearestDealerChangedNotification";
+    static constexpr const char* kDrawerSpringAnimationKey = "DrawerSpringAnimation";
+    static constexpr double kIntroductionDelay = 0.5;
+
+    // Services the root asks that belong to subsystems built elsewhere (location, Yard Mate,
+    // introduction slides). Unset members answer "nothing": no dealers, no offer, no slides.
+    struct Services {
+        // The nearest dealers of the location service's user location.
+        std::function<std::vector<os::Ref<os::Object>>()> nearestDealers;
+        // Whether the location service would set the nearest dealer now.
+        std::function<bool()> shouldSetNearestDealer;
+        // Hands the dealers to the Yard Mate link screen before it is presented.
+        std::function<void(const os::Ref<os::ViewController>& linkScreen, const std::vector<os::Ref<os::Object>>& dealers)>
+            setNearestDealers;
+        // The tool-tip repository's what's-new question and its acknowledgement.
+        std::function<bool()> shouldShowWhatIsNewSlides;
+        std::function<void()> updateLastVersionIntroduced;
+    };
+    static void setServices(Services services);
+    static Services services();
+
+    // The section screen for a component key. Unset: the default component factory.
+    using ScreenProvider = std::function<os::Ref<os::ViewController>(const std::string& key)>;
+    static void setScreenProvider(ScreenProvider provider);
+
+    ZVNavigationRootViewController();
+    ~ZVNavigationRootViewController() override;
+
+    const std::vector<os::Ref<os::ViewController>>& viewControllerArray() const { return viewControllerArray_; }
+    os::Ref<ZVNavigationDrawerViewController> navigationDrawerViewController() const { return drawer_; }
+    bool isNavigationDrawerOpen() const { return navigationDrawerOpen_; }
+    os::Ref<os::View> dimmedView() const { return dimmedView_; }
+    os::Ref<os::Button> navigationDrawerButton() const { return navigationDrawerButton_; }
+    os::Ref<os::View> arrow() const { return arrow_; }
+    const std::vector<os::Ref<os::BarButtonItem>>& leftBarButtonItems() const { return leftBarButtonItems_; }
+
+    void viewDidLoad() override;
+    void setupViewControllers();
+    os::Ref<os::Button> createNavigationTitleViewWithTitle(const std::string& title);
+
+    void toggleNavigationDrawer();
+    void toggleNavigationDrawerWithClosingStyle(const std::string& style);
+
+    // Drawer delegate.
+    void navigateToViewControllerFromNavigationDrawerViewControllerAtIndex(long index) override;
+    void closeNavigationDrawerWithClosingStyle(const std::string& style) override;
+
+    // Records the tid "back" first.
+    os::Ref<os::ViewController> popViewControllerAnimated(bool animated) override;
+
+    // Navigation delegate: installs the title button.
+    void navigationControllerWillShowViewController(os::NavigationController&, os::ViewController& controller,
+                                                    bool animated) override;
+
+    void launchYardMate();
+    void nearestDealerChanged();
+    void showIntroduction();
+
+    unsigned supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override;
+
+    // The scene "Home" of "iPhone_AutoLayout" (and the drawer's scene beside it).
+    static void registerScenes();
+
+    std::string className() const override { return "ZVNavigationRootViewController"; }
+
+private:
+    os::Ref<os::ViewController> screenForKey(const std::string& key) const;
+    void nearestDealerChangedOnMain();
+
+    std::vector<os::Ref<os::ViewController>> viewControllerArray_;
+    os::Ref<ZVNavigationDrawerViewController> drawer_;
+    bool navigationDrawerOpen_ = false;
+    os::Ref<os::View> dimmedView_;
+    os::Ref<os::Button> navigationDrawerButton_;
+    os::Ref<os::View> arrow_;
+    std::vector<os::Ref<os::BarButtonItem>> leftBarButtonItems_;
+};
