@@ -96,11 +96,11 @@ TEST_F(CollectionViewTest, TwoPhotosShareARowOnlyWhenTheSpacingLetsThemFit) {
         if (c.shareRow) {
             EXPECT_EQ(a1->frame.minY(), 0);
             EXPECT_EQ(a1->frame.maxX(), 320);  // a full row spreads to both edges
-            EXPECT_EQ(cv->contentSize(), Size(320, 200 + c.spacing));
+            EXPECT_EQ(cv->contentSize(), (Size{320, 200 + c.spacing}));
         } else {
             EXPECT_EQ(a1->frame.minY(), 100 + c.spacing);
             EXPECT_EQ(a1->frame.minX(), 0);
-            EXPECT_EQ(cv->contentSize(), Size(320, 400 + 3 * c.spacing));
+            EXPECT_EQ(cv->contentSize(), (Size{320, 400 + 3 * c.spacing}));
         }
         cv->removeFromSuperview();
     }
@@ -134,10 +134,10 @@ TEST_F(CollectionViewTest, HorizontalCarouselOfFullHeightCardsHasNoItemBetweenCa
     flow->setMinimumLineSpacing(10);
     source->items = {3};
     auto cv = build(Rect(0, 0, 300, 200));
-    EXPECT_EQ(cv->contentSize(), Size(3 * 300 + 2 * 10, 200));
-    EXPECT_EQ(cv->indexPathForItemAtPoint({150, 100}), IndexPath({0, 0}));
+    EXPECT_EQ(cv->contentSize(), (Size{3 * 300 + 2 * 10, 200}));
+    EXPECT_EQ(cv->indexPathForItemAtPoint({150, 100}), (IndexPath{0, 0}));
     EXPECT_EQ(cv->indexPathForItemAtPoint({305, 100}), std::nullopt);
-    EXPECT_EQ(cv->indexPathForItemAtPoint({315, 100}), IndexPath({0, 1}));
+    EXPECT_EQ(cv->indexPathForItemAtPoint({315, 100}), (IndexPath{0, 1}));
     EXPECT_EQ(cv->indexPathForItemAtPoint({2000, 100}), std::nullopt);
 }
 
@@ -149,13 +149,13 @@ TEST_F(CollectionViewTest, OnlyVisibleItemsHaveCellsAndScrolledOffCellsAreReused
     EXPECT_EQ(cv->indexPathsForVisibleItems().size(), 3u);
     auto first = std::dynamic_pointer_cast<Cell>(cv->cellForItemAtIndexPath({0, 0}));
     ASSERT_TRUE(first);
-    EXPECT_EQ(cv->indexPathForCell(first), IndexPath({0, 0}));
+    EXPECT_EQ(cv->indexPathForCell(first), (IndexPath{0, 0}));
     EXPECT_EQ(cv->cellForItemAtIndexPath({0, 10}), nullptr);
 
     cv->setContentOffset({0, 1000});
     cv->layoutIfNeeded();
     EXPECT_EQ(cv->cellForItemAtIndexPath({0, 0}), nullptr);
-    EXPECT_NE(cv->indexPathForCell(first), IndexPath({0, 0}));  // handed out again for another item
+    EXPECT_NE(cv->indexPathForCell(first), (IndexPath{0, 0}));  // handed out again for another item
     auto shown = cv->visibleCells();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(cv->cellForItemAtIndexPath({0, 10})->tag(), 10);
@@ -255,14 +255,14 @@ TEST_F(CollectionViewTest, ACustomLayoutDecidesAttributesAndWhereADragComesToRes
     flow = layout;
     source->items = {5};
     auto cv = build(Rect(0, 0, 300, 200));
-    EXPECT_EQ(layout->targetContentOffsetForProposedContentOffsetWithScrollingVelocity({400, 0}, {0, 0}), Point(310, 0));
+    EXPECT_EQ(layout->targetContentOffsetForProposedContentOffsetWithScrollingVelocity({400, 0}, {0, 0}), (Point{310, 0}));
     EXPECT_DOUBLE_EQ(cv->cellForItemAtIndexPath({0, 0})->alpha(), 1.0);
 
     int before = layout->prepared;
     os::testing::UIDriver ui(window);
     ui.drag(cv, {-100, 0}, {-800, 0});
     ui.finishScrolling(cv);
-    EXPECT_EQ(cv->contentOffset(), Point(310, 0));
+    EXPECT_EQ(cv->contentOffset(), (Point{310, 0}));
     cv->layoutIfNeeded();
     EXPECT_GT(layout->prepared, before);  // the bounds changes re-prepared the layout
     EXPECT_DOUBLE_EQ(cv->cellForItemAtIndexPath({0, 1})->alpha(), 1.0);
@@ -276,11 +276,11 @@ TEST_F(CollectionViewTest, AFlowLayoutLaysOutAgainWhenTheViewIsResized) {
     flow->setMinimumInteritemSpacing(0);
     source->items = {4};
     auto cv = build(Rect(0, 0, 320, 480));
-    EXPECT_EQ(cv->layoutAttributesForItemAtIndexPath({0, 3})->frame.origin, Point(0, 110));
+    EXPECT_EQ(cv->layoutAttributesForItemAtIndexPath({0, 3})->frame.origin, (Point{0, 110}));
     cv->setFrame(Rect(0, 0, 480, 320));
     cv->layoutIfNeeded();
-    EXPECT_EQ(cv->layoutAttributesForItemAtIndexPath({0, 3})->frame.origin, Point(300, 0));
-    EXPECT_EQ(cv->contentSize(), Size(480, 100));
+    EXPECT_EQ(cv->layoutAttributesForItemAtIndexPath({0, 3})->frame.origin, (Point{300, 0}));
+    EXPECT_EQ(cv->contentSize(), (Size{480, 100}));
 }
 
 TEST_F(CollectionViewTest, DequeueWithNothingRegisteredStillGivesACell) {
