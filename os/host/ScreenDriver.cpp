@@ -12,6 +12,7 @@
 #include "os/ui/TableView.h"
 #include "os/ui/TableViewCell.h"
 #include "os/ui/TextField.h"
+#include "os/ui/TextView.h"
 #include "os/ui/ViewController.h"
 #include "os/ui/Window.h"
 
@@ -130,19 +131,27 @@ bool ScreenDriver::tapLabel(const std::string& label, std::string* why) {
     return false;
 }
 
-bool ScreenDriver::type(const Ref<TextField>& field, const std::string& text) {
-    if (!field) return false;
+namespace {
+
+// One code point a keystroke; a cut-off sequence at the end goes as it is.
+template <class Input> bool typeInto(Input& input, const std::string& text) {
     bool all = true;
     std::size_t i = 0;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
         n = std::min(n, text.size() - i);
-        all = field->insertText(text.substr(i, n)) && all;
+        all = input.insertText(text.substr(i, n)) && all;
         i += n;
     }
     return all;
 }
+
+}  // namespace
+
+bool ScreenDriver::type(const Ref<TextField>& field, const std::string& text) { return field && typeInto(*field, text); }
+
+bool ScreenDriver::type(const Ref<TextView>& view, const std::string& text) { return view && typeInto(*view, text); }
 
 Ref<TextField> ScreenDriver::focusedField() const {
     auto w = window();

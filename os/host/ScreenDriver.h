@@ -19,6 +19,7 @@ class ScrollView;
 class TableView;
 class TableViewCell;
 class TextField;
+class TextView;
 
 class ScreenDriver {
 public:
@@ -47,6 +48,7 @@ public:
     // Types into the field one code point a keystroke through its delegate's filter; false when
     // a keystroke was refused.
     static bool type(const Ref<TextField>& field, const std::string& text);
+    static bool type(const Ref<TextView>& view, const std::string& text);
     // The window's first responder when it is a text field.
     Ref<TextField> focusedField() const;
 

@@ -4,10 +4,7 @@
 #include "os/testing/Testing.h"
 #include "os/ui/ActionSheet.h"
 #include "os/ui/AlertView.h"
-#include "os/ui/Application.h"
-#include "os/ui/Button.h"
 #include "os/ui/GestureRecognizer.h"
-#include "os/ui/Label.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TabBarController.h"
@@ -20,65 +17,21 @@
 
 namespace os::testing {
 
-namespace {
+UIDriver::UIDriver(Ref<Window> window) : screen_(std::move(window)) {}
 
-bool isShown(const Ref<View>& v) {
-    for (auto p = v; p; p = p->superview())
-        if (p->isHidden() || p->alpha() < 0.01) return false;
-    return true;
-}
+Ref<Window> UIDriver::window() const { return screen_.window(); }
 
-void collect(const Ref<View>& v, const std::function<bool(const Ref<View>&)>& match, std::vector<Ref<View>>& out) {
-    if (v->isHidden() || v->alpha() < 0.01) return;
-    if (match(v)) out.push_back(v);
-    for (auto& s : v->subviews()) collect(s, match, out);
-}
-
-}  // namespace
-
-UIDriver::UIDriver(Ref<Window> window) : window_(std::move(window)) {}
-
-Ref<Window> UIDriver::window() const { return window_ ? window_ : Application::sharedApplication()->keyWindow(); }
-
-void UIDriver::layout() {
-    auto w = window();
-    if (!w) return;
-    w->layoutIfNeeded();
-    if (auto root = w->rootViewController()) root->layoutView();
-}
+void UIDriver::layout() { screen_.layout(); }
 
 // ---- Finding ----
 
-std::string UIDriver::textOf(const Ref<View>& view) {
-    if (!view) return {};
-    if (auto l = std::dynamic_pointer_cast<Label>(view)) return l->text();
-    if (auto b = std::dynamic_pointer_cast<Button>(view)) return b->currentTitle().value_or("");
-    if (auto f = std::dynamic_pointer_cast<TextField>(view)) return f->text();
-    if (auto c = std::dynamic_pointer_cast<TableViewCell>(view)) return c->textLabel()->text();
-    return {};
-}
+std::string UIDriver::textOf(const Ref<View>& view) { return ScreenDriver::textOf(view); }
 
 std::vector<Ref<View>> UIDriver::findAll(const std::function<bool(const Ref<View>&)>& match) const {
-    std::vector<Ref<View>> out;
-    auto w = window();
-    if (!w) return out;
-    // The front-most views first: alerts and presented screens sit at the end of the window.
-    std::vector<Ref<View>> all;
-    collect(w, match, all);
-    return {all.rbegin(), all.rend()};
+    return screen_.findAll(match);
 }
 
-Ref<View> UIDriver::findByLabel(const std::string& label) const {
-    auto hits = findAll([&](const Ref<View>& v) {
-        if (v->accessibilityLabel() == label) return true;
-        if (std::dynamic_pointer_cast<TableViewCell>(v)) return false;
-        return !label.empty() && textOf(v) == label;
-    });
-    // Prefer something that takes touches (a button over its title label).
-    for (auto& h : hits)
-        if (std::dynamic_pointer_cast<Control>(h)) return h;
-    return hits.empty() ? nullptr : hits.front();
-}
+Ref<View> UIDriver::findByLabel(const std::string& label) const { return screen_.findByLabel(label); }
 
 Ref<View> UIDriver::findByIdentifier(const std::string& identifier) const {
     auto hits = findAll([&](const Ref<View>& v) { return v->accessibilityIdentifier() == identifier; });
@@ -87,14 +40,7 @@ Ref<View> UIDriver::findByIdentifier(const std::string& identifier) const {
 
 // ---- Touches ----
 
-Ref<View> UIDriver::tap(const Ref<View>& view) {
-    auto w = window();
-    if (!view || !w || !isShown(view)) return nullptr;
-    layout();
-    Rect b = view->bounds();
-    Point p = view->convertPointToView(b.center(), w);
-    return w->tap(p);
-}
+Ref<View> UIDriver::tap(const Ref<View>& view) { return screen_.tap(view); }
 
 Ref<View> UIDriver::tapAt(Point windowPoint) {
     auto w = window();
@@ -103,39 +49,13 @@ Ref<View> UIDriver::tapAt(Point windowPoint) {
     return w->tap(windowPoint);
 }
 
-bool UIDriver::tapLabel(const std::string& label) {
-    auto v = findByLabel(label);
-    if (!v) return false;
-    if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
-        for (auto p = cell->superview(); p; p = p->superview())
-            if (auto table = std::dynamic_pointer_cast<TableView>(p))
-                if (auto path = table->indexPathForCell(cell)) return selectRow(table, *path);
-    }
-    return tap(v) != nullptr;
-}
+bool UIDriver::tapLabel(const std::string& label, std::string* why) { return screen_.tapLabel(label, why); }
 
 // ---- Text ----
 
-namespace {
+bool UIDriver::type(const Ref<TextField>& field, const std::string& text) { return ScreenDriver::type(field, text); }
 
-// One code point a keystroke.
-template <class Input> bool typeInto(Input& input, const std::string& text) {
-    bool all = true;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        all = input.insertText(text.substr(i, n)) && all;
-        i += n;
-    }
-    return all;
-}
-
-}  // namespace
-
-bool UIDriver::type(const Ref<TextField>& field, const std::string& text) { return field && typeInto(*field, text); }
-
-bool UIDriver::type(const Ref<TextView>& view, const std::string& text) { return view && typeInto(*view, text); }
+bool UIDriver::type(const Ref<TextView>& view, const std::string& text) { return ScreenDriver::type(view, text); }
 
 bool UIDriver::paste(const Ref<TextView>& view, const std::string& text) { return view && view->paste(text); }
 
@@ -193,12 +113,7 @@ Ref<TableViewCell> UIDriver::cellAt(const Ref<TableView>& table, const IndexPath
 }
 
 bool UIDriver::selectRow(const Ref<TableView>& table, const IndexPath& path) {
-    if (!table || path.section < 0 || path.section >= table->numberOfSections() || path.row < 0 ||
-        path.row >= table->numberOfRowsInSection(path.section))
-        return false;
-    cellAt(table, path);
-    table->userSelectRowAtIndexPath(path);
-    return true;
+    return ScreenDriver::selectRow(table, path);
 }
 
 Ref<TableViewCell> UIDriver::cellWithText(const std::string& text) const {
@@ -221,17 +136,10 @@ Ref<AlertView> UIDriver::topAlert() const {
     return list.empty() ? nullptr : list.back();
 }
 
-bool UIDriver::pressAlertButton(long index) {
-    auto a = topAlert();
-    if (!a || index < 0 || index >= a->numberOfButtons()) return false;
-    a->pressButtonAtIndex(index);
-    return true;
-}
+// Only the top alert: an action sheet has its own presses below.
+bool UIDriver::pressAlertButton(long index) { return topAlert() && ScreenDriver::pressAlertButton(index); }
 
-bool UIDriver::pressAlertButton(const std::string& title) {
-    auto a = topAlert();
-    return a && a->pressButtonWithTitle(title);
-}
+bool UIDriver::pressAlertButton(const std::string& title) { return topAlert() && ScreenDriver::pressAlertButton(title); }
 
 Ref<ActionSheet> UIDriver::topActionSheet() const {
     auto list = ActionSheet::visibleSheets();

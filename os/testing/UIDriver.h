@@ -3,6 +3,8 @@
 // or class; tap through hit testing; type through the text delegate's filter; scroll and
 // decelerate; select table rows; press alert and action-sheet buttons; pinch and pan; move the
 // virtual clock so animations and transitions finish; read the controller stack; snapshot.
+// Finding, tapping, typing and row selection are the window host's ScreenDriver; this adds what
+// only tests need.
 
 #include <functional>
 #include <optional>
@@ -11,6 +13,7 @@
 
 #include "os/gfx/Color.h"
 #include "os/gfx/Geometry.h"
+#include "os/host/ScreenDriver.h"
 #include "os/ui/IndexPath.h"
 #include "os/ui/View.h"
 
@@ -48,7 +51,8 @@ public:
     void layout();
 
     // ---- Finding (visible views only: hidden ones and those inside hidden ones are skipped) ----
-    // The accessibility label, or for labels, buttons, text fields and cells their text.
+    // The accessibility label, or for labels, buttons, text fields and cells their text; a control
+    // or cell wins over the label inside it. nullptr for an empty label.
     Ref<View> findByLabel(const std::string& label) const;
     Ref<View> findByText(const std::string& text) const { return findByLabel(text); }
     Ref<View> findByIdentifier(const std::string& identifier) const;
@@ -71,8 +75,9 @@ public:
     // A tap at the view's centre, through hit testing. Returns the view that was hit.
     Ref<View> tap(const Ref<View>& view);
     Ref<View> tapAt(Point windowPoint);
-    // Finds by label or text and taps; false when there is no such view.
-    bool tapLabel(const std::string& label);
+    // Finds by label or text and taps; a table cell is selected as a user's row tap. False when
+    // there is no such view or another, such as an alert, covers it (the reason in `why`).
+    bool tapLabel(const std::string& label, std::string* why = nullptr);
 
     // ---- Text ----
     // Each character goes through the delegate's filter as one edit (a paste is one edit).
@@ -138,7 +143,7 @@ public:
     Color pixelAt(Point p);
 
 private:
-    Ref<Window> window_;
+    ScreenDriver screen_;
 };
 
 }  // namespace os::testing
