@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -22,39 +21,10 @@ const char* const kIllegalArgument = "IllegalArgumentException";
 void verbose(const std::string& line) { os::log(os::LogLevel::Debug, line); }
 void logError(const std::string& line) { os::log(os::LogLevel::Error, line); }
 
-// Writes the whole buffer; false with errno set on failure.
-bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-// The bytes go to a temporary file of the target's folder, which is then renamed over the
-// target: a reader (or a relaunch after a crash) sees the old file or the new one, never a part.
+// Atomically (a temporary file of the target's folder renamed over it): a reader, or a relaunch
+// after a crash, sees the old file or the new one, never a part.
 bool replaceFile(const std::string& path, const os::Data& data) {
-    static std::atomic<unsigned long> counter{0};
-    std::string temp = os::path::join(os::path::deletingLastComponent(path),
-                                      ".zvdoc-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, data.data(), data.size());
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return false;
-    }
-    os::FileManager::stampWithClock(path);
-    return true;
+    return os::FileManager::defaultManager()->writeData(data, path, true);
 }
 
 std::optional<os::Data> readFile(const std::string& path) {
@@ -86,13 +56,11 @@ std::optional<os::Data> readFile(const std::string& path) {
 // Temporary files that a write of another process left behind when it was cut short (this
 // process's own may be in flight). They never hold a whole document, so they go.
 void removeLeftoverTemporaryFiles(const std::string& folder) {
-    const std::string mine = ".zvdoc-" + std::to_string(::getpid()) + "-";
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.rfind(".zvdoc-", 0) != 0 || name.size() < 4 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
-        if (name.rfind(mine, 0) == 0) continue;
+        if (!os::FileManager::isLeftoverTemporaryName(name)) continue;
         std::error_code removeError;
         std::filesystem::remove(it->path(), removeError);
     }

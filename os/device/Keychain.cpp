@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/runtime/Clock.h"
+#include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
 #include "os/storage/PropertyList.h"
 #include "os/storage/Sandbox.h"
@@ -81,19 +81,6 @@ std::string textAttribute(const Dictionary& d, const char* key) {
 }
 
 Date nowToTheSecond() { return Date{std::floor(Clock::now())}; }
-
-bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -283,30 +270,14 @@ bool Keychain::saveLocked(const std::vector<Item>& items) {
     std::filesystem::create_directories(folder, ec);
     ::chmod(folder.c_str(), 0700);
 
-    // A private temporary file of the same folder, renamed over the old one: readers see the
-    // old or the new items, never a part, and the file is never readable by others.
-    static std::atomic<unsigned> counter{0};
-    std::string temp = path_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        os::log(LogLevel::Error, std::string("Keychain: could not write ") + path_ + ": " + std::strerror(errno));
+    // Atomically and private: readers see the old or the new items, never a part, and the file is
+    // never readable by others.
+    Error error;
+    if (!FileManager::defaultManager()->writeData(*xml, path_, true, &error, 0600)) {
+        os::log(LogLevel::Error, "Keychain: could not write " + path_ + ": " + error.localizedFailureReason());
         return false;
     }
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, xml->data(), xml->size()) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path_.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        os::log(LogLevel::Error, std::string("Keychain: could not write ") + path_ + ": " + std::strerror(err));
-    }
-    return ok;
+    return true;
 }
 
 void Keychain::load() {

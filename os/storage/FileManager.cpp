@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "os/runtime/Clock.h"
@@ -54,12 +55,19 @@ bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
+const char* const kTemporaryMark = ".tmp-";
+
+// ".<name>.tmp-<pid>-<n>" in the target's folder.
 std::string temporarySibling(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     std::string dir = path::deletingLastComponent(path);
-    std::string name = "." + path::lastComponent(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
+    std::string name = "." + path::lastComponent(path) + kTemporaryMark + std::to_string(::getpid()) + "-" +
                        std::to_string(counter.fetch_add(1));
     return dir.empty() ? name : path::join(dir, name);
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -118,7 +126,8 @@ bool FileManager::createFileAtPath(const std::string& path, const std::optional<
     return writeData(contents ? *contents : empty, path, true, nullptr);
 }
 
-bool FileManager::writeData(const Data& data, const std::string& path, bool atomically, Error* error) {
+bool FileManager::writeData(const Data& data, const std::string& path, bool atomically, Error* error,
+                            std::optional<unsigned> permissions) {
     if (path.empty()) {
         fail(error, kFileWriteUnknownError, "No path given for the file.");
         return false;
@@ -130,13 +139,14 @@ bool FileManager::writeData(const Data& data, const std::string& path, bool atom
     }
     std::string target = atomically ? temporarySibling(path) : path;
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (atomically ? O_EXCL : O_TRUNC);
-    int fd = ::open(target.c_str(), flags, 0644);
+    ::mode_t mode = permissions ? static_cast<::mode_t>(*permissions & 07777) : 0644;
+    int fd = ::open(target.c_str(), flags, mode);
     if (fd < 0) {
         int err = errno;
         fail(error, writeCode(err), "The file \"" + path + "\" could not be written.", err);
         return false;
     }
-    bool ok = writeAll(fd, data.data(), data.size());
+    bool ok = (!permissions || ::fchmod(fd, mode) == 0) && writeAll(fd, data.data(), data.size());
     int err = ok ? 0 : errno;
     if (ok && atomically && ::fsync(fd) != 0) {
         ok = false;
@@ -318,6 +328,17 @@ bool FileManager::setModificationDate(const std::string& path, Date date, Error*
         return false;
     }
     return true;
+}
+
+bool FileManager::isLeftoverTemporaryName(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    auto mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark < 2) return false;
+    std::string_view rest = std::string_view(name).substr(mark + std::strlen(kTemporaryMark));
+    auto dash = rest.find('-');
+    if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)))
+        return false;
+    return rest.substr(0, dash) != std::to_string(::getpid());
 }
 
 void FileManager::stampWithClock(const std::string& path) {

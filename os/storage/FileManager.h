@@ -46,8 +46,11 @@ public:
     // empty file. The parent folder must exist.
     bool createFileAtPath(const std::string& path, const std::optional<Data>& contents = std::nullopt);
     // Writes `data` to `path`. Atomically: into a temporary file of the same folder, then renamed
-    // over the target, so readers see the old or the new contents, never a part.
-    bool writeData(const Data& data, const std::string& path, bool atomically, Error* error = nullptr);
+    // over the target, so readers see the old or the new contents, never a part. With
+    // `permissions` (such as 0600 for a private file) the file gets exactly those, whatever the
+    // process's mask; without, 0644 less the mask.
+    bool writeData(const Data& data, const std::string& path, bool atomically, Error* error = nullptr,
+                   std::optional<unsigned> permissions = std::nullopt);
     bool writeText(const std::string& text, const std::string& path, bool atomically, Error* error = nullptr);
 
     // The whole file; nullopt when it cannot be read (missing, a folder, no permission).
@@ -76,6 +79,10 @@ public:
     // While the virtual clock is on, every write stamps the file with os::Clock::now(), so
     // "age = now - modification date" follows the test's clock.
     static void stampWithClock(const std::string& path);
+
+    // True for the name (last path component) of an atomic write's temporary file that another
+    // process left when it was cut short before the rename; this process's own may be in flight.
+    static bool isLeftoverTemporaryName(const std::string& name);
 };
 
 }  // namespace os

@@ -300,18 +300,18 @@ TEST(ZCDocumentStore, ConcurrentWritersAndReadersNeverSeePartialFiles) {
                       std::to_string(t * 1000 + i));
     // No temporary file is left behind.
     for (const auto& entry : fs::directory_iterator(storeFolder()))
-        EXPECT_EQ(entry.path().filename().string().find(".zvdoc-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     EXPECT_TRUE(os::testing::waitForIdle());
 }
 
 TEST(ZCDocumentStore, WriteCutShortByAnEarlierRunLeavesNoDocumentBehind) {
     // An earlier process died between writing its temporary file and renaming it.
     writeRaw(storeFolder() + "/recentVehicles", "[1]");
-    writeRaw(storeFolder() + "/.zvdoc-999999999-0.tmp", "[1,2");
-    writeRaw(storeFolder() + "/images/.zvdoc-999999999-1.tmp", "half");
+    writeRaw(storeFolder() + "/.recentVehicles.tmp-999999999-0", "[1,2");
+    writeRaw(storeFolder() + "/images/.logo.tmp-999999999-1", "half");
     auto store = os::make<ZCDocumentStore>(false);
-    EXPECT_FALSE(fs::exists(storeFolder() + "/.zvdoc-999999999-0.tmp"));
-    EXPECT_FALSE(fs::exists(storeFolder() + "/images/.zvdoc-999999999-1.tmp"));
+    EXPECT_FALSE(fs::exists(storeFolder() + "/.recentVehicles.tmp-999999999-0"));
+    EXPECT_FALSE(fs::exists(storeFolder() + "/images/.logo.tmp-999999999-1"));
     EXPECT_EQ(store->jsonArrayWithId("recentVehicles"), (os::Array{1}));  // the old document stays whole
 }
 

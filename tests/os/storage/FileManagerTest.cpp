@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "StorageFixture.h"
 #include "os/runtime/Clock.h"
@@ -40,6 +41,42 @@ TEST_F(FileManagerTest, CreateFileReplacesContentsAndNoDataMakesAnEmptyFile) {
     EXPECT_EQ(files().contentsAtPath(p), Data{});
     // No temporary files are left behind in the folder.
     EXPECT_EQ(files().contentsOfDirectoryAtPath(Sandbox::documentsPath()), std::vector<std::string>{"f.bin"});
+}
+
+TEST_F(FileManagerTest, GivenPermissionsAreExactWhateverTheMaskAndAnOldFileHad) {
+    std::string p = path::join(Sandbox::documentsPath(), "private");
+    auto mode = [&] {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+    };
+    ASSERT_TRUE(files().writeData(bytes("open"), p, true));
+    ::chmod(p.c_str(), 0666);
+    ::mode_t old = ::umask(0);
+    for (bool atomically : {true, false}) {
+        ::chmod(p.c_str(), 0666);
+        EXPECT_TRUE(files().writeData(bytes("secret"), p, atomically, nullptr, 0600));
+        EXPECT_EQ(mode(), 0600u) << atomically;
+    }
+    ::umask(old);
+    EXPECT_EQ(files().contentsAtPath(p), bytes("secret"));
+}
+
+TEST_F(FileManagerTest, OnlyAnotherProcesssTemporaryFilesCountAsLeftovers) {
+    std::string mine = ".doc.tmp-" + std::to_string(::getpid()) + "-3";
+    struct Case {
+        std::string name;
+        bool leftover;
+    };
+    for (const Case& c : std::vector<Case>{{".doc.tmp-999999999-0", true},
+                                           {".a.b.tmp-12-7", true},
+                                           {mine, false},
+                                           {"doc.tmp-12-0", false},
+                                           {".doc.tmp-12-", false},
+                                           {".doc.tmp-x-1", false},
+                                           {".tmp-12-1", false},
+                                           {"doc", false},
+                                           {"", false}})
+        EXPECT_EQ(FileManager::isLeftoverTemporaryName(c.name), c.leftover) << c.name;
 }
 
 TEST_F(FileManagerTest, WritesIntoAMissingFolderFailWithAnError) {
