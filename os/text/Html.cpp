@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "os/text/Utf8.h"
+
 namespace os::text {
 
 namespace {
@@ -46,24 +48,6 @@ constexpr Entity kEntities[] = {
 
 static_assert(std::is_sorted(std::begin(kEntities), std::end(kEntities),
                              [](const Entity& a, const Entity& b) { return a.name < b.name; }));
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 int digitValue(char c, int base) {
     int v = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : (c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99));
@@ -121,7 +105,7 @@ std::string decodingHtmlEntities(std::string_view html) {
             std::size_t semi = html.find(';', i + 1);
             if (semi != std::string_view::npos && semi - i - 1 <= kLongestBody) {
                 if (auto code = entityCode(html.substr(i + 1, semi - i - 1))) {
-                    appendUtf8(out, *code);
+                    os::text::appendUtf8(out, *code);
                     i = semi + 1;
                     continue;
                 }
