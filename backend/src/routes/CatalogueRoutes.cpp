@@ -10,13 +10,6 @@ namespace {
 
 const char* stateName(int ps) { return ps == 0 ? "NEW" : ps == 1 ? "USED" : "CPO"; }
 
-bool yearHasState(const Json& year, int ps) {
-    for (const Json& s : year.value("states", Json::array())) {
-        if (s == stateName(ps)) return true;
-    }
-    return false;
-}
-
 Json makeTree(const DataStore& data, int fromYear) {
     Json makes = Json::array();
     for (const Json& make : data.catalogue()) {
@@ -27,7 +20,7 @@ Json makeTree(const DataStore& data, int fromYear) {
                 Json years = Json::array();
                 for (const Json& year : model["years"]) {
                     int y = year.value("year", 0);
-                    if (y >= fromYear && yearHasState(year, ps)) years.push_back(y);
+                    if (y >= fromYear && Routes::yearOffers(year, stateName(ps))) years.push_back(y);
                 }
                 std::reverse(years.begin(), years.end());
                 if (!years.empty()) pss.push_back({{"ps", stateName(ps)}, {"y", years}});
@@ -136,7 +129,7 @@ void Routes::installCatalogue(Router& router, const RouteContext& context) {
         auto year = integer(ex.param("year"));
         const Json* y = model && year ? data->findYear(*model, static_cast<int>(*year)) : nullptr;
         Json subs = Json::array();
-        if (y && ps && yearHasState(*y, *ps)) {
+        if (y && ps && Routes::yearOffers(*y, stateName(*ps))) {
             for (const Json& sub : (*y)["submodels"]) {
                 Json entry = {{"subModelId", sub["subModelId"]},
                               {"subModel", sub["subModel"]},
@@ -165,7 +158,7 @@ void Routes::installCatalogue(Router& router, const RouteContext& context) {
             if (parts.size() == 5) {
                 auto ps = publicationState(parts[4]);
                 auto ref = resolveVehicle(*data, parts[0], parts[1], parts[2], parts[3], "");
-                alive = ref && ps && yearHasState(*ref->year, *ps) ? 1 : 0;
+                alive = ref && ps && Routes::yearOffers(*ref->year, stateName(*ps)) ? 1 : 0;
             }
             out[key] = alive;
         }

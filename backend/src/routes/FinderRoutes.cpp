@@ -10,20 +10,13 @@ namespace backend {
 
 namespace {
 
-bool yearHas(const Json& year, const std::string& state) {
-    for (const Json& s : year.value("states", Json::array())) {
-        if (s == state) return true;
-    }
-    return false;
-}
-
 std::string derivedState(const Json& year, const std::set<std::string>& wanted) {
-    bool isNew = yearHas(year, "NEW") && (wanted.empty() || wanted.count("NEW"));
-    bool isUsed = yearHas(year, "USED") && (wanted.empty() || wanted.count("USED"));
+    bool isNew = Routes::yearOffers(year, "NEW") && (wanted.empty() || wanted.count("NEW"));
+    bool isUsed = Routes::yearOffers(year, "USED") && (wanted.empty() || wanted.count("USED"));
     if (isNew && isUsed) return "NEW_USED";
     if (isNew) return "NEW";
     if (isUsed) return "USED";
-    if (yearHas(year, "CPO") && (wanted.empty() || wanted.count("CPO"))) return "CPO";
+    if (Routes::yearOffers(year, "CPO") && (wanted.empty() || wanted.count("CPO"))) return "CPO";
     return "";
 }
 
@@ -266,7 +259,7 @@ void Routes::installFinder(Router& router, const RouteContext& context) {
             std::string state;
             if (item.contains("publicationState") && item["publicationState"].is_string()) {
                 std::string ps = item["publicationState"];
-                if (yearHas(*ref->year, ps)) state = ps;
+                if (Routes::yearOffers(*ref->year, ps)) state = ps;
             }
             if (state.empty()) state = derivedState(*ref->year, {});
             styles.push_back(finderStyle(*data, *ref, state));

@@ -12,13 +12,6 @@ namespace {
 
 long long roundTo(double v, int step) { return static_cast<long long>(std::llround(v / step) * step); }
 
-bool yearHas(const Json& year, const char* state) {
-    for (const Json& s : year.value("states", Json::array())) {
-        if (s == state) return true;
-    }
-    return false;
-}
-
 std::optional<StyleRef> styleFrom(const DataStore& data, const std::string& text) {
     auto id = Routes::integer(text);
     return id ? data.styleById(*id) : std::nullopt;
@@ -270,7 +263,7 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
     router.add("GET", "/mobilerest/mobile-rest-incentives/{styleId}/{zip}", [data](const Exchange& ex) {
         auto ref = styleFrom(*data, ex.capture("styleId"));
         if (!ref) return Answer::error(404, "no such style");
-        if (!data->zip(ex.capture("zip")) || !yearHas(*ref->year, "NEW")) return json({{"incentives", Json::array()}});
+        if (!data->zip(ex.capture("zip")) || !Routes::yearOffers(*ref->year, "NEW")) return json({{"incentives", Json::array()}});
         long long id = (*ref->style)["styleId"];
         long long msrp = ref->style->value("msrp", 0LL);
         int year = (*ref->year)["year"];

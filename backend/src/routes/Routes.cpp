@@ -51,6 +51,13 @@ std::optional<int> Routes::publicationState(const std::string& ps) {
     return std::nullopt;
 }
 
+bool Routes::yearOffers(const Json& year, const std::string& state) {
+    for (const Json& s : year.value("states", Json::array())) {
+        if (s == state) return true;
+    }
+    return false;
+}
+
 namespace {
 
 std::string ratingText(double v) {

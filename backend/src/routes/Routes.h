@@ -42,6 +42,8 @@ public:
     static std::optional<double> number(const std::string& text);
     // "NEW" 0, "USED" 1, "CPO" 2; nullopt for anything else.
     static std::optional<int> publicationState(const std::string& ps);
+    // Whether a model year is offered in a publication state ("NEW", "USED", "CPO").
+    static bool yearOffers(const Json& year, const std::string& state);
     // A style in the finder's shape (common keys) offered in the given publication state.
     static Json finderStyle(const DataStore& data, const StyleRef& ref, const std::string& state);
     // The features of a style ({"colorsMap", "featuresMap"}), as the features endpoint gives them.

@@ -10,15 +10,8 @@ namespace backend {
 
 namespace {
 
-bool yearHas(const Json& year, const std::string& state) {
-    for (const Json& s : year.value("states", Json::array())) {
-        if (s == state) return true;
-    }
-    return false;
-}
-
 std::string stateOf(const Json& year) {
-    bool isNew = yearHas(year, "NEW"), isUsed = yearHas(year, "USED");
+    bool isNew = Routes::yearOffers(year, "NEW"), isUsed = Routes::yearOffers(year, "USED");
     return isNew && isUsed ? "NEW_USED" : isNew ? "NEW" : isUsed ? "USED" : "CPO";
 }
 
@@ -56,7 +49,7 @@ Json detail(const DataStore& data, const StyleRef& ref) {
         if (editorial.contains(k)) review[k] = editorial[k];
     }
     out["editorialReview"] = review;
-    if (yearHas(*ref.year, "NEW") && !yearHas(*ref.year, "USED")) out["inventoryNewOnly"] = "YES";
+    if (Routes::yearOffers(*ref.year, "NEW") && !Routes::yearOffers(*ref.year, "USED")) out["inventoryNewOnly"] = "YES";
     out["crr"] = Routes::ownerReviewPage(data, *ref.make, *ref.model, *ref.year, ref.submodel, 0, 25, "DATE");
 
     const Json safety = data.safety().value(std::to_string((*ref.year)["modelYearId"].get<long long>()), Json::object());
