@@ -4,6 +4,8 @@
 
 #include "os/base/NotificationCenter.h"
 #include "os/host/HeadlessHost.h"
+#include "os/gfx/Image.h"
+#include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/ui/Window.h"
 
@@ -94,6 +96,19 @@ TEST(Application, LaunchArgumentUrlGoesIntoTheLaunchOptions) {
     EXPECT_EQ(delegate->launchOptions.get(os::kLaunchOptionsURLKey).stringValue(), "zemvale://SavedInventory");
     const char* plain[] = {"zemvale", "--headless"};
     EXPECT_FALSE(os::Application::launchURLFromArguments(2, plain));
+}
+
+TEST(Application, HeadlessHostSnapshotsTheKeyWindow) {
+    auto delegate = std::make_shared<RecordingAppDelegate>();
+    os::HeadlessHost::Options options;
+    options.snapshotDirectory = os::testing::TestEnvironment::sandboxFolder();
+    os::HeadlessHost host(delegate, options);
+    EXPECT_FALSE(host.writeSnapshot("none"));  // nothing launched, no window
+    host.launch();
+    ASSERT_TRUE(host.writeSnapshot("home"));
+    auto image = os::Image::fromFile(options.snapshotDirectory + "/home.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 640);  // 320 points at the phone's scale 2
 }
 
 TEST(Application, KeyWindowFallsBackToTheFirstWindow) {
