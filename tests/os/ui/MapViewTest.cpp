@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "os/base/Exception.h"
+#include "os/base/Singleton.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Button.h"
 #include "os/ui/CalloutView.h"
 #include "os/ui/Label.h"
+#include "os/ui/MapItem.h"
 #include "os/ui/PinAnnotationView.h"
 #include "os/ui/Window.h"
 
@@ -227,6 +229,29 @@ TEST_F(MapViewTest, SnapshotsShowAPlainMapWithItsPins) {
     EXPECT_GT(land.g(), 0.85);
     EXPECT_GT(pinHead.r(), 0.7);
     EXPECT_LT(pinHead.g(), 0.3);
+}
+
+TEST(MapItem, DirectionsAreRecordedWithOnlyTheAddressPartsThatExist) {
+    os::MapItem::clearOpenRequests();
+    auto place = make<os::Placemark>(Coordinate{34.05, -118.25},
+                                     std::map<std::string, std::string>{{os::kAddressStreetKey, "1 Main St"},
+                                                                        {os::kAddressCityKey, "Springfield"},
+                                                                        {os::kAddressStateKey, ""}});
+    auto dealerItem = make<os::MapItem>(place);
+    dealerItem->setName("Dealer");
+    os::Dictionary options;
+    options.set(os::kLaunchOptionsDirectionsModeKey, os::Value(os::kLaunchOptionsDirectionsModeDriving));
+    EXPECT_FALSE(os::MapItem::openMapsWithItemsLaunchOptions({}, options));
+    EXPECT_TRUE(os::MapItem::openMapsWithItemsLaunchOptions({os::MapItem::mapItemForCurrentLocation(), dealerItem}, options));
+    auto requests = os::MapItem::openRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].items.size(), 2u);
+    EXPECT_TRUE(requests[0].items[0]->isCurrentLocation());
+    EXPECT_EQ(requests[0].items[1]->placemark()->addressDictionary(),
+              (std::map<std::string, std::string>{{"City", "Springfield"}, {"Street", "1 Main St"}}));
+    EXPECT_EQ(requests[0].launchOptions.get(os::kLaunchOptionsDirectionsModeKey), os::Value("Driving"));
+    os::resetAllSingletons();
+    EXPECT_TRUE(os::MapItem::openRequests().empty());
 }
 
 }  // namespace
