@@ -10,6 +10,7 @@
 #include "os/runtime/RunLoop.h"
 #include "os/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
+#include "NamedKey.h"
 
 namespace {
 
@@ -55,20 +56,6 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::string> errors_;
-};
-
-// A key that equals every other key of the same name.
-class NamedKey : public os::Object {
-public:
-    explicit NamedKey(std::string name) : name_(std::move(name)) {}
-    bool isEqual(const os::Object& other) const override {
-        auto* o = dynamic_cast<const NamedKey*>(&other);
-        return o && o->name_ == name_;
-    }
-    std::size_t hash() const override { return std::hash<std::string>()(name_); }
-
-private:
-    std::string name_;
 };
 
 class ZCDownloadQueueTest : public ::testing::Test {

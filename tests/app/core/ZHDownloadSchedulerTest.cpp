@@ -10,24 +10,11 @@
 #include "os/runtime/RunLoop.h"
 #include "os/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
+#include "NamedKey.h"
 
 namespace {
 
 using DownloadRef = os::Ref<ZHDownload>;
-
-// A key that equals every other key of the same name.
-class NamedKey : public os::Object {
-public:
-    explicit NamedKey(std::string name) : name_(std::move(name)) {}
-    bool isEqual(const os::Object& other) const override {
-        auto* o = dynamic_cast<const NamedKey*>(&other);
-        return o && o->name_ == name_;
-    }
-    std::size_t hash() const override { return std::hash<std::string>()(name_); }
-
-private:
-    std::string name_;
-};
 
 // Every call of a completion block, by requester label, in order.
 struct Calls {

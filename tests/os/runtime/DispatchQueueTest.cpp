@@ -17,22 +17,9 @@
 #include "os/runtime/RunLoop.h"
 #include "os/runtime/Timer.h"
 #include "os/testing/Testing.h"
+#include "Record.h"
 
 namespace {
-
-// A list appended to from several threads.
-struct Record {
-    std::mutex mutex;
-    std::vector<std::string> items;
-    void add(std::string s) {
-        std::lock_guard lock(mutex);
-        items.push_back(std::move(s));
-    }
-    std::vector<std::string> get() {
-        std::lock_guard lock(mutex);
-        return items;
-    }
-};
 
 TEST(DispatchQueue, SerialQueueRunsBlocksOneAtATimeInOrder) {
     auto q = os::DispatchQueue::serial("test.serial");

@@ -13,21 +13,9 @@
 #include "os/base/Exception.h"
 #include "os/runtime/RunLoop.h"
 #include "os/testing/Testing.h"
+#include "Record.h"
 
 namespace {
-
-struct Record {
-    std::mutex mutex;
-    std::vector<std::string> items;
-    void add(std::string s) {
-        std::lock_guard lock(mutex);
-        items.push_back(std::move(s));
-    }
-    std::vector<std::string> get() {
-        std::lock_guard lock(mutex);
-        return items;
-    }
-};
 
 TEST(OperationQueue, RunsAtMostMaxConcurrentOperationsAtOnce) {
     for (int limit : {1, 2, 5}) {
