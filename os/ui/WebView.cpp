@@ -111,11 +111,19 @@ void WebView::goForward() {
     start(entry, WebViewNavigationType::BackForward, index_ + 1);
 }
 
-void WebView::stopLoading() {
-    loading_.reset();  // a late reply finds no load with its id and is dropped
+// A load that is stopped or replaced ends with a cancellation, so every start is balanced by a
+// finish or a failure; its late reply finds no load with its id and is dropped.
+void WebView::cancelCurrentLoad() {
+    if (!loading_) return;
+    std::string url = loading_->entry.request.url() ? loading_->entry.request.url()->absoluteString() : std::string();
+    loading_.reset();
+    if (auto d = delegate()) d->webViewDidFailLoadWithError(*this, makeURLError(URLErrorCode::Cancelled, url));
 }
 
+void WebView::stopLoading() { cancelCurrentLoad(); }
+
 void WebView::start(Entry entry, WebViewNavigationType type, long historyIndex) {
+    cancelCurrentLoad();
     std::uint64_t id = nextId_++;
     loading_ = Load{id, entry, type, historyIndex};
     if (auto d = delegate()) d->webViewDidStartLoad(*this);

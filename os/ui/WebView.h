@@ -38,6 +38,7 @@ public:
     // `baseURL` may be nullptr (links then resolve against "about:blank").
     void loadHTMLStringBaseURL(const std::string& html, const Ref<URL>& baseURL);
     void reload();
+    // A load in progress (stopped, or replaced by a new one) fails with a cancellation error.
     void stopLoading();
     bool canGoBack() const { return index_ > 0; }
     bool canGoForward() const { return index_ >= 0 && index_ + 1 < static_cast<long>(history_.size()); }
@@ -101,6 +102,7 @@ private:
     void build();
     bool ask(const URLRequest& request, WebViewNavigationType type);
     void start(Entry entry, WebViewNavigationType type, long historyIndex);
+    void cancelCurrentLoad();
     void finish(std::uint64_t id, std::optional<std::string> html, Ref<URL> finalURL, std::optional<Error> error);
     void show(const URLRequest& request, std::string html);
     void navigateTo(const std::string& href, WebViewNavigationType type);

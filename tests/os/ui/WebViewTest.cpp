@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "os/gfx/Image.h"
 #include "os/net/URLError.h"
 #include "os/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
 #include "os/ui/HTMLDocument.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/Window.h"
@@ -191,6 +193,37 @@ TEST_F(WebViewTest, ARequestWithoutAURLLoadsNothingAndADeadViewIgnoresItsLateRep
     web.reset();
     os::testing::runUntilIdle();
     EXPECT_EQ(recorder->calls, (Calls{"should other about:blank", "start"}));
+}
+
+TEST_F(WebViewTest, AReplacedOrStoppedLoadFailsAsCancelledSoStartsAndEndsBalance) {
+    web->loadHTMLStringBaseURL("<p>one</p>", nullptr);
+    web->loadHTMLStringBaseURL("<p>two</p>", nullptr);
+    web->stopLoading();
+    web->loadHTMLStringBaseURL("<title>Three</title><p>three</p>", nullptr);
+    os::testing::runUntilIdle();
+    std::string cancelled = "fail " + std::to_string(os::URLErrorCode::Cancelled);
+    EXPECT_EQ(recorder->calls, (Calls{"should other about:blank", "start", "should other about:blank", cancelled, "start",
+                                      cancelled, "should other about:blank", "start", "finish Three"}));
+    EXPECT_EQ(web->pageText(), "three");
+    EXPECT_FALSE(web->canGoBack());  // the cancelled loads left no history
+}
+
+TEST_F(WebViewTest, SnapshotsShowThePageAsDarkTextOnWhite) {
+    window->makeKeyAndVisible();
+    web->loadHTMLStringBaseURL("<p>MMMMMMMMMMMM MMMMMMMMMMMM</p>", nullptr);
+    os::testing::runUntilIdle();
+    os::testing::UIDriver ui(window);
+    ui.layout();
+    auto image = ui.snapshot();
+    ASSERT_TRUE(image);
+    double scale = image->scale();
+    auto at = [&](double x, double y) { return image->pixelAt(int(x * scale), int(y * scale)); };
+    int dark = 0;
+    for (double x = 8; x < 200; x += 1)
+        for (double y = 8; y < 30; y += 1)
+            if (at(x, y).r() < 0.5) ++dark;
+    EXPECT_GT(dark, 50);
+    EXPECT_GT(at(300, 400).r(), 0.95);  // the blank rest of the page
 }
 
 }  // namespace
