@@ -104,6 +104,19 @@ void CollectionView::registerNibForCellWithReuseIdentifier(const Ref<Nib>& nib, 
     };
 }
 
+void CollectionView::registerPrototypeCell(const std::string& identifier, CellFactory factory) {
+    if (!factory) return;
+    cellFactories_[identifier] = [factory, identifier] {
+        auto cell = factory();
+        if (!cell) return cell;
+        cell->setReuseIdentifier(identifier);
+        cell->setFromNib(true);
+        for (auto& v : cell->allSubviews()) v->setFromNib(true);
+        cell->awakeFromNib();
+        return cell;
+    };
+}
+
 void CollectionView::registerClassForSupplementaryViewOfKind(ViewFactory factory, const std::string& kind,
                                                              const std::string& identifier) {
     auto key = supplementaryKey(kind, identifier);

@@ -39,6 +39,8 @@ public:
     void registerClassForCellWithReuseIdentifier(CellFactory factory, const std::string& identifier);
     // The nib's first top-level object must be a CollectionViewCell.
     void registerNibForCellWithReuseIdentifier(const Ref<Nib>& nib, const std::string& identifier);
+    // Prototype cells from a scene: made as if decoded, then awakeFromNib.
+    void registerPrototypeCell(const std::string& identifier, CellFactory factory);
     void registerClassForSupplementaryViewOfKind(ViewFactory factory, const std::string& kind,
                                                  const std::string& identifier);
     // A queued cell (after prepareForReuse), else a new one from the registration. With nothing

@@ -22,7 +22,9 @@ class Cell : public CollectionViewCell {
 public:
     using CollectionViewCell::CollectionViewCell;
     int reuses = 0;
+    int awoken = 0;
     void prepareForReuse() override { ++reuses; }
+    void awakeFromNib() override { ++awoken; }
 };
 
 // Sections of items; sizes per item can be given; records the delegate calls.
@@ -281,6 +283,23 @@ TEST_F(CollectionViewTest, AFlowLayoutLaysOutAgainWhenTheViewIsResized) {
     cv->layoutIfNeeded();
     EXPECT_EQ(cv->layoutAttributesForItemAtIndexPath({0, 3})->frame.origin, (Point{300, 0}));
     EXPECT_EQ(cv->contentSize(), (Size{480, 100}));
+}
+
+TEST_F(CollectionViewTest, PrototypeCellsAwakeOnceAndQueuedOnesArePreparedForReuse) {
+    flow->setItemSize({320, 100});
+    flow->setMinimumLineSpacing(0);
+    source->items = {10};
+    auto cv = build(Rect(0, 0, 320, 200), [](CollectionView& v) {
+        v.registerPrototypeCell("Photo", [] { return make<Cell>(); });
+    });
+    auto first = std::static_pointer_cast<Cell>(cv->cellForItemAtIndexPath({0, 0}));
+    EXPECT_TRUE(first->isFromNib());
+    EXPECT_EQ(first->awoken, 1);
+    EXPECT_EQ(first->reuseIdentifier(), "Photo");
+    cv->setContentOffset({0, 600});
+    cv->layoutIfNeeded();
+    EXPECT_EQ(first->awoken, 1);
+    EXPECT_EQ(first->reuses, 1);
 }
 
 TEST_F(CollectionViewTest, DequeueWithNothingRegisteredStillGivesACell) {
