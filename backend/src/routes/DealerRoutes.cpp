@@ -143,14 +143,9 @@ void Routes::installDealers(Router& router, const RouteContext& context) {
             return false;
         });
 
-        long long size = integer(ex.param("pagesize")).value_or(25);
-        long long page = integer(ex.param("pagenumber")).value_or(1);
-        size = std::clamp<long long>(size <= 0 ? 25 : size, 1, 1000);
-        page = std::clamp<long long>(page, 1, 1000000);
+        auto range = pageRange(ex, "pagesize", "pagenumber", entries.size());
         Json list = Json::array();
-        for (long long i = (page - 1) * size; i < page * size && i < static_cast<long long>(entries.size()); ++i) {
-            list.push_back(entries[static_cast<std::size_t>(i)].json);
-        }
+        for (std::size_t i = range.begin; i < range.end; ++i) list.push_back(entries[i].json);
         return json({{"resultsCount", entries.size()}, {"resultsList", list}});
     });
 

@@ -179,14 +179,9 @@ void Routes::installInventory(Router& router, const RouteContext& context) {
     router.add("GET", "/api/uinventory/getvehicleinventory", [data](const Exchange& ex) {
         ListingQuery q = ListingQuery::from(*data, ex);
         std::vector<const Json*> found = q.run(*data);
-        long long size = integer(ex.param("pageSize")).value_or(25);
-        long long page = integer(ex.param("pageNumber")).value_or(1);
-        size = std::clamp<long long>(size <= 0 ? 25 : size, 1, 1000);
-        page = std::clamp<long long>(page, 1, 1000000);
+        auto range = pageRange(ex, "pageSize", "pageNumber", found.size());
         Json list = Json::array();
-        for (long long i = (page - 1) * size; i < page * size && i < static_cast<long long>(found.size()); ++i) {
-            list.push_back(listingReply(*data, *found[static_cast<std::size_t>(i)]));
-        }
+        for (std::size_t i = range.begin; i < range.end; ++i) list.push_back(listingReply(*data, *found[i]));
         return json({{"totalCount", found.size()}, {"resultsList", list}});
     });
 

@@ -1,5 +1,6 @@
 #include "backend/src/routes/Routes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace backend {
@@ -49,6 +50,17 @@ std::optional<int> Routes::publicationState(const std::string& ps) {
     if (p == "used") return 1;
     if (p == "cpo") return 2;
     return std::nullopt;
+}
+
+Routes::PageRange Routes::pageRange(const Exchange& ex, const std::string& sizeKey, const std::string& numberKey,
+                                    std::size_t count) {
+    long long size = integer(ex.param(sizeKey)).value_or(25);
+    long long page = integer(ex.param(numberKey)).value_or(1);
+    size = std::clamp<long long>(size <= 0 ? 25 : size, 1, 1000);
+    page = std::clamp<long long>(page, 1, 1000000);
+    auto total = static_cast<long long>(count);
+    return {static_cast<std::size_t>(std::min((page - 1) * size, total)),
+            static_cast<std::size_t>(std::min(page * size, total))};
 }
 
 bool Routes::yearOffers(const Json& year, const std::string& state) {

@@ -42,6 +42,13 @@ public:
     static std::optional<double> number(const std::string& text);
     // "NEW" 0, "USED" 1, "CPO" 2; nullopt for anything else.
     static std::optional<int> publicationState(const std::string& ps);
+    // The indices [begin, end) of one page of `count` results, from the page-size and page-number
+    // parameters: size 25 when missing or not positive, at most 1000; page 1 when missing, from 1.
+    struct PageRange {
+        std::size_t begin = 0, end = 0;
+    };
+    static PageRange pageRange(const Exchange& ex, const std::string& sizeKey, const std::string& numberKey,
+                               std::size_t count);
     // Whether a model year is offered in a publication state ("NEW", "USED", "CPO").
     static bool yearOffers(const Json& year, const std::string& state);
     // A style in the finder's shape (common keys) offered in the given publication state.
