@@ -8,6 +8,7 @@
 
 #include "os/base/Value.h"
 #include "os/text/Text.h"
+#include "os/text/Utf8.h"
 
 namespace {
 
@@ -48,24 +49,6 @@ const std::unordered_map<std::string_view, char32_t>& namedEntities() {
         return t;
     }();
     return *table;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -119,7 +102,7 @@ std::string decodeReferences(std::string_view text, Decode mode) {
             known = true;  // a reference-like text that names no character is removed
         }
         if (!known) out.append(reference);
-        else if (character) appendUtf8(out, *character);
+        else if (character) os::text::appendUtf8(out, *character);
         pos = amp + length;
     }
     if (pos < text.size()) out.append(text.substr(pos));
