@@ -2,7 +2,7 @@
 
 #include "os/base/Singleton.h"
 
-namespace os {
+namespace os::kit {
 
 const char* const kAdErrorDomain = "com.zemvale.ads";
 
@@ -28,4 +28,4 @@ void AdNetwork::recordLoad(AdLoad load) {
     loads_.push_back(std::move(load));
 }
 
-}  // namespace os
+}  // namespace os::kit

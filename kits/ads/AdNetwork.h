@@ -10,7 +10,7 @@
 #include "kits/ads/AdRequest.h"
 #include "os/base/Error.h"
 
-namespace os {
+namespace os::kit {
 
 extern const char* const kAdErrorDomain;  // "com.zemvale.ads"
 enum AdErrorCode : long { AdErrorInvalidRequest = 0, AdErrorNoFill = 1, AdErrorNetwork = 2 };
@@ -37,4 +37,4 @@ private:
     std::vector<AdLoad> loads_;
 };
 
-}  // namespace os
+}  // namespace os::kit

@@ -1,6 +1,6 @@
 #include "kits/ads/AdRequest.h"
 
-namespace os {
+namespace os::kit {
 
 std::string AdRequest::description() const {
     std::string out = "<AdRequest extras={";
@@ -13,4 +13,4 @@ std::string AdRequest::description() const {
     return out + "}>";
 }
 
-}  // namespace os
+}  // namespace os::kit

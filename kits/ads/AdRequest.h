@@ -5,7 +5,7 @@
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 
-namespace os {
+namespace os::kit {
 
 class AdRequest : public Object {
 public:
@@ -21,4 +21,4 @@ private:
     Dictionary extras_;
 };
 
-}  // namespace os
+}  // namespace os::kit

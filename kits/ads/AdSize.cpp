@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace os {
+namespace os::kit {
 
 bool AdSize::isValid() const { return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0; }
 
@@ -17,4 +17,4 @@ std::vector<AdSize> AdSize::standardSizes() {
     return {banner(), leaderboard(), portraitTabletBanner(), landscapeTabletBanner(), smallTabletBanner()};
 }
 
-}  // namespace os
+}  // namespace os::kit

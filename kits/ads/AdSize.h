@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace os {
+namespace os::kit {
 
 struct AdSize {
     double width = 0;
@@ -22,4 +22,4 @@ struct AdSize {
     static std::vector<AdSize> standardSizes();
 };
 
-}  // namespace os
+}  // namespace os::kit

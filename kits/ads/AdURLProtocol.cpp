@@ -4,11 +4,11 @@
 
 #include "os/net/URLProtocol.h"
 
-namespace os {
+namespace os::kit {
 
 void AdURLProtocol::registerOnce() {
     static std::once_flag once;
     std::call_once(once, [] { URLProtocol::registerClass<AdURLProtocol>(); });
 }
 
-}  // namespace os
+}  // namespace os::kit

@@ -1,7 +1,7 @@
 #pragma once
 // The ads kit's URL-protocol class, registered with the URL-protocol registry the first time a
 // banner is made (the kit's own requests would go through it).
-namespace os {
+namespace os::kit {
 
 class AdURLProtocol {
 public:
@@ -11,4 +11,4 @@ public:
     static void registerOnce();
 };
 
-}  // namespace os
+}  // namespace os::kit

@@ -12,7 +12,7 @@
 #include "os/ui/Label.h"
 #include "os/ui/ViewController.h"
 
-namespace os {
+namespace os::kit {
 
 namespace {
 
@@ -164,4 +164,4 @@ void BannerView::drawRect(Context& context, const Rect& rect) {
     context.restoreGState();
 }
 
-}  // namespace os
+}  // namespace os::kit

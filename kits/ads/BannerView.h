@@ -14,8 +14,11 @@
 #include "os/ui/View.h"
 
 namespace os {
-
 class ViewController;
+}  // namespace os
+
+namespace os::kit {
+
 
 class BannerView : public View {
 public:
@@ -76,4 +79,4 @@ private:
     Ref<ViewController> presented_;
 };
 
-}  // namespace os
+}  // namespace os::kit

@@ -3,7 +3,7 @@
 #include "kits/ads/AdSize.h"
 #include "os/base/Error.h"
 
-namespace os {
+namespace os::kit {
 
 class BannerView;
 
@@ -25,4 +25,4 @@ public:
     virtual void adViewWillChangeAdSizeTo(BannerView& banner, AdSize size) = 0;
 };
 
-}  // namespace os
+}  // namespace os::kit

@@ -5,7 +5,7 @@
 
 #include "os/gfx/Context.h"
 
-namespace os {
+namespace os::kit {
 
 namespace {
 double nonNegative(double v) { return std::isfinite(v) ? std::max(0.0, v) : 0.0; }
@@ -56,4 +56,4 @@ void FlatButton::drawRect(Context& context, const Rect& rect) {
     Button::drawRect(context, rect);  // background image, if any; the title is a subview
 }
 
-}  // namespace os
+}  // namespace os::kit

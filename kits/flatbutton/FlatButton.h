@@ -6,7 +6,7 @@
 #include "os/gfx/Color.h"
 #include "os/ui/Button.h"
 
-namespace os {
+namespace os::kit {
 
 class FlatButton : public Button {
 public:
@@ -41,4 +41,4 @@ private:
     std::optional<Color> disabledColor_;
 };
 
-}  // namespace os
+}  // namespace os::kit

@@ -4,7 +4,7 @@
 
 #include "os/gfx/Context.h"
 
-namespace os {
+namespace os::kit {
 
 namespace {
 constexpr double kLegendGap = 4;
@@ -73,4 +73,4 @@ void Graph::draw(Context& context) {
     context.restoreGState();
 }
 
-}  // namespace os
+}  // namespace os::kit

@@ -11,8 +11,11 @@
 #include "os/gfx/Geometry.h"
 
 namespace os {
-
 class Context;
+}  // namespace os
+
+namespace os::kit {
+
 
 enum class LegendAnchor { Top, Bottom, Left, Right };
 
@@ -61,4 +64,4 @@ private:
     LegendAnchor legendAnchor_ = LegendAnchor::Bottom;
 };
 
-}  // namespace os
+}  // namespace os::kit

@@ -2,7 +2,7 @@
 
 #include "os/gfx/Context.h"
 
-namespace os {
+namespace os::kit {
 
 GraphHostingView::GraphHostingView() : GraphHostingView(Rect(0, 0, 320, 240)) {}
 
@@ -25,4 +25,4 @@ void GraphHostingView::drawRect(Context& context, const Rect& rect) {
     context.restoreGState();
 }
 
-}  // namespace os
+}  // namespace os::kit

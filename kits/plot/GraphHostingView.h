@@ -3,7 +3,7 @@
 #include "kits/plot/Graph.h"
 #include "os/ui/View.h"
 
-namespace os {
+namespace os::kit {
 
 class GraphHostingView : public View {
 public:
@@ -23,4 +23,4 @@ private:
     bool collapsesLayers_ = false;
 };
 
-}  // namespace os
+}  // namespace os::kit

@@ -6,7 +6,7 @@
 #include "os/gfx/Context.h"
 #include "os/gfx/TextLayout.h"
 
-namespace os {
+namespace os::kit {
 
 namespace {
 constexpr double kSwatchGap = 4;
@@ -96,4 +96,4 @@ void Legend::drawInRect(Context& context, const Rect& rect) const {
     context.restoreGState();
 }
 
-}  // namespace os
+}  // namespace os::kit

@@ -9,8 +9,11 @@
 #include "os/gfx/Geometry.h"
 
 namespace os {
-
 class Context;
+}  // namespace os
+
+namespace os::kit {
+
 class Graph;
 
 struct LegendEntry {
@@ -48,4 +51,4 @@ private:
     int columns_ = 0;
 };
 
-}  // namespace os
+}  // namespace os::kit

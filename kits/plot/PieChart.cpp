@@ -6,7 +6,7 @@
 
 #include "os/gfx/Context.h"
 
-namespace os {
+namespace os::kit {
 
 namespace {
 constexpr std::size_t kMaxRecords = 10000;  // a data source claiming more is cut here
@@ -131,4 +131,4 @@ void PieChart::draw(Context& context, const Rect& plotArea) {
     context.restoreGState();
 }
 
-}  // namespace os
+}  // namespace os::kit

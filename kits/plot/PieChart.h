@@ -13,8 +13,11 @@
 #include "os/gfx/Geometry.h"
 
 namespace os {
-
 class Context;
+}  // namespace os
+
+namespace os::kit {
+
 
 enum class PieDirection { Clockwise, CounterClockwise };
 
@@ -100,4 +103,4 @@ private:
     int reloadCount_ = 0;
 };
 
-}  // namespace os
+}  // namespace os::kit

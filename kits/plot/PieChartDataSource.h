@@ -8,7 +8,7 @@
 #include "os/gfx/AttributedString.h"
 #include "os/gfx/Color.h"
 
-namespace os {
+namespace os::kit {
 
 class PieChart;
 
@@ -42,4 +42,4 @@ public:
     }
 };
 
-}  // namespace os
+}  // namespace os::kit

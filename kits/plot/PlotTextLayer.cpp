@@ -3,7 +3,7 @@
 #include "os/gfx/Context.h"
 #include "os/gfx/TextLayout.h"
 
-namespace os {
+namespace os::kit {
 
 namespace {
 AttributedString styled(const std::string& text, const PlotTextStyle& style) {
@@ -37,4 +37,4 @@ void PlotTextLayer::drawAt(Context& context, Point origin, int depth) const {
     }
 }
 
-}  // namespace os
+}  // namespace os::kit

@@ -9,8 +9,11 @@
 #include "os/gfx/Geometry.h"
 
 namespace os {
-
 class Context;
+}  // namespace os
+
+namespace os::kit {
+
 
 class PlotTextLayer : public Object {
 public:
@@ -42,4 +45,4 @@ private:
     std::vector<Ref<PlotTextLayer>> sublayers_;
 };
 
-}  // namespace os
+}  // namespace os::kit

@@ -6,7 +6,7 @@
 #include "os/gfx/Color.h"
 #include "os/gfx/Font.h"
 
-namespace os {
+namespace os::kit {
 
 struct PlotTextStyle {
     std::string fontName = "Helvetica";
@@ -20,4 +20,4 @@ struct PlotTextStyle {
     }
 };
 
-}  // namespace os
+}  // namespace os::kit

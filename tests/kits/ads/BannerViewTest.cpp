@@ -14,17 +14,17 @@
 
 namespace {
 
-class Recorder : public os::BannerViewDelegate, public os::AdSizeDelegate {
+class Recorder : public os::kit::BannerViewDelegate, public os::kit::AdSizeDelegate {
 public:
-    void adViewDidReceiveAd(os::BannerView&) override { calls.push_back("received"); }
-    void adViewDidFailToReceiveAdWithError(os::BannerView&, const os::Error& e) override {
+    void adViewDidReceiveAd(os::kit::BannerView&) override { calls.push_back("received"); }
+    void adViewDidFailToReceiveAdWithError(os::kit::BannerView&, const os::Error& e) override {
         calls.push_back("failed:" + std::to_string(e.code));
     }
-    void adViewWillPresentScreen(os::BannerView&) override { calls.push_back("willPresent"); }
-    void adViewWillDismissScreen(os::BannerView&) override { calls.push_back("willDismiss"); }
-    void adViewDidDismissScreen(os::BannerView&) override { calls.push_back("didDismiss"); }
-    void adViewWillLeaveApplication(os::BannerView&) override { calls.push_back("willLeave"); }
-    void adViewWillChangeAdSizeTo(os::BannerView&, os::AdSize s) override { calls.push_back("size:" + s.description()); }
+    void adViewWillPresentScreen(os::kit::BannerView&) override { calls.push_back("willPresent"); }
+    void adViewWillDismissScreen(os::kit::BannerView&) override { calls.push_back("willDismiss"); }
+    void adViewDidDismissScreen(os::kit::BannerView&) override { calls.push_back("didDismiss"); }
+    void adViewWillLeaveApplication(os::kit::BannerView&) override { calls.push_back("willLeave"); }
+    void adViewWillChangeAdSizeTo(os::kit::BannerView&, os::kit::AdSize s) override { calls.push_back("size:" + s.description()); }
     std::vector<std::string> calls;
 };
 
@@ -35,8 +35,8 @@ protected:
         window->makeKeyAndVisible();
         root = os::make<os::ViewController>();
         window->setRootViewController(root);
-        banner = os::make<os::BannerView>(os::Rect(0, 518, 320, 50));
-        banner->setValidAdSizes(os::AdSize::standardSizes());
+        banner = os::make<os::kit::BannerView>(os::Rect(0, 518, 320, 50));
+        banner->setValidAdSizes(os::kit::AdSize::standardSizes());
         banner->setRootViewController(root);
         banner->setDelegate(recorder);
         banner->setAdSizeDelegate(recorder);
@@ -47,19 +47,19 @@ protected:
         window->setRootViewController(nullptr);
         os::testing::runUntilIdle();
     }
-    os::Ref<os::AdRequest> request(os::Dictionary extras) {
-        auto r = os::AdRequest::request();
+    os::Ref<os::kit::AdRequest> request(os::Dictionary extras) {
+        auto r = os::kit::AdRequest::request();
         r->setExtras(std::move(extras));
         return r;
     }
     os::Ref<os::Window> window;
     os::Ref<os::ViewController> root;
-    os::Ref<os::BannerView> banner;
+    os::Ref<os::kit::BannerView> banner;
     os::Ref<Recorder> recorder = os::make<Recorder>();
 };
 
 TEST_F(BannerViewTest, LoadIsRecordedAndAnsweredLaterWithTheHouseBanner) {
-    EXPECT_TRUE(os::URLProtocol::isRegistered(typeid(os::AdURLProtocol)));
+    EXPECT_TRUE(os::URLProtocol::isRegistered(typeid(os::kit::AdURLProtocol)));
     banner->loadRequest(request({{"mdl", os::Value("accord")}, {"adname", os::Value("appbanner")}}));
     EXPECT_TRUE(recorder->calls.empty());  // never inside loadRequest
     os::testing::runUntilIdle();
@@ -67,7 +67,7 @@ TEST_F(BannerViewTest, LoadIsRecordedAndAnsweredLaterWithTheHouseBanner) {
     ASSERT_EQ(banner->loads().size(), 1u);
     EXPECT_EQ(banner->loads()[0].adUnitID, "/1234/app.new.mdl/honda");
     EXPECT_EQ(banner->loads()[0].request->extras().get("mdl").stringValue(), "accord");
-    EXPECT_EQ(os::AdNetwork::sharedInstance()->loads().size(), 1u);
+    EXPECT_EQ(os::kit::AdNetwork::sharedInstance()->loads().size(), 1u);
     EXPECT_TRUE(banner->hasAd());
 
     os::testing::UIDriver ui(window);
@@ -80,10 +80,10 @@ TEST_F(BannerViewTest, LoadIsRecordedAndAnsweredLaterWithTheHouseBanner) {
 }
 
 TEST_F(BannerViewTest, FailuresReachTheDelegate) {
-    os::AdNetwork::sharedInstance()->setFailure(os::Error(os::kAdErrorDomain, os::AdErrorNoFill));
+    os::kit::AdNetwork::sharedInstance()->setFailure(os::Error(os::kit::kAdErrorDomain, os::kit::AdErrorNoFill));
     banner->loadRequest(request({}));
     os::testing::runUntilIdle();
-    os::AdNetwork::sharedInstance()->setFailure(std::nullopt);
+    os::kit::AdNetwork::sharedInstance()->setFailure(std::nullopt);
     banner->setAdUnitID("");
     banner->loadRequest(request({}));
     os::testing::runUntilIdle();

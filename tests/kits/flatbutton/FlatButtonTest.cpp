@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<os::DrawOperation> fills(os::FlatButton& b) {
+std::vector<os::DrawOperation> fills(os::kit::FlatButton& b) {
     os::Context ctx(b.bounds().size);
     ctx.setRecording(true);
     b.drawRect(ctx, b.bounds());
@@ -23,7 +23,7 @@ std::vector<os::DrawOperation> fills(os::FlatButton& b) {
 }
 
 TEST(FlatButtonTest, ShadowStripThenFaceAndThePressedFaceSinks) {
-    auto b = os::make<os::FlatButton>(os::Rect(0, 0, 100, 40));
+    auto b = os::make<os::kit::FlatButton>(os::Rect(0, 0, 100, 40));
     b->setButtonColor(os::Color::fromRGB255(52, 152, 219));
     b->setShadowColor(os::Color::fromRGB255(41, 128, 185));
     b->setShadowHeight(4);
@@ -47,7 +47,7 @@ TEST(FlatButtonTest, ShadowStripThenFaceAndThePressedFaceSinks) {
 }
 
 TEST(FlatButtonTest, OddGeometryIsClampedNotDrawnInsideOut) {
-    auto b = os::make<os::FlatButton>(os::Rect(0, 0, 50, 10));
+    auto b = os::make<os::kit::FlatButton>(os::Rect(0, 0, 50, 10));
     b->setShadowHeight(-3);
     b->setCornerRadius(std::nan(""));
     EXPECT_EQ(b->shadowHeight(), 0);
@@ -60,7 +60,7 @@ TEST(FlatButtonTest, OddGeometryIsClampedNotDrawnInsideOut) {
 TEST(FlatButtonTest, ShownHiddenAndTappedInAWindow) {
     auto window = os::make<os::Window>(os::Rect(0, 0, 320, 480));
     window->makeKeyAndVisible();
-    auto b = os::make<os::FlatButton>(os::Rect(20, 20, 120, 44));
+    auto b = os::make<os::kit::FlatButton>(os::Rect(20, 20, 120, 44));
     b->setTitleForState("Change Trim", os::ControlStateNormal);
     int taps = 0;
     b->addTarget(nullptr, [&](const os::Ref<os::Control>&, const os::Event*) { ++taps; }, os::ControlEventTouchUpInside);

@@ -21,39 +21,39 @@ using std::numbers::pi;
 const os::Color kFills[] = {os::Color::withRGBA(1, 0, 0), os::Color::withRGBA(0, 0.8, 0), os::Color::withRGBA(0, 0, 1),
                             os::Color::withRGBA(1, 1, 0)};
 
-class Source : public os::PieChartDataSource {
+class Source : public os::kit::PieChartDataSource {
 public:
     std::vector<double> values;
     std::size_t claimed = 0;  // records claimed beyond the values
-    std::size_t numberOfRecordsForPlot(os::PieChart&) override { return values.size() + claimed; }
-    std::optional<double> numberForPlotRecord(os::PieChart&, std::size_t i) override {
+    std::size_t numberOfRecordsForPlot(os::kit::PieChart&) override { return values.size() + claimed; }
+    std::optional<double> numberForPlotRecord(os::kit::PieChart&, std::size_t i) override {
         if (i >= values.size()) return std::nullopt;
         return values[i];
     }
-    os::Ref<os::PlotTextLayer> dataLabelForPlotRecord(os::PieChart&, std::size_t i) override {
-        os::PlotTextStyle style;
+    os::Ref<os::kit::PlotTextLayer> dataLabelForPlotRecord(os::kit::PieChart&, std::size_t i) override {
+        os::kit::PlotTextStyle style;
         style.fontSize = 11;
-        return os::make<os::PlotTextLayer>("$" + std::to_string(i), style);
+        return os::make<os::kit::PlotTextLayer>("$" + std::to_string(i), style);
     }
-    std::optional<std::string> legendTitleForPieChartRecord(os::PieChart&, std::size_t i) override {
+    std::optional<std::string> legendTitleForPieChartRecord(os::kit::PieChart&, std::size_t i) override {
         return "Cost " + std::to_string(i);
     }
     bool providesSliceFills() const override { return true; }
-    std::optional<os::Color> sliceFillForPieChartRecord(os::PieChart&, std::size_t i) override {
+    std::optional<os::Color> sliceFillForPieChartRecord(os::kit::PieChart&, std::size_t i) override {
         if (i >= std::size(kFills)) return std::nullopt;  // no colour
         return kFills[i];
     }
-    double radialOffsetForPieChartRecord(os::PieChart&, std::size_t) override { return offset; }
+    double radialOffsetForPieChartRecord(os::kit::PieChart&, std::size_t) override { return offset; }
     double offset = 0;
 };
 
-os::Ref<os::PieChart> donut(const os::Ref<Source>& source, double width) {
-    auto pie = os::make<os::PieChart>();
+os::Ref<os::kit::PieChart> donut(const os::Ref<Source>& source, double width) {
+    auto pie = os::make<os::kit::PieChart>();
     pie->setDataSource(source);
     pie->setPieRadius(width / 3);
     pie->setPieInnerRadius(width / 6);
     pie->setStartAngle(pi);
-    pie->setSliceDirection(os::PieDirection::Clockwise);
+    pie->setSliceDirection(os::kit::PieDirection::Clockwise);
     pie->setLabelOffset(5);
     return pie;
 }
@@ -76,7 +76,7 @@ TEST(PieChartTest, SlicesRunClockwiseFromTheStartAngleInProportion) {
     EXPECT_EQ(s[1].fill, kFills[1]);
     EXPECT_EQ(s[1].label->text(), "$1");
 
-    pie->setSliceDirection(os::PieDirection::CounterClockwise);
+    pie->setSliceDirection(os::kit::PieDirection::CounterClockwise);
     EXPECT_DOUBLE_EQ(pie->slices()[0].endAngle, pi - 2 * pi / 8);
 }
 
@@ -100,14 +100,14 @@ TEST(PieChartTest, ReloadFollowsTheDataSourceAndAGoneSourceGivesNoSlices) {
 TEST(PieChartTest, GraphDrawsSlicesBordersLabelsAndABottomLegend) {
     auto source = os::make<Source>();
     source->values = {2, 2, 2, 2};
-    auto graph = os::make<os::Graph>(os::Rect(0, 0, 300, 300));
+    auto graph = os::make<os::kit::Graph>(os::Rect(0, 0, 300, 300));
     graph->setPadding({});
     graph->setHasAxes(false);
     graph->setFill(std::nullopt);
     auto pie = donut(source, 300);
-    pie->setBorderLineStyle(os::PlotLineStyle{os::Color::withWhite(0.8), 1});
+    pie->setBorderLineStyle(os::kit::PlotLineStyle{os::Color::withWhite(0.8), 1});
     graph->addPlot(pie);
-    auto legend = os::Legend::legendWithGraph(graph);
+    auto legend = os::kit::Legend::legendWithGraph(graph);
     legend->setFill(std::nullopt);
     legend->setSwatchSize({10, 10});
     graph->setLegend(legend);
@@ -141,12 +141,12 @@ TEST(PieChartTest, GraphDrawsSlicesBordersLabelsAndABottomLegend) {
 TEST(PieChartTest, HostedInAWindowTheFirstSliceIsUpperLeft) {
     auto window = os::make<os::Window>(os::Rect(0, 0, 320, 480));
     window->makeKeyAndVisible();
-    auto host = os::make<os::GraphHostingView>(os::Rect(0, 0, 300, 300));
+    auto host = os::make<os::kit::GraphHostingView>(os::Rect(0, 0, 300, 300));
     window->addSubview(host);
     auto source = os::make<Source>();
     source->values = {1, 1, 1, 1};
     source->offset = 5;
-    auto graph = os::make<os::Graph>(host->bounds());
+    auto graph = os::make<os::kit::Graph>(host->bounds());
     graph->setPadding({});
     graph->setFill(std::nullopt);
     auto pie = donut(source, 300);  // radius 100, hole 50, centred at (150, 150)
