@@ -16,5 +16,6 @@ void ZVPlaceholderViewController::viewDidLoad() {
     titleLabel_ = os::make<os::Label>(os::Rect{{20, bounds.size.height / 2 - 22}, {bounds.size.width - 40, 44}});
     titleLabel_->setText(title());
     titleLabel_->setTextColor(os::Color::withWhite(0.2));
+    titleLabel_->setTextAlignment(os::TextAlignment::Center);
     root->addSubview(titleLabel_);
 }
