@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "os/base/Utf8Check.h"
 #include "os/json/JSONError.h"
 
 namespace os {
@@ -281,47 +282,12 @@ ScanResult scan(std::string_view t) {
     return r;
 }
 
-// Offset of the first byte that breaks UTF-8 (overlong forms, surrogates and values above
-// U+10FFFF included), or the size when the text is valid.
-std::size_t firstInvalidUTF8(std::string_view t) {
-    const auto* s = reinterpret_cast<const unsigned char*>(t.data());
-    const std::size_t n = t.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return i;
-        }
-        if (i + len > n) return i;
-        if (s[i + 1] < lo || s[i + 1] > hi) return i;
-        for (std::size_t k = 2; k < len; ++k)
-            if (s[i + k] < 0x80 || s[i + k] > 0xBF) return i;
-        i += len;
-    }
-    return n;
-}
-
 Error diagnose(simdjson::error_code err, std::string_view text, std::size_t maxDepth) {
     using simdjson::error_code;
     switch (err) {
     case error_code::EMPTY: return JSONError::make(JSONErrorCode::Empty, "No JSON value: the text is empty or blank");
     case error_code::UTF8_ERROR:
-        return JSONError::make(JSONErrorCode::InvalidUTF8, "The text is not valid UTF-8", firstInvalidUTF8(text));
+        return JSONError::make(JSONErrorCode::InvalidUTF8, "The text is not valid UTF-8", os::firstInvalidUtf8(text));
     case error_code::UNCLOSED_STRING:
         return JSONError::make(JSONErrorCode::Truncated, "The text ends inside a string", text.size());
     case error_code::STRING_ERROR:
