@@ -350,10 +350,14 @@ void ZHHomeController::registerScene() {
              tray->setAutoresizingMask(os::AutoresizingFlexibleHeight);
              const char* titles[] = {"Find", "Recent", "Saved", "Settings"};
              for (int i = 0; i < 4; ++i) {
-                 auto button = os::make<os::Button>(os::Rect(0, 10 + i * 60.0, kLeftMargin, 50));
+                 // The item takes the tap; the button inside only shows the highlight.
+                 auto item = os::make<os::View>(os::Rect(0, 10 + i * 60.0, kLeftMargin, 50));
+                 item->setAccessibilityLabel(std::string("Tray ") + titles[i]);
+                 auto button = os::make<os::Button>(os::Rect(0, 0, kLeftMargin, 50));
                  button->setTitleForState(std::string(titles[i]), os::ControlStateNormal);
-                 button->setAccessibilityLabel(std::string("Tray ") + titles[i]);
-                 tray->addSubview(button);
+                 button->setUserInteractionEnabled(false);
+                 item->addSubview(button);
+                 tray->addSubview(item);
              }
              root->addSubview(tray);
              home.setNavTray(tray);
