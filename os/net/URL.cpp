@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "os/base/Utf8Check.h"
+
 namespace os {
 namespace {
 
@@ -42,29 +44,6 @@ std::string toLower(std::string_view s) {
     return out;
 }
 
-bool validUTF8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra;
-        std::uint32_t cp;
-        if (c < 0x80) { ++i; continue; }
-        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-        else return false;
-        if (i + extra >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return false;
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 // Userinfo and reg-name: unreserved, escapes, sub-delims (and ":" in userinfo).
 bool validAuthorityPart(std::string_view s, bool allowColon) {
@@ -207,7 +186,7 @@ std::optional<std::string> URL::percentDecode(std::string_view text) {
         out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
         i += 2;
     }
-    if (!validUTF8(out)) return std::nullopt;
+    if (os::firstInvalidUtf8(out) != out.size()) return std::nullopt;
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "os/base/Singleton.h"
+#include "os/base/Utf8Check.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
 #include "os/storage/PropertyList.h"
@@ -35,33 +36,6 @@ void setError(Error* error, long code, const std::string& message) {
     *error = Error(kBundleErrorDomain, code, std::move(info));
 }
 
-bool isValidUTF8(const std::string& s) {
-    std::size_t i = 0, n = s.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        std::uint32_t cp;
-        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
-        else return false;
-        if (i + len > n) return false;
-        for (int k = 1; k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
 
 bool climbsOut(std::string_view rel) {
     std::size_t start = 0;
@@ -179,7 +153,7 @@ std::optional<std::string> Bundle::stringWithContentsOfFile(const std::string& p
     }
     std::string text(data->begin(), data->end());
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    if (!isValidUTF8(text)) {
+    if (os::firstInvalidUtf8(text) != text.size()) {
         setError(error, kBundleResourceNotUTF8Error, "The file \"" + path + "\" is not UTF-8 text.");
         return std::nullopt;
     }
