@@ -183,8 +183,10 @@ TEST(ZCTrackingServiceWholePathTest, ScreenEventReachesThePixelLogWithTheExactUR
 
     auto hits = server.requestsTo("/zvw/zvw1x1.gif");
     ASSERT_EQ(hits.size(), 2u);
+    // The two hits travel side by side, so they may arrive in either order.
+    const auto& hit = hits[0].param("eventtype") == std::optional<std::string>("contact_live_help") ? hits[0] : hits[1];
     auto session = ZCSessionManager::sharedInstance();
-    EXPECT_EQ(hits[1].target,
+    EXPECT_EQ(hit.target,
               "/zvw/zvw1x1.gif?zvwzvck=" + session->userId() + "&zvwck=" + session->sessionId() +
                   "&zvwpg=mobile_app_live_help&ts=" + event->timestamp() + "&zvwtimestamp=" + event->timestamp() +
                   "&zvwsynpartner=ma2001&zvwscrres=640x1136&zvwcat=mobile_app&eventtype=contact_live_help"
