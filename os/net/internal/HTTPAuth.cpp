@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "os/storage/Base64.h"
+
 namespace os::net {
 namespace {
 
@@ -142,27 +144,8 @@ std::string digestAuthorization(const AuthChallenge& c, const std::string& user,
 }
 
 std::string basicAuthorization(const std::string& user, const std::string& password) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string in = user + ":" + password, out;
-    std::size_t i = 0;
-    while (i + 2 < in.size()) {
-        unsigned v = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8) |
-                     static_cast<unsigned char>(in[i + 2]);
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += table[(v >> 6) & 63];
-        out += table[v & 63];
-        i += 3;
-    }
-    if (i < in.size()) {
-        unsigned v = static_cast<unsigned char>(in[i]) << 16;
-        if (i + 1 < in.size()) v |= static_cast<unsigned char>(in[i + 1]) << 8;
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += i + 1 < in.size() ? table[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return "Basic " + out;
+    std::string pair = user + ":" + password;
+    return "Basic " + storage_detail::base64Encode(Data(pair.begin(), pair.end()));
 }
 
 }  // namespace os::net
