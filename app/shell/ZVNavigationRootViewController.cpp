@@ -74,7 +74,7 @@ void springFrame(const os::Ref<os::View>& view, const os::Rect& to, double bounc
 
 os::Ref<os::Image> arrowImage() {
     if (auto image = os::ImageRegistry::imageNamed("Arrow")) return image;
-    return os::ImageRegistry::registerPlaceholder("Arrow", {12, 7}, os::Color::white());
+    return os::ImageRegistry::registerPlaceholder("Arrow", {12, 7}, os::Color::withWhite(0.3));
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ os::Ref<os::Button> ZVNavigationRootViewController::createNavigationTitleViewWit
     auto label = os::make<os::Label>(frame);
     label->setText(title);
     label->setTextAlignment(os::TextAlignment::Center);
-    label->setTextColor(os::Color::white());
+    label->setTextColor(os::Color::withWhite(0.1));
     label->setBackgroundColor(std::nullopt);
     label->setOpaque(false);
     label->setUserInteractionEnabled(false);

@@ -345,4 +345,118 @@ TEST_F(ZVNavigationRootViewControllerTest, ScenarioWalksTheDrawerThroughEverySec
     EXPECT_EQ(result.snapshots.size(), 9u);
     for (const auto& s : result.snapshots) EXPECT_TRUE(std::filesystem::exists(s)) << s;
     EXPECT_EQ(root->presentedViewController(), root->viewControllerArray()[4]);
+    EXPECT_EQ(root->topViewController(), yardMate);
+    EXPECT_EQ(tid(), "home_index_4");
+}
+
+TEST_F(ZVNavigationRootViewControllerTest, BackRecordsTheBackTid) {
+    root->pushViewControllerAnimated(os::make<Section>("Details"), false);
+    settle();
+    root->popViewControllerAnimated(true);
+    settle();
+    EXPECT_EQ(root->viewControllers().size(), 1u);
+    EXPECT_EQ(tid(), "back");
+}
+
+TEST_F(ZVNavigationRootViewControllerTest, LaunchingYardMateClosesAnOpenDrawerFirst) {
+    root->pushViewControllerAnimated(os::make<Section>("Details"), false);
+    root->toggleNavigationDrawer();
+    settle();
+    root->launchYardMate();
+    settle();
+    EXPECT_FALSE(root->isNavigationDrawerOpen());
+    EXPECT_EQ(lastExitStyle(), "navigationBar");
+    EXPECT_EQ(root->viewControllers(), std::vector<os::Ref<os::ViewController>>{root->viewControllerArray()[1]});
+}
+
+TEST_F(ZVNavigationRootViewControllerTest, NearestDealerChangeOffersTheYardMateLinkOnlyWhenAllows) {
+    struct Case {
+        const char* name;
+        int dealers;
+        bool shouldSet;
+        int top;  // 0: vehicle search, 1: Yard Mate's root, 2: a subclass of it
+        bool presentedBefore;
+        bool offers;
+    } cases[] = {
+        {"offer", 2, true, 0, false, true},
+        {"no dealers", 0, true, 0, false, false},
+        {"set too recently", 1, false, 0, false, false},
+        {"something presented", 1, true, 0, true, false},
+        {"Yard Mate on top", 1, true, 1, false, false},
+        {"a subclass on top still offers", 1, true, 2, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::vector<os::Ref<os::Object>> handed;
+        std::vector<os::Ref<os::Object>> dealers;
+        for (int i = 0; i < c.dealers; ++i) dealers.push_back(os::make<os::Object>());
+        ZVNavigationRootViewController::setServices({
+            .nearestDealers = [dealers] { return dealers; },
+            .shouldSetNearestDealer = [&c] { return c.shouldSet; },
+            .setNearestDealers = [&handed](const os::Ref<os::ViewController>&, const std::vector<os::Ref<os::Object>>& d) { handed = d; },
+            .shouldShowWhatIsNewSlides = {},
+            .updateLastVersionIntroduced = {},
+        });
+        if (c.top == 1) root->launchYardMate();
+        if (c.top == 2) root->setViewControllers({os::make<YardMateSubclass>("Sub")}, false);
+        if (c.presentedBefore) root->presentViewController(os::make<Section>("Other"), false);
+        settle();
+        built.clear();
+        os::NotificationCenter::defaultCenter()->post(ZVNavigationRootViewController::kNearestDealerChangedNotification);
+        settle();
+        auto presented = root->presentedViewController();
+        bool offered = presented && presented->title() == "Link to Yard Mate";
+        EXPECT_EQ(offered, c.offers);
+        if (c.offers) EXPECT_EQ(handed, dealers);
+    }
+}
+
+TEST_F(ZVNavigationRootViewControllerTest, TheRootIsReleasedWithItsOpenDrawer) {
+    os::Weak<ZVNavigationRootViewController> weak = root;
+    root->toggleNavigationDrawer();
+    settle();
+    root.reset();
+    window->setRootViewController(os::make<Section>("x"));
+    settle();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(ZVNavigationRootViewControllerTest, WhatsNewIsPresentedHalfASecondAfterLoadWhenDue) {
+    for (bool due : {true, false}) {
+        SCOPED_TRACE(due);
+        int acknowledged = 0;
+        ZVNavigationRootViewController::setServices({
+            .nearestDealers = {},
+            .shouldSetNearestDealer = {},
+            .setNearestDealers = {},
+            .shouldShowWhatIsNewSlides = [due] { return due; },
+            .updateLastVersionIntroduced = [&acknowledged] { ++acknowledged; },
+        });
+        root = os::make<ZVNavigationRootViewController>();
+        window->setRootViewController(root);
+        os::testing::runUntilIdle();
+        os::testing::advance(0.4);
+        EXPECT_FALSE(root->presentedViewController());
+        os::testing::advance(0.2);
+        settle();
+        EXPECT_EQ(root->presentedViewController() != nullptr, due);
+        EXPECT_EQ(acknowledged, due ? 1 : 0);
+    }
+}
+
+TEST_F(ZVNavigationRootViewControllerTest, ScenarioWalksTheDrawerThroughEverySection) {
+    std::string dir = os::testing::TestEnvironment::sandboxFolder() + "/snapshots";
+    os::ScenarioRunner runner;
+    runner.setSnapshotDirectory(dir);
+    auto path = std::filesystem::path(__FILE__).parent_path() / "scenarios" / "PhoneDrawerTour.scenario";
+    auto result = runner.runFile(path.string());
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.snapshots.size(), 9u);
+    for (const auto& s : result.snapshots) EXPECT_TRUE(std::filesystem::exists(s)) << s;
+    if (const char* keep = std::getenv("PEEK_DIR"))
+        for (const auto& s : result.snapshots)
+            std::filesystem::copy_file(s, std::filesystem::path(keep) / std::filesystem::path(s).filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(root->presentedViewController(), root->viewControllerArray()[4]);
 }
