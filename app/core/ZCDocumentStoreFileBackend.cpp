@@ -1,11 +1,5 @@
 #include "app/core/ZCDocumentStoreFileBackend.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "os/base/Exception.h"
@@ -25,32 +19,6 @@ void logError(const std::string& line) { os::log(os::LogLevel::Error, line); }
 // after a crash, sees the old file or the new one, never a part.
 bool replaceFile(const std::string& path, const os::Data& data) {
     return os::FileManager::defaultManager()->writeData(data, path, true);
-}
-
-std::optional<os::Data> readFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    os::Data out(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    for (;;) {
-        if (got == out.size()) out.resize(out.size() + 4096);  // the file grew meanwhile
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(got);
-    return out;
 }
 
 // Temporary files that a write of another process left behind when it was cut short (this
@@ -167,16 +135,13 @@ std::optional<os::Data> ZCDocumentStoreFileBackend::documentWithId(const std::st
     std::string filePath = filePathForId(documentId);
     verbose("ZCDocumentStoreFileBackend: documentWithId: reading documentId=" + documentId + " at filePath=" +
             filePath + " ...");
-    auto data = readFile(filePath);
+    os::Error error;
+    auto data = fileManager_->contentsAtPath(filePath, &error);
     if (!data) {
-        os::Error error;
-        data = fileManager_->contentsAtPath(filePath, &error);
-        if (!data) {
-            logError("ZCDocumentStoreFileBackend: documentWithId: **** ERROR **** could not read documentId=" +
-                     documentId + " at path=" + filePath + ":\n" + error.localizedDescription() + "\n" +
-                     error.localizedFailureReason());
-            return std::nullopt;
-        }
+        logError("ZCDocumentStoreFileBackend: documentWithId: **** ERROR **** could not read documentId=" +
+                 documentId + " at path=" + filePath + ":\n" + error.localizedDescription() + "\n" +
+                 error.localizedFailureReason());
+        return std::nullopt;
     }
     verbose("ZCDocumentStoreFileBackend: documentWithId: read documentId=" + documentId + " at path=" + filePath +
             " successfully");

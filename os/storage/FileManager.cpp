@@ -180,7 +180,7 @@ std::optional<Data> FileManager::contentsAtPath(const std::string& path, Error* 
         fail(error, readCode(err), "The file \"" + path + "\" could not be opened.", err);
         return std::nullopt;
     }
-    struct stat st;
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
