@@ -1,5 +1,6 @@
 // The application's entry point: `zemvale [--device phone|tablet] [--sandbox DIR] [--headless]
 // [--scenario FILE] [--snapshot-dir DIR] [zemvale://...]`.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,8 +10,9 @@
 #include "app/shell/ZVAppDelegate.h"
 #include "os/host/HostMain.h"
 #include "os/host/HostOptions.h"
-#include "os/runtime/Clock.h"
-#include "os/storage/Bundle.h"
+#include "kits/logging/Logging.h"
+#include "os/storage/UserDefaults.h"
+#include "os/ui/Application.h"
 
 namespace {
 
@@ -49,5 +51,15 @@ int main(int argc, char** argv) {
     }
     std::vector<const char*> arguments;
     for (const auto& a : storage) arguments.push_back(a.c_str());
-    return os::hostMain(static_cast<int>(arguments.size()), arguments.data(), "ZVAppDelegate");
+    int status = os::hostMain(static_cast<int>(arguments.size()), arguments.data(), "ZVAppDelegate");
+
+    // The run has ended (scenario done or window closed): the termination flushes, then the
+    // process ends without static destructors, which would otherwise race the shared objects'
+    // own exit-time writes.
+    auto application = os::Application::sharedApplication();
+    if (application->delegate()) application->terminate();
+    os::UserDefaults::standardUserDefaults()->synchronize();
+    os::kit::Logging::flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -16,6 +16,7 @@
 #include "app/shell/ZVAssembly_iPad.h"
 #include "app/shell/ZVAssembly_iPhone.h"
 #include "app/shell/ZVLogSetup.h"
+#include "app/shell/ZVNavigationRootViewController.h"
 #include "app/shell/ZVSplashscreenController_iPhone.h"
 #include "app/shell/ZVStartupServices.h"
 #include "kits/crashreport/CrashReporter.h"
@@ -500,6 +501,8 @@ void ZVAppDelegate::applicationDidReceiveLocalNotification(os::Application& appl
         auto root = window_ ? window_->rootViewController() : nullptr;
         if (auto& launch = ZVStartupServices::shared().launchYardMateOnRoot) {
             if (root) launch(root);
+        } else if (auto phoneRoot = std::dynamic_pointer_cast<ZVNavigationRootViewController>(root)) {
+            phoneRoot->launchYardMate();
         } else if (auto launcher = std::dynamic_pointer_cast<ZVYardMateLaunching>(root)) {
             launcher->launchYardMate();
         }

@@ -1,5 +1,7 @@
 #include "app/shell/ZVSceneRegistry.h"
 
+#include "app/shell/ZHHomeController.h"
+#include "app/shell/ZVNavigationRootViewController.h"
 #include "app/shell/ZVPlaceholderViewController.h"
 #include "os/ui/Storyboard.h"
 
@@ -67,6 +69,11 @@ void ZVSceneRegistry::registerPlaceholderScenes() {
         registrars.swap(pendingRegistrars());
     }
     for (auto& registrar : registrars) registrar();
+    // The device roots; a registration made earlier (a test's, say) is kept.
+    if (!os::Storyboard::hasScene("iPhone_AutoLayout", "Home") &&
+        !os::Storyboard::hasScene("iPhone_AutoLayout", "NavigationDrawerViewController"))
+        ZVNavigationRootViewController::registerScenes();
+    if (!os::Storyboard::hasScene("iPad", "Home")) ZHHomeController::registerScene();
     for (const auto& scene : scenes()) {
         if (os::Storyboard::hasScene(scene.storyboard, scene.identifier)) continue;
         std::string identifier = scene.identifier;

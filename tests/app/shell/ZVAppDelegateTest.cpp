@@ -8,7 +8,9 @@
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCRemoteConfiguration.h"
 #include "app/shell/ZCTrackingService.h"
+#include "app/shell/ZHHomeController.h"
 #include "app/shell/ZVLogSetup.h"
+#include "app/shell/ZVNavigationRootViewController.h"
 #include "app/shell/ZVPlaceholderViewController.h"
 #include "app/shell/ZVSplashscreenController_iPhone.h"
 #include "app/shell/ZVStartupServices.h"
@@ -102,7 +104,7 @@ TEST_F(ZVAppDelegateStartupTest, PhoneStartsOnSplashAndShowsRootHalfASecondAfter
     ASSERT_TRUE(ZCComponentFactory::defaultFactory());
     auto root = window->rootViewController();
     ASSERT_TRUE(root);
-    EXPECT_FALSE(std::dynamic_pointer_cast<ZVSplashscreenController>(root));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVNavigationRootViewController>(root));
     EXPECT_TRUE(root->isViewLoaded());
 
     // The splash screen's page view is the first hit; the conversion report follows the gate.
@@ -150,6 +152,7 @@ TEST_F(ZVAppDelegateStartupTest, TabletShowsItsOwnRootWithLightStatusBar) {
     EXPECT_FALSE(std::dynamic_pointer_cast<ZVSplashscreenController_iPhone>(host->keyWindow()->rootViewController()));
     passGate(*host);
     EXPECT_EQ(host->application()->statusBarStyle(), os::StatusBarStyle::LightContent);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZHHomeController>(host->keyWindow()->rootViewController()));
     auto factory = ZCComponentFactory::defaultFactory();
     ASSERT_TRUE(factory);
     EXPECT_TRUE(factory->hasComponentForKey("finderNavigationController"));
