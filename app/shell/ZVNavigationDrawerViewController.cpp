@@ -28,6 +28,7 @@ const std::vector<std::string>& ZVNavigationDrawerViewController::rowTitles() {
 void ZVNavigationDrawerViewController::viewDidLoad() {
     os::TableViewController::viewDidLoad();
     auto table = tableView();
+    if (!table) return;
     table->setIsAccessibilityElement(true);
     table->setAccessibilityIdentifier("Navigation Drawer");
     table->setRowHeight(kRowHeight);
@@ -104,7 +105,12 @@ void ZVNavigationDrawerViewController::registerScene() {
                                   {.controller = []() -> os::Ref<os::ViewController> {
                                       return os::make<ZVNavigationDrawerViewController>();
                                   },
-                                   .view = {},
+                                   .view =
+                                       [](os::ViewController& c) {
+                                           auto table = os::make<os::TableView>(
+                                               os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
+                                           static_cast<ZVNavigationDrawerViewController&>(c).setTableView(table);
+                                       },
                                    .segues = {},
                                    .objects = {}});
 }

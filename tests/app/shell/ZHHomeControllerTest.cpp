@@ -6,7 +6,9 @@
 #include <map>
 
 #include "TrackingTestSupport.h"
+#include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCTrackingService.h"
+#include "app/shell/ZVAssembly_iPad.h"
 #include "app/shell/ZHHomeController.h"
 #include "kits/injection/Assembly.h"
 #include "kits/injection/ComponentFactory.h"
@@ -280,4 +282,22 @@ TEST_F(ZHHomeControllerTest, ALaterAppearanceKeepsTheSectionOnShow) {
     run(0.8);
     EXPECT_EQ(home->navIndex(), 3);
     EXPECT_EQ(shown(), home->controllers()[3]);
+}
+
+TEST(ZHHomeControllerAssemblyTest, TheTabletAssemblysHomeIsTheRootAndBuildsTheFinderFirst) {
+    os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
+    ZHHomeController::registerScene();
+    auto factory = ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPad>());
+    factory->makeDefault();
+    auto home = factory->componentForKey<ZHHomeController>("homeViewController");
+    ASSERT_TRUE(home);
+    auto window = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    os::testing::runUntilIdle();
+    EXPECT_EQ(home->navIndex(), 0);
+    EXPECT_TRUE(home->controllers()[0]);
+    EXPECT_EQ(home->childViewControllers().size(), 1u);
+    ZCComponentFactory::resetDefaultFactory();
+    os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
 }

@@ -8,9 +8,12 @@
 #include <map>
 
 #include "TrackingTestSupport.h"
+#include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCTrackingService.h"
+#include "app/shell/ZVAssembly_iPhone.h"
 #include "app/shell/ZVNavigationRootViewController.h"
 #include "kits/animation/Animator.h"
+#include "os/device/Device.h"
 #include "os/base/NotificationCenter.h"
 #include "os/host/ScenarioRunner.h"
 #include "os/testing/TestEnvironment.h"
@@ -345,4 +348,23 @@ TEST_F(ZVNavigationRootViewControllerTest, ScenarioWalksTheDrawerThroughEverySec
     EXPECT_EQ(result.snapshots.size(), 9u);
     for (const auto& s : result.snapshots) EXPECT_TRUE(std::filesystem::exists(s)) << s;
     EXPECT_EQ(root->presentedViewController(), root->viewControllerArray()[4]);
+}
+
+TEST(ZVNavigationRootViewControllerAssemblyTest, ThePhoneAssemblysHomeIsTheRootWithItsEightSectionsAndDrawer) {
+    ZVNavigationRootViewController::registerScenes();
+    auto factory = ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPhone>());
+    factory->makeDefault();
+    auto root = factory->componentForKey<ZVNavigationRootViewController>("homeViewController");
+    ASSERT_TRUE(root);
+    auto window = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    os::testing::runUntilIdle();
+    ASSERT_EQ(root->viewControllerArray().size(), 8u);
+    for (const auto& section : root->viewControllerArray()) EXPECT_TRUE(section);
+    EXPECT_EQ(root->topViewController(), root->viewControllerArray()[0]);
+    root->toggleNavigationDrawer();
+    EXPECT_TRUE(root->navigationDrawerViewController());
+    EXPECT_TRUE(root->isNavigationDrawerOpen());
+    ZCComponentFactory::resetDefaultFactory();
 }
