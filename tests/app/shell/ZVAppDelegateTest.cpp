@@ -455,3 +455,65 @@ TEST(ZVAppDelegateProfileIndex, AlwaysWithinZeroTo98) {
 }
 
 }  // namespace
+
+namespace {
+
+class ZVAppDelegateMainControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", "http://127.0.0.1:1"}}, "Local"));
+        os::Application::sharedApplication()->setDelegate(delegate);
+    }
+    os::Ref<ZVAppDelegate> delegate = os::make<ZVAppDelegate>();
+};
+
+TEST_F(ZVAppDelegateMainControllerTest, TabletPromptsForZipOnlyWhenTheZipControllerFails) {
+    os::Device::configureFromArgument("tablet");
+    auto& services = ZVStartupServices::shared();
+    std::optional<os::Error> answer;
+    int prompts = 0;
+    services.ensureZip = [&](ZVStartupServices::ZipCallback callback) { callback("90210", "LA", answer); };
+    services.promptForZip = [&] { ++prompts; };
+    delegate->showMainController();
+    os::testing::waitForIdle();
+    EXPECT_EQ(prompts, 0);
+    answer = os::Error("zipCodeValidation", 999);
+    delegate->showMainController();
+    EXPECT_EQ(prompts, 0);  // on the main queue, after showMainController
+    os::testing::waitForIdle();
+    EXPECT_EQ(prompts, 1);
+}
+
+TEST_F(ZVAppDelegateMainControllerTest, ProfileTaggedAfterTheSessionUserIsMade) {
+    os::Device::configureFromArgument("phone");
+    auto& services = ZVStartupServices::shared();
+    std::function<void()> pending;
+    services.isUserSessionLoaded = [] { return false; };
+    services.createSessionUser = [&](std::function<void()> completion) { pending = std::move(completion); };
+    services.sessionProfile = [] {
+        return std::optional<ZVStartupServices::SessionProfile>({.created = os::Date{1000}, .updated = std::nullopt});
+    };
+    services.loadRecentVehicleNames = [](std::function<void(std::vector<std::string>)> done) {
+        done({"2015 Honda Accord", "2014 Mazda 3"});
+    };
+    auto marketing = os::kit::MarketingAnalytics::sharedInstance();
+    // A stored index out of range is drawn anew.
+    os::UserDefaults::standardUserDefaults()->setIntegerForKey(500, "Profile_Index");
+    delegate->showMainController();
+    EXPECT_FALSE(marketing->profileAttributes().contains("Profile_Index"));
+    ASSERT_TRUE(pending);
+    pending();
+    auto profile = marketing->profileAttributes();
+    EXPECT_EQ(profile.get("Profile_Created"), os::Value(os::Date{1000}));
+    EXPECT_FALSE(profile.contains("Profile_Updated"));
+    EXPECT_FALSE(profile.contains("Profile_Zemvale_Token"));
+    auto index = profile.get("Profile_Index").integer();
+    ASSERT_TRUE(index);
+    EXPECT_LE(*index, 98);
+    EXPECT_EQ(profile.get("YardMate_LotsVisited"), os::Value(std::int64_t{0}));
+    EXPECT_EQ(profile.get("Recent_Searches"), os::Value(os::Array{"2015 Honda Accord", "2014 Mazda 3"}));
+    os::testing::waitForIdle();
+}
+
+}  // namespace
