@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "TrackingTestSupport.h"
 #include "app/shell/ZCComponentFactory.h"
@@ -15,6 +17,7 @@
 #include "kits/animation/Animator.h"
 #include "os/device/Device.h"
 #include "os/base/NotificationCenter.h"
+#include "os/runtime/DispatchQueue.h"
 #include "os/host/ScenarioRunner.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
@@ -313,6 +316,30 @@ TEST_F(ZVNavigationRootViewControllerTest, TheRootIsReleasedWithItsOpenDrawer) {
     window->setRootViewController(os::make<Section>("x"));
     settle();
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(ZVNavigationRootViewControllerTest, ANearestDealerChangePostedOffTheMainThreadIsHandledOnIt) {
+    std::vector<os::Ref<os::Object>> dealers{os::make<os::Object>()};
+    std::atomic<bool> askedOnMain{false};
+    ZVNavigationRootViewController::setServices({
+        .nearestDealers = [dealers, &askedOnMain] {
+            askedOnMain = os::DispatchQueue::isMainThread();
+            return dealers;
+        },
+        .shouldSetNearestDealer = [] { return true; },
+        .setNearestDealers = {},
+        .shouldShowWhatIsNewSlides = {},
+        .updateLastVersionIntroduced = {},
+    });
+    std::thread poster([] {
+        os::NotificationCenter::defaultCenter()->post(ZVNavigationRootViewController::kNearestDealerChangedNotification);
+    });
+    poster.join();
+    EXPECT_FALSE(root->presentedViewController());
+    settle();
+    EXPECT_TRUE(askedOnMain);
+    ASSERT_TRUE(root->presentedViewController());
+    EXPECT_EQ(root->presentedViewController()->title(), "Link to Yard Mate");
 }
 
 TEST_F(ZVNavigationRootViewControllerTest, WhatsNewIsPresentedHalfASecondAfterLoadWhenDue) {
