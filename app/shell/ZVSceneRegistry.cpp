@@ -78,9 +78,10 @@ void ZVSceneRegistry::registerPlaceholderScenes() {
         if (os::Storyboard::hasScene(scene.storyboard, scene.identifier)) continue;
         std::string identifier = scene.identifier;
         std::string title = scene.title;
-        os::Storyboard::registerScene(scene.storyboard, scene.identifier,
-                                      {.controller = [identifier, title]() -> os::Ref<os::ViewController> {
-                                          return os::make<ZVPlaceholderViewController>(identifier, title);
-                                      }});
+        os::SceneDefinition definition;
+        definition.controller = [identifier, title]() -> os::Ref<os::ViewController> {
+            return os::make<ZVPlaceholderViewController>(identifier, title);
+        };
+        os::Storyboard::registerScene(scene.storyboard, scene.identifier, std::move(definition));
     }
 }
