@@ -73,8 +73,9 @@ bool allDigits(std::string_view s) {
 }  // namespace
 
 Ref<FileManager> FileManager::defaultManager() {
-    static Ref<FileManager> manager = make<FileManager>();
-    return manager;
+    // Never destroyed: exit-time handlers (the user defaults' last synchronize) still write files.
+    static const auto* manager = new Ref<FileManager>(make<FileManager>());
+    return *manager;
 }
 
 bool FileManager::fileExistsAtPath(const std::string& path) const { return fileExistsAtPath(path, nullptr); }
