@@ -1,0 +1,223 @@
+// Cold start: each iteration spawns a fresh process with a fresh sandbox, runs a scenario that
+// waits for the root screen and exits; wall time to exit, minus the start-up gate the scenario
+// sits through in real time, is the start-up cost. The application talks to the fixture back end
+// (in this process, on a free port) through a copy of the bundle whose settings point there.
+// The floor is the same host launching a delegate with one plain screen, through the same steps.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backend/src/FixtureBackend.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kIterations = 7;
+constexpr double kGateSeconds = 0.5;   // the delay before the main screen, sat through in real time
+constexpr double kTargetRatio = 3.0;
+constexpr double kTargetMs = 150.0;
+
+struct Run {
+    bool ok = false;
+    double ms = 0;      // wall time to exit
+    long maxRssKb = 0;  // peak resident set of the child
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+// A bundle folder linking every resource except the settings, which point at `port`.
+bool makeBundle(const fs::path& folder, int port) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+    const fs::path original = ZV_STARTUP_RESOURCES;
+    for (const auto& entry : fs::directory_iterator(original, ec)) {
+        if (entry.path().filename() == "Info.plist") continue;
+        fs::create_symlink(entry.path(), folder / entry.path().filename(), ec);
+        if (ec) return false;
+    }
+    std::string info = readFile(original / "Info.plist");
+    if (info.empty()) return false;
+    const std::string from = "127.0.0.1:8765", to = "127.0.0.1:" + std::to_string(port);
+    for (size_t at = info.find(from); at != std::string::npos; at = info.find(from, at + to.size()))
+        info.replace(at, from.size(), to);
+    return writeFile(folder / "Info.plist", info);
+}
+
+Run spawnOnce(const std::string& program, const fs::path& scratch, const fs::path& scenario,
+              const fs::path& bundle, int index, const fs::path& errorLog) {
+    Run run;
+    fs::path sandbox = scratch / ("sandbox-" + std::to_string(index));
+    std::error_code ec;
+    fs::remove_all(sandbox, ec);
+    fs::create_directories(sandbox, ec);
+
+    std::vector<std::string> args = {program, "--headless", "--sandbox", sandbox.string(),
+                                     "--snapshot-dir", scratch.string(), "--scenario", scenario.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStorage;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("ZV_RESOURCES=", 0) == 0 || entry.rfind("HOME=", 0) == 0 ||
+            entry.rfind("XDG_DATA_HOME=", 0) == 0)
+            continue;
+        envStorage.push_back(entry);
+    }
+    envStorage.push_back("ZV_RESOURCES=" + bundle.string());
+    envStorage.push_back("HOME=" + sandbox.string());
+    std::vector<char*> envp;
+    for (auto& e : envStorage) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(rc));
+        return run;
+    }
+    int status = 0;
+    struct rusage usage {};
+    pid_t waited;
+    do waited = wait4(pid, &status, 0, &usage);
+    while (waited < 0 && errno == EINTR);
+    auto end = std::chrono::steady_clock::now();
+    run.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    run.maxRssKb = usage.ru_maxrss;
+    run.ok = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!run.ok) {
+        std::fprintf(stderr, "%s failed (status %d); its errors:\n%s\n", program.c_str(), status,
+                     readFile(errorLog).c_str());
+    }
+    return run;
+}
+
+struct Series {
+    std::vector<double> ms;  // gate excluded
+    long maxRssKb = 0;
+    size_t requests = 0;     // back-end requests of the last run
+    bool ok = true;
+    double median() const {
+        auto v = ms;
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
+    double best() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    (void)argc;
+    (void)argv;  // the runner's --benchmark_* options do not apply: the iterations are fixed
+
+    std::error_code ec;
+    fs::path scratch = fs::temp_directory_path() / ("zv-startup-" + std::to_string(getpid()));
+    fs::remove_all(scratch, ec);
+    fs::create_directories(scratch, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot make %s: %s\n", scratch.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    backend::FixtureBackend backend;
+    try {
+        backend.start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fixture back end: %s\n", e.what());
+        return 1;
+    }
+    fs::path bundle = scratch / "bundle";
+    if (!makeBundle(bundle, backend.port())) {
+        std::fprintf(stderr, "cannot make the bundle in %s\n", bundle.c_str());
+        return 1;
+    }
+
+    // Both walks wait for the first screen, sit through the gate, then check the root screen.
+    std::ostringstream gate;
+    gate << "advance " << kGateSeconds << "\nwait idle\n";
+    fs::path appScenario = scratch / "app.scenario", floorScenario = scratch / "floor.scenario";
+    writeFile(appScenario, "wait idle\n" + gate.str() + "expect text \"Research\"\n");
+    writeFile(floorScenario, "wait idle\n" + gate.str() + "expect text \"Ready\"\n");
+
+    // Floor and application runs alternate, so load that drifts during the run hits both alike.
+    Series floor, app;
+    const fs::path floorLog = scratch / "floor.err", appLog = scratch / "app.err";
+    auto step = [&](Series& s, const std::string& program, const fs::path& scenario, const fs::path& log, int i) {
+        backend.clearRequests();
+        Run r = spawnOnce(program, scratch, scenario, bundle, i, log);
+        if (!r.ok) {
+            s.ok = false;
+            return false;
+        }
+        s.requests = backend.requests().size();
+        if (i == 0) return true;  // the first run warms the file cache; it is not counted
+        s.ms.push_back(r.ms - kGateSeconds * 1000);
+        s.maxRssKb = std::max(s.maxRssKb, r.maxRssKb);
+        return true;
+    };
+    for (int i = 0; i <= kIterations; ++i) {
+        if (!step(floor, ZV_STARTUP_FLOOR, floorScenario, floorLog, i)) break;
+        if (!step(app, ZV_STARTUP_APP, appScenario, appLog, i)) break;
+    }
+    fs::remove_all(scratch, ec);
+    if (!floor.ok || !app.ok) return 1;
+
+    if (app.requests == 0) {
+        std::fprintf(stderr, "the application made no request to the fixture back end\n");
+        return 1;
+    }
+    double ratio = floor.median() > 0 ? app.median() / floor.median() : 0;
+    std::printf("cold start to the root screen, %d runs each, %.1f s gate subtracted\n", kIterations, kGateSeconds);
+    std::printf("%-22s %10s %10s %12s\n", "", "median ms", "best ms", "peak RSS MB");
+    std::printf("%-22s %10.1f %10.1f %12.1f\n", "floor (empty app)", floor.median(), floor.best(),
+                floor.maxRssKb / 1024.0);
+    std::printf("%-22s %10.1f %10.1f %12.1f\n", "zemvale --headless", app.median(), app.best(),
+                app.maxRssKb / 1024.0);
+    for (const auto* s : {&floor, &app}) {
+        std::printf("%s runs ms:", s == &floor ? "floor" : "app  ");
+        for (double ms : s->ms) std::printf(" %.1f", ms);
+        std::printf("\n");
+    }
+    std::printf("back-end requests per application start: %zu\n", app.requests);
+    std::printf("ratio app/floor: %.2f (target <= %.1f); app %.1f ms (target < %.0f ms): %s\n", ratio, kTargetRatio,
+                app.median(), kTargetMs, ratio <= kTargetRatio && app.median() < kTargetMs ? "met" : "NOT met");
+    return 0;
+}
