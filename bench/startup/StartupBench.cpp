@@ -156,6 +156,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make %s: %s\n", scratch.c_str(), ec.message().c_str());
         return 1;
     }
+    struct Cleanup {
+        fs::path folder;
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } cleanup{scratch};
 
     backend::FixtureBackend backend;
     try {
@@ -197,7 +204,6 @@ int main(int argc, char** argv) {
         if (!step(floor, ZV_STARTUP_FLOOR, floorScenario, floorLog, i)) break;
         if (!step(app, ZV_STARTUP_APP, appScenario, appLog, i)) break;
     }
-    fs::remove_all(scratch, ec);
     if (!floor.ok || !app.ok) return 1;
 
     if (app.requests == 0) {
