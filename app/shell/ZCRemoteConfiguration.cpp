@@ -12,6 +12,7 @@
 #include "os/runtime/DispatchGroup.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/Bundle.h"
+#include "os/storage/Path.h"
 #include "os/storage/UserDefaults.h"
 
 namespace {
@@ -28,20 +29,7 @@ ZCRemoteConfiguration::AssignmentTracker& tracker() {
 std::string encodeSegment(const std::string& text) {
     if (text == ".") return "%2E";
     if (text == "..") return "%2E%2E";
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return os::path::percentEncoded(text);
 }
 
 void trackAssignment(const os::Ref<ZCTrackingEvent>& event) {

@@ -80,13 +80,16 @@ std::string fileURL(std::string_view p) {
         auto cwd = std::filesystem::current_path(ec);
         absolute = join(ec ? std::string("/") : cwd.string(), absolute);
     }
+    return "file://" + percentEncoded(absolute, "/!$&'()*+,;=:@");
+}
+
+std::string percentEncoded(std::string_view text, std::string_view alsoKeep) {
     static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : absolute) {
+    std::string out;
+    for (unsigned char c : text) {
         bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~' || c == '/' || c == '!' || c == '$' || c == '&' ||
-                    c == '\'' || c == '(' || c == ')' || c == '*' || c == '+' || c == ',' || c == ';' ||
-                    c == '=' || c == ':' || c == '@';
+                    c == '.' || c == '_' || c == '~' ||
+                    (c != 0 && alsoKeep.find(static_cast<char>(c)) != std::string_view::npos);
         if (keep) {
             out += static_cast<char>(c);
         } else {

@@ -33,6 +33,9 @@ std::string appendingExtension(std::string_view p, std::string_view ext);
 std::string fileURL(std::string_view p);
 // The path of a "file://" URL text, percent-decoded; nullopt for any other text.
 std::optional<std::string> pathFromFileURL(std::string_view url);
+// `text` percent-encoded as UTF-8 bytes: unreserved bytes (A-Z a-z 0-9 - . _ ~) and those in
+// `alsoKeep` stay, every other byte becomes "%XX" (upper-case hex).
+std::string percentEncoded(std::string_view text, std::string_view alsoKeep = {});
 // A path as is, or the path of a file URL text: for APIs that take either.
 std::string pathFromPathOrURL(std::string_view pathOrURL);
 
