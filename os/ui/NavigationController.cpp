@@ -4,6 +4,7 @@
 
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
+#include "os/ui/ControllerLayoutView.h"
 #include "os/ui/View.h"
 
 namespace os {
@@ -11,19 +12,6 @@ namespace os {
 namespace {
 
 constexpr double kStatusBarHeight = 20;
-
-class NavigationView : public View {
-public:
-    NavigationView(const Rect& frame, Weak<NavigationController> owner) : View(frame), owner_(std::move(owner)) {}
-    void layoutSubviews() override {
-        auto owner = owner_.lock();
-        if (!owner) return;
-        owner->viewWillLayoutSubviews();
-        owner->layoutContent();
-        owner->viewDidLayoutSubviews();
-    }
-    Weak<NavigationController> owner_;
-};
 
 }  // namespace
 
@@ -49,7 +37,8 @@ void NavigationController::adoptPending() {
 }
 
 void NavigationController::loadView() {
-    auto v = make<NavigationView>(Device::currentDevice()->screenBounds(), self<NavigationController>());
+    auto v = make<ControllerLayoutView<NavigationController>>(Device::currentDevice()->screenBounds(),
+                                                              self<NavigationController>());
     setView(v);
     setViewRunsLayoutHooks(true);
     content_ = make<View>(Device::currentDevice()->screenBounds());

@@ -1,32 +1,17 @@
 #include "os/ui/TabBarController.h"
 
 #include "os/ui/Button.h"
+#include "os/ui/ControllerLayoutView.h"
 #include "os/ui/TabBarItem.h"
 #include "os/ui/View.h"
 
 namespace os {
 
-namespace {
-
-class TabBarView : public View {
-public:
-    TabBarView(const Rect& frame, Weak<TabBarController> owner) : View(frame), owner_(std::move(owner)) {}
-    void layoutSubviews() override {
-        auto owner = owner_.lock();
-        if (!owner) return;
-        owner->viewWillLayoutSubviews();
-        owner->layoutContent();
-        owner->viewDidLayoutSubviews();
-    }
-    Weak<TabBarController> owner_;
-};
-
-}  // namespace
-
 TabBarController::TabBarController() = default;
 
 void TabBarController::loadView() {
-    auto v = make<TabBarView>(Device::currentDevice()->screenBounds(), self<TabBarController>());
+    auto v = make<ControllerLayoutView<TabBarController>>(Device::currentDevice()->screenBounds(),
+                                                          self<TabBarController>());
     setView(v);
     setViewRunsLayoutHooks(true);
     content_ = make<View>(v->bounds());

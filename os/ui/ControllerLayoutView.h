@@ -1,0 +1,26 @@
+#pragma once
+// The root view of a container controller: each layout pass runs the owner's layout hooks
+// around its layoutContent().
+#include <utility>
+
+#include "os/ui/View.h"
+
+namespace os {
+
+template <class Owner>
+class ControllerLayoutView : public View {
+public:
+    ControllerLayoutView(const Rect& frame, Weak<Owner> owner) : View(frame), owner_(std::move(owner)) {}
+    void layoutSubviews() override {
+        auto owner = owner_.lock();
+        if (!owner) return;
+        owner->viewWillLayoutSubviews();
+        owner->layoutContent();
+        owner->viewDidLayoutSubviews();
+    }
+
+private:
+    Weak<Owner> owner_;
+};
+
+}  // namespace os
