@@ -7,6 +7,7 @@
 #include "os/gfx/Image.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Keyboard.h"
+#include "os/ui/TextEditing.h"
 #include "os/ui/Window.h"
 
 namespace os {
@@ -100,13 +101,7 @@ bool TextField::resignFirstResponder() {
     auto keep = self<TextField>();
     if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this)) return false;
     Responder::resignFirstResponder();
-    editing_ = false;
-    if (auto d = delegate()) d->textFieldDidEndEditing(*this);
-    NotificationCenter::defaultCenter()->post(kTextFieldTextDidEndEditingNotification, keep);
-    sendActionsForControlEvents(ControlEventEditingDidEnd);
-    Keyboard::sharedKeyboard()->hide();
-    setNeedsLayout();
-    setNeedsDisplay();
+    finishEditing(keep);
     return true;
 }
 
@@ -114,6 +109,11 @@ void TextField::forceResignFirstResponder() {
     if (!isFirstResponder()) return;
     auto keep = self<TextField>();
     Responder::forceResignFirstResponder();
+    finishEditing(keep);
+}
+
+// After the responder has let go: tells the delegate, observers and targets, and hides the keyboard.
+void TextField::finishEditing(const Ref<TextField>& keep) {
     editing_ = false;
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
     NotificationCenter::defaultCenter()->post(kTextFieldTextDidEndEditingNotification, keep);
@@ -128,19 +128,14 @@ void TextField::forceResignFirstResponder() {
 bool TextField::applyUserEdit(TextRange range, const std::string& replacement) {
     if (!editing_ && !becomeFirstResponder()) return false;
     auto keep = self<TextField>();
-    std::size_t n = textLength();
-    range.location = std::min(range.location, n);
-    range.length = std::min(range.length, n - range.location);
+    range = textediting::clampedRange(range, textLength());
     if (auto d = delegate(); d && !d->textFieldShouldChangeCharactersInRange(*this, range, replacement)) {
         selection_ = {textLength(), 0};  // the delegate may have set the text itself
         return false;
     }
-    AttributedString plain(text_);
-    std::size_t from = plain.byteOffset(range.location);
-    std::size_t to = plain.byteOffset(range.end());
-    text_ = text_.substr(0, from) + replacement + text_.substr(to);
+    std::size_t caret = textediting::replace(text_, range, replacement);
     attributedText_.reset();
-    selection_ = {range.location + Keyboard::utf16Length(replacement), 0};
+    selection_ = {caret, 0};
     didChangeByUser();
     return true;
 }
@@ -156,13 +151,9 @@ bool TextField::insertText(const std::string& text) { return applyUserEdit(selec
 
 bool TextField::deleteBackward() {
     if (!editing_ && !becomeFirstResponder()) return false;
-    TextRange range = selection_;
-    if (range.length == 0) {
-        std::size_t units = Keyboard::utf16LengthOfCharacterBefore(text_, range.location);
-        if (units == 0) return false;
-        range = {range.location - units, units};
-    }
-    return applyUserEdit(range, "");
+    auto range = textediting::backwardDeletionRange(text_, selection_);
+    if (!range) return false;
+    return applyUserEdit(*range, "");
 }
 
 bool TextField::replaceRange(TextRange range, const std::string& replacement) { return applyUserEdit(range, replacement); }

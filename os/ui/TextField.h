@@ -132,6 +132,7 @@ public:
     std::string accessibilityLabel() const override;
 
 private:
+    void finishEditing(const Ref<TextField>& keep);
     bool applyUserEdit(TextRange range, const std::string& replacement);
     void didChangeByUser();
     bool shows(TextFieldViewMode mode) const;

@@ -6,6 +6,7 @@
 #include "os/gfx/Context.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Keyboard.h"
+#include "os/ui/TextEditing.h"
 #include "os/ui/Window.h"
 
 namespace os {
@@ -130,18 +131,14 @@ bool TextView::applyUserEdit(TextRange range, const std::string& replacement) {
     if (!editable_) return false;
     if (!editing_ && !becomeFirstResponder()) return false;
     auto keep = self<TextView>();
-    std::size_t n = Keyboard::utf16Length(text_);
-    range.location = std::min(range.location, n);
-    range.length = std::min(range.length, n - range.location);
+    range = textediting::clampedRange(range, Keyboard::utf16Length(text_));
     if (auto d = textViewDelegate(); d && !d->textViewShouldChangeTextInRange(*this, range, replacement)) {
         selection_ = {Keyboard::utf16Length(text_), 0};
         return false;
     }
-    AttributedString plain(text_);
-    std::size_t from = plain.byteOffset(range.location), to = plain.byteOffset(range.end());
-    text_ = text_.substr(0, from) + replacement + text_.substr(to);
+    std::size_t caret = textediting::replace(text_, range, replacement);
     attributedText_.reset();
-    selection_ = {range.location + Keyboard::utf16Length(replacement), 0};
+    selection_ = {caret, 0};
     textDidChangeLayout();
     if (auto d = textViewDelegate()) d->textViewDidChange(*this);
     NotificationCenter::defaultCenter()->post(kTextViewTextDidChangeNotification, keep);
@@ -152,13 +149,9 @@ bool TextView::insertText(const std::string& text) { return applyUserEdit(select
 
 bool TextView::deleteBackward() {
     if (!editing_ && !becomeFirstResponder()) return false;
-    TextRange range = selection_;
-    if (range.length == 0) {
-        std::size_t units = Keyboard::utf16LengthOfCharacterBefore(text_, range.location);
-        if (units == 0) return false;
-        range = {range.location - units, units};
-    }
-    return applyUserEdit(range, "");
+    auto range = textediting::backwardDeletionRange(text_, selection_);
+    if (!range) return false;
+    return applyUserEdit(*range, "");
 }
 
 bool TextView::replaceRange(TextRange range, const std::string& replacement) { return applyUserEdit(range, replacement); }
