@@ -4,6 +4,7 @@
 
 #include "os/base/Singleton.h"
 #include "os/ui/Button.h"
+#include "os/ui/ComposeSheet.h"
 #include "os/ui/Label.h"
 #include "os/ui/TextView.h"
 #include "os/ui/View.h"
@@ -26,15 +27,6 @@ public:
     std::string className() const override { return MailComposeViewController::kBodyFieldClassName; }
     bool canBecomeFirstResponder() const override { return isEditable(); }
 };
-
-std::string joined(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& s : items) {
-        if (!out.empty()) out += ", ";
-        out += s;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -88,13 +80,9 @@ void MailComposeViewController::loadView() {
     Weak<MailComposeViewController> weakSelf = self<MailComposeViewController>();
 
     auto barButton = [&](const std::string& title, double x, MailComposeResult result) {
-        auto b = make<Button>(Rect(x, 20, 70, 44));
-        b->setTitleForState(title, ControlStateNormal);
-        b->setTitleColorForState(Color::withRGBA(0, 0.478, 1), ControlStateNormal);
-        b->addTarget(this, [weakSelf, result](const Ref<Control>&, const Event*) {
+        root->addSubview(composesheet::barButton(title, x, this, [weakSelf, result] {
             if (auto s = weakSelf.lock()) s->finishWithResult(result);
-        }, ControlEventTouchUpInside);
-        root->addSubview(b);
+        }));
     };
     barButton("Cancel", 4, MailComposeResult::Cancelled);
     barButton("Save", w / 2 - 35, MailComposeResult::Saved);
@@ -112,11 +100,11 @@ void MailComposeViewController::loadView() {
 
 void MailComposeViewController::refreshView() {
     if (!bodyField_) return;
-    toLabel_->setText("To: " + joined(to_));
+    toLabel_->setText("To: " + composesheet::joined(to_));
     subjectLabel_->setText("Subject: " + subject_);
     std::vector<std::string> names;
     for (const auto& a : attachments_) names.push_back(a.fileName);
-    attachmentLabel_->setText(names.empty() ? "" : "Attached: " + joined(names));
+    attachmentLabel_->setText(names.empty() ? "" : "Attached: " + composesheet::joined(names));
     bodyField_->setText(body_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "os/base/Singleton.h"
 #include "os/ui/Button.h"
+#include "os/ui/ComposeSheet.h"
 #include "os/ui/Label.h"
 #include "os/ui/TextView.h"
 #include "os/ui/View.h"
@@ -55,13 +56,9 @@ void MessageComposeViewController::loadView() {
     Weak<MessageComposeViewController> weakSelf = self<MessageComposeViewController>();
 
     auto barButton = [&](const std::string& title, double x, MessageComposeResult result) {
-        auto b = make<Button>(Rect(x, 20, 70, 44));
-        b->setTitleForState(title, ControlStateNormal);
-        b->setTitleColorForState(Color::withRGBA(0, 0.478, 1), ControlStateNormal);
-        b->addTarget(this, [weakSelf, result](const Ref<Control>&, const Event*) {
+        root->addSubview(composesheet::barButton(title, x, this, [weakSelf, result] {
             if (auto s = weakSelf.lock()) s->finishWithResult(result);
-        }, ControlEventTouchUpInside);
-        root->addSubview(b);
+        }));
     };
     barButton("Cancel", 4, MessageComposeResult::Cancelled);
     barButton("Send", w - 74, MessageComposeResult::Sent);
@@ -76,9 +73,7 @@ void MessageComposeViewController::loadView() {
 
 void MessageComposeViewController::refreshView() {
     if (!toLabel_) return;
-    std::string to;
-    for (const auto& r : recipients_) to += (to.empty() ? "" : ", ") + r;
-    toLabel_->setText("To: " + to);
+    toLabel_->setText("To: " + composesheet::joined(recipients_));
     bodyField_->setText(body_.value_or(""));
 }
 
