@@ -1,10 +1,9 @@
 #include "os/host/HeadlessHost.h"
 
-#include <cstring>
-
 #include "os/base/Log.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
+#include "os/host/HostOptions.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/Window.h"
@@ -14,15 +13,11 @@ namespace os {
 HeadlessHost::HeadlessHost(Ref<ApplicationDelegate> delegate, Options options)
     : delegate_(std::move(delegate)), options_(std::move(options)) {}
 
-HeadlessHost::Options HeadlessHost::optionsFromArguments(int argc, const char* const* argv) {
+HeadlessHost::Options HeadlessHost::optionsFrom(const HostOptions& options) {
     Options o;
-    if (auto url = Application::launchURLFromArguments(argc, argv)) o.launchURL = *url;
-    for (int i = 1; argv && i < argc; ++i) {
-        if (!argv[i]) continue;
-        bool hasValue = i + 1 < argc && argv[i + 1];
-        if (std::strcmp(argv[i], "--device") == 0 && hasValue) o.device = argv[++i];
-        else if (std::strcmp(argv[i], "--snapshot-dir") == 0 && hasValue) o.snapshotDirectory = argv[++i];
-    }
+    o.device = options.device;
+    o.launchURL = options.launchURL;
+    o.snapshotDirectory = options.snapshotDirectory;
     return o;
 }
 
@@ -70,21 +65,6 @@ bool HeadlessHost::writeSnapshot(const std::string& name) {
     if (!image) return false;
     std::string dir = options_.snapshotDirectory.empty() ? "." : options_.snapshotDirectory;
     return image->writePNG(dir + "/" + name + ".png");
-}
-
-int applicationMain(int argc, const char* const* argv, const std::string& delegateClass) {
-    RunLoop::setMainThread();
-    double launchTime = Clock::now();
-    auto delegate = Application::makeDelegateNamed(delegateClass);
-    if (!delegate) {
-        log(LogLevel::Error, "host: no application delegate class named \"" + delegateClass + "\"");
-        return 1;
-    }
-    HeadlessHost host(delegate, HeadlessHost::optionsFromArguments(argc, argv));
-    host.application()->setLaunchTime(launchTime);
-    host.launch();
-    RunLoop::main()->run();
-    return 0;
 }
 
 }  // namespace os

@@ -2,6 +2,7 @@
 // The headless host: runs an application delegate on the main loop without a display, for tests,
 // snapshots and tools. It configures the device, installs the delegate, launches with the launch
 // options (an own-scheme URL from the arguments goes in under the URL key), and pumps the loop.
+// Executables start through hostMain (HostMain.h).
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ namespace os {
 
 class Window;
 class Image;
+class HostOptions;
 
 class HeadlessHost {
 public:
@@ -28,9 +30,8 @@ public:
     HeadlessHost(Ref<ApplicationDelegate> delegate, Options options);
     explicit HeadlessHost(Ref<ApplicationDelegate> delegate) : HeadlessHost(std::move(delegate), Options{}) {}
 
-    // Options from command-line arguments: --device NAME, --snapshot-dir DIR, and the first argument
-    // after the program path when it is an own-scheme URL. Unknown arguments are left alone.
-    static Options optionsFromArguments(int argc, const char* const* argv);
+    // The host's share of parsed command-line options: device, launch URL, snapshot folder.
+    static Options optionsFrom(const HostOptions& options);
 
     // Launches the application (once); returns did-finish-launching's answer.
     bool launch();
@@ -59,11 +60,5 @@ private:
     Options options_;
     bool launched_ = false;
 };
-
-// The entry point for an executable: `delegateClass` names a class registered with
-// Application::registerDelegateClass. With --headless (or no display support) it launches,
-// runs the main loop until it is stopped, and returns the exit status. Returns 1 when the class
-// is unknown.
-int applicationMain(int argc, const char* const* argv, const std::string& delegateClass);
 
 }  // namespace os

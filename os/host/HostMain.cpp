@@ -27,11 +27,7 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         log(LogLevel::Error, "host: no application delegate class named \"" + delegateClass + "\"");
         return 1;
     }
-    HeadlessHost::Options hostOptions;
-    hostOptions.device = options->device;
-    hostOptions.launchURL = options->launchURL;
-    hostOptions.snapshotDirectory = options->snapshotDirectory;
-    HeadlessHost host(delegate, hostOptions);
+    HeadlessHost host(delegate, HeadlessHost::optionsFrom(*options));
     host.launch();
 
     WindowHost window;

@@ -4,6 +4,7 @@
 
 #include "os/base/NotificationCenter.h"
 #include "os/host/HeadlessHost.h"
+#include "os/host/HostOptions.h"
 #include "os/gfx/Image.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
@@ -88,7 +89,9 @@ TEST(Application, OwnSchemeUrlsComeBackToTheDelegateAndOthersAreRecorded) {
 
 TEST(Application, LaunchArgumentUrlGoesIntoTheLaunchOptions) {
     const char* argv[] = {"zemvale", "zemvale://SavedInventory", "--device", "tablet"};
-    auto options = os::HeadlessHost::optionsFromArguments(4, argv);
+    auto parsed = os::HostOptions::parse(4, argv);
+    ASSERT_TRUE(parsed);
+    auto options = os::HeadlessHost::optionsFrom(*parsed);
     EXPECT_EQ(options.device, "tablet");
     auto delegate = std::make_shared<RecordingAppDelegate>();
     os::HeadlessHost host(delegate, options);
