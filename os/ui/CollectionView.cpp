@@ -5,6 +5,7 @@
 
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
+#include "os/ui/BatchUpdateCheck.h"
 #include "os/ui/Nib.h"
 
 namespace os {
@@ -324,49 +325,13 @@ void CollectionView::applyUpdates() {
         if (failure.empty() && (s < 0 || s >= newSections))
             failure = "attempt to insert section " + std::to_string(s) + ", but there are only " +
                       std::to_string(newSections) + " sections after the update";
-    long expected = oldSections - static_cast<long>(u.deletedSections.size()) + static_cast<long>(u.insertedSections.size());
-    if (failure.empty() && newSections != expected)
-        failure = "Invalid update: invalid number of sections. The number of sections contained in the collection view after the update (" +
-                  std::to_string(newSections) + ") must be equal to the number of sections contained in the collection view before the update (" +
-                  std::to_string(oldSections) + "), plus or minus the number of sections inserted or deleted (" +
-                  std::to_string(u.insertedSections.size()) + " inserted, " + std::to_string(u.deletedSections.size()) + " deleted).";
+    if (failure.empty())
+        failure = batchupdate::sectionCountFailure("collection view", oldSections, newSections,
+                                                   u.insertedSections.size(), u.deletedSections.size());
     std::vector<long> newToOld;
     if (failure.empty()) {
-        long old = 0;
-        for (long s = 0; s < newSections; ++s) {
-            if (u.insertedSections.contains(s)) {
-                newToOld.push_back(-1);
-                continue;
-            }
-            while (old < oldSections && u.deletedSections.contains(old)) ++old;
-            newToOld.push_back(old < oldSections ? old++ : -1);
-        }
-        for (auto& p : u.deletedItems)
-            if (failure.empty() && (p.section < 0 || p.section >= oldSections || p.row < 0 || p.row >= before[p.section]))
-                failure = "attempt to delete item " + std::to_string(p.row) + " from section " + std::to_string(p.section) +
-                          " which only contains " +
-                          std::to_string(p.section >= 0 && p.section < oldSections ? before[p.section] : 0) +
-                          " items before the update";
-        for (auto& p : u.insertedItems)
-            if (failure.empty() && (p.section < 0 || p.section >= newSections || p.row < 0 || p.row >= after[p.section]))
-                failure = "attempt to insert item " + std::to_string(p.row) + " into section " + std::to_string(p.section) +
-                          ", but there are only " +
-                          std::to_string(p.section >= 0 && p.section < newSections ? after[p.section] : 0) +
-                          " items in section " + std::to_string(p.section) + " after the update";
-        for (long s = 0; failure.empty() && s < newSections; ++s) {
-            long o = newToOld[s];
-            if (o < 0) continue;
-            long inserted = std::count_if(u.insertedItems.begin(), u.insertedItems.end(),
-                                          [&](const IndexPath& p) { return p.section == s; });
-            long deleted = std::count_if(u.deletedItems.begin(), u.deletedItems.end(),
-                                         [&](const IndexPath& p) { return p.section == o; });
-            if (after[s] != before[o] + inserted - deleted)
-                failure = "Invalid update: invalid number of items in section " + std::to_string(s) +
-                          ". The number of items contained in an existing section after the update (" +
-                          std::to_string(after[s]) + ") must be equal to the number of items contained in that section before the update (" +
-                          std::to_string(before[o]) + "), plus or minus the number of items inserted or deleted from that section (" +
-                          std::to_string(inserted) + " inserted, " + std::to_string(deleted) + " deleted).";
-        }
+        newToOld = batchupdate::sectionMapping(oldSections, newSections, u.insertedSections, u.deletedSections);
+        failure = batchupdate::itemFailure("item", before, after, newToOld, u.insertedItems, u.deletedItems);
     }
     if (!failure.empty()) {
         log(LogLevel::Error, "CollectionView: " + failure);

@@ -4,6 +4,7 @@
 
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
+#include "os/ui/BatchUpdateCheck.h"
 #include "os/ui/Label.h"
 #include "os/ui/Nib.h"
 #include "os/ui/ViewController.h"
@@ -707,56 +708,17 @@ void TableView::applyUpdates() {
         newSections = static_cast<long>(after.size());
     }
     long oldSections = static_cast<long>(before.size());
-    long expectedSections = oldSections - static_cast<long>(pending_.deletedSections.size()) +
-                            static_cast<long>(pending_.insertedSections.size());
     for (long s : pending_.deletedSections)
         if (s < 0 || s >= oldSections) failure = "attempt to delete section " + std::to_string(s) + ", but there are only " +
                                                  std::to_string(oldSections) + " sections before the update";
-    if (failure.empty() && newSections != expectedSections) {
-        failure = "Invalid update: invalid number of sections. The number of sections contained in the table view after the update (" +
-                  std::to_string(newSections) + ") must be equal to the number of sections contained in the table view before the update (" +
-                  std::to_string(oldSections) + "), plus or minus the number of sections inserted or deleted (" +
-                  std::to_string(pending_.insertedSections.size()) + " inserted, " +
-                  std::to_string(pending_.deletedSections.size()) + " deleted).";
-    }
+    if (failure.empty())
+        failure = batchupdate::sectionCountFailure("table view", oldSections, newSections,
+                                                   pending_.insertedSections.size(), pending_.deletedSections.size());
     if (failure.empty()) {
-        // New section index -> old one (-1 for inserted sections).
-        std::vector<long> newToOld;
-        long old = 0;
-        for (long s = 0; s < newSections; ++s) {
-            if (pending_.insertedSections.contains(s)) {
-                newToOld.push_back(-1);
-                continue;
-            }
-            while (old < oldSections && pending_.deletedSections.contains(old)) ++old;
-            newToOld.push_back(old < oldSections ? old++ : -1);
-        }
-        for (auto& p : pending_.deletedRows)
-            if (failure.empty() && (p.section < 0 || p.section >= oldSections || p.row < 0 || p.row >= before[p.section]))
-                failure = "attempt to delete row " + std::to_string(p.row) + " from section " + std::to_string(p.section) +
-                          " which only contains " +
-                          std::to_string(p.section >= 0 && p.section < oldSections ? before[p.section] : 0) +
-                          " rows before the update";
-        for (auto& p : pending_.insertedRows)
-            if (failure.empty() && (p.section < 0 || p.section >= newSections || p.row < 0 || p.row >= after[p.section]))
-                failure = "attempt to insert row " + std::to_string(p.row) + " into section " + std::to_string(p.section) +
-                          ", but there are only " +
-                          std::to_string(p.section >= 0 && p.section < newSections ? after[p.section] : 0) +
-                          " rows in section " + std::to_string(p.section) + " after the update";
-        for (long s = 0; failure.empty() && s < newSections; ++s) {
-            long o = newToOld[s];
-            if (o < 0 || pending_.reloadedSections.contains(o)) continue;
-            long inserted = std::count_if(pending_.insertedRows.begin(), pending_.insertedRows.end(),
-                                          [&](const IndexPath& p) { return p.section == s; });
-            long deleted = std::count_if(pending_.deletedRows.begin(), pending_.deletedRows.end(),
-                                         [&](const IndexPath& p) { return p.section == o; });
-            if (after[s] != before[o] + inserted - deleted)
-                failure = "Invalid update: invalid number of rows in section " + std::to_string(s) +
-                          ". The number of rows contained in an existing section after the update (" + std::to_string(after[s]) +
-                          ") must be equal to the number of rows contained in that section before the update (" +
-                          std::to_string(before[o]) + "), plus or minus the number of rows inserted or deleted from that section (" +
-                          std::to_string(inserted) + " inserted, " + std::to_string(deleted) + " deleted).";
-        }
+        auto newToOld = batchupdate::sectionMapping(oldSections, newSections, pending_.insertedSections,
+                                                    pending_.deletedSections);
+        failure = batchupdate::itemFailure("row", before, after, newToOld, pending_.insertedRows, pending_.deletedRows,
+                                           pending_.reloadedSections);
     }
     pending_ = {};
     if (!failure.empty()) {
