@@ -7,6 +7,7 @@
 #include "os/runtime/RunLoop.h"
 #include "os/ui/BatchUpdateCheck.h"
 #include "os/ui/Nib.h"
+#include "os/ui/ReuseFactories.h"
 
 namespace os {
 
@@ -86,11 +87,7 @@ void CollectionView::setDelegate(const std::shared_ptr<CollectionViewDelegate>& 
 // ---- Reuse ----
 
 void CollectionView::registerClassForCellWithReuseIdentifier(CellFactory factory, const std::string& identifier) {
-    if (!factory) {
-        cellFactories_.erase(identifier);
-        return;
-    }
-    cellFactories_[identifier] = std::move(factory);
+    reuse::setFactory(cellFactories_, identifier, std::move(factory));
 }
 
 void CollectionView::registerNibForCellWithReuseIdentifier(const Ref<Nib>& nib, const std::string& identifier) {
@@ -107,15 +104,7 @@ void CollectionView::registerNibForCellWithReuseIdentifier(const Ref<Nib>& nib, 
 
 void CollectionView::registerPrototypeCell(const std::string& identifier, CellFactory factory) {
     if (!factory) return;
-    cellFactories_[identifier] = [factory, identifier] {
-        auto cell = factory();
-        if (!cell) return cell;
-        cell->setReuseIdentifier(identifier);
-        cell->setFromNib(true);
-        for (auto& v : cell->allSubviews()) v->setFromNib(true);
-        cell->awakeFromNib();
-        return cell;
-    };
+    cellFactories_[identifier] = reuse::prototypeFactory(identifier, std::move(factory));
 }
 
 void CollectionView::registerClassForSupplementaryViewOfKind(ViewFactory factory, const std::string& kind,

@@ -7,6 +7,7 @@
 #include "os/ui/BatchUpdateCheck.h"
 #include "os/ui/Label.h"
 #include "os/ui/Nib.h"
+#include "os/ui/ReuseFactories.h"
 #include "os/ui/ViewController.h"
 
 namespace os {
@@ -398,11 +399,7 @@ Ref<TableViewCell> TableView::dequeueReusableCellWithIdentifierForIndexPath(cons
 }
 
 void TableView::registerClassForCellReuseIdentifier(CellFactory factory, const std::string& identifier) {
-    if (!factory) {
-        cellFactories_.erase(identifier);
-        return;
-    }
-    cellFactories_[identifier] = std::move(factory);
+    reuse::setFactory(cellFactories_, identifier, std::move(factory));
 }
 
 void TableView::registerNibForCellReuseIdentifier(const Ref<Nib>& nib, const std::string& identifier) {
@@ -415,15 +412,7 @@ void TableView::registerNibForCellReuseIdentifier(const Ref<Nib>& nib, const std
 
 void TableView::registerPrototypeCell(const std::string& identifier, CellFactory factory) {
     if (!factory) return;
-    cellFactories_[identifier] = [factory, identifier] {
-        auto cell = factory();
-        if (!cell) return cell;
-        cell->setReuseIdentifier(identifier);
-        cell->setFromNib(true);
-        for (auto& v : cell->allSubviews()) v->setFromNib(true);
-        cell->awakeFromNib();
-        return cell;
-    };
+    cellFactories_[identifier] = reuse::prototypeFactory(identifier, std::move(factory));
 }
 
 Ref<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier) {
