@@ -10,6 +10,12 @@ if [ -x "$backend" ]; then
   "$backend" --port "$port" &
   pid=$!
   trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null || true' EXIT
+  # Wait (up to 10 s) until it accepts connections, so the application's first requests reach it.
+  for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || { echo "the fixture back end did not start" >&2; exit 1; }
+    sleep 0.1
+  done
   echo "fixture back end on http://127.0.0.1:$port (pid $pid)"
 fi
 if [ -x "$app" ]; then
