@@ -5,6 +5,8 @@
 
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
+#include "os/device/URLOpener.h"
+#include "os/device/UserNotifications.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/Window.h"
@@ -95,7 +97,13 @@ bool Application::openURL(const std::string& url) {
         auto answer = d->applicationOpenURL(*this, url, "", Value());
         return answer.value_or(false);
     }
-    return true;
+    // Other schemes go to the device's opener: logged, shown by the window host, never a shell.
+    return URLOpener::sharedInstance()->openURL(url);
+}
+
+void Application::cancelAllLocalNotifications() {
+    ++cancelAllLocalNotificationsCount_;
+    UserNotifications::sharedInstance()->cancelAllLocalNotifications();
 }
 
 bool Application::openURLFromSource(const std::string& url, const std::string& sourceApplication, const Value& annotation) {

@@ -99,7 +99,7 @@ public:
     double backgroundTimeRemaining() const { return 600; }
 
     // Notifications (recorded).
-    void cancelAllLocalNotifications() { ++cancelAllLocalNotificationsCount_; }
+    void cancelAllLocalNotifications();  // also cancels the device's scheduled ones
     int cancelAllLocalNotificationsCount() const { return cancelAllLocalNotificationsCount_; }
     // Registers and tells the delegate the settings were registered (on a later turn).
     void registerUserNotificationSettings(unsigned types);
