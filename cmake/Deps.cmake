@@ -11,6 +11,11 @@ find_package(pugixml REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(SQLite3 REQUIRED)
 
+# The executables' allocator (outside sanitizer builds, which bring their own).
+if(ZV_MIMALLOC)
+  find_package(mimalloc 2 REQUIRED)
+endif()
+
 find_package(nlohmann_json QUIET)
 find_package(benchmark QUIET)
 

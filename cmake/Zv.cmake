@@ -48,3 +48,12 @@ function(zv_fuzz name source)
     add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
   endif()
 endfunction()
+
+# zv_allocator(<target>)
+# Links an executable with mimalloc, which then serves every allocation of the process. Many
+# small, short-lived allocations (Value trees, texts) are several times cheaper than with glibc.
+function(zv_allocator target)
+  if(ZV_MIMALLOC)
+    target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
+  endif()
+endfunction()

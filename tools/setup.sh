@@ -13,6 +13,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core
   libsdl2-dev xvfb xauth
   libsqlite3-dev
+  libmimalloc-dev
 )
 
 missing=()
