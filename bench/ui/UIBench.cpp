@@ -6,7 +6,6 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -160,14 +159,6 @@ BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A frame makes two 4 MB buffers (the bitmap and its image) and frees them. With glibc's
-    // default heuristics the freed top of the heap goes back to the kernel every frame and the
-    // next frame pays page faults for it; a host that draws frames keeps that memory, so both
-    // sides run with the heap kept (ZV_BENCH_DEFAULT_MALLOC=1 shows the default).
-    if (!std::getenv("ZV_BENCH_DEFAULT_MALLOC")) {
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
