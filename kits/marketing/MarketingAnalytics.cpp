@@ -21,13 +21,19 @@ const char* const kSchema[] = {
     // Writes come one at a time from many calls: a write-ahead log keeps each one cheap.
     "PRAGMA journal_mode=WAL",
     "PRAGMA synchronous=NORMAL",
+    "BEGIN",  // the tables in one commit
     "CREATE TABLE IF NOT EXISTS sessions (uuid TEXT PRIMARY KEY, opened REAL NOT NULL, closed REAL)",
     "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, session TEXT, kind TEXT NOT NULL, "
     "name TEXT NOT NULL, details TEXT, time REAL NOT NULL)",
     "CREATE TABLE IF NOT EXISTS campaigns (id INTEGER PRIMARY KEY AUTOINCREMENT, source TEXT NOT NULL, "
     "campaign TEXT NOT NULL, payload TEXT, time REAL NOT NULL)",
     "CREATE TABLE IF NOT EXISTS profile (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "COMMIT",
 };
+
+void unavailable(const Error& error) {
+    os::log(os::LogLevel::Warn, "marketing analytics: database unavailable: " + error.localizedDescription());
+}
 
 std::string json(const Value& value) {
     // Dates and data are not JSON: keep them as their description.
@@ -114,21 +120,20 @@ bool MarketingAnalytics::startWithAppKey(const std::string& appKey) {
     Error error;
     db_ = SQLiteQueue::open(path, &error);
     if (db_) {
-        db_->inDatabase([&](SQLiteDatabase& db) {
+        // The schema is set up on the database's queue, ahead of every later use, while the caller
+        // goes on. A damaged or unwritable database is closed there: the kit goes on in memory.
+        db_->async([](SQLiteDatabase& db) {
+            Error schemaError;
             for (const char* statement : kSchema) {
-                if (!db.execute(statement, {}, &error)) {
+                if (!db.execute(statement, {}, &schemaError)) {
                     db.close();
-                    break;
+                    unavailable(schemaError);
+                    return;
                 }
             }
         });
-        bool ok = true;
-        db_->inDatabase([&](SQLiteDatabase& db) { ok = db.isOpen(); });
-        if (!ok) db_.reset();
-    }
-    if (!db_) {
-        // A damaged or unwritable database: go on in memory rather than fail the application.
-        os::log(os::LogLevel::Warn, "marketing analytics: database unavailable: " + error.localizedDescription());
+    } else {
+        unavailable(error);
     }
     return true;
 }
@@ -147,6 +152,7 @@ void MarketingAnalytics::queueRow(const std::string& kind, const std::string& na
     if (!db_) return;
     db_->async([kind, name, details = json(details), session = session_ ? Value(*session_) : Value(),
                 time = Clock::now()](SQLiteDatabase& db) {
+        if (!db.isOpen()) return;  // unavailable: kept in memory only
         Error error;
         if (!db.execute("INSERT INTO events (session, kind, name, details, time) VALUES (?, ?, ?, ?, ?)",
                         {session, kind, name, details, time}, &error))

@@ -149,10 +149,9 @@ bool FileManager::writeData(const Data& data, const std::string& path, bool atom
     }
     bool ok = (!permissions || ::fchmod(fd, mode) == 0) && writeAll(fd, data.data(), data.size());
     int err = ok ? 0 : errno;
-    if (ok && atomically && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
+    // No fsync: the rename alone gives readers (and a relaunch after the process ends, however it
+    // ends) the old or the new contents. A flush to the disk at each write would only guard
+    // against the machine losing power, and cost milliseconds apiece, up to tens under load.
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
