@@ -83,7 +83,7 @@ struct Transfer {
 };
 
 struct Transport::Impl {
-    CURLM* multi = nullptr;
+    CURLM* multi = nullptr;  // made by the network thread, published under `mutex`
     std::thread thread;
     std::thread::id threadId;
     std::mutex mutex;
@@ -96,17 +96,37 @@ struct Transport::Impl {
     long appliedMaxPerHost = 0;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active;
 
+    // The library's global set-up (TLS included: configuration files, providers) is done by the
+    // network thread, so the first request does not hold up its caller.
     Impl() {
-        curl_global_init(CURL_GLOBAL_ALL);
-        multi = curl_multi_init();
-        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 32L);
-        thread = std::thread([this] { run(); });
+        thread = std::thread([this] {
+            curl_global_init(CURL_GLOBAL_ALL);
+            CURLM* m = curl_multi_init();
+            curl_multi_setopt(m, CURLMOPT_MAXCONNECTS, 32L);
+            {
+                std::lock_guard lock(mutex);
+                multi = m;
+            }
+            run();
+        });
         threadId = thread.get_id();
     }
 
     static constexpr double kStayAwakeSeconds = 0.0005;
 
-    void wake() { curl_multi_wakeup(multi); }
+    // After queueing, with the handle read under the lock that queued: when it was not made yet,
+    // the network thread takes the queue after making it, so there is nothing to wake.
+    static void wake(CURLM* m) {
+        if (m) curl_multi_wakeup(m);
+    }
+    void wake() {
+        CURLM* m;
+        {
+            std::lock_guard lock(mutex);
+            m = multi;
+        }
+        wake(m);
+    }
 
     std::atomic<bool> hasQueued{false};  // set with every push, cleared when the queues are taken
     bool queued() const { return hasQueued.load(std::memory_order_acquire); }
@@ -378,17 +398,20 @@ std::uint64_t Transport::start(TransferSpec spec, TransferHandlers handlers) {
     t->handlers = std::move(handlers);
     t->cancelled = std::make_shared<std::atomic<bool>>(false);
     std::uint64_t id = t->id;
+    CURLM* multi;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->flags.emplace(id, t->cancelled);
         impl_->toAdd.push_back(std::move(t));
         impl_->hasQueued = true;
+        multi = impl_->multi;
     }
-    if (!isNetworkThread()) impl_->wake();  // the network thread looks at the queue before it polls
+    if (!isNetworkThread()) impl_->wake(multi);  // the network thread looks at the queue before it polls
     return id;
 }
 
 void Transport::cancel(std::uint64_t id) {
+    CURLM* multi;
     {
         std::lock_guard lock(impl_->mutex);
         auto it = impl_->flags.find(id);
@@ -396,17 +419,20 @@ void Transport::cancel(std::uint64_t id) {
         it->second->store(true);
         impl_->toCancel.push_back(id);
         impl_->hasQueued = true;
+        multi = impl_->multi;
     }
-    impl_->wake();
+    impl_->wake(multi);
 }
 
 void Transport::post(std::function<void()> block) {
+    CURLM* multi;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->posts.push_back(std::move(block));
         impl_->hasQueued = true;
+        multi = impl_->multi;
     }
-    if (!isNetworkThread()) impl_->wake();
+    if (!isNetworkThread()) impl_->wake(multi);
 }
 
 bool Transport::isNetworkThread() const { return std::this_thread::get_id() == impl_->threadId; }
