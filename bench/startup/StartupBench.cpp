@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kIterations = 7;
+constexpr int kIterations = 15;  // per side; the medians are steady against the odd slow run
 constexpr double kGateSeconds = 0.5;   // the delay before the main screen, sat through in real time
 constexpr double kTargetRatio = 3.0;
 constexpr double kTargetMs = 150.0;
