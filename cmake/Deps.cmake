@@ -11,6 +11,28 @@ find_package(pugixml REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(SQLite3 REQUIRED)
 
+# ICU, SQLite and pugixml for the libraries that use them: zv_icu, zv_sqlite, zv_pugixml.
+add_library(zv_icu INTERFACE)
+add_library(zv_sqlite INTERFACE)
+add_library(zv_pugixml INTERFACE)
+if(ZV_STATIC_DEPS)
+  foreach(name icui18n icuuc icudata sqlite3)
+    find_library(ZV_${name}_ARCHIVE NAMES lib${name}.a REQUIRED)
+  endforeach()
+  # In link order: i18n needs uc, uc needs its data.
+  target_link_libraries(zv_icu INTERFACE ${ZV_icui18n_ARCHIVE} ${ZV_icuuc_ARCHIVE} ${ZV_icudata_ARCHIVE}
+    ${CMAKE_DL_LIBS} Threads::Threads m)
+  target_include_directories(zv_icu INTERFACE $<TARGET_PROPERTY:ICU::uc,INTERFACE_INCLUDE_DIRECTORIES>)
+  find_package(ZLIB REQUIRED)
+  target_link_libraries(zv_sqlite INTERFACE ${ZV_sqlite3_ARCHIVE} ZLIB::ZLIB ${CMAKE_DL_LIBS} Threads::Threads m)
+  target_include_directories(zv_sqlite INTERFACE $<TARGET_PROPERTY:SQLite::SQLite3,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(zv_pugixml INTERFACE pugixml::static)
+else()
+  target_link_libraries(zv_icu INTERFACE ICU::uc ICU::i18n ICU::data)
+  target_link_libraries(zv_sqlite INTERFACE SQLite::SQLite3)
+  target_link_libraries(zv_pugixml INTERFACE pugixml::pugixml)
+endif()
+
 # The executables' allocator (outside sanitizer builds, which bring their own).
 if(ZV_MIMALLOC)
   find_package(mimalloc 2 REQUIRED)
