@@ -83,7 +83,7 @@ struct Transfer {
 };
 
 struct Transport::Impl {
-    CURLM* multi = nullptr;  // made by the network thread, published under `mutex`
+    std::atomic<CURLM*> multi{nullptr};  // made by the network thread before it first looks at the queues
     std::thread thread;
     std::thread::id threadId;
     std::mutex mutex;
@@ -103,10 +103,7 @@ struct Transport::Impl {
             curl_global_init(CURL_GLOBAL_ALL);
             CURLM* m = curl_multi_init();
             curl_multi_setopt(m, CURLMOPT_MAXCONNECTS, 32L);
-            {
-                std::lock_guard lock(mutex);
-                multi = m;
-            }
+            multi.store(m, std::memory_order_release);
             run();
         });
         threadId = thread.get_id();
@@ -114,18 +111,10 @@ struct Transport::Impl {
 
     static constexpr double kStayAwakeSeconds = 0.0005;
 
-    // After queueing, with the handle read under the lock that queued: when it was not made yet,
-    // the network thread takes the queue after making it, so there is nothing to wake.
-    static void wake(CURLM* m) {
-        if (m) curl_multi_wakeup(m);
-    }
+    // Called after queueing. Before the handle is made there is nothing to wake: the network
+    // thread takes the queues once it has made it.
     void wake() {
-        CURLM* m;
-        {
-            std::lock_guard lock(mutex);
-            m = multi;
-        }
-        wake(m);
+        if (CURLM* m = multi.load(std::memory_order_acquire)) curl_multi_wakeup(m);
     }
 
     std::atomic<bool> hasQueued{false};  // set with every push, cleared when the queues are taken
@@ -398,20 +387,17 @@ std::uint64_t Transport::start(TransferSpec spec, TransferHandlers handlers) {
     t->handlers = std::move(handlers);
     t->cancelled = std::make_shared<std::atomic<bool>>(false);
     std::uint64_t id = t->id;
-    CURLM* multi;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->flags.emplace(id, t->cancelled);
         impl_->toAdd.push_back(std::move(t));
         impl_->hasQueued = true;
-        multi = impl_->multi;
     }
-    if (!isNetworkThread()) impl_->wake(multi);  // the network thread looks at the queue before it polls
+    if (!isNetworkThread()) impl_->wake();  // the network thread looks at the queue before it polls
     return id;
 }
 
 void Transport::cancel(std::uint64_t id) {
-    CURLM* multi;
     {
         std::lock_guard lock(impl_->mutex);
         auto it = impl_->flags.find(id);
@@ -419,20 +405,17 @@ void Transport::cancel(std::uint64_t id) {
         it->second->store(true);
         impl_->toCancel.push_back(id);
         impl_->hasQueued = true;
-        multi = impl_->multi;
     }
-    impl_->wake(multi);
+    impl_->wake();
 }
 
 void Transport::post(std::function<void()> block) {
-    CURLM* multi;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->posts.push_back(std::move(block));
         impl_->hasQueued = true;
-        multi = impl_->multi;
     }
-    if (!isNetworkThread()) impl_->wake(multi);
+    if (!isNetworkThread()) impl_->wake();
 }
 
 bool Transport::isNetworkThread() const { return std::this_thread::get_id() == impl_->threadId; }
