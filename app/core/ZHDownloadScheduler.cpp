@@ -3,24 +3,14 @@
 #include <algorithm>
 
 #include "os/base/Log.h"
+#include "os/text/PercentEncoding.h"
 
 using os::Ref;
 
 namespace {
 
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Characters that cannot stand in a URL as they are.
-bool mustEscape(unsigned char c) {
-    if (c < 0x20 || c >= 0x7F) return true;
-    switch (c) {
-        case ' ': case '"': case '#': case '<': case '>': case '{': case '}':
-        case '|': case '\\': case '^': case '[': case ']': case '`':
-            return true;
-        default:
-            return false;
-    }
-}
+// Characters that can stand in a URL path as they are ("%" is handled on its own).
+constexpr os::AsciiSet kPathAllowed = os::AsciiSet::visible().removing("\"#<>{}|\\^[]`%");
 
 bool sameRequest(const ZHDownload& download, const os::URLRequest& request, bool json) {
     const os::URLRequest& mine = download.request();
@@ -58,22 +48,8 @@ Ref<os::DispatchQueue> ZHDownloadScheduler::syncQueue() {
 }
 
 std::string ZHDownloadScheduler::escapedPath(std::string_view path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(path.size());
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        auto c = static_cast<unsigned char>(path[i]);
-        // An existing escape stays, so nothing is encoded twice; a lone "%" is escaped.
-        bool escape = c == '%' ? !(i + 2 < path.size() && isHex(path[i + 1]) && isHex(path[i + 2])) : mustEscape(c);
-        if (escape) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    // An existing escape stays, so nothing is encoded twice; a lone "%" is escaped.
+    return os::percentEncodeKeepingEscapes(path, kPathAllowed);
 }
 
 os::URLRequest ZHDownloadScheduler::requestForPathCache(const std::string& path, bool cache) const {

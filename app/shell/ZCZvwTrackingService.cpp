@@ -12,6 +12,7 @@
 #include "os/device/Device.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/UserDefaults.h"
+#include "os/text/PercentEncoding.h"
 
 namespace {
 constexpr int kLogLevel = 31;
@@ -25,19 +26,8 @@ ZCZvwTrackingService::LocationProvider& locationProvider() {
     return p;
 }
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-// Bytes that go out percent-encoded after the value's own replacements.
-bool mustEscape(unsigned char c) {
-    if (c < 0x21 || c >= 0x7f) return true;
-    switch (c) {
-        case '&': case '=': case '+': case '#': case ';': case '"': case '<': case '>':
-        case '\\': case '^': case '`': case '{': case '}': case '|':
-            return true;
-        default:
-            return false;
-    }
-}
+// Bytes that go out as they are after the value's own replacements ("%" is handled on its own).
+constexpr os::AsciiSet kParamAllowed = os::AsciiSet::visible().removing("&=+#;\"<>\\^`{}|%");
 
 bool allDigits(const std::string& s) {
     if (s.empty()) return false;
@@ -121,21 +111,7 @@ std::string ZCZvwTrackingService::encodeParamValue(const std::string& value) {
         else if (c == ',') replaced += "%2C";
         else replaced += c;
     }
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(replaced.size());
-    for (std::size_t i = 0; i < replaced.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(replaced[i]);
-        bool validEscape = c == '%' && i + 2 < replaced.size() && isHex(replaced[i + 1]) && isHex(replaced[i + 2]);
-        if ((c == '%' && !validEscape) || mustEscape(c)) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return os::percentEncodeKeepingEscapes(replaced, kParamAllowed);
 }
 
 std::string ZCZvwTrackingService::encodedKeyValuePairForKey(const std::optional<std::string>& key,

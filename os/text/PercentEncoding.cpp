@@ -15,6 +15,12 @@ int hexValue(char c) {
     return -1;
 }
 
+void appendEscaped(std::string& out, unsigned char b) {
+    out.push_back('%');
+    out.push_back(kHex[b >> 4]);
+    out.push_back(kHex[b & 0xF]);
+}
+
 }  // namespace
 
 std::string percentEncode(std::string_view text, const AsciiSet& allowed) {
@@ -22,12 +28,24 @@ std::string percentEncode(std::string_view text, const AsciiSet& allowed) {
     out.reserve(text.size() + text.size() / 2);
     for (char c : text) {
         auto b = static_cast<unsigned char>(c);
-        if (allowed.contains(b)) {
-            out.push_back(c);
+        if (allowed.contains(b)) out.push_back(c);
+        else appendEscaped(out, b);
+    }
+    return out;
+}
+
+std::string percentEncodeKeepingEscapes(std::string_view text, const AsciiSet& allowed) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (b == '%' && text.size() - i >= 3 && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out.append(text.substr(i, 3));
+            i += 2;
+        } else if (b != '%' && allowed.contains(b)) {
+            out.push_back(text[i]);
         } else {
-            out.push_back('%');
-            out.push_back(kHex[b >> 4]);
-            out.push_back(kHex[b & 0xF]);
+            appendEscaped(out, b);
         }
     }
     return out;

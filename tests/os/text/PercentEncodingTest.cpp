@@ -48,6 +48,25 @@ TEST(PercentEncoding, EncodesEveryVariantFromItsSet) {
     for (const auto& c : cases) EXPECT_EQ(os::percentEncode(c.in, c.allowed), c.out) << c.name << ": " << c.in;
 }
 
+TEST(PercentEncoding, KeepsEscapesAlreadyThere) {
+    const AsciiSet allowed = AsciiSet::visible().removing("%#");
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"a%20b c", "a%20b%20c"},      // the escape stays, the space is escaped
+        {"%2f%C3%A9", "%2f%C3%A9"},    // either case of hex digit, left as written
+        {"100%", "100%25"},            // a lone "%" at the end
+        {"%4", "%254"},                // one hex digit is not an escape
+        {"%G1#", "%25G1%23"},
+        {"%%41", "%25%41"},            // the first "%" is lone, the second starts an escape
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(os::percentEncodeKeepingEscapes(c.in, allowed), c.out) << c.in;
+    // "%" in the allowed set does not let a lone one through.
+    EXPECT_EQ(os::percentEncodeKeepingEscapes("5%", AsciiSet::all()), "5%25");
+}
+
 TEST(PercentEncoding, SetAlgebra) {
     EXPECT_TRUE(AsciiSet("ab").contains('a'));
     EXPECT_FALSE(AsciiSet("ab").contains('c'));
