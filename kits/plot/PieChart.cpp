@@ -89,20 +89,8 @@ void PieChart::draw(Context& context, const Rect& plotArea) {
         if (s.startAngle == s.endAngle || radius_ <= 0) continue;
         const double mid = (s.startAngle + s.endAngle) / 2;
         const Point sc(c.x + std::cos(mid) * s.radialOffset, c.y + std::sin(mid) * s.radialOffset);
-        context.beginPath();
-        if (inner > 0) {
-            context.addArc(sc, radius_, s.startAngle, s.endAngle, clockwise);
-            context.addArc(sc, inner, s.endAngle, s.startAngle, !clockwise);
-        } else {
-            context.moveTo(sc);
-            context.addArc(sc, radius_, s.startAngle, s.endAngle, clockwise);
-        }
-        context.closePath();
-        if (s.fill) {
-            context.setFillColor(*s.fill);
-            context.fillPath();
-        }
-        if (border_) {
+        // The slice's outline: a ring segment with a hole, else a wedge from the centre.
+        auto slicePath = [&] {
             context.beginPath();
             if (inner > 0) {
                 context.addArc(sc, radius_, s.startAngle, s.endAngle, clockwise);
@@ -112,6 +100,14 @@ void PieChart::draw(Context& context, const Rect& plotArea) {
                 context.addArc(sc, radius_, s.startAngle, s.endAngle, clockwise);
             }
             context.closePath();
+        };
+        if (s.fill) {
+            slicePath();
+            context.setFillColor(*s.fill);
+            context.fillPath();
+        }
+        if (border_) {
+            slicePath();
             context.setStrokeColor(border_->color);
             context.setLineWidth(border_->width);
             context.strokePath();
