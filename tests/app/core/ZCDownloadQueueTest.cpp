@@ -11,6 +11,7 @@
 #include "os/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "NamedKey.h"
+#include "os/testing/LogCapture.h"
 
 namespace {
 
@@ -37,25 +38,6 @@ struct Deliveries {
         std::lock_guard lock(mutex);
         return std::find(items.begin(), items.end(), item) != items.end();
     }
-};
-
-class LogLines {
-public:
-    LogLines() {
-        os::setLogSink([this](os::LogLevel level, const std::string& line) {
-            std::lock_guard lock(mutex_);
-            if (level == os::LogLevel::Error) errors_.push_back(line);
-        });
-    }
-    ~LogLines() { os::setLogSink(nullptr); }
-    std::vector<std::string> errors() {
-        std::lock_guard lock(mutex_);
-        return errors_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> errors_;
 };
 
 class ZCDownloadQueueTest : public ::testing::Test {
@@ -91,7 +73,7 @@ TEST_F(ZCDownloadQueueTest, OnlyStatus200And202SucceedAndEveryReplyCallsBackOnce
         {"/t/not-json", {.status = 200, .body = "{\"a\":"}, true, 200, std::nullopt, false},
         {"/t/array", {.status = 200, .body = "[1,2]"}, true, 200, std::nullopt, false},
     };
-    LogLines log;
+    os::testing::LogCapture log;
     std::vector<ItemRef> items;
     for (auto& c : cases) {
         server.backend().script("GET", c.path, c.reply);
@@ -119,7 +101,7 @@ TEST_F(ZCDownloadQueueTest, OnlyStatus200And202SucceedAndEveryReplyCallsBackOnce
     EXPECT_EQ(items[7]->jsonArray()->size(), 2u);
     EXPECT_EQ(items[0]->jsonDictionary()->get("a").integer(), 1);
 
-    auto errors = log.errors();
+    auto errors = log.linesAt(os::LogLevel::Error);
     auto reported404 = std::count_if(errors.begin(), errors.end(), [](const std::string& line) {
         return line.find("Could not perform request:") != std::string::npos &&
                line.find("/t/missing") != std::string::npos && line.find("-HTTP Status Code: 404\n") != std::string::npos;

@@ -8,6 +8,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "os/base/Log.h"
+#include "os/testing/LogCapture.h"
 
 namespace {
 
@@ -15,25 +16,6 @@ struct QueryCase {
     const char* name;
     os::Dictionary parameters;
     std::vector<std::string> accepted;  // any of these (dictionary order is not fixed)
-};
-
-class LogCapture {
-public:
-    LogCapture() {
-        os::setLogSink([this](os::LogLevel, const std::string& line) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-        });
-    }
-    ~LogCapture() { os::setLogSink(nullptr); }
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 void useEnvironments(const std::string& selected = "Local") {
@@ -89,7 +71,7 @@ TEST(ZCNetworkUtil, PairsRenderWithAndWithoutKey) {
 
 TEST(ZCNetworkUtil, GetRequestOnTheSelectedEnvironment) {
     useEnvironments();
-    LogCapture log;
+    os::testing::LogCapture log;
 
     auto plain = ZCNetworkUtil::buildGetNSURLRequestParameters("/api/x", std::nullopt);
     ASSERT_TRUE(plain);
@@ -117,7 +99,7 @@ TEST(ZCNetworkUtil, GetRequestOnTheSelectedEnvironment) {
 
 TEST(ZCNetworkUtil, UnbuildableURLsGiveNoRequestButStillLog) {
     useEnvironments();
-    LogCapture log;
+    os::testing::LogCapture log;
     EXPECT_FALSE(ZCNetworkUtil::buildGetNSURLRequestParameters("/a b", std::nullopt));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "Built GET URL: http://127.0.0.1:8765/a b");
@@ -140,7 +122,7 @@ TEST(ZCNetworkUtil, CompleteURLKeepsItsText) {
 
 TEST(ZCNetworkUtil, PostSetsBodyAndContentTypeOnlyWithABody) {
     useEnvironments();
-    LogCapture log;
+    os::testing::LogCapture log;
     auto withBody = ZCNetworkUtil::buildPostNSURLRequestBodyDataParameters("/api/lead", os::Data{'{', '}'},
                                                                           os::Dictionary{{"src", "app"}});
     ASSERT_TRUE(withBody);
@@ -171,7 +153,7 @@ TEST(ZCNetworkUtil, ResponseJudgement) {
 
 TEST(ZCNetworkUtil, TokensAreMaskedInLogLines) {
     useEnvironments();
-    LogCapture log;
+    os::testing::LogCapture log;
     ZCNetworkUtil::buildGetNSURLRequestParameters("/api/user/items", os::Dictionary{{"zemvale_token", "s3cr3t"}});
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].find("s3cr3t"), std::string::npos) << log.lines()[0];

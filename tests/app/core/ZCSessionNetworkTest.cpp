@@ -15,6 +15,7 @@
 #include "os/runtime/DispatchQueue.h"
 #include "os/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
+#include "os/testing/LogCapture.h"
 
 namespace {
 
@@ -38,28 +39,6 @@ struct Outcome {
         std::lock_guard lock(mutex);
         return data ? std::string(data->begin(), data->end()) : "<none>";
     }
-};
-
-class LogCapture {
-public:
-    LogCapture() {
-        os::setLogSink([this](os::LogLevel level, const std::string& line) {
-            std::lock_guard lock(mutex_);
-            lines_.emplace_back(level, line);
-        });
-    }
-    ~LogCapture() { os::setLogSink(nullptr); }
-    std::vector<std::string> linesAt(os::LogLevel level) {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> out;
-        for (auto& [l, text] : lines_)
-            if (l == level) out.push_back(text);
-        return out;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::pair<os::LogLevel, std::string>> lines_;
 };
 
 class ZCSessionNetworkTest : public ::testing::Test {
@@ -110,7 +89,7 @@ TEST_F(ZCSessionNetworkTest, StatusDecidesTheOutcome) {
     for (const auto& c : cases) {
         server.backend().clearScripts();
         server.backend().script("*", "/t/status", {.status = c.status, .body = std::string(c.body)});
-        LogCapture log;
+        os::testing::LogCapture log;
 
         Outcome get;
         client.getDataWithURLParametersCallback("/t/status", std::nullopt, get.callback());
@@ -175,7 +154,7 @@ TEST_F(ZCSessionNetworkTest, UnbuildableURLFailsAtOnceOnTheCallingThread) {
 
 TEST_F(ZCSessionNetworkTest, TransportErrorsPassThroughUnchanged) {
     ZCNetworkConfiguration::sharedConfiguration()->setSelectedEnvironment("Refusing");
-    LogCapture log;
+    os::testing::LogCapture log;
     Outcome get, post;
     client.getDataWithURLParametersCallback("/t/x", std::nullopt, get.callback());
     client.postDataWithURLParametersUploadDataCallback("/t/x", std::nullopt, std::nullopt, post.callback());
@@ -291,7 +270,7 @@ TEST_F(ZCSessionNetworkTest, InstancesShareTheSharedSession) {
 
 TEST_F(ZCSessionNetworkTest, TokenNeverReachesTheLog) {
     server.backend().script("GET", "/t/user", {.body = std::string("[]")});
-    LogCapture log;
+    os::testing::LogCapture log;
     Outcome outcome;
     client.getDataWithURLParametersCallback("/t/user", os::Dictionary{{"zemvale_token", "tok-123456"}},
                                             outcome.callback());
