@@ -144,9 +144,10 @@ TEST_F(BannerViewTest, AGoneDelegateOrBannerIsNotCalled) {
     os::testing::runUntilIdle();  // the delegates are held weakly
     banner->loadRequest(request({}));
     banner->removeFromSuperview();
+    std::weak_ptr gone = banner;
     banner.reset();
-    os::testing::runUntilIdle();
-    SUCCEED();
+    os::testing::runUntilIdle();  // the load in flight ends without a banner to report to
+    EXPECT_TRUE(gone.expired());
 }
 
 }  // namespace
