@@ -15,6 +15,9 @@ namespace {
 
 std::atomic<bool> gCanSendMail{true};
 
+constexpr double kFirstRowY = 70;
+constexpr double kRowHeight = 30;
+
 const bool gResetRegistered = [] {
     registerSingletonReset("MailComposeViewController.canSendMail", [] { gCanSendMail = true; });
     return true;
@@ -49,6 +52,16 @@ void MailComposeViewController::setToRecipients(std::vector<std::string> to) {
     refreshView();
 }
 
+void MailComposeViewController::setCcRecipients(std::vector<std::string> cc) {
+    cc_ = std::move(cc);
+    refreshView();
+}
+
+void MailComposeViewController::setBccRecipients(std::vector<std::string> bcc) {
+    bcc_ = std::move(bcc);
+    refreshView();
+}
+
 void MailComposeViewController::setMessageBodyIsHTML(std::string body, bool isHTML) {
     body_ = std::move(body);
     bodyIsHTML_ = isHTML;
@@ -76,7 +89,6 @@ void MailComposeViewController::loadView() {
     auto root = viewIfLoaded();
     root->setBackgroundColor(Color::white());
     const double w = root->bounds().size.width;
-    const double h = root->bounds().size.height;
     Weak<MailComposeViewController> weakSelf = self<MailComposeViewController>();
 
     auto barButton = [&](const std::string& title, double x, MailComposeResult result) {
@@ -88,23 +100,47 @@ void MailComposeViewController::loadView() {
     barButton("Save", w / 2 - 35, MailComposeResult::Saved);
     barButton("Send", w - 74, MailComposeResult::Sent);
 
-    toLabel_ = make<Label>(Rect(10, 70, w - 20, 30));
-    subjectLabel_ = make<Label>(Rect(10, 100, w - 20, 30));
-    attachmentLabel_ = make<Label>(Rect(10, 130, w - 20, 30));
-    for (auto& l : {toLabel_, subjectLabel_, attachmentLabel_}) root->addSubview(l);
-    bodyField_ = make<ComposeBodyField>(Rect(10, 160, w - 20, std::max(0.0, h - 170)));
+    for (auto* l : {&toLabel_, &ccLabel_, &bccLabel_, &subjectLabel_, &attachmentLabel_}) {
+        *l = make<Label>(Rect(10, 0, w - 20, kRowHeight));
+        root->addSubview(*l);
+    }
+    bodyField_ = make<ComposeBodyField>(Rect(10, 0, w - 20, 0));
     bodyField_->setEditable(true);
     root->addSubview(bodyField_);
     refreshView();
 }
 
+// The header rows from the top bar down; the Cc and Bcc rows take room only when they have
+// recipients, and the body fills what is left.
 void MailComposeViewController::refreshView() {
     if (!bodyField_) return;
-    toLabel_->setText("To: " + composesheet::joined(to_));
-    subjectLabel_->setText("Subject: " + subject_);
     std::vector<std::string> names;
     for (const auto& a : attachments_) names.push_back(a.fileName);
-    attachmentLabel_->setText(names.empty() ? "" : "Attached: " + composesheet::joined(names));
+    const struct {
+        Ref<Label> label;
+        bool shown;
+        std::string text;
+    } rows[] = {
+        {toLabel_, true, "To: " + composesheet::joined(to_)},
+        {ccLabel_, !cc_.empty(), "Cc: " + composesheet::joined(cc_)},
+        {bccLabel_, !bcc_.empty(), "Bcc: " + composesheet::joined(bcc_)},
+        {subjectLabel_, true, "Subject: " + subject_},
+        {attachmentLabel_, true, names.empty() ? "" : "Attached: " + composesheet::joined(names)},
+    };
+    double y = kFirstRowY;
+    for (const auto& row : rows) {
+        row.label->setHidden(!row.shown);
+        row.label->setText(row.shown ? row.text : "");
+        if (!row.shown) continue;
+        Rect frame = row.label->frame();
+        frame.origin.y = y;
+        row.label->setFrame(frame);
+        y += kRowHeight;
+    }
+    Rect body = bodyField_->frame();
+    body.origin.y = y;
+    body.size.height = std::max(0.0, viewIfLoaded()->bounds().size.height - y - 10);
+    bodyField_->setFrame(body);
     bodyField_->setText(body_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The mail composer: a modal screen that shows what it was given (recipients, subject, body,
-// attachments) and reports one result to its delegate. Nothing is sent: the result comes from
+// attachments; the Cc and Bcc lines only when they have recipients) and reports one result to its
+// delegate. Nothing is sent: the result comes from
 // the user's buttons on the screen, or from a test through finishWithResult().
 
 #include <optional>
@@ -54,9 +55,9 @@ public:
     const std::vector<std::string>& toRecipients() const { return to_; }
     void setToRecipients(std::vector<std::string> to);
     const std::vector<std::string>& ccRecipients() const { return cc_; }
-    void setCcRecipients(std::vector<std::string> cc) { cc_ = std::move(cc); }
+    void setCcRecipients(std::vector<std::string> cc);
     const std::vector<std::string>& bccRecipients() const { return bcc_; }
-    void setBccRecipients(std::vector<std::string> bcc) { bcc_ = std::move(bcc); }
+    void setBccRecipients(std::vector<std::string> bcc);
     const std::string& messageBody() const { return body_; }
     bool isBodyHTML() const { return bodyIsHTML_; }
     void setMessageBodyIsHTML(std::string body, bool isHTML);
@@ -84,6 +85,8 @@ private:
     std::vector<MailAttachment> attachments_;
     std::optional<MailComposeResult> result_;
     Ref<Label> toLabel_;
+    Ref<Label> ccLabel_;
+    Ref<Label> bccLabel_;
     Ref<Label> subjectLabel_;
     Ref<Label> attachmentLabel_;
     Ref<TextView> bodyField_;

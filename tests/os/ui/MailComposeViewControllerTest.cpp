@@ -74,6 +74,48 @@ TEST_F(MailComposeTest, BodyFieldIsFoundByClassNameAndTakesTheCursor) {
     EXPECT_TRUE(body->isFirstResponder());
 }
 
+// The Cc and Bcc rows show only with recipients (set once the screen is up), and the rows under
+// them move down so nothing overlaps.
+TEST_F(MailComposeTest, CcAndBccRowsShowTheirRecipientsAndPushTheRowsBelowDown) {
+    struct Case {
+        std::vector<std::string> cc, bcc;
+        std::vector<std::string> rowsTopDown;  // the header rows shown, by their text
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, {"To: support@example.com", "Subject: iPhone app log data", "Attached: errorLog.txt"}},
+        {{"a@example.com", "b@example.com"}, {},
+         {"To: support@example.com", "Cc: a@example.com, b@example.com", "Subject: iPhone app log data"}},
+        {{}, {"c@example.com"}, {"To: support@example.com", "Bcc: c@example.com", "Subject: iPhone app log data"}},
+        {{"a@example.com"}, {"c@example.com"},
+         {"To: support@example.com", "Cc: a@example.com", "Bcc: c@example.com", "Subject: iPhone app log data",
+          "Attached: errorLog.txt"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.rowsTopDown.size());
+        auto c = presentComposer();
+        c->setCcRecipients(k.cc);
+        c->setBccRecipients(k.bcc);
+        EXPECT_EQ(c->ccRecipients(), k.cc);
+        EXPECT_EQ(c->bccRecipients(), k.bcc);
+        ui.layout();
+        // Each row right under the one before: a row not shown takes no room.
+        std::optional<double> previousBottom;
+        for (const auto& text : k.rowsTopDown) {
+            auto row = ui.findByText(text);
+            ASSERT_TRUE(row) << text;
+            if (previousBottom) {
+                EXPECT_DOUBLE_EQ(row->frame().minY(), *previousBottom) << text;
+            }
+            previousBottom = row->frame().maxY();
+        }
+        auto body = c->bodyField();
+        EXPECT_GE(body->frame().minY(), ui.findByText("Subject: iPhone app log data")->frame().maxY());
+        EXPECT_LE(body->frame().maxY(), c->view()->bounds().maxY());
+        c->finishWithResult(MailComposeResult::Cancelled);
+        ui.finishTransitions();
+    }
+}
+
 struct ButtonCase {
     const char* button;
     MailComposeResult result;
