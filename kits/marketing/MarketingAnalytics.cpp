@@ -53,6 +53,14 @@ Value storable(const Value& v) {
     return v;
 }
 
+// The profile value a stored row holds: storable() undone.
+Value fromStored(const Value& text) {
+    Value v = fromJSON(text);
+    if (const Dictionary* d = v.dictionary(); d && d->size() == 1 && d->get("date").isNumber())
+        return Date{d->get("date").doubleValue()};
+    return v;
+}
+
 std::string hex(const Data& data) {
     std::string text;
     char two[3];
@@ -120,8 +128,8 @@ bool MarketingAnalytics::startWithAppKey(const std::string& appKey) {
     Error error;
     db_ = SQLiteQueue::open(path, &error);
     if (db_) {
-        // The schema is set up on the database's queue, ahead of every later use, while the caller
-        // goes on. A damaged or unwritable database is closed there: the kit goes on in memory.
+        // The schema is set up on the database's queue, ahead of every later use. A damaged or
+        // unwritable database is closed there: the kit goes on in memory.
         db_->async([](SQLiteDatabase& db) {
             Error schemaError;
             for (const char* statement : kSchema) {
@@ -131,6 +139,16 @@ bool MarketingAnalytics::startWithAppKey(const std::string& appKey) {
                     return;
                 }
             }
+        });
+        // The profile of earlier runs comes back before any later call changes it, so counters
+        // and sets go on from their stored values. What was set before the start is newer and stays.
+        db_->inDatabase([this](SQLiteDatabase& db) {
+            if (!db.isOpen()) return;
+            if (auto rs = db.query("SELECT name, value FROM profile ORDER BY name"))
+                while (rs->next()) {
+                    std::string name = rs->value("name").stringValue();
+                    if (!profile_.contains(name)) profile_.set(name, fromStored(rs->value("value")));
+                }
         });
     } else {
         unavailable(error);

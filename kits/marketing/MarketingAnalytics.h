@@ -73,7 +73,8 @@ public:
     std::optional<std::pair<double, double>> location() const;
 
     // Profile: texts, numbers and dates; null deletes. Increment starts from 0 when the attribute
-    // is missing or not a number. Sets keep their values once each, in the order added.
+    // is missing or not a number. Sets keep their values once each, in the order added. Starting
+    // reads back the profile kept by earlier runs (an attribute set before the start wins).
     void setProfileAttribute(const std::string& name, Value value);
     void incrementProfileAttribute(const std::string& name, std::int64_t by = 1);
     void deleteProfileAttribute(const std::string& name);

@@ -185,6 +185,34 @@ TEST(MarketingAnalytics, QueuedDataOutlivesTheProcessButTheKeyIsNeverWritten) {
     }
 }
 
+TEST(MarketingAnalytics, AfterARelaunchTheProfileGoesOnFromWhatWasKept) {
+    {
+        auto kit = MarketingAnalytics::sharedInstance();
+        kit->startWithAppKey(kKey);
+        kit->setProfileAttribute("YardMate_LotsVisited", 3);
+        kit->addProfileAttributesToSet("Recent_Searches", {"2016 Corvo"});
+        kit->setProfileAttribute("Profile_Created", os::Date{1425564202.5});
+        kit->setProfileAttribute("Profile_Index", 7);
+        kit->waitForDatabase();
+    }
+    os::resetAllSingletons();  // a relaunch
+    auto kit = MarketingAnalytics::sharedInstance();
+    kit->setProfileAttribute("Profile_Index", 8);  // before the start: newer than the kept one
+    kit->startWithAppKey(kKey);
+    kit->incrementProfileAttribute("YardMate_LotsVisited");
+    kit->addProfileAttributesToSet("Recent_Searches", {"2015 Ardent"});
+
+    auto profile = kit->profileAttributes();
+    EXPECT_EQ(profile.get("YardMate_LotsVisited"), os::Value(4));
+    EXPECT_EQ(profile.get("Recent_Searches"), os::Value(os::Array{"2016 Corvo", "2015 Ardent"}));
+    ASSERT_TRUE(profile.get("Profile_Created").date());
+    EXPECT_EQ(*profile.get("Profile_Created").date(), os::Date{1425564202.5});
+    EXPECT_EQ(profile.get("Profile_Index"), os::Value(8));
+    auto stored = kit->storedProfile();
+    EXPECT_EQ(stored.get("YardMate_LotsVisited"), os::Value(4));
+    EXPECT_EQ(stored.get("Recent_Searches"), os::Value(os::Array{"2016 Corvo", "2015 Ardent"}));
+}
+
 TEST(MarketingAnalytics, CallsFromSeveralThreadsAreAllKept) {
     auto kit = MarketingAnalytics::sharedInstance();
     kit->startWithAppKey(kKey);
