@@ -163,6 +163,9 @@ TEST_F(ZVAppDelegateStartupTest, RelaunchOverTheSameSandboxKeepsTheProfileIndex)
     {
         auto host = launch();
         passGate(*host);
+        // A lot visited in the first run: the relaunch must not reset the counter.
+        os::kit::MarketingAnalytics::sharedInstance()->incrementProfileAttribute("YardMate_LotsVisited");
+        os::kit::MarketingAnalytics::sharedInstance()->waitForDatabase();
         host->terminate();
     }
     auto first = os::UserDefaults::standardUserDefaults()->objectForKey("Profile_Index");
@@ -184,7 +187,7 @@ TEST_F(ZVAppDelegateStartupTest, RelaunchOverTheSameSandboxKeepsTheProfileIndex)
     EXPECT_EQ(delegate->mainControllerRuns(), 1);
     EXPECT_EQ(os::UserDefaults::standardUserDefaults()->objectForKey("Profile_Index"), first);
     EXPECT_EQ(os::kit::MarketingAnalytics::sharedInstance()->profileAttributes().get("Profile_Index"), *first);
-    EXPECT_FALSE(os::kit::MarketingAnalytics::sharedInstance()->profileAttributes().contains("YardMate_LotsVisited"));
+    EXPECT_EQ(os::kit::MarketingAnalytics::sharedInstance()->profileAttributes().get("YardMate_LotsVisited"), os::Value(1));
     if (sessions) {
         EXPECT_TRUE(os::UserDefaults::standardUserDefaults()->objectForKey("sessionCount"));
     }
