@@ -1,8 +1,27 @@
 #include "os/ui/ComposeSheet.h"
 
 #include "os/ui/Button.h"
+#include "os/ui/TextView.h"
+#include "os/ui/TextViewDelegate.h"
 
 namespace os::composesheet {
+
+namespace {
+class EditForwarder : public TextViewDelegate {
+public:
+    explicit EditForwarder(std::function<void(const std::string&)> onEdit) : onEdit_(std::move(onEdit)) {}
+    void textViewDidChange(TextView& view) override { onEdit_(view.text()); }
+
+private:
+    std::function<void(const std::string&)> onEdit_;
+};
+}  // namespace
+
+std::shared_ptr<TextViewDelegate> forwardEdits(TextView& field, std::function<void(const std::string&)> onEdit) {
+    auto forwarder = std::make_shared<EditForwarder>(std::move(onEdit));
+    field.setDelegate(forwarder);
+    return forwarder;
+}
 
 Ref<Button> barButton(const std::string& title, double x, const void* target, std::function<void()> onTap) {
     auto b = make<Button>(Rect(x, 20, 70, 44));

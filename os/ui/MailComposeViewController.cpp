@@ -106,6 +106,9 @@ void MailComposeViewController::loadView() {
     }
     bodyField_ = make<ComposeBodyField>(Rect(10, 0, w - 20, 0));
     bodyField_->setEditable(true);
+    bodyEdits_ = composesheet::forwardEdits(*bodyField_, [weakSelf](const std::string& text) {
+        if (auto s = weakSelf.lock()) s->body_ = text;
+    });
     root->addSubview(bodyField_);
     refreshView();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The mail composer: a modal screen that shows what it was given (recipients, subject, body,
 // attachments; the Cc and Bcc lines only when they have recipients) and reports one result to its
-// delegate. Nothing is sent: the result comes from
-// the user's buttons on the screen, or from a test through finishWithResult().
+// delegate. The user's edits to the body are kept: messageBody() is the text as it stands. Nothing
+// is sent: the result comes from the user's buttons on the screen, or from a test through
+// finishWithResult().
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ namespace os {
 class Button;
 class Label;
 class TextView;
+class TextViewDelegate;
 class MailComposeViewController;
 
 enum class MailComposeResult { Cancelled = 0, Saved = 1, Sent = 2, Failed = 3 };
@@ -90,6 +93,7 @@ private:
     Ref<Label> subjectLabel_;
     Ref<Label> attachmentLabel_;
     Ref<TextView> bodyField_;
+    std::shared_ptr<TextViewDelegate> bodyEdits_;
 };
 
 }  // namespace os

@@ -1,7 +1,9 @@
 #pragma once
 // The text-message composer: a modal screen showing its recipients and body; it reports one
-// result (cancelled, sent, failed) to its delegate, chosen by the user's buttons or by a test.
+// result (cancelled, sent, failed) to its delegate, chosen by the user's buttons or by a test. The
+// user's edits to the body are kept: body() is the text as it stands.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@ namespace os {
 
 class Label;
 class TextView;
+class TextViewDelegate;
 class MessageComposeViewController;
 
 enum class MessageComposeResult { Cancelled = 0, Sent = 1, Failed = 2 };
@@ -57,6 +60,7 @@ private:
     std::optional<MessageComposeResult> result_;
     Ref<Label> toLabel_;
     Ref<TextView> bodyField_;
+    std::shared_ptr<TextViewDelegate> bodyEdits_;
 };
 
 }  // namespace os

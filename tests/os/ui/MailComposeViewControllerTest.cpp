@@ -74,6 +74,16 @@ TEST_F(MailComposeTest, BodyFieldIsFoundByClassNameAndTakesTheCursor) {
     EXPECT_TRUE(body->isFirstResponder());
 }
 
+// What the user types is the body, and a subject set afterwards leaves it alone.
+TEST_F(MailComposeTest, TheUsersTypingIsTheBody) {
+    auto c = presentComposer();
+    ASSERT_TRUE(ui.type(c->bodyField(), "\nline 3"));
+    EXPECT_EQ(c->messageBody(), "line 1\nline 2\nline 3");
+    c->setSubject("Another subject");
+    EXPECT_EQ(c->bodyField()->text(), "line 1\nline 2\nline 3");
+    EXPECT_EQ(c->messageBody(), "line 1\nline 2\nline 3");
+}
+
 // The Cc and Bcc rows show only with recipients (set once the screen is up), and the rows under
 // them move down so nothing overlaps.
 TEST_F(MailComposeTest, CcAndBccRowsShowTheirRecipientsAndPushTheRowsBelowDown) {

@@ -3,6 +3,7 @@
 #include "ControllerTestSupport.h"
 #include "os/testing/ComposerDriver.h"
 #include "os/ui/MessageComposeViewController.h"
+#include "os/ui/TextView.h"
 
 namespace {
 
@@ -65,6 +66,21 @@ TEST_F(MessageComposeTest, RecipientsWithoutBodyAndEveryResultDismisses) {
     EXPECT_EQ(screen->results, (std::vector<MessageComposeResult>{MessageComposeResult::Cancelled,
                                                                   MessageComposeResult::Sent,
                                                                   MessageComposeResult::Failed}));
+}
+
+// What the user types is the body, and a recipient set afterwards leaves it alone.
+TEST_F(MessageComposeTest, TheUsersTypingIsTheBody) {
+    screen->textDealer("5551234567");
+    ui.finishTransitions();
+    auto c = composers.messageComposer();
+    ASSERT_TRUE(c);
+    auto field = ui.find<os::TextView>();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(ui.type(field, "Is the 2016 Corvo still there?"));
+    EXPECT_EQ(c->body(), std::optional<std::string>("Is the 2016 Corvo still there?"));
+    c->setRecipients({"5551234567", "5559876543"});
+    EXPECT_EQ(field->text(), "Is the 2016 Corvo still there?");
+    EXPECT_EQ(c->body(), std::optional<std::string>("Is the 2016 Corvo still there?"));
 }
 
 TEST_F(MessageComposeTest, UserTapsSend) {
