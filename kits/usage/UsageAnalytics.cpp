@@ -1,6 +1,8 @@
 #include "kits/usage/UsageAnalytics.h"
 
 #include "kits/common/SandboxQueue.h"
+#include "kits/usage/UsageHit.h"
+#include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/runtime/DispatchQueue.h"
 
@@ -61,8 +63,24 @@ void UsageAnalytics::setDispatchHandler(DispatchHandler handler) {
     handler_ = std::move(handler);
 }
 
+void UsageAnalytics::note(UsageLogLevel level, const std::string& message) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (level == UsageLogLevel::None || level > logLevel_) return;
+    }
+    os::LogLevel platform = os::LogLevel::Debug;
+    switch (level) {
+        case UsageLogLevel::Error: platform = os::LogLevel::Error; break;
+        case UsageLogLevel::Warning: platform = os::LogLevel::Warn; break;
+        case UsageLogLevel::Info: platform = os::LogLevel::Info; break;
+        default: break;
+    }
+    os::log(platform, "usage analytics: " + message);
+}
+
 void UsageAnalytics::queueHit(const Dictionary& hit) {
     queue_->append(hit);
+    note(UsageLogLevel::Verbose, "queued a " + hit.get(kUsageFieldHitType).stringValue() + " hit");
     std::lock_guard lock(mutex_);
     if (interval_ <= 0 || dispatchScheduled_) return;
     dispatchScheduled_ = true;
@@ -81,11 +99,23 @@ void UsageAnalytics::dispatch() {
     }
     auto hits = queue_->records();
     if (hits.empty()) return;
-    if (handler && !handler(hits)) return;
+    const std::string count = std::to_string(hits.size()) + (hits.size() == 1 ? " hit" : " hits");
+    if (handler && !handler(hits)) {
+        note(UsageLogLevel::Warning, "dispatch of " + count + " refused; kept for the next one");
+        return;
+    }
     queue_->removeFirst(hits.size());
-    std::lock_guard lock(mutex_);
-    for (const auto& hit : hits)
-        if (hit.dictionary()) dispatched_.push_back(*hit.dictionary());
+    std::size_t dropped = 0;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& hit : hits)
+            if (hit.dictionary())
+                dispatched_.push_back(*hit.dictionary());
+            else
+                ++dropped;
+    }
+    if (dropped) note(UsageLogLevel::Error, "dropped " + std::to_string(dropped) + " queued record(s) that are not hits");
+    note(UsageLogLevel::Info, "dispatched " + count);
 }
 
 std::vector<Value> UsageAnalytics::queuedHits() const { return queue_->records(); }

@@ -2,6 +2,8 @@
 // The usage-analytics kit: its settings, its trackers (one per tracking id) and the dispatch of
 // queued hits. Hits wait in the sandbox (Library/UsageAnalytics/hits.jsonl) until dispatched: by
 // dispatch(), or on their own `dispatchPeriod` seconds (on os::Clock) after the first one waiting.
+// The kit logs (os::log) what its log level lets through: a dropped hit that is not a dictionary as
+// an error, a refused batch as a warning, a dispatched batch as info, every queued hit as verbose.
 #include <functional>
 #include <map>
 #include <mutex>
@@ -49,6 +51,8 @@ public:
     void queueHit(const Dictionary& hit);
 
 private:
+    void note(UsageLogLevel level, const std::string& message) const;
+
     mutable std::mutex mutex_;
     bool trackExceptions_ = true;
     double interval_ = 120;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kits/usage/UsageHit.h"
+#include "os/testing/LogCapture.h"
 #include "os/testing/Testing.h"
 
 namespace {
@@ -63,6 +64,41 @@ TEST(UsageAnalytics, HitsWaitInTheSandboxUntilTheDispatchInterval) {
     kit->setDispatchHandler(nullptr);
     kit->dispatch();
     EXPECT_EQ(kit->dispatchedHits().size(), 3u);
+}
+
+// The kit's own log follows its level: a queued hit is verbose, a dispatched batch info, a refused
+// one a warning; None says nothing.
+TEST(UsageAnalytics, TheLogLevelChoosesWhatTheKitLogs) {
+    struct Case {
+        UsageLogLevel level;
+        std::size_t warnings, infos, debugs;
+    };
+    const Case cases[] = {
+        {UsageLogLevel::None, 0, 0, 0},    {UsageLogLevel::Error, 0, 0, 0},   {UsageLogLevel::Warning, 1, 0, 0},
+        {UsageLogLevel::Info, 1, 1, 0},    {UsageLogLevel::Verbose, 1, 1, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.level));
+        auto kit = os::make<UsageAnalytics>();
+        kit->setDispatchPeriod(0);
+        kit->setLogLevel(k.level);
+        auto tracker = kit->tracker("TRK-1");
+        os::testing::LogCapture log;
+        tracker->send(UsageHit::screen());
+        kit->setDispatchHandler([](const std::vector<os::Value>&) { return false; });
+        kit->dispatch();
+        kit->setDispatchHandler(nullptr);
+        kit->dispatch();
+        EXPECT_EQ(kit->dispatchedHits().size(), 1u);
+        EXPECT_EQ(log.linesAt(os::LogLevel::Warn).size(), k.warnings);
+        EXPECT_EQ(log.linesAt(os::LogLevel::Info).size(), k.infos);
+        EXPECT_EQ(log.linesAt(os::LogLevel::Debug).size(), k.debugs);
+        EXPECT_TRUE(log.linesAt(os::LogLevel::Error).empty());
+        if (k.infos) {
+            EXPECT_NE(log.linesAt(os::LogLevel::Info)[0].find("dispatched 1 hit"), std::string::npos);
+        }
+        EXPECT_TRUE(kit->queuedHits().empty());  // also waits for the file before the next case
+    }
 }
 
 }  // namespace
