@@ -34,8 +34,15 @@ void LocationManager::requestWhenInUseAuthorization() {
 }
 
 void LocationManager::startUpdatingLocation() {
+    const bool wasUpdating = updating_;
     updating_ = true;
     auto status = hub_->status();
+    const bool authorized = status == kAuthorizationStatusAuthorizedAlways || status == kAuthorizationStatusAuthorizedWhenInUse;
+    if (hub_->servicesEnabled() && authorized && !wasUpdating) {
+        // A device that already knows where it is says so at once, without waiting for a move.
+        if (auto known = hub_->position()) deviceDidUpdateLocations({known});
+        return;
+    }
     if (!hub_->servicesEnabled() || status == kAuthorizationStatusDenied || status == kAuthorizationStatusRestricted) {
         auto self = std::static_pointer_cast<LocationManager>(shared_from_this());
         Error error(kLocationErrorDomain, kLocationErrorDenied,

@@ -4,7 +4,8 @@
 // - Positions come from the device (in tests and with --location, from os::LocationDriver). A
 //   manager delivers every fix it is given while it is updating, subject only to its distance
 //   filter; the age (from the timestamp) and the accuracy travel with the fix and the caller
-//   decides whether to use it.
+//   decides whether to use it. Starting to update while authorised delivers the device's newest
+//   position, when it has one, without waiting for the next move.
 // - Authorisation, whether location services are enabled and whether region monitoring is
 //   available are facts of the device, shared by every manager.
 // - Monitored regions are the application's, shared by every manager, kept in the sandbox's

@@ -120,6 +120,40 @@ TEST(LocationManager, UpdatesAreDeliveredOnMainWithTheReportingManagerAsTheDrive
     EXPECT_EQ(a.recorder->calls.size(), 2u);
 }
 
+// A device that already knows where it is tells a manager that starts, without waiting for a move;
+// only while authorised, and only on the start (not on starting again).
+TEST(LocationManager, StartingHandsOverTheNewestKnownPosition) {
+    struct Case {
+        const char* name;
+        os::AuthorizationStatus status;
+        bool positionKnown;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"authorised, known", os::kAuthorizationStatusAuthorizedWhenInUse, true, {"update 1"}},
+        {"authorised, unknown", os::kAuthorizationStatusAuthorizedAlways, false, {}},
+        {"not determined, known", os::kAuthorizationStatusNotDetermined, true, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        os::resetAllSingletons();
+        Managed m;
+        if (k.status != os::kAuthorizationStatusNotDetermined) os::LocationDriver::setAuthorizationStatus(k.status);
+        if (k.positionKnown) moveTo(kLot);
+        os::testing::runUntilIdle();
+        m.recorder->calls.clear();
+
+        m.manager->startUpdatingLocation();
+        m.manager->startUpdatingLocation();  // again: nothing more
+        os::testing::runUntilIdle();
+        EXPECT_EQ(m.recorder->events(), k.events);
+        if (!k.events.empty()) {
+            EXPECT_EQ(m.manager->location(), os::LocationDriver::currentLocation());
+            EXPECT_TRUE(m.recorder->calls[0].onMain);
+        }
+    }
+}
+
 TEST(LocationManager, DistanceFilterDropsSmallMoves) {
     Managed m;
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
