@@ -140,6 +140,13 @@ bool MarketingAnalytics::startWithAppKey(const std::string& appKey) {
                 }
             }
         });
+        // A session an earlier run left open (the process ended first) closes at its last event,
+        // else where it opened, so that it goes out with the next upload.
+        db_->async([](SQLiteDatabase& db) {
+            if (!db.isOpen()) return;
+            db.execute("UPDATE sessions SET closed = COALESCE((SELECT MAX(time) FROM events WHERE events.session = "
+                       "sessions.uuid), opened) WHERE closed IS NULL");
+        });
         // The profile of earlier runs comes back before any later call changes it, so counters
         // and sets go on from their stored values. What was set before the start is newer and stays.
         db_->inDatabase([this](SQLiteDatabase& db) {

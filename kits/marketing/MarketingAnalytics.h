@@ -46,7 +46,8 @@ public:
     bool isStarted() const;
     bool hasAppKey(const std::string& appKey) const;  // tests: the key it was started with
 
-    // Sessions: opening an open session and closing a closed one do nothing.
+    // Sessions: opening an open session and closing a closed one do nothing. A session an earlier
+    // run left open is closed at the start, at its last event (else where it opened).
     void openSession();
     void closeSession();
     bool isSessionOpen() const;

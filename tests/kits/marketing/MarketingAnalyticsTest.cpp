@@ -6,6 +6,7 @@
 
 #include "os/base/Singleton.h"
 #include "os/storage/FileManager.h"
+#include "os/testing/Testing.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ TEST(MarketingAnalytics, QueuedDataOutlivesTheProcessButTheKeyIsNeverWritten) {
         auto kit = MarketingAnalytics::sharedInstance();
         kit->startWithAppKey(kKey);
         kit->openSession();
+        os::testing::advance(90);
         kit->tagEvent("YardMate_TimeOnLot", os::Dictionary{{"timeOnLotMins", "12"}});
         kit->setProfileAttribute("Profile_Index", 42);
         kit->waitForDatabase();
@@ -172,7 +174,16 @@ TEST(MarketingAnalytics, QueuedDataOutlivesTheProcessButTheKeyIsNeverWritten) {
     ASSERT_EQ(kit->storedEvents().size(), 1u);
     EXPECT_EQ(kit->storedEvents()[0].get("name").stringValue(), "YardMate_TimeOnLot");
     EXPECT_EQ(kit->storedProfile().get("Profile_Index"), os::Value(42));
-    EXPECT_EQ(kit->storedSessions().size(), 1u);  // never closed, still kept
+    // Never closed: kept, and closed at its last event so the next upload takes it.
+    auto sessions = kit->storedSessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_DOUBLE_EQ(sessions[0].get("closed").doubleValue() - sessions[0].get("opened").doubleValue(), 90);
+    kit->openSession();  // this run's own stays open
+    kit->upload();
+    ASSERT_EQ(kit->uploads().size(), 1u);
+    EXPECT_EQ(kit->uploads()[0][0]["type"].stringValue(), "session");
+    EXPECT_EQ(kit->storedSessions().size(), 1u);
+    EXPECT_TRUE(kit->storedSessions()[0].get("closed").isNull());
 
     auto fm = os::FileManager::defaultManager();
     auto folder = MarketingAnalytics::databasePath().substr(0, MarketingAnalytics::databasePath().rfind('/'));
