@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/InstallList.h"
 #include "app/core/SMProtocolCrashWorkaround.h"
 #include "app/shell/ZVAppDelegate.h"
+#include "app/shell/ZVInstaller.h"
 #include "os/host/HostMain.h"
 #include "os/host/HostOptions.h"
 #include "kits/logging/Logging.h"
@@ -40,6 +42,7 @@ bool hasOption(int argc, char** argv, const std::string& name) {
 int main(int argc, char** argv) {
     SMProtocolCrashWorkaround::install();
     ZVAppDelegate::registerClass();
+    zvInstallAll(ZVInstaller::shared());
     ZVAppDelegate::setProcessArguments(argc, argv);
 
     std::vector<std::string> storage(argv, argv + argc);
