@@ -1,9 +1,11 @@
 #include "app/shell/ZHHomeController.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "app/shell/ZCTrackingEvent.h"
+#include "app/shell/ZVInstaller.h"
+#include "app/shell/services/ZVShellAds.h"
+#include "app/shell/services/ZVShellFinder.h"
 #include "app/shell/ZCTrackingService.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/base/Log.h"
@@ -19,15 +21,6 @@
 #include "os/ui/ViewAnimation.h"
 
 namespace {
-
-std::mutex& hooksMutex() {
-    static std::mutex m;
-    return m;
-}
-ZHHomeController::Hooks& hooksSlot() {
-    static ZHHomeController::Hooks h;
-    return h;
-}
 
 constexpr double kAdHeight = 90;
 
@@ -60,16 +53,6 @@ void setSubviewsHighlighted(const os::Ref<os::View>& view, bool highlighted) {
 }
 
 }  // namespace
-
-void ZHHomeController::setHooks(Hooks hooks) {
-    std::lock_guard lock(hooksMutex());
-    hooksSlot() = std::move(hooks);
-}
-
-ZHHomeController::Hooks ZHHomeController::hooks() {
-    std::lock_guard lock(hooksMutex());
-    return hooksSlot();
-}
 
 ZHHomeController::ZHHomeController() { prepareControllers(); }
 
@@ -109,7 +92,7 @@ void ZHHomeController::viewDidLoad() {
         }
     }
     if (adView_) {
-        if (auto setAd = hooks().setAdView) setAd(adView_);
+        if (auto ads = zvService<ZVShellAds>()) ads->setAdView(adView_);
     }
     if (!childViewControllers().empty()) {
         auto child = childViewControllers().front();
@@ -130,7 +113,7 @@ void ZHHomeController::viewDidAppear(bool animated) {
 
 void ZHHomeController::didRotateFromInterfaceOrientation(os::InterfaceOrientation from) {
     os::ViewController::didRotateFromInterfaceOrientation(from);
-    if (auto refresh = hooks().refreshAd) refresh();
+    if (auto ads = zvService<ZVShellAds>()) ads->refreshAd();
 }
 
 void ZHHomeController::didReceiveMemoryWarning() {
@@ -172,7 +155,8 @@ void ZHHomeController::setNavIndexForce(int index, bool force) {
             int target = current->view()->transform().isIdentity() ? kPositionPeeled : kPositionInPlace;
             int position = target == kPositionPeeled ? kPositionInPlace : kPositionPeeled;
             if (index == 0) {
-                if (auto dismiss = hooks().dismissStyleDetail; dismiss && dismiss(next)) target = kPositionInPlace;
+                if (auto finder = zvService<ZVShellFinder>(); finder && finder->dismissStyleDetail(next))
+                    target = kPositionInPlace;
             }
             if (target != position) {
                 animateChildControllerPosition(current, target, [weak, target] {
@@ -235,7 +219,7 @@ os::Ref<os::ViewController> ZHHomeController::controllerForIndexInitNew(unsigned
 void ZHHomeController::transitionFromToFinderControllerWithData(const os::Ref<os::ViewController>&,
                                                                 const os::Ref<os::Object>& result) {
     auto finder = controllerForIndexInitNew(0, false);
-    if (auto set = hooks().setFinderResult; set && finder) set(finder, result);
+    if (auto service = zvService<ZVShellFinder>(); service && finder) service->setFinderResult(finder, result);
     setNavIndex(0);
 }
 

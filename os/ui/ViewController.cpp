@@ -2,6 +2,7 @@
 
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
+#include "os/ui/Application.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/PopoverController.h"
 #include "os/ui/Storyboard.h"
@@ -511,18 +512,37 @@ void Window::setRootViewController(const Ref<ViewController>& controller) {
     if (rootViewController_ == controller) return;
     auto old = rootViewController_;
     if (old) {
-        old->beginAppearanceTransition(false, false);
+        bool appeared = !rootAppearancePending_;
+        if (appeared) old->beginAppearanceTransition(false, false);
         if (auto v = old->viewIfLoaded(); v && v->superview().get() == this) v->removeFromSuperview();
-        old->endAppearanceTransition();
+        if (appeared) old->endAppearanceTransition();
     }
     rootViewController_ = controller;
+    rootAppearancePending_ = false;
     if (!controller) return;
     auto v = controller->view();
     v->setFrame(bounds());
     v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     addSubview(v);
+    if (isHidden()) {
+        rootAppearancePending_ = true;
+        return;
+    }
     controller->beginAppearanceTransition(true, false);
     controller->endAppearanceTransition();
+}
+
+void Window::makeKeyAndVisible() {
+    auto app = Application::sharedApplication();
+    auto me = window();
+    app->addWindow(me);
+    app->setKeyWindow(me);
+    setHidden(false);
+    if (rootAppearancePending_ && rootViewController_) {
+        rootAppearancePending_ = false;
+        rootViewController_->beginAppearanceTransition(true, false);
+        rootViewController_->endAppearanceTransition();
+    }
 }
 
 }  // namespace os

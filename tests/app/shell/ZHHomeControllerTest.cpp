@@ -1,6 +1,7 @@
 // The tablet root: first appearance, peeling the shown section under a glass pane and back, the
 // two-step switch with requests dropped while it runs, memory warnings, the finder's special
 // cases, the ad hooks and later appearances.
+#include "ShellFakes.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -62,19 +63,19 @@ protected:
         ZCTrackingService::sharedInstance()->setZvwTrackingService(pixel);
         factory = os::make<os::kit::ComponentFactory>(os::make<TabletAssembly>());
         os::kit::ComponentFactory::setDefaultFactory(factory);
-        ZHHomeController::setHooks({
-            .setAdView = [this](const os::Ref<os::View>& ad) { handedAd = ad; },
-            .refreshAd = [this] { ++adRefreshes; },
-            .dismissStyleDetail = [this](const os::Ref<os::ViewController>&) {
-                bool had = showsStyleDetail;
-                showsStyleDetail = false;
-                return had;
-            },
-            .setFinderResult = [this](const os::Ref<os::ViewController>& finder, const os::Ref<os::Object>& result) {
-                finderGotResult = finder;
-                givenResult = result;
-            },
-        });
+        auto ads = installFake<FakeAds, ZVShellAds>();
+        ads->set = [this](const os::Ref<os::View>& ad) { handedAd = ad; };
+        ads->refresh = [this] { ++adRefreshes; };
+        auto finder = installFake<FakeFinder, ZVShellFinder>();
+        finder->dismiss = [this](const os::Ref<os::ViewController>&) {
+            bool had = showsStyleDetail;
+            showsStyleDetail = false;
+            return had;
+        };
+        finder->result = [this](const os::Ref<os::ViewController>& f, const os::Ref<os::Object>& result) {
+            finderGotResult = f;
+            givenResult = result;
+        };
         ZHHomeController::registerScene();
         home = os::cast<ZHHomeController>(os::make<os::Storyboard>("iPad")->instantiateViewControllerWithIdentifier("Home"));
         ASSERT_TRUE(home);
@@ -85,7 +86,6 @@ protected:
         os::testing::runUntilIdle();
     }
     void TearDown() override {
-        ZHHomeController::setHooks({});
         os::kit::ComponentFactory::setDefaultFactory(nullptr);
         os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
     }
