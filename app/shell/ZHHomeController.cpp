@@ -23,6 +23,7 @@
 namespace {
 
 constexpr double kAdHeight = 90;
+constexpr double kTrayTitleFontSize = 10;
 
 // A pane that also takes touches falling inside a subview lying outside its bounds.
 class GlassPaneView : public os::View {
@@ -339,6 +340,8 @@ void ZHHomeController::registerScene() {
                  item->setAccessibilityLabel(std::string("Tray ") + titles[i]);
                  auto button = os::make<os::Button>(os::Rect(0, 0, kLeftMargin, 50));
                  button->setTitleForState(std::string(titles[i]), os::ControlStateNormal);
+                 // Small enough that the longest title reads in full across the 52-point strip.
+                 button->titleLabel()->setFont(os::Font::systemFont(kTrayTitleFontSize));
                  button->setUserInteractionEnabled(false);
                  item->addSubview(button);
                  tray->addSubview(item);

@@ -1,4 +1,5 @@
 #include "os/ui/ViewController.h"
+#include "os/ui/MainThreadCheck.h"
 
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
@@ -228,6 +229,7 @@ void ViewController::setStoryboard(Ref<Storyboard> storyboard, std::string scene
 // ---- Containment ----
 
 void ViewController::addChildViewController(const Ref<ViewController>& child) {
+    checkMainThread("ViewController::addChildViewController");
     if (!child || child.get() == this) return;
     if (auto old = child->parent()) {
         if (old.get() == this) return;
@@ -283,6 +285,7 @@ Ref<ViewController> ViewController::presentingViewController() const {
 }
 
 bool ViewController::presentViewController(const Ref<ViewController>& controller, bool animated, Completion completion) {
+    checkMainThread("ViewController::presentViewController");
     if (!controller) return false;
     ViewController* presenterRaw = rootAncestor();
     auto presenter = presenterRaw->self<ViewController>();
@@ -341,6 +344,7 @@ bool ViewController::presentViewController(const Ref<ViewController>& controller
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, Completion completion) {
+    checkMainThread("ViewController::dismissViewController");
     auto keep = self<ViewController>();
     // The presenter dismisses what it presented; a presented controller (or anything inside it)
     // asks its presenter.

@@ -18,7 +18,7 @@
 #include "kits/usage/UsageAnalytics.h"
 #include "os/base/NotificationCenter.h"
 #include "os/host/HeadlessHost.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // The tablet root: first appearance, peeling the shown section under a glass pane and back, the
 // two-step switch with requests dropped while it runs, memory warnings, the finder's special
 // cases, the ad hooks and later appearances.
-#include "ShellFakes.h"
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "ShellFakes.h"
 #include "TrackingTestSupport.h"
+#include "os/ui/Button.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCTrackingService.h"
 #include "app/shell/ZVAssembly_iPad.h"
@@ -129,6 +130,16 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ZHHomeControllerTest, EveryTrayTitleReadsInFullAcrossTheStrip) {
+    for (const auto& item : home->navTray()->subviews()) {
+        auto button = os::cast<os::Button>(item->subviews().front());
+        ASSERT_TRUE(button);
+        auto label = button->titleLabel();
+        SCOPED_TRACE(label->text());
+        EXPECT_LE(label->intrinsicContentSize().width, ZHHomeController::kLeftMargin - 4);
+    }
+}
 
 TEST_F(ZHHomeControllerTest, FirstAppearanceSlidesTheFinderInFromTheRight) {
     EXPECT_EQ(home->navIndex(), 0);

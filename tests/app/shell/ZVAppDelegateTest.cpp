@@ -28,7 +28,7 @@
 #include "os/net/URLCache.h"
 #include "os/runtime/Clock.h"
 #include "os/storage/UserDefaults.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"

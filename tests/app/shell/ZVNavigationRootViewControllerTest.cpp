@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <atomic>
 #include <map>
@@ -378,7 +379,9 @@ TEST_F(ZVNavigationRootViewControllerTest, ScenarioWalksTheDrawerThroughEverySec
     std::string dir = os::testing::TestEnvironment::sandboxFolder() + "/snapshots";
     os::ScenarioRunner runner;
     runner.setSnapshotDirectory(dir);
-    auto path = std::filesystem::path(__FILE__).parent_path() / "scenarios" / "PhoneDrawerTour.scenario";
+    const char* source = std::getenv("ZV_SOURCE_DIR");
+    ASSERT_TRUE(source) << "ZV_SOURCE_DIR names the source tree";
+    auto path = std::filesystem::path(source) / "tests" / "app" / "shell" / "scenarios" / "PhoneDrawerTour.scenario";
     auto result = runner.runFile(path.string());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.snapshots.size(), 9u);
