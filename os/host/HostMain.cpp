@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "os/base/Log.h"
+#include "os/device/LocationRoute.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
 #include "os/host/ScenarioRunner.h"
@@ -26,6 +27,13 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
     if (!delegate) {
         log(LogLevel::Error, "host: no application delegate class named \"" + delegateClass + "\"");
         return 1;
+    }
+    // The device follows the --location route from start-up, on the clock.
+    if (auto routeError = LocationRoute::playFromArguments(argc, argv)) {
+        std::string message = "--location: " + routeError->localizedDescription();
+        log(LogLevel::Error, "host: " + message);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 2;
     }
     HeadlessHost host(delegate, HeadlessHost::optionsFrom(*options));
     host.launch();

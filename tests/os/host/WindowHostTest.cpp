@@ -22,7 +22,9 @@
 namespace {
 
 // Starts `Xvfb -displayfd`, which picks a free display and writes its number once it accepts
-// connections; reading the pipe is the wait.
+// connections; reading the pipe is the wait. One serves the whole test program: SDL keeps its
+// video subsystem (and its connection) for the process, so the server must outlive every test
+// and repetition; it is ended when the program exits.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
@@ -55,6 +57,11 @@ public:
     }
     const std::string& display() const { return display_; }
 
+    static VirtualDisplay& shared() {
+        static VirtualDisplay display;
+        return display;
+    }
+
 private:
     pid_t pid_ = -1;
     std::string display_;
@@ -71,7 +78,7 @@ SDL_Event mouse(Uint32 type, os::Point p, double scale) {
 }
 
 TEST(WindowHostTest, ClickWheelAndTextReachTheAppAndTheFrameShowsIt) {
-    VirtualDisplay x;
+    auto& x = VirtualDisplay::shared();
     if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
     setenv("DISPLAY", x.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
