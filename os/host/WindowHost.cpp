@@ -13,6 +13,7 @@
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/Application.h"
+#include "os/ui/BrowserViewController.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TextField.h"
 #include "os/ui/TextView.h"
@@ -33,6 +34,60 @@ struct WindowHost::Impl {
     bool sdlStarted = false;
     std::vector<std::uint32_t> lastFrame;  // ARGB, read back after drawing
 
+    // The browser window, while a page is shown.
+    struct Page {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        int textureWidth = 0, textureHeight = 0;
+        Ref<Window> osWindow;
+        Ref<BrowserViewController> controller;
+        bool touching = false;
+        bool closeRequested = false;
+    } page;
+
+    bool isPageWindow(Uint32 id) const { return page.window && SDL_GetWindowID(page.window) == id; }
+    static Uint32 windowIDOf(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID;
+        case SDL_MOUSEMOTION: return e.motion.windowID;
+        case SDL_MOUSEWHEEL: return e.wheel.windowID;
+        case SDL_TEXTINPUT: return e.text.windowID;
+        case SDL_KEYDOWN: return e.key.windowID;
+        case SDL_WINDOWEVENT: return e.window.windowID;
+        default: return 0;
+        }
+    }
+
+    void openPage(const std::string& url) {
+        if (page.controller && page.controller->url() == url) return;
+        closePage();
+        const int pw = std::max(1, static_cast<int>(std::lround(kPageWidth * scale)));
+        const int ph = std::max(1, static_cast<int>(std::lround(kPageHeight * scale)));
+        Uint32 flags = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        page.window = SDL_CreateWindow(url.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pw, ph, flags);
+        if (page.window) page.renderer = SDL_CreateRenderer(page.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!page.window || !page.renderer) {
+            log(LogLevel::Warn, std::string("host: cannot open a browser window: ") + SDL_GetError());
+            closePage();
+            return;
+        }
+        page.osWindow = make<Window>(Rect(0, 0, kPageWidth, kPageHeight));
+        page.controller = make<BrowserViewController>(url);
+        page.controller->setCloseHandler([this] { page.closeRequested = true; });
+        page.osWindow->setRootViewController(page.controller);
+    }
+
+    void closePage() {
+        if (page.texture) SDL_DestroyTexture(page.texture);
+        if (page.renderer) SDL_DestroyRenderer(page.renderer);
+        if (page.window) SDL_DestroyWindow(page.window);
+        page = Page{};
+    }
+
+    static constexpr double kPageWidth = 480, kPageHeight = 640;
+
     Point toPoints(int x, int y) const { return {x / scale, y / scale}; }
 
     void pumpMain() {
@@ -45,7 +100,9 @@ struct WindowHost::Impl {
     Ref<Window> keyWindow() const { return Application::sharedApplication()->keyWindow(); }
 
     void handle(const SDL_Event& e) {
-        auto w = keyWindow();
+        bool toPage = isPageWindow(windowIDOf(e));
+        auto w = toPage ? page.osWindow : keyWindow();
+        bool& touching = toPage ? page.touching : this->touching;
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || !w) break;
@@ -137,7 +194,31 @@ struct WindowHost::Impl {
         SDL_RenderPresent(renderer);
     }
 
+    void drawPage() {
+        if (!page.window || !page.osWindow) return;
+        SDL_SetRenderDrawColor(page.renderer, 255, 255, 255, 255);
+        SDL_RenderClear(page.renderer);
+        page.osWindow->layoutIfNeeded();
+        page.controller->layoutView();
+        auto image = page.osWindow->snapshot();
+        if (image && image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+            if (!page.texture || page.textureWidth != image->pixelWidth() || page.textureHeight != image->pixelHeight()) {
+                if (page.texture) SDL_DestroyTexture(page.texture);
+                page.textureWidth = image->pixelWidth();
+                page.textureHeight = image->pixelHeight();
+                page.texture = SDL_CreateTexture(page.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                 page.textureWidth, page.textureHeight);
+            }
+            if (page.texture) {
+                SDL_UpdateTexture(page.texture, nullptr, image->pixels().data(), page.textureWidth * 4);
+                SDL_RenderCopy(page.renderer, page.texture, nullptr, nullptr);
+            }
+        }
+        SDL_RenderPresent(page.renderer);
+    }
+
     void destroy() {
+        closePage();
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -197,15 +278,20 @@ bool WindowHost::step() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT ||
-            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && d.isPageWindow(e.window.windowID)) {
+            d.page.closeRequested = true;
+            continue;
+        }
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             open = false;
             continue;
         }
         d.handle(e);
         d.pumpMain();
     }
+    if (d.page.closeRequested) d.closePage();
     d.draw();
+    d.drawPage();
     return open;
 }
 
@@ -218,6 +304,16 @@ int WindowHost::run() {
     close();
     return 0;
 }
+
+void WindowHost::showPage(const std::string& url) {
+    if (impl_->window) impl_->openPage(url);
+}
+
+bool WindowHost::isShowingPage() const { return impl_->page.window != nullptr; }
+
+Ref<ViewController> WindowHost::pageController() const { return impl_->page.controller; }
+
+void WindowHost::closePage() { impl_->closePage(); }
 
 Size WindowHost::pixelSize() const { return {static_cast<double>(impl_->width), static_cast<double>(impl_->height)}; }
 double WindowHost::scale() const { return impl_->scale; }

@@ -13,7 +13,9 @@
 #include "SampleApp.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/WindowHost.h"
+#include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/ui/BrowserViewController.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableView.h"
 #include "os/ui/TextField.h"
@@ -163,6 +165,58 @@ TEST(WindowHostTest, ClickWheelAndTextReachTheAppAndTheFrameShowsIt) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(host.step());
+    host.close();
+}
+
+// A page opened outside the application shows in a browser window of its own: the address line,
+// Close, and the page; Close ends that window only.
+TEST(WindowHostTest, APageShowsInABrowserWindowThatClosesAlone) {
+    auto& x = VirtualDisplay::shared();
+    if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    hosttest::registerSampleApp();
+    os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass));
+    ASSERT_TRUE(app.launch());
+    os::WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.open(&error)) << error;
+    ASSERT_TRUE(host.step());
+
+    const std::string url = "http://127.0.0.1:1/help";
+    host.showPage(url);
+    ASSERT_TRUE(host.isShowingPage());
+    ASSERT_TRUE(host.step());
+    auto browser = std::dynamic_pointer_cast<os::BrowserViewController>(host.pageController());
+    ASSERT_TRUE(browser);
+    os::testing::UIDriver page(browser->view()->window());
+    auto address = std::dynamic_pointer_cast<os::Label>(page.findByLabel("Address"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), url);
+    auto close = page.findByLabel("Close");
+    ASSERT_TRUE(close);
+    // Nothing listens there: the page says it could not be loaded.
+    for (int i = 0; i < 100 && browser->failureText().empty(); ++i) {
+        os::testing::waitForIdle();
+        host.step();
+    }
+    EXPECT_EQ(browser->failureText().rfind("The page could not be loaded.", 0), 0u) << browser->failureText();
+
+    // The browser's own desktop window, found by its title.
+    SDL_Window* pageWindow = nullptr;
+    for (Uint32 id = 1; id < 64 && !pageWindow; ++id)
+        if (auto* w = SDL_GetWindowFromID(id); w && url == SDL_GetWindowTitle(w)) pageWindow = w;
+    ASSERT_TRUE(pageWindow);
+    os::Point at = close->convertPointToView(close->bounds().center(), browser->view()->window());
+    for (auto type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        auto e = mouse(type, at, host.scale());
+        e.button.windowID = SDL_GetWindowID(pageWindow);
+        SDL_PushEvent(&e);
+    }
+    EXPECT_TRUE(host.step());  // the application's window stays
+    EXPECT_FALSE(host.isShowingPage());
+    EXPECT_TRUE(host.isOpen());
     host.close();
 }
 
