@@ -8,12 +8,16 @@
 
 #include "os/base/Log.h"
 #include "os/device/Device.h"
+#include "os/device/UserNotifications.h"
+#include "os/gfx/Font.h"
 #include "os/gfx/Image.h"
 #include "os/host/ScreenDriver.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
+#include "os/storage/Bundle.h"
 #include "os/ui/Application.h"
 #include "os/ui/BrowserViewController.h"
+#include "os/ui/Label.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TextField.h"
 #include "os/ui/TextView.h"
@@ -87,6 +91,80 @@ struct WindowHost::Impl {
     }
 
     static constexpr double kPageWidth = 480, kPageHeight = 640;
+
+    // The notification banner.
+    std::size_t deliveriesSeen = 0;
+    bool deliveriesCounted = false;
+    Ref<Window> banner;
+    std::string bannerText;
+    Uint32 bannerUntil = 0;
+    SDL_Texture* bannerTexture = nullptr;
+
+    void takeNewDeliveries() {
+        auto deliveries = UserNotifications::sharedInstance()->deliveries();
+        if (!deliveriesCounted || deliveries.size() < deliveriesSeen) {
+            // Those made before the window opened (or before a reset) are not shown.
+            deliveriesCounted = true;
+            deliveriesSeen = deliveries.size();
+            return;
+        }
+        if (deliveries.size() == deliveriesSeen) return;
+        const auto& newest = deliveries.back().notification;
+        deliveriesSeen = deliveries.size();
+        showBanner(newest.alertBody);
+    }
+
+    static std::string applicationName() {
+        auto bundle = Bundle::mainBundle();
+        for (const char* key : {"CFBundleDisplayName", "CFBundleName"})
+            if (auto name = bundle ? bundle->objectForInfoDictionaryKey(key) : std::nullopt; name && name->text())
+                return *name->text();
+        return "Notification";
+    }
+
+    void showBanner(const std::string& text) {
+        const double w = width / scale;
+        banner = make<Window>(Rect(0, 0, w, kBannerHeight));
+        banner->setBackgroundColor(Color::withRGBA(0.16, 0.16, 0.18, 0.96));
+        auto title = make<Label>(Rect(14, 8, w - 28, 20));
+        title->setFont(Font::boldSystemFont(14));
+        title->setTextColor(Color::white());
+        title->setText(applicationName());
+        auto body = make<Label>(Rect(14, 28, w - 28, kBannerHeight - 34));
+        body->setFont(Font::systemFont(13));
+        body->setTextColor(Color::white());
+        body->setNumberOfLines(2);
+        body->setText(text);
+        banner->addSubview(title);
+        banner->addSubview(body);
+        bannerText = text;
+        bannerUntil = SDL_GetTicks() + static_cast<Uint32>(kBannerSeconds * 1000);
+        if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+        bannerTexture = nullptr;
+    }
+
+    void drawBanner() {
+        if (!banner) return;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), bannerUntil)) {
+            banner.reset();
+            bannerText.clear();
+            if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+            bannerTexture = nullptr;
+            return;
+        }
+        if (!bannerTexture) {
+            auto image = banner->snapshot();
+            if (!image || image->pixelWidth() <= 0) return;
+            bannerTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              image->pixelWidth(), image->pixelHeight());
+            if (!bannerTexture) return;
+            SDL_UpdateTexture(bannerTexture, nullptr, image->pixels().data(), image->pixelWidth() * 4);
+        }
+        SDL_Rect dst{0, 0, width, static_cast<int>(std::lround(kBannerHeight * scale))};
+        SDL_RenderCopy(renderer, bannerTexture, nullptr, &dst);
+    }
+
+    static constexpr double kBannerHeight = 64;
 
     Point toPoints(int x, int y) const { return {x / scale, y / scale}; }
 
@@ -188,6 +266,7 @@ struct WindowHost::Impl {
                 SDL_RenderCopy(renderer, texture, &src, &dst);
             }
         }
+        drawBanner();
         lastFrame.assign(static_cast<std::size_t>(width) * height, 0);
         if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame.data(), width * 4) != 0)
             lastFrame.clear();
@@ -219,6 +298,10 @@ struct WindowHost::Impl {
 
     void destroy() {
         closePage();
+        if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+        bannerTexture = nullptr;
+        banner.reset();
+        bannerText.clear();
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -290,6 +373,7 @@ bool WindowHost::step() {
         d.pumpMain();
     }
     if (d.page.closeRequested) d.closePage();
+    d.takeNewDeliveries();
     d.draw();
     d.drawPage();
     return open;
@@ -314,6 +398,8 @@ bool WindowHost::isShowingPage() const { return impl_->page.window != nullptr; }
 Ref<ViewController> WindowHost::pageController() const { return impl_->page.controller; }
 
 void WindowHost::closePage() { impl_->closePage(); }
+
+std::string WindowHost::bannerText() const { return impl_->bannerText; }
 
 Size WindowHost::pixelSize() const { return {static_cast<double>(impl_->width), static_cast<double>(impl_->height)}; }
 double WindowHost::scale() const { return impl_->scale; }

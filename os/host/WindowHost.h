@@ -6,7 +6,8 @@
 // the key window's snapshot, alerts and sheets included, into the desktop window.
 // showPage() opens a second desktop window, a small browser (BrowserViewController: the address
 // line, Close and the page in a web view); its Close button or its window's close box closes it
-// alone.
+// alone. Every local notification delivered (UserNotifications) shows for kBannerSeconds as a
+// banner over the top of the application's window: the application's name and the alert text.
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     double scale() const;
     // The colour drawn at a point (in points) in the last frame, read back from the window.
     std::optional<Color> pixelAt(Point p) const;
+    // The text of the banner on show; empty when none.
+    std::string bannerText() const;
+    static constexpr double kBannerSeconds = 4;
     // The wheel's scroll distance in points for one notch.
     static constexpr double kWheelStep = 40;
 

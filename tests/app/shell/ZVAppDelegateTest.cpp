@@ -22,7 +22,10 @@
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"
+#include "os/device/LocalNotification.h"
 #include "os/device/LocationDriver.h"
+#include "os/device/PushRegistration.h"
+#include "os/device/UserNotifications.h"
 #include "os/host/HeadlessHost.h"
 #include "os/net/Reachability.h"
 #include "os/net/URLCache.h"
@@ -283,9 +286,9 @@ TEST_F(ZVAppDelegateStartupTest, YardMateNotificationFromOutsideSwitchesSectionA
     };
     auto app = host->application();
     auto root = host->keyWindow()->rootViewController();
-    os::Dictionary notification{
-        {"alertBody", "You are at the dealer"},
-        {"userInfo", os::Dictionary{{"NotificationType", "YardMate"}, {"NotificationAction", "launch"}, {"dealerId", "D42"}}}};
+    os::LocalNotification notification;
+    notification.alertBody = "At the dealer lot? Yard Mate\u2120 will help you get the right car, at the right price.";
+    notification.userInfo = os::Dictionary{{"NotificationType", "YardMate"}, {"NotificationAction", "launch"}, {"dealerId", "D42"}};
     auto notificationHits = [&] {
         std::vector<backend::RecordedRequest> hits;
         for (const auto& r : server.requestsTo("/zvw/zvw1x1.gif"))
@@ -293,26 +296,48 @@ TEST_F(ZVAppDelegateStartupTest, YardMateNotificationFromOutsideSwitchesSectionA
         return hits;
     };
 
-    // Active: only logged.
-    app->receiveLocalNotification(notification);
+    // Active: it fires on the clock and is only logged.
+    notification.fireDate = os::Clock::now() + 60;
+    app->scheduleLocalNotification(notification);
+    os::testing::advance(59.9);
+    host->runUntilIdle();
+    EXPECT_TRUE(os::UserNotifications::sharedInstance()->deliveries().empty());
+    os::testing::advance(0.1);
+    host->runUntilIdle();
     os::testing::waitForIdle();
+    ASSERT_EQ(os::UserNotifications::sharedInstance()->deliveries().size(), 1u);
     EXPECT_TRUE(launched.empty());
     EXPECT_EQ(app->cancelAllLocalNotificationsCount(), 0);
     EXPECT_TRUE(notificationHits().empty());
 
-    // Opened from outside.
+    // Not active (the user opens it from outside): Yard Mate, the event, and the rest cancelled.
     app->resignActive();
-    app->receiveLocalNotification(notification);
+    notification.fireDate = os::Clock::now() + 30;
+    app->scheduleLocalNotification(notification);
+    notification.fireDate = os::Clock::now() + 3600;
+    app->scheduleLocalNotification(notification);
+    os::testing::advance(30);
+    host->runUntilIdle();
     os::testing::waitForIdle();
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched.front(), root);
     EXPECT_EQ(app->cancelAllLocalNotificationsCount(), 1);
+    EXPECT_TRUE(os::UserNotifications::sharedInstance()->scheduledLocalNotifications().empty());
+    auto deliveries = os::UserNotifications::sharedInstance()->deliveries();
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_TRUE(deliveries[1].shownToUser);
     auto hits = notificationHits();
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].param("eventtype"), "user_notification");
     std::string data = hits[0].param("eventdata").value_or("");
     for (const char* pair : {"dealerId|D42", "type|geofence", "status|activated"})
         EXPECT_NE(data.find(pair), std::string::npos) << data;
+
+    // A push token asked for at start-up reaches the marketing kit.
+    ASSERT_GE(os::PushRegistration::sharedInstance()->registrationRequestCount(), 1);
+    ASSERT_TRUE(os::PushRegistration::sharedInstance()->deliverDeviceToken(os::Data{0xab, 0x01}));
+    host->runUntilIdle();
+    EXPECT_EQ(os::kit::MarketingAnalytics::sharedInstance()->pushToken(), std::optional<std::string>("ab01"));
     ZVStartupServices::shared().launchYardMateOnRoot = nullptr;
 }
 

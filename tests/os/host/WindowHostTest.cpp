@@ -11,7 +11,9 @@
 #include <cstdlib>
 
 #include "SampleApp.h"
+#include "os/device/LocalNotification.h"
 #include "os/host/HeadlessHost.h"
+#include "os/runtime/Clock.h"
 #include "os/host/WindowHost.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -217,6 +219,37 @@ TEST(WindowHostTest, APageShowsInABrowserWindowThatClosesAlone) {
     EXPECT_TRUE(host.step());  // the application's window stays
     EXPECT_FALSE(host.isShowingPage());
     EXPECT_TRUE(host.isOpen());
+    host.close();
+}
+
+// A local notification fires on the clock and shows as a banner over the application.
+TEST(WindowHostTest, ALocalNotificationShowsAsABanner) {
+    auto& x = VirtualDisplay::shared();
+    if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    hosttest::registerSampleApp();
+    os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass));
+    ASSERT_TRUE(app.launch());
+    os::WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.open(&error)) << error;
+    ASSERT_TRUE(host.step());
+    EXPECT_TRUE(host.bannerText().empty());
+
+    os::LocalNotification n;
+    n.alertBody = "Your saved car is still for sale";
+    n.fireDate = os::Clock::now() + 5;
+    app.application()->scheduleLocalNotification(n);
+    ASSERT_TRUE(host.step());
+    EXPECT_TRUE(host.bannerText().empty());
+    os::testing::advance(5);
+    ASSERT_TRUE(host.step());
+    EXPECT_EQ(host.bannerText(), n.alertBody);
+    auto top = host.pixelAt({20, 4});
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->isClose(os::Color::withRGBA(0.16, 0.16, 0.18), 0.05));
     host.close();
 }
 
