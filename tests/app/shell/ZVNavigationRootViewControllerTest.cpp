@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <atomic>
 #include <map>
@@ -369,7 +370,11 @@ TEST_F(ZVNavigationRootViewControllerTest, ScenarioWalksTheDrawerThroughEverySec
     std::string dir = os::testing::TestEnvironment::sandboxFolder() + "/snapshots";
     os::ScenarioRunner runner;
     runner.setSnapshotDirectory(dir);
-    auto path = std::filesystem::path(__FILE__).parent_path() / "scenarios" / "PhoneDrawerTour.scenario";
+    // From the source tree: CTest names it (the compiler's file name may be relative to the build).
+    const char* source = std::getenv("ZV_SOURCE_DIR");
+    auto folder = source && *source ? std::filesystem::path(source) / "tests/app/shell"
+                                    : std::filesystem::path(__FILE__).parent_path();
+    auto path = folder / "scenarios" / "PhoneDrawerTour.scenario";
     auto result = runner.runFile(path.string());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.snapshots.size(), 9u);
