@@ -171,6 +171,20 @@ void ScrollView::setZoomScale(double scale, bool animated) {
     }
 }
 
+void ScrollView::zoomToRect(const Rect& rect, bool animated) {
+    Rect r = rect.standardized();
+    if (!std::isfinite(r.minX()) || !std::isfinite(r.minY()) || !std::isfinite(r.width()) ||
+        !std::isfinite(r.height()) || r.width() <= 0 || r.height() <= 0)
+        return;
+    Size b = bounds().size;
+    double s = std::min(b.width / r.width(), b.height / r.height());
+    setZoomScale(s, animated);
+    double z = zoomScale_;
+    setContentOffsetAnimated(clampedOffset({r.minX() * z, r.minY() * z}), animated);
+    if (auto d = delegate())
+        if (auto v = d->viewForZoomingInScrollView(*this)) d->scrollViewDidEndZooming(*this, v, z);
+}
+
 // ---- Dragging and deceleration ----
 
 void ScrollView::beginDragging() {

@@ -74,6 +74,9 @@ public:
 
     double zoomScale() const { return zoomScale_; }
     void setZoomScale(double scale, bool animated = false);
+    // Zooms so the rectangle (in the zooming view's unscaled coordinates) fills the bounds as far
+    // as the scale limits allow, and scrolls its top left into the corner (clamped to the content).
+    void zoomToRect(const Rect& rect, bool animated);
     double minimumZoomScale() const { return minZoom_; }
     void setMinimumZoomScale(double s) { minZoom_ = s; }
     double maximumZoomScale() const { return maxZoom_; }
