@@ -44,11 +44,11 @@ ZCCarouselView::~ZCCarouselView() {
 void ZCCarouselView::sharedInit() {
     forwarder_ = std::make_shared<Forwarder>(this);
     setDelegate(forwarder_);
+    tileFrames_ = ZCTileFrames::tileFrames();
     setIndex(0);
     visibleTiles_.reserve(20);
     setShowsHorizontalScrollIndicator(false);
     setShowsVerticalScrollIndicator(false);
-    tileFrames_ = ZCTileFrames::tileFrames();
     enableTapGestureRecognizer();
 }
 
@@ -72,7 +72,13 @@ void ZCCarouselView::enableTapGestureRecognizer() {
         [this](const os::Ref<os::GestureRecognizer>& r) { tileTapped(r); }, this);
     tapRecognizer_->setDelegate(forwarder_);
     tapRecognizer_->setCancelsTouchesInView(false);
-    addGestureRecognizer(tapRecognizer_);
+    // During construction the recogniser waits until the carousel joins a tree.
+    if (!weak_from_this().expired()) addGestureRecognizer(tapRecognizer_);
+}
+
+void ZCCarouselView::didMoveToSuperview() {
+    os::ScrollView::didMoveToSuperview();
+    if (tapRecognizer_ && !tapRecognizer_->view()) addGestureRecognizer(tapRecognizer_);
 }
 
 void ZCCarouselView::disableTapGestureRecognizer() {

@@ -160,6 +160,7 @@ public:
 
     // ---- View ----
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
     bool pointInside(os::Point p, const os::Event* event) const override;
     void tileTapped(const os::Ref<os::GestureRecognizer>& recognizer);
 
