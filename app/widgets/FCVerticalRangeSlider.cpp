@@ -13,6 +13,7 @@ FCVerticalRangeSlider::FCVerticalRangeSlider() : FCRangeSlider(Vertical{}) {}
 FCVerticalRangeSlider::FCVerticalRangeSlider(const os::Rect& frame) : FCRangeSlider(Vertical{}) { setFrame(frame); }
 
 void FCVerticalRangeSlider::resize() {
+    attachOwnSubviews();
     os::Size t = thumbImage_ ? thumbImage_->size() : os::Size{};
     os::Size l = calcMarkerLabelSize(markerText(maximumValue_));
     os::Size m = markerImage_ ? markerImage_->size() : os::Size{};

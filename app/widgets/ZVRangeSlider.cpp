@@ -78,9 +78,9 @@ void ZVRangeSlider::sharedInit(bool vertical) {
                                        std::static_pointer_cast<os::View>(minimumThumbView_),
                                        std::static_pointer_cast<os::View>(maximumThumbView_)}) {
         v->setUserInteractionEnabled(false);
-        addSubview(v);
+        addOwnSubview(v);
     }
-    addSubview(markerView_);
+    addOwnSubview(markerView_);
     markerView_->addGestureRecognizer(os::make<os::TapGestureRecognizer>(
         [this](const os::Ref<os::GestureRecognizer>& r) { handleTapOnTrack(r); }, this));
 
@@ -89,6 +89,25 @@ void ZVRangeSlider::sharedInit(bool vertical) {
     setClipsToBounds(true);
     currencyFormatter_ = os::make<os::NumberFormatter>();
     currencyFormatter_->setNumberStyle(os::NumberFormatter::Style::Currency);
+}
+
+void ZVRangeSlider::addOwnSubview(const os::Ref<os::View>& view) {
+    if (weak_from_this().expired())
+        pendingSubviews_.push_back(view);
+    else
+        addSubview(view);
+}
+
+void ZVRangeSlider::attachOwnSubviews() {
+    if (pendingSubviews_.empty() || weak_from_this().expired()) return;
+    auto pending = std::move(pendingSubviews_);
+    pendingSubviews_.clear();
+    for (std::size_t i = 0; i < pending.size(); ++i) insertSubviewAtIndex(pending[i], static_cast<long>(i));
+}
+
+void ZVRangeSlider::didMoveToSuperview() {
+    os::Control::didMoveToSuperview();
+    attachOwnSubviews();
 }
 
 // ---- Configuration ----
@@ -221,7 +240,8 @@ void ZVRangeSlider::setMaximumValue(float v) {
 }
 
 float ZVRangeSlider::roundValueFloat(float v) const {
-    if (!std::isfinite(v) || !(increment_ > 0)) return v;
+    // A scale without an increment or without room between its bounds does not round.
+    if (!std::isfinite(v) || !(increment_ > 0) || !(maximumValue_ > minimumValue_)) return v;
     double step = 0;
     if (sliderRangeArray_)
         for (const auto& s : *sliderRangeArray_)
@@ -283,10 +303,12 @@ float ZVRangeSlider::calcStepSize() const {
 
 void ZVRangeSlider::layoutSubviews() {
     os::Control::layoutSubviews();
+    attachOwnSubviews();
     if (bounds().size != lastSize_) resize();
 }
 
 void ZVRangeSlider::resize() {
+    attachOwnSubviews();
     os::Size t = thumbImage_ ? thumbImage_->size() : os::Size{};
     os::Size l = calcMarkerLabelSize(markerText(maximumValue_));
     os::Size m = markerImage_ ? markerImage_->size() : os::Size{};

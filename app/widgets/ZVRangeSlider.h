@@ -132,8 +132,13 @@ public:
     bool continueTrackingWithTouch(const os::Touch& touch, const os::Event* event) override;
     void endTrackingWithTouch(const os::Touch* touch, const os::Event* event) override;
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 protected:
+    // Subviews made during construction join the slider once it is shared (on its first move to a
+    // superview, layout or configuration), keeping their order.
+    void addOwnSubview(const os::Ref<os::View>& view);
+    void attachOwnSubviews();
     struct Vertical {};
     explicit ZVRangeSlider(Vertical);
     // Set-up shared by the constructors: default images, views, formatters.
@@ -202,4 +207,5 @@ protected:
     os::Ref<os::NumberFormatter> roundFormatter_;
     os::Ref<os::NumberFormatter> currencyFormatter_;
     std::weak_ptr<ZVRangeSliderDelegate> delegate_;
+    std::vector<os::Ref<os::View>> pendingSubviews_;
 };

@@ -44,7 +44,7 @@ void ZVRangeSlider_iPhone::buildLabels() {
         label->setTextAlignment(os::TextAlignment::Left);
         label->setTextColor(os::Color::fromHex(0x444444));
         label->setUserInteractionEnabled(false);
-        addSubview(label);
+        addOwnSubview(label);
         return label;
     };
     minimumTrackingPriceLabel_ = make("minimumTrackingPriceLabel", "Min Price");
@@ -52,7 +52,7 @@ void ZVRangeSlider_iPhone::buildLabels() {
     inRangeTrackIndicatorView_ = os::make<os::ImageView>();
     inRangeTrackIndicatorView_->setAccessibilityLabel("inRangeOnSliderIndicator");
     inRangeTrackIndicatorView_->setUserInteractionEnabled(false);
-    addSubview(inRangeTrackIndicatorView_);
+    addOwnSubview(inRangeTrackIndicatorView_);
 }
 
 float ZVRangeSlider_iPhone::calcStepSizeFloat() const {
@@ -60,6 +60,7 @@ float ZVRangeSlider_iPhone::calcStepSizeFloat() const {
 }
 
 void ZVRangeSlider_iPhone::resize() {
+    attachOwnSubviews();
     os::Size t = thumbImage_ ? thumbImage_->size() : os::Size{};
     os::Size l = calcMarkerLabelSize(markerText(maximumValue()));
     os::Size m = markerImage_ ? markerImage_->size() : os::Size{};
