@@ -259,8 +259,9 @@ void ZVRangeSlider::updateRangeValueAnimated(float start, float end, bool animat
     end = std::min(end, maximumValue_);
     start = std::max(start, minimumValue_);
     if (acceptOnlyNonFractionValues_) {
-        start = roundValueFloat(start);
-        end = roundValueFloat(end);
+        // Rounding never takes a value past a bound that is not itself on the step.
+        start = std::clamp(roundValueFloat(start), minimumValue_, std::max(minimumValue_, maximumValue_));
+        end = std::clamp(roundValueFloat(end), minimumValue_, std::max(minimumValue_, maximumValue_));
     }
     if (currencyFormatter_) {
         std::string minText = cutAtPoint(currencyFormatter_->stringFromNumber(start));
