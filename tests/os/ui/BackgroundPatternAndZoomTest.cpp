@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "os/gfx/Context.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/GestureRecognizer.h"
+#include "os/ui/Window.h"
 #include "os/gfx/Image.h"
 #include "os/ui/Layer.h"
 #include "os/ui/Renderer.h"
@@ -59,6 +62,26 @@ TEST(ZoomToRectTest, ScalesTheRectangleIntoTheBoundsWithinTheLimits) {
     EXPECT_EQ(scroll->contentOffset(), os::Point(0, 0));
     scroll->zoomToRect({0, 0, 0, 10}, false);  // nothing to fill: no change
     EXPECT_EQ(scroll->zoomScale(), 1);
+}
+
+TEST(ZoomToRectTest, PinchZoomsOnlyWhenTheLimitsLeaveRoom) {
+    auto window = os::make<os::Window>(os::Rect(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    auto scroll = os::make<os::ScrollView>(os::Rect(0, 0, 100, 100));
+    auto zooming = std::make_shared<Zooming>();
+    scroll->setDelegate(zooming);
+    scroll->addSubview(zooming->content);
+    window->addSubview(scroll);
+    EXPECT_EQ(scroll->pinchGestureRecognizer(), nullptr);
+    scroll->setMaximumZoomScale(2.5);
+    ASSERT_NE(scroll->pinchGestureRecognizer(), nullptr);
+    os::testing::UIDriver ui(window);
+    ASSERT_TRUE(ui.pinch(scroll, {1.5, 2, 4}));
+    EXPECT_EQ(scroll->zoomScale(), 2.5);
+    EXPECT_EQ(zooming->endedAt, 2.5);
+    EXPECT_EQ(scroll->contentSize(), os::Size(250, 250));
+    ASSERT_TRUE(ui.pinch(scroll, {0.5}));
+    EXPECT_EQ(scroll->zoomScale(), 1.25);
 }
 
 }  // namespace
