@@ -37,29 +37,11 @@ void registerAuthMemoReset() {
 
 bool isRedirect(int s) { return s == 301 || s == 302 || s == 303 || s == 307 || s == 308; }
 
-// The text handed to the transport: brackets outside the host escaped, no fragment.
+// The text handed to the transport: the URL as the application built it, without its fragment.
 std::string wireURL(const URL& url) {
-    auto bare = url.URLByRemovingFragment();
-    std::string s = bare ? bare->absoluteString() : url.absoluteString();
-    std::size_t start = s.find("//");
-    start = start == std::string::npos ? 0 : s.find_first_of("/?", start + 2);
-    if (start == std::string::npos) return s;
-    std::string out = s.substr(0, start);
-    for (std::size_t i = start; i < s.size(); ++i) {
-        if (s[i] == '[') out += "%5B";
-        else if (s[i] == ']') out += "%5D";
-        else out += s[i];
-    }
-    return out;
-}
-
-std::string wireTarget(const URL& url) {
-    std::string w = wireURL(url);
-    std::size_t start = w.find("//");
-    start = start == std::string::npos ? 0 : w.find_first_of("/?", start + 2);
-    if (start == std::string::npos) return "/";
-    std::string t = w.substr(start);
-    return t[0] == '?' ? "/" + t : t;
+    if (!url.fragment()) return url.absoluteString();
+    const std::string& s = url.absoluteString();
+    return s.substr(0, s.find('#'));
 }
 
 std::string cnonce() {
@@ -214,7 +196,7 @@ void Loader::attempt(URLRequest request) {
                     memo.method == kURLAuthenticationMethodHTTPBasic
                         ? basicAuthorization(cred->user(), cred->password())
                         : digestAuthorization(memo.challenge, cred->user(), cred->password(), spec.method,
-                                              wireTarget(*url), ++memo.nonceCount, cnonce());
+                                              url->requestTarget(), ++memo.nonceCount, cnonce());
                 if (!value.empty()) spec.headers.emplace_back("Authorization", value);
                 break;
             }
