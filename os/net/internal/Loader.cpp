@@ -186,8 +186,8 @@ void Loader::attempt(URLRequest request) {
     }
     if (!has("Authorization")) {
         if (auto creds = config_->effectiveCredentialStorage()) {
-            std::string origin = url->origin();
             std::lock_guard lock(authMutex);
+            std::string origin = authMemos.empty() ? std::string() : url->origin();
             for (auto& memo : authMemos) {
                 if (memo.origin != origin) continue;
                 auto cred = creds->defaultCredentialForProtectionSpace(spaceFor(*url, memo.challenge.param("realm"), memo.method));
@@ -230,7 +230,8 @@ void Loader::attempt(URLRequest request) {
 bool Loader::onHeaders(int status, HeaderList headers) {
     if (cancelled_) return false;
     attemptGotHeaders_ = true;
-    URLRequest request = currentRequest();
+    // Only the network thread changes current_, and this runs there: no copy, no lock.
+    const URLRequest& request = current_;
     const Ref<URL>& url = request.url();
     auto response = make<HTTPURLResponse>(url, status, std::move(headers));
 
@@ -331,13 +332,12 @@ void Loader::onComplete(int transportCode, long urlErrorCode, const std::string&
     if (transportCode != 0 || urlErrorCode != 0) {
         // A kept-alive connection the server closed meanwhile: an idempotent request that got no
         // reply at all is sent once more, on a fresh connection.
-        URLRequest request = currentRequest();
-        const std::string& m = request.HTTPMethod();
+        const std::string& m = current_.HTTPMethod();  // network thread: see onHeaders
         bool idempotent = m == "GET" || m == "HEAD" || m == "PUT" || m == "DELETE" || m == "OPTIONS";
         if (urlErrorCode == URLErrorCode::NetworkConnectionLost && !attemptGotHeaders_ && idempotent &&
             connectionRetries_ == 0 && !cancelled_) {
             ++connectionRetries_;
-            attempt(std::move(request));
+            attempt(current_);
             return;
         }
         return fail(urlErrorCode ? urlErrorCode : URLErrorCode::Unknown, message, transportCode);
@@ -345,7 +345,7 @@ void Loader::onComplete(int transportCode, long urlErrorCode, const std::string&
     if (storing_ && response_) {
         if (auto cache = config_->effectiveURLCache())
             cache->storeCachedResponseForRequest(make<CachedURLResponse>(response_, std::move(body_), Clock::now()),
-                                                 currentRequest());
+                                                 current_);
     }
     finish();
 }
