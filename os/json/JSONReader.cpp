@@ -177,12 +177,17 @@ private:
         for (std::size_t j = i + 1; j < end && !tooDeep_;) {
             const std::string_view key = text(tape_[j]);
             Value* existing = nullptr;
-            if (small) {
-                for (auto& entry : dictionary)
-                    if (entry.first.size() == key.size() && std::memcmp(entry.first.data(), key.data(), key.size()) == 0) {
+            if (small && !dictionary.empty()) {
+                // Length and first byte settle nearly every pair before the texts are compared.
+                const char first = key.empty() ? '\0' : key[0];
+                for (auto& entry : dictionary) {
+                    const std::string& k = entry.first;
+                    if (k.size() != key.size() || (!key.empty() && k[0] != first)) continue;
+                    if (key.size() <= 1 || std::memcmp(k.data() + 1, key.data() + 1, key.size() - 1) == 0) {
                         existing = &entry.second;
                         break;
                     }
+                }
             } else if (largeWithDuplicates) {
                 existing = dictionary.find(key);
             }
