@@ -113,7 +113,7 @@ struct Transport::Impl {
     static constexpr double kStayAwakeSeconds = 0.0005;
     // With no transfer running the thread sleeps until woken (the limit only bounds a lost wake-up).
     static constexpr long kIdleWaitMs = 60'000;
-    // Easy handles kept for reuse (reset between transfers; their connections live in the multi handle).
+    // Easy handles kept for reuse (their connections live in the multi handle).
     static constexpr std::size_t kPooledHandles = 16;
 
     // Wake-up handshake: the thread announces `sleeping` and then looks at `hasQueued` once more
@@ -139,19 +139,33 @@ struct Transport::Impl {
         sleeping.store(false, std::memory_order_seq_cst);
     }
 
+    // Handles kept for reuse hold the options every transfer shares, and nothing else: only a
+    // handle that did a plain GET (no body, no method, no progress callback) goes back to the pool.
     std::vector<CURL*> pool;
 
     CURL* takeHandle() {
-        if (pool.empty()) return curl_easy_init();
-        CURL* e = pool.back();
-        pool.pop_back();
+        if (!pool.empty()) {
+            CURL* e = pool.back();
+            pool.pop_back();
+            return e;
+        }
+        CURL* e = curl_easy_init();
+        if (!e) return nullptr;
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeaderLine);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
         return e;
     }
 
+    static bool isPlainGet(const TransferSpec& s) { return s.method == "GET" && s.body.empty(); }
+
     void giveBack(Transfer& t) {
         if (!t.easy) return;
-        if (pool.size() < kPooledHandles) {
-            curl_easy_reset(t.easy);
+        if (isPlainGet(t.spec) && pool.size() < kPooledHandles) {
             pool.push_back(t.easy);
         } else {
             curl_easy_cleanup(t.easy);
@@ -251,22 +265,11 @@ struct Transport::Impl {
         }
         t->easy = e;
         auto& s = t->spec;
+        // Every option a transfer may change is set here each time (see takeHandle for the rest).
         curl_easy_setopt(e, CURLOPT_URL, s.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeaderLine);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        if (!s.body.empty()) {
-            // Upload progress counts as activity for the idle time-out.
-            curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
-            curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-        }
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         long connectMs = static_cast<long>(std::max(1.0, s.idleTimeout * 1000.0));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
@@ -284,21 +287,31 @@ struct Transport::Impl {
             }
             t->headerList = curl_slist_append(t->headerList, line.c_str());
         }
-        t->headerList = curl_slist_append(t->headerList, "Expect:");
+        const bool sendsBody = s.method != "GET" && s.method != "HEAD";
+        if (sendsBody) t->headerList = curl_slist_append(t->headerList, "Expect:");
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
         // Compressed replies are decoded; brotli is not offered (costly for a loopback server).
-        if (!hasEncoding) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, hasEncoding ? nullptr : "gzip, deflate");
 
-        if (s.method == "HEAD") {
-            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-        } else if (s.method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-        } else if (s.method != "GET") {
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, s.method.c_str());
-        }
-        if (s.method != "GET" && s.method != "HEAD") {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, s.body.empty() ? "" : reinterpret_cast<const char*>(s.body.data()));
+        if (!isPlainGet(s)) {
+            // Such a handle is not pooled afterwards, so none of this outlives the transfer.
+            if (!s.body.empty()) {
+                // Upload progress counts as activity for the idle time-out.
+                curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+                curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+            }
+            if (s.method == "HEAD") {
+                curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            } else if (s.method == "POST") {
+                curl_easy_setopt(e, CURLOPT_POST, 1L);
+            } else if (s.method != "GET") {
+                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, s.method.c_str());
+            }
+            if (sendsBody) {
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                                 s.body.empty() ? "" : reinterpret_cast<const char*>(s.body.data()));
+            }
         }
         t->started = t->lastActivity = monotonicNow();
         if (curl_multi_add_handle(multi, e) != CURLM_OK) {

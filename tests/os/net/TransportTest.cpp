@@ -104,5 +104,64 @@ TEST(TransportTest, PostsAndCancelsFromManyThreadsWhileIdleAreNeverLost) {
     EXPECT_EQ(lateCallbacks.load(), 0);
 }
 
+
+// Handles are reused: nothing of one transfer (method, body, header list, encoding) may reach the next.
+TEST(TransportTest, ReusedHandlesCarryNothingOver) {
+    nettest::HTTPServer server([](httplib::Server& s) {
+        auto echo = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + " " + std::to_string(req.body.size()) + " " + req.get_header_value("X-Mark") +
+                                " " + req.get_header_value("Accept-Encoding"),
+                            "text/plain");
+        };
+        s.Get("/e", echo);
+        s.Post("/e", echo);
+        s.Put("/e", echo);
+        s.Delete("/e", echo);
+        s.Options("/e", echo);
+    });
+    struct Step {
+        const char* method;
+        std::string body;
+        net::HeaderList headers;
+        std::string expected;
+    };
+    const Step steps[] = {
+        {"POST", "abc", {{"X-Mark", "p"}}, "POST 3 p gzip, deflate"},
+        {"GET", "", {}, "GET 0  gzip, deflate"},
+        {"PUT", "abcd", {{"Accept-Encoding", "identity"}}, "PUT 4  identity"},
+        {"GET", "", {{"X-Mark", "g"}}, "GET 0 g gzip, deflate"},
+        {"HEAD", "", {}, ""},
+        {"GET", "", {{"Accept-Encoding", "identity"}}, "GET 0  identity"},
+        {"DELETE", "", {}, "DELETE 0  gzip, deflate"},
+        {"GET", "", {}, "GET 0  gzip, deflate"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.method) + " " + step.expected);
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        int status = 0;
+        std::string body;
+        net::TransferSpec spec;
+        spec.url = server.url("/e");
+        spec.method = step.method;
+        spec.body.assign(step.body.begin(), step.body.end());
+        spec.headers = step.headers;
+        net::TransferHandlers handlers;
+        handlers.onHeaders = [&](int s, net::HeaderList) { return status = s, true; };
+        handlers.onData = [&](const char* d, std::size_t n) { return body.append(d, n), true; };
+        handlers.onComplete = [&](const net::TransferResult&) {
+            std::lock_guard lock(m);
+            done = true;
+            cv.notify_all();
+        };
+        net::Transport::shared().start(std::move(spec), std::move(handlers));
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return done; }));
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(body, step.expected);
+    }
+}
+
 }  // namespace
 }  // namespace os
