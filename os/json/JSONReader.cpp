@@ -177,13 +177,12 @@ private:
         for (std::size_t j = i + 1; j < end && !tooDeep_;) {
             const std::string_view key = text(tape_[j]);
             Value* existing = nullptr;
-            if (small && !dictionary.empty()) {
+            if (small) {
                 // Length and first byte settle nearly every pair before the texts are compared.
-                const char first = key.empty() ? '\0' : key[0];
                 for (auto& entry : dictionary) {
                     const std::string& k = entry.first;
-                    if (k.size() != key.size() || (!key.empty() && k[0] != first)) continue;
-                    if (key.size() <= 1 || std::memcmp(k.data() + 1, key.data() + 1, key.size() - 1) == 0) {
+                    if (k.size() == key.size() &&
+                        (key.empty() || (k[0] == key[0] && std::memcmp(k.data(), key.data(), key.size()) == 0))) {
                         existing = &entry.second;
                         break;
                     }
