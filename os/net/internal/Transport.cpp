@@ -206,7 +206,7 @@ struct Transport::Impl {
                         }
                     }
                 }
-                // The block is handed over: a later one (after a 1xx) starts afresh.
+                // The block is handed over; any lines after it (trailers) start a new one.
                 if (t->handlers.onHeaders && !t->handlers.onHeaders(t->status, std::move(t->headers))) {
                     t->stopped = true;
                     return 0;
