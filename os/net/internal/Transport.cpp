@@ -221,6 +221,7 @@ struct Transport::Impl {
         }
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) return len;  // a malformed line is skipped
+        if (t->headers.empty()) t->headers.reserve(16);  // one allocation for a usual block
         t->headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
         return len;
     }
