@@ -1,5 +1,8 @@
 // Reading a catalogue-shaped JSON text (~5 MB, generated here) into our Value, against the
 // parser's own DOM (the floor) and against nlohmann::json; writing it back, against nlohmann.
+// The read is also taken apart: the parse step alone (padded copy and parse, as the reader does it)
+// and the freeing alone; building is the rest. A compact read-only document (CompactDocument.h, a
+// prototype) is read and walked the same way, to weigh it against os::Value.
 // Two floors: the parser reusing one document (each of our reads also frees its value in the
 // timing), and each parse keeping a document of its own, freed outside the timing (against our
 // reads with the value freed outside the timing). After the runs it prints the ratios of the
@@ -9,12 +12,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "CompactDocument.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 
@@ -176,6 +181,115 @@ void BM_ReadSimdjsonDomKept(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * padded.size()));
 }
 
+// The reader's parse step alone: the text copied with its padding, parsed by a reused parser
+// allocated for the reader's depth cap.
+void BM_ReadOursParseStep(benchmark::State& state) {
+    const std::string& t = text();
+    simdjson::dom::parser parser;
+    if (parser.allocate(t.size(), os::JSONReader::kMaxDepthCap + 1)) state.SkipWithError("allocate failed");
+    std::vector<char> buffer(t.size() + simdjson::SIMDJSON_PADDING);
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), t.data(), t.size());
+        std::memset(buffer.data() + t.size(), 0, simdjson::SIMDJSON_PADDING);
+        simdjson::dom::element root;
+        if (parser.parse(buffer.data(), t.size(), false).get(root)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(root);
+    }
+}
+
+// Freeing a read value alone.
+void BM_FreeOurs(benchmark::State& state) {
+    const std::string& t = text();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto r = os::JSONReader::read(t);
+        state.ResumeTiming();
+        { auto discard = std::move(r); }
+    }
+}
+
+void BM_ReadCompact(benchmark::State& state) {
+    const std::string& t = text();
+    for (auto _ : state) {
+        auto doc = CompactDocument::read(t);
+        if (!doc) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(doc);
+    }
+}
+
+void BM_FreeCompact(benchmark::State& state) {
+    const std::string& t = text();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = CompactDocument::read(t);
+        state.ResumeTiming();
+        doc.reset();
+    }
+}
+
+// What an assembler does with the catalogue: every make, model, year, style and colour, read by key.
+std::int64_t walk(const os::Value& root) {
+    std::int64_t sum = 0;
+    for (const os::Value& make : *root.array()) {
+        sum += static_cast<std::int64_t>(make["name"].text()->size()) + make["id"].integerValue();
+        for (const os::Value& model : *make["models"].array()) {
+            sum += static_cast<std::int64_t>(model["niceName"].text()->size());
+            for (const os::Value& year : *model["years"].array()) {
+                sum += *year["year"].integer();
+                for (const os::Value& style : *year["styles"].array()) {
+                    sum += *style["id"].integer() + style["price"]["baseMSRP"].integerValue();
+                    sum += static_cast<std::int64_t>(style["submodel"]["body"].text()->size());
+                    sum += static_cast<std::int64_t>(style["price"]["baseInvoice"].doubleValue());
+                    for (const os::Value& color : *style["colors"].array())
+                        sum += static_cast<std::int64_t>(color["name"].text()->size());
+                }
+            }
+        }
+    }
+    return sum;
+}
+
+std::int64_t walk(const CompactDocument& doc) {
+    std::int64_t sum = 0;
+    const CompactDocument::Node root = doc.root();
+    for (std::size_t a = 0, na = root.size(); a < na; ++a) {
+        const auto make = root.at(a);
+        sum += static_cast<std::int64_t>(make["name"].text()->size()) + *make["id"].integer();
+        const auto models = make["models"];
+        for (std::size_t b = 0, nb = models.size(); b < nb; ++b) {
+            const auto model = models.at(b);
+            sum += static_cast<std::int64_t>(model["niceName"].text()->size());
+            const auto years = model["years"];
+            for (std::size_t c = 0, nc = years.size(); c < nc; ++c) {
+                const auto year = years.at(c);
+                sum += *year["year"].integer();
+                const auto styles = year["styles"];
+                for (std::size_t d = 0, nd = styles.size(); d < nd; ++d) {
+                    const auto style = styles.at(d);
+                    sum += *style["id"].integer() + *style["price"]["baseMSRP"].integer();
+                    sum += static_cast<std::int64_t>(style["submodel"]["body"].text()->size());
+                    sum += static_cast<std::int64_t>(*style["price"]["baseInvoice"].number());
+                    const auto colors = style["colors"];
+                    for (std::size_t e = 0, ne = colors.size(); e < ne; ++e)
+                        sum += static_cast<std::int64_t>(colors.at(e)["name"].text()->size());
+                }
+            }
+        }
+    }
+    return sum;
+}
+
+void BM_WalkOurs(benchmark::State& state) {
+    const os::Value value = os::JSONReader::read(text()).value();
+    for (auto _ : state) benchmark::DoNotOptimize(walk(value));
+}
+
+void BM_WalkCompact(benchmark::State& state) {
+    const auto doc = CompactDocument::read(text());
+    if (walk(*doc) != walk(os::JSONReader::read(text()).value())) state.SkipWithError("walks differ");
+    for (auto _ : state) benchmark::DoNotOptimize(walk(*doc));
+}
+
 void BM_ReadNlohmann(benchmark::State& state) {
     const std::string& t = text();
     for (auto _ : state) {
@@ -211,6 +325,13 @@ BENCHMARK(BM_ReadOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOursFreedUntimed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSimdjsonDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSimdjsonDomKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOursParseStep)->Unit(benchmark::kMillisecond);
+// Fixed counts: the untimed reads would otherwise run thousands of times to fill the minimum time.
+BENCHMARK(BM_FreeOurs)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ReadCompact)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeCompact)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_WalkOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkCompact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteNlohmann)->Unit(benchmark::kMillisecond);
@@ -231,6 +352,11 @@ public:
             }
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+    double time(const std::string& name) const {
+        auto it = times.find(name);
+        return it == times.end() ? 0 : it->second;
     }
 
     void printRatio(const char* label, const std::string& a, const std::string& b) const {
@@ -261,6 +387,18 @@ int main(int argc, char** argv) {
     std::printf("\n");
     reporter.printRatio("read ours/simdjson", "BM_ReadOurs", "BM_ReadSimdjsonDom");
     reporter.printRatio("read ours/simdjson, results kept", "BM_ReadOursFreedUntimed", "BM_ReadSimdjsonDomKept");
+    const double read = reporter.time("BM_ReadOurs"), parse = reporter.time("BM_ReadOursParseStep"),
+                 freeing = reporter.time("BM_FreeOurs");
+    if (read > 0 && parse > 0 && freeing > 0)
+        std::printf("read ours %.2f ms: parse %.2f ms, build %.2f ms, free %.2f ms\n", read, parse,
+                    read - parse - freeing, freeing);
+    const double compact = reporter.time("BM_ReadCompact"), compactFree = reporter.time("BM_FreeCompact");
+    if (compact > 0 && parse > 0)
+        std::printf("read compact %.2f ms: parse %.2f ms, build %.2f ms, free %.2f ms\n", compact, parse,
+                    compact - parse - compactFree, compactFree);
+    reporter.printRatio("read compact/simdjson", "BM_ReadCompact", "BM_ReadSimdjsonDom");
+    reporter.printRatio("read compact/ours", "BM_ReadCompact", "BM_ReadOurs");
+    reporter.printRatio("walk compact/ours", "BM_WalkCompact", "BM_WalkOurs");
     reporter.printRatio("read ours/nlohmann", "BM_ReadOurs", "BM_ReadNlohmann");
     reporter.printRatio("write ours/nlohmann", "BM_WriteOurs", "BM_WriteNlohmann");
     benchmark::Shutdown();

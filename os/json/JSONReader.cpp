@@ -178,11 +178,15 @@ private:
             const std::string_view key = text(tape_[j]);
             Value* existing = nullptr;
             if (small) {
-                for (auto& entry : dictionary)
-                    if (entry.first.size() == key.size() && std::memcmp(entry.first.data(), key.data(), key.size()) == 0) {
+                // Length and first byte settle nearly every pair before the texts are compared.
+                for (auto& entry : dictionary) {
+                    const std::string& k = entry.first;
+                    if (k.size() == key.size() &&
+                        (key.empty() || (k[0] == key[0] && std::memcmp(k.data(), key.data(), key.size()) == 0))) {
                         existing = &entry.second;
                         break;
                     }
+                }
             } else if (largeWithDuplicates) {
                 existing = dictionary.find(key);
             }

@@ -59,10 +59,12 @@ std::string hexHash(const std::string& key) {
         }
         return h;
     };
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(fnv(1469598103934665603ULL)),
-                  static_cast<unsigned long long>(fnv(0x9E3779B97F4A7C15ULL)));
-    return buf;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(32, '0');
+    const std::uint64_t halves[2] = {fnv(1469598103934665603ULL), fnv(0x9E3779B97F4A7C15ULL)};
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 16; ++i) out[h * 16 + i] = kHex[(halves[h] >> (60 - 4 * i)) & 0xF];
+    return out;
 }
 
 }  // namespace
@@ -132,9 +134,10 @@ URLCache::URLCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::st
     : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), diskPath_(std::move(diskPath)) {}
 
 std::string URLCache::keyForRequest(const URLRequest& request) {
-    if (!request.url()) return {};
-    auto u = request.url()->URLByRemovingFragment();
-    return u ? u->absoluteString() : request.url()->absoluteString();
+    const Ref<URL>& url = request.url();
+    if (!url) return {};
+    const std::string& text = url->absoluteString();
+    return url->fragment() ? text.substr(0, text.find('#')) : text;
 }
 
 bool URLCache::isStorable(const URLRequest& request, const HTTPURLResponse& response) {
@@ -323,7 +326,7 @@ void URLCache::writeDiskLocked(const std::string& key, const CachedURLResponse& 
 Ref<CachedURLResponse> URLCache::readDiskLocked(const std::string& key) {
     if (diskPath_.empty()) return nullptr;
     indexDiskLocked();
-    if (!diskFiles_.count(hexHash(key))) return nullptr;
+    if (diskFiles_.empty() || !diskFiles_.count(hexHash(key))) return nullptr;
     std::ifstream f(fileForKey(key), std::ios::binary);
     if (!f) return nullptr;
     std::string magic, storedKey, statusText, storedText, countText;

@@ -37,29 +37,11 @@ void registerAuthMemoReset() {
 
 bool isRedirect(int s) { return s == 301 || s == 302 || s == 303 || s == 307 || s == 308; }
 
-// The text handed to the transport: brackets outside the host escaped, no fragment.
+// The text handed to the transport: the URL as the application built it, without its fragment.
 std::string wireURL(const URL& url) {
-    auto bare = url.URLByRemovingFragment();
-    std::string s = bare ? bare->absoluteString() : url.absoluteString();
-    std::size_t start = s.find("//");
-    start = start == std::string::npos ? 0 : s.find_first_of("/?", start + 2);
-    if (start == std::string::npos) return s;
-    std::string out = s.substr(0, start);
-    for (std::size_t i = start; i < s.size(); ++i) {
-        if (s[i] == '[') out += "%5B";
-        else if (s[i] == ']') out += "%5D";
-        else out += s[i];
-    }
-    return out;
-}
-
-std::string wireTarget(const URL& url) {
-    std::string w = wireURL(url);
-    std::size_t start = w.find("//");
-    start = start == std::string::npos ? 0 : w.find_first_of("/?", start + 2);
-    if (start == std::string::npos) return "/";
-    std::string t = w.substr(start);
-    return t[0] == '?' ? "/" + t : t;
+    if (!url.fragment()) return url.absoluteString();
+    const std::string& s = url.absoluteString();
+    return s.substr(0, s.find('#'));
 }
 
 std::string cnonce() {
@@ -204,8 +186,8 @@ void Loader::attempt(URLRequest request) {
     }
     if (!has("Authorization")) {
         if (auto creds = config_->effectiveCredentialStorage()) {
-            std::string origin = url->origin();
             std::lock_guard lock(authMutex);
+            std::string origin = authMemos.empty() ? std::string() : url->origin();
             for (auto& memo : authMemos) {
                 if (memo.origin != origin) continue;
                 auto cred = creds->defaultCredentialForProtectionSpace(spaceFor(*url, memo.challenge.param("realm"), memo.method));
@@ -214,7 +196,7 @@ void Loader::attempt(URLRequest request) {
                     memo.method == kURLAuthenticationMethodHTTPBasic
                         ? basicAuthorization(cred->user(), cred->password())
                         : digestAuthorization(memo.challenge, cred->user(), cred->password(), spec.method,
-                                              wireTarget(*url), ++memo.nonceCount, cnonce());
+                                              url->requestTarget(), ++memo.nonceCount, cnonce());
                 if (!value.empty()) spec.headers.emplace_back("Authorization", value);
                 break;
             }
@@ -248,7 +230,8 @@ void Loader::attempt(URLRequest request) {
 bool Loader::onHeaders(int status, HeaderList headers) {
     if (cancelled_) return false;
     attemptGotHeaders_ = true;
-    URLRequest request = currentRequest();
+    // Only the network thread changes current_, and this runs there: no copy, no lock.
+    const URLRequest& request = current_;
     const Ref<URL>& url = request.url();
     auto response = make<HTTPURLResponse>(url, status, std::move(headers));
 
@@ -349,13 +332,12 @@ void Loader::onComplete(int transportCode, long urlErrorCode, const std::string&
     if (transportCode != 0 || urlErrorCode != 0) {
         // A kept-alive connection the server closed meanwhile: an idempotent request that got no
         // reply at all is sent once more, on a fresh connection.
-        URLRequest request = currentRequest();
-        const std::string& m = request.HTTPMethod();
+        const std::string& m = current_.HTTPMethod();  // network thread: see onHeaders
         bool idempotent = m == "GET" || m == "HEAD" || m == "PUT" || m == "DELETE" || m == "OPTIONS";
         if (urlErrorCode == URLErrorCode::NetworkConnectionLost && !attemptGotHeaders_ && idempotent &&
             connectionRetries_ == 0 && !cancelled_) {
             ++connectionRetries_;
-            attempt(std::move(request));
+            attempt(current_);
             return;
         }
         return fail(urlErrorCode ? urlErrorCode : URLErrorCode::Unknown, message, transportCode);
@@ -363,7 +345,7 @@ void Loader::onComplete(int transportCode, long urlErrorCode, const std::string&
     if (storing_ && response_) {
         if (auto cache = config_->effectiveURLCache())
             cache->storeCachedResponseForRequest(make<CachedURLResponse>(response_, std::move(body_), Clock::now()),
-                                                 currentRequest());
+                                                 current_);
     }
     finish();
 }

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -49,10 +50,10 @@ long urlErrorForCurl(CURLcode c) {
     }
 }
 
-std::string trimmed(std::string_view s) {
+std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    return std::string(s);
+    return s;
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl_easy_cleanup(easy);  // still held: not given back to the pool
         if (headerList) curl_slist_free_all(headerList);
     }
     bool isCancelled() const { return cancelled->load(); }
@@ -110,15 +111,67 @@ struct Transport::Impl {
     }
 
     static constexpr double kStayAwakeSeconds = 0.0005;
+    // With no transfer running the thread sleeps until woken (the limit only bounds a lost wake-up).
+    static constexpr long kIdleWaitMs = 60'000;
+    // Easy handles kept for reuse (their connections live in the multi handle).
+    static constexpr std::size_t kPooledHandles = 16;
 
-    // Called after queueing. Before the handle is made there is nothing to wake: the network
-    // thread takes the queues once it has made it.
-    void wake() {
+    // Wake-up handshake: the thread announces `sleeping` and then looks at `hasQueued` once more
+    // before it blocks; a caller sets `hasQueued` and then looks at `sleeping`. Both sides use
+    // sequentially consistent order, so at least one of them sees the other's store: either the
+    // thread does not block, or the caller wakes it (a wake-up before the poll starts is kept by
+    // the wakeup socket). While the thread is awake no wake-up is written.
+    std::atomic<bool> hasQueued{false};  // set with every push, cleared when the queues are taken
+    std::atomic<bool> sleeping{false};
+    bool queued() const { return hasQueued.load(std::memory_order_seq_cst); }
+
+    // Called after queueing (`hasQueued` already set). Before the multi handle is made the thread
+    // never sleeps, so there is nothing to wake.
+    void wakeIfSleeping() {
+        if (!sleeping.load(std::memory_order_seq_cst)) return;
         if (CURLM* m = multi.load(std::memory_order_acquire)) curl_multi_wakeup(m);
     }
 
-    std::atomic<bool> hasQueued{false};  // set with every push, cleared when the queues are taken
-    bool queued() const { return hasQueued.load(std::memory_order_acquire); }
+    // Blocks in the poll for at most `ms`, unless something was queued meanwhile.
+    void sleep(long ms) {
+        sleeping.store(true, std::memory_order_seq_cst);
+        if (!queued()) curl_multi_poll(multi, nullptr, 0, static_cast<int>(ms), nullptr);
+        sleeping.store(false, std::memory_order_seq_cst);
+    }
+
+    // Handles kept for reuse hold the options every transfer shares, and nothing else: only a
+    // handle that did a plain GET (no body, no method, no progress callback) goes back to the pool.
+    std::vector<CURL*> pool;
+
+    CURL* takeHandle() {
+        if (!pool.empty()) {
+            CURL* e = pool.back();
+            pool.pop_back();
+            return e;
+        }
+        CURL* e = curl_easy_init();
+        if (!e) return nullptr;
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeaderLine);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+        return e;
+    }
+
+    static bool isPlainGet(const TransferSpec& s) { return s.method == "GET" && s.body.empty(); }
+
+    void giveBack(Transfer& t) {
+        if (!t.easy) return;
+        if (isPlainGet(t.spec) && pool.size() < kPooledHandles) {
+            pool.push_back(t.easy);
+        } else {
+            curl_easy_cleanup(t.easy);
+        }
+        t.easy = nullptr;
+    }
 
     static std::size_t onHeaderLine(char* data, std::size_t size, std::size_t n, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -130,7 +183,12 @@ struct Transport::Impl {
             t->headers.clear();
             t->headersDone = false;
             std::size_t sp = line.find(' ');
-            t->status = sp == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
+            int status = 0;
+            if (sp != std::string_view::npos) {
+                std::string_view code = line.substr(sp + 1, 3);
+                std::from_chars(code.data(), code.data() + code.size(), status);
+            }
+            t->status = status;
             return len;
         }
         if (line == "\r\n" || line == "\n") {
@@ -148,19 +206,22 @@ struct Transport::Impl {
                         }
                     }
                 }
-                if (t->handlers.onHeaders && !t->handlers.onHeaders(t->status, t->headers)) {
+                // The block is handed over; any lines after it (trailers) start a new one.
+                if (t->handlers.onHeaders && !t->handlers.onHeaders(t->status, std::move(t->headers))) {
                     t->stopped = true;
                     return 0;
                 }
+                t->headers.clear();
             }
             return len;
         }
         if ((line[0] == ' ' || line[0] == '\t') && !t->headers.empty()) {
-            t->headers.back().second += " " + trimmed(line);
+            t->headers.back().second.append(" ").append(trimmed(line));
             return len;
         }
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) return len;  // a malformed line is skipped
+        if (t->headers.empty()) t->headers.reserve(16);  // one allocation for a usual block
         t->headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
         return len;
     }
@@ -198,51 +259,60 @@ struct Transport::Impl {
             flags.erase(t->id);
             return;
         }
-        CURL* e = curl_easy_init();
+        CURL* e = takeHandle();
         if (!e) {
             complete(*t, CURLE_OUT_OF_MEMORY);
             return;
         }
         t->easy = e;
         auto& s = t->spec;
+        // Every option a transfer may change is set here each time (see takeHandle for the rest).
         curl_easy_setopt(e, CURLOPT_URL, s.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeaderLine);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         long connectMs = static_cast<long>(std::max(1.0, s.idleTimeout * 1000.0));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
 
         bool hasEncoding = false;
+        std::string line;
         for (auto& [k, v] : s.headers) {
-            if (curl_strequal(k.c_str(), "Accept-Encoding")) hasEncoding = true;
-            std::string line = v.empty() ? k + ";" : k + ": " + v;
+            if (k.size() == 15 && curl_strequal(k.c_str(), "Accept-Encoding")) hasEncoding = true;
+            line.assign(k);
+            if (v.empty()) {
+                line += ';';
+            } else {
+                line += ": ";
+                line += v;
+            }
             t->headerList = curl_slist_append(t->headerList, line.c_str());
         }
-        t->headerList = curl_slist_append(t->headerList, "Expect:");
+        const bool sendsBody = s.method != "GET" && s.method != "HEAD";
+        if (sendsBody) t->headerList = curl_slist_append(t->headerList, "Expect:");
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
         // Compressed replies are decoded; brotli is not offered (costly for a loopback server).
-        if (!hasEncoding) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, hasEncoding ? nullptr : "gzip, deflate");
 
-        if (s.method == "HEAD") {
-            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-        } else if (s.method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-        } else if (s.method != "GET") {
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, s.method.c_str());
-        }
-        if (s.method != "GET" && s.method != "HEAD") {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, s.body.empty() ? "" : reinterpret_cast<const char*>(s.body.data()));
+        if (!isPlainGet(s)) {
+            // Such a handle is not pooled afterwards, so none of this outlives the transfer.
+            if (!s.body.empty()) {
+                // Upload progress counts as activity for the idle time-out.
+                curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+                curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+            }
+            if (s.method == "HEAD") {
+                curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            } else if (s.method == "POST") {
+                curl_easy_setopt(e, CURLOPT_POST, 1L);
+            } else if (s.method != "GET") {
+                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, s.method.c_str());
+            }
+            if (sendsBody) {
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                                 s.body.empty() ? "" : reinterpret_cast<const char*>(s.body.data()));
+            }
         }
         t->started = t->lastActivity = monotonicNow();
         if (curl_multi_add_handle(multi, e) != CURLM_OK) {
@@ -277,6 +347,7 @@ struct Transport::Impl {
         std::unique_ptr<Transfer> t = std::move(it->second);
         active.erase(it);
         curl_multi_remove_handle(multi, t->easy);
+        giveBack(*t);
         complete(*t, code);
     }
 
@@ -309,7 +380,7 @@ struct Transport::Impl {
                 adds.swap(toAdd);
                 cancels.swap(toCancel);
                 blocks.swap(posts);
-                hasQueued.store(false, std::memory_order_release);
+                hasQueued.store(false, std::memory_order_seq_cst);
             }
             long perHost = maxPerHost.load();
             if (perHost != appliedMaxPerHost) {
@@ -322,6 +393,7 @@ struct Transport::Impl {
                 std::unique_ptr<Transfer> t = std::move(it->second);
                 active.erase(it);
                 curl_multi_remove_handle(multi, t->easy);
+                giveBack(*t);
                 std::lock_guard lock(mutex);
                 flags.erase(id);
             }
@@ -332,7 +404,7 @@ struct Transport::Impl {
                 std::lock_guard lock(mutex);
                 for (auto& t : toAdd) adds.push_back(std::move(t));
                 toAdd.clear();
-                hasQueued.store(!toCancel.empty() || !posts.empty(), std::memory_order_release);
+                hasQueued.store(!toCancel.empty() || !posts.empty(), std::memory_order_seq_cst);
             }
             for (auto& t : adds) add(std::move(t));
 
@@ -349,7 +421,7 @@ struct Transport::Impl {
             double wait = checkDeadlines();
             long curlWait = -1;
             curl_multi_timeout(multi, &curlWait);
-            long waitMs = static_cast<long>(wait * 1000.0) + 1;
+            long waitMs = active.empty() ? kIdleWaitMs : static_cast<long>(wait * 1000.0) + 1;
             if (curlWait >= 0) waitMs = std::min(waitMs, curlWait);
             if (queued()) waitMs = 0;
             if (waitMs > 0 && busy) {
@@ -367,7 +439,7 @@ struct Transport::Impl {
                 }
                 if (queued()) waitMs = 0;
             }
-            if (waitMs > 0) curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+            if (waitMs > 0) sleep(waitMs);
         }
     }
 };
@@ -391,9 +463,9 @@ std::uint64_t Transport::start(TransferSpec spec, TransferHandlers handlers) {
         std::lock_guard lock(impl_->mutex);
         impl_->flags.emplace(id, t->cancelled);
         impl_->toAdd.push_back(std::move(t));
-        impl_->hasQueued = true;
+        impl_->hasQueued.store(true, std::memory_order_seq_cst);
     }
-    if (!isNetworkThread()) impl_->wake();  // the network thread looks at the queue before it polls
+    impl_->wakeIfSleeping();
     return id;
 }
 
@@ -404,25 +476,29 @@ void Transport::cancel(std::uint64_t id) {
         if (it == impl_->flags.end()) return;
         it->second->store(true);
         impl_->toCancel.push_back(id);
-        impl_->hasQueued = true;
+        impl_->hasQueued.store(true, std::memory_order_seq_cst);
     }
-    impl_->wake();
+    impl_->wakeIfSleeping();
 }
 
 void Transport::post(std::function<void()> block) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->posts.push_back(std::move(block));
-        impl_->hasQueued = true;
+        impl_->hasQueued.store(true, std::memory_order_seq_cst);
     }
-    if (!isNetworkThread()) impl_->wake();
+    impl_->wakeIfSleeping();
 }
 
 bool Transport::isNetworkThread() const { return std::this_thread::get_id() == impl_->threadId; }
 
 void Transport::setMaxConnectionsPerHost(long n) {
     impl_->maxPerHost = std::max(1L, n);
-    impl_->wake();
+    {
+        std::lock_guard lock(impl_->mutex);  // the thread applies it on its next turn
+        impl_->hasQueued.store(true, std::memory_order_seq_cst);
+    }
+    impl_->wakeIfSleeping();
 }
 
 }  // namespace os::net

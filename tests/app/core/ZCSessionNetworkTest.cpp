@@ -282,3 +282,30 @@ TEST_F(ZCSessionNetworkTest, TokenNeverReachesTheLog) {
     for (const auto& line : lines) EXPECT_EQ(line.find("tok-123456"), std::string::npos) << line;
     EXPECT_EQ(server.requestsTo("/t/user")[0].param("zemvale_token"), "tok-123456");
 }
+
+TEST_F(ZCSessionNetworkTest, TheBuiltURLGoesOnTheWireByteForByte) {
+    server.backend().script("GET", "/t/cars", {.body = std::string("[]")});
+    os::testing::LogCapture log;
+    Outcome outcome;
+    client.getDataWithURLParametersCallback(
+        "/t/cars", os::Dictionary{{"filter", os::Dictionary{{"make", "honda"}, {"model", "a b"}}}, {"ids", os::Array{1, 2}}},
+        outcome.callback());
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(outcome.body(), "[]");
+    std::string built;
+    for (const auto& line : log.linesAt(os::LogLevel::Debug))
+        if (line.rfind("Built GET URL: ", 0) == 0) built = line.substr(15);
+    ASSERT_NE(built.find("filter[make]=honda"), std::string::npos) << built;
+    auto requests = server.requestsTo("/t/cars");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(server.baseUrl() + requests[0].target, built);
+    EXPECT_EQ(requests[0].param("filter[model]"), "a b");
+
+    // A complete URL: only the fragment stays behind.
+    server.backend().script("GET", "/t/other", {.body = std::string("y")});
+    client.getDataWithBaseURLParametersCallback(server.baseUrl() + "/t/other?sort[0]=price:asc&x=%5B#top", std::nullopt,
+                                                outcome.callback());
+    ASSERT_TRUE(os::testing::waitForIdle());
+    ASSERT_EQ(server.requestsTo("/t/other").size(), 1u);
+    EXPECT_EQ(server.requestsTo("/t/other")[0].target, "/t/other?sort[0]=price:asc&x=%5B");
+}

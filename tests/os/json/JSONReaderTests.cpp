@@ -83,6 +83,12 @@ TEST(JSONReader, DuplicateKeysLastValueFirstPosition) {
     Value nested = read(R"({"a":[1],"b":2,"a":{"c":[3,"x"]}})");
     EXPECT_TRUE(typedEqual(nested, Value(Dictionary{{"a", Dictionary{{"c", Array{3, "x"}}}}, {"b", 2}})));
     EXPECT_EQ(nested.dictionary()->keys().front(), "a");
+    // Keys alike in length or first byte, the empty key, and keys that differ after a zero byte.
+    Value alike = read(R"({"":1,"ab":2,"ac":3,"":4,"ac":5,"b":6,"b":7,"x\u0000y":8,"x\u0000z":9,"x\u0000y":10})");
+    EXPECT_EQ(alike.dictionary()->keys(),
+              (std::vector<std::string>{"", "ab", "ac", "b", std::string("x\0y", 3), std::string("x\0z", 3)}));
+    EXPECT_TRUE(typedEqual(alike, Value(Dictionary{{"", 4}, {"ab", 2}, {"ac", 5}, {"b", 7},
+                                                   {std::string("x\0y", 3), 10}, {std::string("x\0z", 3), 9}})));
 
     // A larger object takes another path to find duplicates.
     std::string text = "{";
