@@ -6,7 +6,7 @@
 
 #include "os/base/Log.h"
 #include "os/storage/Bundle.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 
 namespace {
 
