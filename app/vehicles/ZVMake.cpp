@@ -47,7 +47,7 @@ bool ZVMake::hasModelYearForModelYearAndPublicationState(const std::string& mode
 
 std::string ZVMake::nameHeader() const {
     if (!name_ || name_->empty()) return std::string();
-    return os::text::substring(*name_, os::text::Range{0, 1}).value_or(std::string());
+    return os::text::substring(*name_, os::Range{0, 1}).value_or(std::string());
 }
 
 bool ZVMake::matchesYearFacet(const ZVFinderFacet& facet) const { return facet.matchesYears(minYear_, maxYear_); }
