@@ -30,7 +30,8 @@ os::Ref<ZVMakeModelYearRepository> ZVMakeModelYearRepository::sharedInstance() {
 }
 
 std::string ZVMakeModelYearRepository::cacheFilePath() {
-    return os::Sandbox::documentsPath() + "/" + kCacheFileName;
+    auto folder = os::FileManager::defaultManager()->pathForDirectory(os::Sandbox::Folder::Documents, true);
+    return folder.value_or(os::Sandbox::documentsPath()) + "/" + kCacheFileName;
 }
 
 bool ZVMakeModelYearRepository::hasMakeModelYears() const {
