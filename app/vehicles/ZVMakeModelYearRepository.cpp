@@ -130,8 +130,9 @@ void ZVMakeModelYearRepository::processDocument(std::optional<os::Value> documen
     std::optional<std::vector<os::Ref<ZVMake>>> makes;
     if (document) makes = ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(*document);
     if (makes && !makes->empty()) {
-        if (!os::KeyedArchiver::archiveRootObjectToFile(*document, cacheFilePath()))
-            os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file cannot be written");
+        const std::string path = cacheFilePath();
+        if (os::KeyedArchiver::archiveRootObjectToFile(*document, path)) os::FileManager::stampWithClock(path);
+        else os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file cannot be written");
     }
     applyMakes(std::move(makes), !document.has_value(), std::move(callback));
 }
