@@ -9,27 +9,7 @@
 #include "os/storage/FileManager.h"
 #include "os/storage/Sandbox.h"
 #include "os/text/PercentEncoding.h"
-
-namespace {
-
-std::string replaceAllIgnoringCase(std::string text, const std::string& what, const std::string& with) {
-    auto lower = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::string needle = lower(what);
-    std::string folded = lower(text);
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at; (at = folded.find(needle, from)) != std::string::npos; from = at + what.size()) {
-        out.append(text, from, at - from);
-        out += with;
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
-
-}  // namespace
+#include "os/text/Text.h"
 
 ZVImageCache::ZVImageCache(long cacheSize, std::optional<std::string> name)
     : cacheSize_(cacheSize), name_(std::move(name)) {
@@ -50,9 +30,9 @@ os::Ref<ZVImageCache> ZVImageCache::imageCacheWithSizeAndName(long cacheSize, st
 
 std::optional<std::string> ZVImageCache::imageKeyToFilePath(const std::string& key) const {
     std::string path = os::percentDecodeBytes(key).value_or(key);
-    path = replaceAllIgnoringCase(path, "//", "");
-    path = replaceAllIgnoringCase(path, "https", "");
-    path = replaceAllIgnoringCase(path, "http", "");
+    path = os::text::replacingIgnoringCase(path, "//", "");
+    path = os::text::replacingIgnoringCase(path, "https", "");
+    path = os::text::replacingIgnoringCase(path, "http", "");
     for (auto& c : path)
         if (c == '?' || c == '=' || c == '&') c = '_';
     if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
