@@ -9,5 +9,5 @@ ZVInventoryItem::ZVInventoryItem(const os::Ref<ZVVehicleInventory>& listing) : i
     subModel = listing->submodel;
     year = listing->year;
     vin = listing->vin;
-    if (listing->dealer && listing->dealer->dealerId()) franchiseId = listing->dealer->dealerId()->text();
+    if (listing->dealer() && listing->dealer()->dealerId()) franchiseId = listing->dealer()->dealerId()->text();
 }

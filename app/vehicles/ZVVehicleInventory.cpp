@@ -240,7 +240,8 @@ bool ZVVehicleInventory::isDealAnchorUnlocked() const {
     if (vin && lookup && lookup(*vin)) return true;
     auto location = ZVLocationService::sharedInstance()->userLocation();
     auto nearest = location ? location->nearestDealer() : nullptr;
-    return dealer && nearest && dealer->dealerId() && dealer->dealerId() == nearest->dealerId();
+    auto seller = dealer();
+    return seller && nearest && seller->dealerId() && seller->dealerId() == nearest->dealerId();
 }
 
 long ZVVehicleInventory::daysLeftInMonth() {
@@ -295,8 +296,11 @@ os::Dictionary ZVVehicleInventory::toTrackingParams() const {
         if (value) params.set(key, os::Value(*value));
     };
     put("inv_id", inventoryId);
-    if (dealer)
-        for (const auto& key : dealer->toTrackingParams().keys()) params.set(key, dealer->toTrackingParams().get(key));
+    auto seller = dealer();
+    if (seller) {
+        auto dealerParams = seller->toTrackingParams();
+        for (const auto& key : dealerParams.keys()) params.set(key, dealerParams.get(key));
+    }
     put("make", make);
     put("model", model);
     put("year", year);
@@ -304,8 +308,8 @@ os::Dictionary ZVVehicleInventory::toTrackingParams() const {
     put("model_link_code", modelLinkCode);
     if (submodelId) params.set("submodel_id", os::Value(*submodelId));
     params.set("publicationState", os::Value(type_ == 0 ? "new" : "used"));
-    if (dealer) {
-        const auto& id = type_ == 0 ? dealer->dealerId() : dealer->usedDealerId();
+    if (seller) {
+        const auto& id = type_ == 0 ? seller->dealerId() : seller->usedDealerId();
         if (id) params.set("f_id", os::Value(id->text()));
     }
     return params;

@@ -82,7 +82,17 @@ public:
     std::optional<os::Array> options, carfaxes;
     bool isSecondGoInventory = false;
     os::Ref<ZVIncentiveGroups> incentives;
-    os::Ref<ZVDealer> dealer;
+    // The selling dealer. A listing in its dealer's own stock list holds it weakly
+    // (setOwningDealer), so the dealer and its listings do not keep each other alive.
+    os::Ref<ZVDealer> dealer() const { return dealer_ ? dealer_ : owningDealer_.lock(); }
+    void setDealer(os::Ref<ZVDealer> v) {
+        dealer_ = std::move(v);
+        owningDealer_.reset();
+    }
+    void setOwningDealer(const os::Ref<ZVDealer>& v) {
+        dealer_ = nullptr;
+        owningDealer_ = v;
+    }
     os::Ref<ZVStyleFeatures> styleFeatures;
     os::Ref<ZVVehicleMediaList> photos;
     bool expanded = false;
@@ -131,4 +141,6 @@ private:
     std::optional<os::Date> guaranteedPriceExpiration_;
     std::optional<os::Array> photoList_;
     std::int32_t type_ = 0;
+    os::Ref<ZVDealer> dealer_;
+    os::Weak<ZVDealer> owningDealer_;
 };

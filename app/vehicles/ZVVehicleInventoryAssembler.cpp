@@ -164,8 +164,8 @@ void ZVVehicleInventoryAssembler::updateVehicleInventoryWithDealerInformation(co
     listing->setMsrpPrice(idText(o, "msrpPrice"));
     listing->setInventoryPrice(idText(o, "inventoryPrice"));
     listing->stockNumber = idText(o, "stockNumber");
-    if (!listing->dealer) listing->dealer = ZVDealer::dealer();
-    auto& dealer = *listing->dealer;
+    if (!listing->dealer()) listing->setDealer(ZVDealer::dealer());
+    auto& dealer = *listing->dealer();
     if (auto id = idText(o, "franchiseId")) dealer.setDealerId(ZVDealerId(*id));
     else dealer.setDealerId(std::nullopt);
     dealer.setName(zvjson::text(o, "dealerName"));
@@ -277,7 +277,7 @@ void ZVVehicleInventoryAssembler::updateDealerInventory(const os::Ref<ZVDealer>&
         for (const os::Value& element : *results) {
             if (!element.isDictionary()) continue;
             auto listing = inventoryWithDictionary(&element);
-            listing->dealer = dealer;
+            listing->setOwningDealer(dealer);
             list->addInventory(listing);
         }
     }
@@ -355,7 +355,7 @@ std::optional<os::Dictionary> ZVVehicleInventoryAssembler::writeVehicleInventory
     if (l.inventoryType() == "NEW") put(d, "grpinventoryPrice", l.grpPrice());
     put(d, "guaranteedPrice", l.guaranteedPrice());
     put(d, "gpexperiationDate", l.guaranteedPriceExpirationDate());
-    writeDealerInfoToDictionary(l.dealer, d);
+    writeDealerInfoToDictionary(l.dealer(), d);
     put(d, "styleId", l.styleId);
     put(d, "mpgInfo", l.mpgInfo);
     put(d, "f34PhotoUrlT", l.thumbnailUrl);
@@ -431,7 +431,7 @@ std::optional<os::Dictionary> ZVVehicleInventoryAssembler::buildInventoryItemJso
     put(item, "subModel", l.submodel);
     put(item, "year", l.year);
     put(item, "vin", l.vin);
-    if (l.dealer && l.dealer->dealerId()) item.set("franchiseId", os::Value(l.dealer->dealerId()->text()));
+    if (l.dealer() && l.dealer()->dealerId()) item.set("franchiseId", os::Value(l.dealer()->dealerId()->text()));
     os::Dictionary other;
     put(other, "inventoryType", l.inventoryType());
     putNumber(other, "submodelId", l.submodelId);
@@ -446,8 +446,8 @@ std::optional<os::Dictionary> ZVVehicleInventoryAssembler::buildInventoryItemJso
     put(other, "guaranteedPrice", l.guaranteedPrice());
     put(other, "gpexperiationDate", l.guaranteedPriceExpirationDate());
     put(other, "exteriorColorId", l.exteriorColorId);
-    if (l.dealer) {
-        const auto& dealer = *l.dealer;
+    if (l.dealer()) {
+        const auto& dealer = *l.dealer();
         put(other, "dealerName", dealer.name());
         if (dealer.locationId()) other.set("dealerLocationId", os::Value(dealer.locationId()->text()));
         other.set("premierDealer", os::Value(zeroOne(dealer.premierDealer())));

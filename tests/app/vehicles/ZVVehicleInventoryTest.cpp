@@ -106,8 +106,8 @@ TEST(ZVVehicleInventoryTest, TheGuaranteeCountsThroughItsExpiryDayAndIsReadEachT
 TEST(ZVVehicleInventoryTest, TheGuaranteedPriceUnlocksForASentLeadOrAtTheNearestDealer) {
     setToday(2026, 11, 10);
     auto l = listing("VLEAD", "21,000", "2026-11-10");
-    l->dealer = ZVDealer::dealer();
-    l->dealer->setDealerId(ZVDealerId("D-1"));
+    l->setDealer(ZVDealer::dealer());
+    l->dealer()->setDealerId(ZVDealerId("D-1"));
     EXPECT_FALSE(l->isDealAnchorUnlocked());
     ZVVehicleInventory::setLeadLookup([](const std::string& vin) { return vin == "VLEAD"; });
     EXPECT_TRUE(l->isDealAnchorUnlocked());  // the whole expiry day, not only until its start
