@@ -1,5 +1,6 @@
 #include "app/vehicles/ZVVehicleInventory.h"
 
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
@@ -13,15 +14,50 @@
 #include "os/text/Calendar.h"
 #include "os/text/DateFormatter.h"
 #include "os/text/Locale.h"
+#include "os/text/TimeZone.h"
 #include "os/text/NumberFormatter.h"
 #include "os/text/RegularExpression.h"
 #include "os/text/Text.h"
 
 namespace {
 
+// The common form of service amounts ("24995", "24,995", "17995.50") read directly; nullopt when
+// the text has another form.
+std::optional<double> plainAmount(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double value = 0;
+    std::size_t digits = 0, groupDigits = 0;
+    bool grouped = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            ++digits;
+            ++groupDigits;
+        } else if (c == ',' && digits > 0 && (!grouped ? groupDigits <= 3 : groupDigits == 3)) {
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || (grouped && groupDigits != 3)) return std::nullopt;
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) value += (text[i] - '0') * scale;
+    }
+    if (i != text.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
 // Service numbers are read in the fixed US locale whatever the device's (decimal with grouping,
 // 2 fraction digits).
 std::optional<double> serviceNumber(const ZVVehicleInventory::Text& text) {
+    if (!text) return std::nullopt;
+    if (auto plain = plainAmount(*text)) return plain;
+    if (text->find_first_of("0123456789") == std::string::npos) return std::nullopt;
     static const os::Ref<os::NumberFormatter> formatter = [] {
         auto f = os::make<os::NumberFormatter>();
         f->setLocale(os::Locale("en_US"));
@@ -36,8 +72,42 @@ std::optional<double> serviceNumber(const ZVVehicleInventory::Text& text) {
     return formatter->numberFromString(*text);
 }
 
+// Days from 1970-01-01 to a Gregorian date.
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    unsigned yoe = static_cast<unsigned>(y - era * 400);
+    unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+// "yyyy-MM-dd" with a valid day, at midnight in the device's time zone; nullopt for other forms.
+std::optional<os::Date> plainDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    auto number = [&text](std::size_t from, std::size_t length) -> int {
+        int v = 0;
+        for (std::size_t i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    static const int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 0 || m < 1 || m > 12 || d < 1 || d > lengths[m - 1]) return std::nullopt;
+    if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return std::nullopt;
+    double utcMidnight = static_cast<double>(daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d))) * 86400.0;
+    os::TimeZone zone;
+    double local = utcMidnight - zone.secondsFromGMT(os::Date{utcMidnight});
+    local = utcMidnight - zone.secondsFromGMT(os::Date{local});
+    return os::Date{local};
+}
+
 // "yyyy-MM-dd" from the service, read in the POSIX locale at midnight in the device's time zone.
 std::optional<os::Date> serviceDay(const std::string& text) {
+    if (auto plain = plainDay(text)) return plain;
+    if (text.find_first_of("0123456789") == std::string::npos) return std::nullopt;
     static const os::Ref<os::DateFormatter> formatter = [] {
         auto f = os::make<os::DateFormatter>();
         f->setLocale(os::Locale("en_US_POSIX"));
@@ -82,7 +152,7 @@ void readColorParts(const ZVVehicleInventory::Text& text, ZVVehicleInventory::Te
     if (components.size() < 3) return;
     double rgb[3];
     for (int i = 0; i < 3; ++i) {
-        auto value = serviceNumber(os::text::trimmed(components[static_cast<std::size_t>(i)]));
+        auto value = plainAmount(os::text::trimmed(components[static_cast<std::size_t>(i)]));
         if (!value) return;
         rgb[i] = *value / 255.0;
     }
@@ -222,9 +292,17 @@ void ZVVehicleInventory::setPhotoList(std::optional<os::Array> v) {
     photos->setParentInventory(self<ZVVehicleInventory>());
 }
 
+namespace {
+// The Gregorian day number of a moment in the device's time zone.
+long long localDay(os::Date date) {
+    os::TimeZone zone;
+    return static_cast<long long>(std::floor((date.secondsSince1970 + zone.secondsFromGMT(date)) / 86400.0));
+}
+}  // namespace
+
 bool ZVVehicleInventory::isPriceGuaranteed() const {
     if (!guaranteed_ || static_cast<long long>(*guaranteed_) <= 0 || !guaranteedPriceExpiration_) return false;
-    return os::Calendar().compareDays(*guaranteedPriceExpiration_, os::Date{os::Clock::now()}) >= 0;
+    return localDay(*guaranteedPriceExpiration_) >= localDay(os::Date{os::Clock::now()});
 }
 
 std::optional<double> ZVVehicleInventory::actualPrice() const { return isNew() ? msrp_ : usedPrice_; }

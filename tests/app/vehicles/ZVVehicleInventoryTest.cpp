@@ -14,6 +14,7 @@
 #include "app/vehicles/ZVVehicleInventoryList.h"
 #include "os/runtime/Clock.h"
 #include "os/text/Calendar.h"
+#include "os/text/Locale.h"
 #include "os/text/TimeZone.h"
 
 namespace {
@@ -75,6 +76,28 @@ TEST(ZVVehicleInventoryTest, SettersDeriveTypesNumbersColoursMileageAndNames) {
     l->setInteriorColorParts(std::string("N/A"));
     EXPECT_EQ(l->interiorColorName(), "N/A");
     EXPECT_EQ(l->interiorColor()->a(), 0);
+}
+
+TEST(ZVVehicleInventoryTest, ServiceTextReadsTheSameInADecimalCommaLocaleAndAnotherTimeZone) {
+    os::Locale::setCurrent(os::Locale("de_DE"));
+    os::TimeZone::setDefault(*os::TimeZone::named("US/Pacific"));
+    setToday(2026, 11, 10);
+    auto l = ZVVehicleInventory::vehicleInventory();
+    l->setMsrpPrice(std::string("24,995"));
+    l->setInvoicePrice(std::string("17995.50"));
+    l->setGuaranteedPrice(std::string("21,000"));
+    l->setGuaranteedPriceExpirationDate(std::string("2026-11-10"));
+    EXPECT_EQ(l->msrp(), 24995);
+    EXPECT_EQ(l->invoice(), 17995.5);
+    ASSERT_TRUE(l->guaranteedPriceExpiration());
+    // Midnight at the start of that day on the Pacific coast.
+    EXPECT_EQ(l->guaranteedPriceExpiration()->secondsSince1970, day(2026, 11, 10) + 8 * 3600);
+    for (const char* bad : {"2026-02-30", "N/A", "soon"}) {
+        l->setGuaranteedPriceExpirationDate(std::string(bad));
+        EXPECT_FALSE(l->guaranteedPriceExpiration()) << bad;
+    }
+    os::Locale::setCurrent(os::Locale("en_US"));
+    os::TimeZone::setDefault(os::TimeZone::utc());
 }
 
 TEST(ZVVehicleInventoryTest, DriveTrainLines) {
