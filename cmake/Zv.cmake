@@ -1,9 +1,13 @@
-# zv_library(<target> [DEPS <libs...>])
-# A static library from every .cpp in the calling folder (and sub-folders).
+# zv_library(<target> [DEPS <libs...>] [EXCLUDE <sub-folders...>])
+# A static library from every .cpp in the calling folder (and sub-folders), except those under
+# the EXCLUDE sub-folders (which build libraries of their own).
 # Its include root is the repository root, so headers are included as "os/base/Value.h".
 function(zv_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT sources)  # a module whose first file is still to come
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp "")
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)

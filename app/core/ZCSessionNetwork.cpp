@@ -35,6 +35,10 @@ void ZCSessionNetwork::startGet(std::optional<os::URLRequest> request, const Par
         if (callback) callback(std::nullopt, badURLError());
         return;
     }
+    if (bypassesURLCache_) {
+        request->setCachePolicy(os::URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+        request->setValueForHTTPHeaderField(std::string("no-store"), "Cache-Control");
+    }
     ZCNetworkIndicatorManager::sharedInstance()->setVisible(true);
     os::log(os::LogLevel::Debug, "Getting data from url " + requestURLText(*request) + " params " +
                                      ZCNetworkUtil::maskedParametersText(parameters));

@@ -29,6 +29,9 @@ public:
     ZCSessionNetwork();
 
     const os::Ref<os::URLSession>& session() const { return session_; }
+    // GETs neither read from nor are stored in the URL cache (for replies that carry credentials
+    // or personal data); off by default.
+    void setBypassesURLCache(bool bypass) { bypassesURLCache_ = bypass; }
 
     void getDataWithURLParametersCallback(std::string_view path, const Parameters& parameters, DataCallback callback);
     void getDataWithBaseURLParametersCallback(std::string_view url, const Parameters& parameters,
@@ -42,4 +45,5 @@ private:
     void startGet(std::optional<os::URLRequest> request, const Parameters& parameters, DataCallback callback);
 
     const os::Ref<os::URLSession> session_;
+    bool bypassesURLCache_ = false;
 };

@@ -13,10 +13,12 @@
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVLogSetup.h"
+#include "app/vehicles/ZCRemoteUserSession.h"
 #include "kits/audience/AudienceTracker.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"
 #include "os/base/NotificationCenter.h"
+#include "os/base/Singleton.h"
 #include "os/host/HeadlessHost.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
@@ -116,6 +118,39 @@ TEST_F(ApplicationLaunchTest, TheFirstPageViewReachesEveryBackEndInOrder) {
     EXPECT_EQ(*log, (std::vector<std::string>{"pixel", "usage", "marketing", "audience"}));
     auto screens = os::kit::MarketingAnalytics::sharedInstance()->screens();
     EXPECT_NE(std::find(screens.begin(), screens.end(), "mobile_app_launch_check"), screens.end());
+}
+
+TEST_F(ApplicationLaunchTest, TheFirstStartCreatesTheAnonymousUserAndARelaunchFindsIt) {
+    auto passGate = [](os::HeadlessHost& host) {
+        os::testing::advance(ZVAppDelegate::kGateDelay + 0.01);
+        host.runUntilIdle();
+        os::testing::waitForIdle();
+        host.runUntilIdle();
+    };
+    {
+        auto host = launch();
+        passGate(*host);
+        EXPECT_EQ(server.requestsTo("/api/users/v2").size(), 1u);
+        EXPECT_TRUE(ZCRemoteUserSession::isUserSessionLoaded());
+        auto profile = os::kit::MarketingAnalytics::sharedInstance()->profileAttributes();
+        EXPECT_TRUE(profile.contains("Profile_Created"));
+        EXPECT_FALSE(profile.contains("Profile_Zemvale_Token"));
+        host->terminate();
+    }
+    // The next launch over the same sandbox: the session comes from the keychain, no request.
+    os::testing::waitForIdle();
+    os::resetAllSingletons();
+    ZVInstaller::reset();
+    zvInstallAll(ZVInstaller::shared());
+    server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+    server.clearRequests();
+    gateOpened = false;
+    os::NotificationCenter::defaultCenter()->addObserver(
+        this, [this](const os::Notification&) { gateOpened = true; }, ZCRemoteConfiguration::ZCABTestLoadedNotification());
+    auto host = launch();
+    passGate(*host);
+    EXPECT_TRUE(server.requestsTo("/api/users/v2").empty());
+    EXPECT_TRUE(ZCRemoteUserSession::isUserSessionLoaded());
 }
 
 }  // namespace

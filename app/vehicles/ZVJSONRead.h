@@ -1,0 +1,80 @@
+#pragma once
+// Typed reads of service and stored JSON: a value of another kind than the one asked for reads
+// as absent, as a JSON null does, so no reader fails on a reply of an unexpected shape.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/base/Value.h"
+
+namespace zvjson {
+
+// The value under the key unless it is absent or null (also when `object` is no dictionary).
+inline const os::Value* valueForKey(const os::Value& object, std::string_view key) {
+    const os::Value* v = object.find(key);
+    return v && !v->isNull() ? v : nullptr;
+}
+inline std::optional<std::string> text(const os::Value& object, std::string_view key) {
+    const os::Value* v = valueForKey(object, key);
+    if (v && v->text()) return *v->text();
+    return std::nullopt;
+}
+inline std::optional<double> number(const os::Value& object, std::string_view key) {
+    const os::Value* v = valueForKey(object, key);
+    if (v && v->isNumber()) return v->number();
+    return std::nullopt;
+}
+// Integer value of a number (reals truncate); nullopt for anything else.
+inline std::optional<std::int64_t> integer(const os::Value& object, std::string_view key) {
+    const os::Value* v = valueForKey(object, key);
+    if (v && v->isNumber()) return v->isInteger() ? *v->integer() : static_cast<std::int64_t>(*v->real());
+    return std::nullopt;
+}
+inline std::optional<bool> boolean(const os::Value& object, std::string_view key) {
+    const os::Value* v = valueForKey(object, key);
+    if (v && v->isBool()) return v->boolean();
+    return std::nullopt;
+}
+inline const os::Array* array(const os::Value& object, std::string_view key) {
+    const os::Value* v = valueForKey(object, key);
+    return v ? v->array() : nullptr;
+}
+inline const os::Value* dictionary(const os::Value& object, std::string_view key) {
+    const os::Value* v = valueForKey(object, key);
+    return v && v->isDictionary() ? v : nullptr;
+}
+// The text elements of an array under the key; other elements are skipped.
+inline std::optional<std::vector<std::string>> texts(const os::Value& object, std::string_view key) {
+    const os::Array* a = array(object, key);
+    if (!a) return std::nullopt;
+    std::vector<std::string> out;
+    for (const os::Value& e : *a)
+        if (e.text()) out.push_back(*e.text());
+    return out;
+}
+// A number, or a text holding one (read in the POSIX locale), as a double.
+inline std::optional<double> numberOrNumericText(const os::Value& object, std::string_view key) {
+    const os::Value* v = valueForKey(object, key);
+    if (!v) return std::nullopt;
+    if (v->isNumber()) return v->number();
+    if (v->text()) return os::leadingDouble(*v->text());
+    return std::nullopt;
+}
+
+inline void setText(os::Dictionary& d, const std::optional<std::string>& value, std::string key) {
+    if (value) d.set(std::move(key), os::Value(*value));
+}
+// A whole number as an integer value, anything else as a real.
+inline os::Value numberValue(double n) {
+    if (n > -9.0e15 && n < 9.0e15 && n == static_cast<double>(static_cast<std::int64_t>(n)))
+        return os::Value(static_cast<std::int64_t>(n));
+    return os::Value(n);
+}
+inline void setNumber(os::Dictionary& d, const std::optional<double>& value, std::string key) {
+    if (value) d.set(std::move(key), numberValue(*value));
+}
+
+}  // namespace zvjson

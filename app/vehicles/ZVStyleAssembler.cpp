@@ -1,0 +1,110 @@
+#include "app/vehicles/ZVStyleAssembler.h"
+
+#include "app/vehicles/ZVJSONRead.h"
+#include "app/vehicles/ZVTrim.h"
+#include "os/base/Singleton.h"
+
+namespace {
+
+os::Value textArray(const std::vector<std::string>& texts) {
+    os::Array a;
+    for (const auto& t : texts) a.push_back(os::Value(t));
+    return os::Value(std::move(a));
+}
+
+void setInteger(os::Dictionary& d, std::int64_t value, const char* key) {
+    if (value != 0) d.set(key, os::Value(value));
+}
+
+}  // namespace
+
+ZVStyleAssembler::ZVStyleAssembler()
+    : priceAssembler_(ZVPriceAssembler::sharedInstance()), optionAssembler_(ZVStyleOptionAssembler::newInstance()) {}
+
+os::Ref<ZVStyleAssembler> ZVStyleAssembler::sharedInstance() { return os::sharedSingleton<ZVStyleAssembler>(); }
+
+std::optional<os::Array> ZVStyleAssembler::writeStyles(const std::vector<os::Ref<ZVStyle>>& styles) const {
+    if (styles.empty()) return std::nullopt;
+    auto copy = styles;
+    os::Array out;
+    for (const auto& s : copy)
+        if (auto d = writeStyle(s)) out.push_back(os::Value(std::move(*d)));
+    return out;
+}
+
+std::optional<os::Dictionary> ZVStyleAssembler::writeStyle(const os::Ref<ZVStyle>& style) const {
+    if (!style) return std::nullopt;
+    os::Dictionary d;
+    if (style->styleId()) d.set("styleId", os::Value(*style->styleId()));
+    zvjson::setText(d, style->name(), "name");
+    setInteger(d, style->msrp(), "msrp");
+    setInteger(d, style->usedGrp(), "usedGrpRetail");
+    if (auto trim = style->trim()) zvjson::setText(d, trim->name(), "trim");
+    setInteger(d, style->selectedPublicationState(), "selectedPublicationState");
+    setInteger(d, style->cityMPG(), "cityMpg");
+    setInteger(d, style->highwayMPG(), "highwayMpg");
+    setInteger(d, style->combinedMPG(), "combinedMpg");
+    if (auto name = writeStyleName(style->styleName())) d.set("styleNameWithOptions", os::Value(std::move(*name)));
+    zvjson::setText(d, style->longName(), "longStyleName");
+    if (style->averageConsumerRating() != 0.0f)
+        d.set("avg-consumer-rating", zvjson::numberValue(static_cast<double>(style->averageConsumerRating())));
+    if (style->editorRecommended()) d.set("editor-recommended", os::Value(1));
+    zvjson::setText(d, style->photoURLPath(), "photoUrl-T");
+    zvjson::setText(d, style->smallPhotoURLPath(), "photoUrl-ST");
+    if (style->storedFeatures()) d.set("features", *style->storedFeatures());
+    if (auto price = priceAssembler_->writePrice(style->price())) d.set("price", os::Value(std::move(*price)));
+    if (auto options = optionAssembler_->writeStyleOptions(style->optionsNew()))
+        d.set("newOptions", os::Value(std::move(*options)));
+    if (auto options = optionAssembler_->writeStyleOptions(style->optionsUsed()))
+        d.set("usedOptions", os::Value(std::move(*options)));
+    if (style->storedLRE()) d.set("lre", *style->storedLRE());
+    return d;
+}
+
+std::optional<os::Dictionary> ZVStyleAssembler::writeStyleName(const os::Ref<ZVStyleName>& styleName) const {
+    if (!styleName) return std::nullopt;
+    os::Dictionary d;
+    zvjson::setText(d, styleName->shortName(), "shortName");
+    if (styleName->driveTypes()) d.set("driveTypes", textArray(*styleName->driveTypes()));
+    if (styleName->engines()) d.set("engines", textArray(*styleName->engines()));
+    if (styleName->transmissions()) d.set("transmissions", textArray(*styleName->transmissions()));
+    return d;
+}
+
+os::Ref<ZVStyle> ZVStyleAssembler::createStyle(const os::Value& dictionary) const {
+    if (!dictionary.isDictionary()) return nullptr;
+    const os::Value& d = dictionary;
+    auto style = ZVStyle::styleWithTrim(nullptr);
+    style->setStyleId(zvjson::integer(d, "styleId"));
+    style->setName(zvjson::text(d, "name"));
+    style->setMsrp(zvjson::integer(d, "msrp").value_or(0));
+    style->setUsedGrp(zvjson::integer(d, "usedGrpRetail").value_or(0));
+    style->setCityMPG(zvjson::integer(d, "cityMpg").value_or(0));
+    style->setHighwayMPG(zvjson::integer(d, "highwayMpg").value_or(0));
+    style->setCombinedMPG(zvjson::integer(d, "combinedMpg").value_or(0));
+    style->setSelectedPublicationState(static_cast<std::int32_t>(zvjson::integer(d, "selectedPublicationState").value_or(0)));
+    style->setStyleName(createStyleName(zvjson::dictionary(d, "styleNameWithOptions")));
+    style->setPhotoURLPath(zvjson::text(d, "photoUrl-T"));
+    style->setSmallPhotoURLPath(zvjson::text(d, "photoUrl-ST"));
+    if (const os::Value* features = zvjson::dictionary(d, "features")) style->setStoredFeatures(*features);
+    auto price = priceAssembler_->createPrice(zvjson::dictionary(d, "price"));
+    style->setPrice(price ? price : ZVPrice::stylePrice());
+    if (auto options = optionAssembler_->createStyleOptions(zvjson::dictionary(d, "options"), style)) {
+        style->setOptions(options);
+    } else {
+        style->setOptionsNew(optionAssembler_->createStyleOptions(zvjson::dictionary(d, "newOptions"), style));
+        style->setOptionsUsed(optionAssembler_->createStyleOptions(zvjson::dictionary(d, "usedOptions"), style));
+    }
+    if (const os::Value* lre = zvjson::dictionary(d, "lre")) style->setStoredLRE(*lre);
+    return style;
+}
+
+os::Ref<ZVStyleName> ZVStyleAssembler::createStyleName(const os::Value* dictionary) const {
+    if (!dictionary || !dictionary->isDictionary()) return nullptr;
+    auto name = ZVStyleName::styleName();
+    name->setShortName(zvjson::text(*dictionary, "shortName"));
+    name->setDriveTypes(zvjson::texts(*dictionary, "driveTypes"));
+    name->setEngines(zvjson::texts(*dictionary, "engines"));
+    name->setTransmissions(zvjson::texts(*dictionary, "transmissions"));
+    return name;
+}

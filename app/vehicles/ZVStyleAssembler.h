@@ -1,0 +1,34 @@
+#pragma once
+// Style dictionaries of the vehicle summary and of the recently viewed vehicles document to
+// styles and back. Nested parts go to the assembler that owns their format.
+
+#include <optional>
+#include <vector>
+
+#include "app/pricing/ZVPriceAssembler.h"
+#include "app/pricing/ZVStyleOptionAssembler.h"
+#include "app/vehicles/ZVStyle.h"
+#include "os/base/Value.h"
+
+class ZVStyleAssembler : public os::Object {
+public:
+    ZVStyleAssembler();
+    static os::Ref<ZVStyleAssembler> sharedInstance();
+
+    // nullopt for none or an empty list.
+    std::optional<os::Array> writeStyles(const std::vector<os::Ref<ZVStyle>>& styles) const;
+    std::optional<os::Dictionary> writeStyle(const os::Ref<ZVStyle>& style) const;
+    std::optional<os::Dictionary> writeStyleName(const os::Ref<ZVStyleName>& styleName) const;
+    // A style without a trim; nullptr for a value that is no dictionary.
+    os::Ref<ZVStyle> createStyle(const os::Value& dictionary) const;
+    os::Ref<ZVStyleName> createStyleName(const os::Value* dictionary) const;
+
+    const os::Ref<ZVPriceAssembler>& priceAssembler() const { return priceAssembler_; }
+    const os::Ref<ZVStyleOptionAssembler>& optionAssembler() const { return optionAssembler_; }
+
+    std::string className() const override { return "ZVStyleAssembler"; }
+
+private:
+    os::Ref<ZVPriceAssembler> priceAssembler_;
+    os::Ref<ZVStyleOptionAssembler> optionAssembler_;
+};
