@@ -84,8 +84,27 @@ std::optional<std::string> ZVImageCache::evictDiskLocked() {
 }
 
 void ZVImageCache::deleteLater(const std::string& key) {
+    {
+        std::lock_guard lock(fileMutex_);
+        if (writing_.count(key)) {
+            deleteAfterWrite_[key] = true;
+            return;
+        }
+    }
     auto self = this->self<ZVImageCache>();
     operationQueue_->addOperationWithBlock([self, key] { self->deleteImageWithKey(key); });
+}
+
+void ZVImageCache::finishWrite(const std::string& key) {
+    bool deleteNow = false;
+    {
+        std::lock_guard lock(fileMutex_);
+        if (--writing_[key] == 0) {
+            writing_.erase(key);
+            deleteNow = deleteAfterWrite_.erase(key) > 0;
+        }
+    }
+    if (deleteNow) deleteImageWithKey(key);
 }
 
 bool ZVImageCache::updateIndexWithKeyAndImageInMemory(const std::string& key, const os::Ref<os::Image>& image,
@@ -109,12 +128,24 @@ bool ZVImageCache::updateIndexWithKeyAndImageInMemory(const std::string& key, co
 
 os::Ref<os::Image> ZVImageCache::addImageToCacheWithKeyInMemory(const os::Ref<os::Image>& image, const std::string& key,
                                                                 bool inMemory) {
+    // The write is announced before the index changes, so an eviction of this very key (a
+    // bound of 0 or 1) waits for it.
+    {
+        std::lock_guard lock(fileMutex_);
+        ++writing_[key];
+        deleteAfterWrite_.erase(key);
+    }
     bool added = false;
     writeQueue_->sync([&] { added = updateIndexWithKeyAndImageInMemory(key, image, inMemory); });
-    if (added && image) {
-        auto self = this->self<ZVImageCache>();
-        operationQueue_->addOperationWithBlock([self, image, key] { self->writeImageWithKey(image, key); });
+    if (!added || !image) {
+        finishWrite(key);
+        return image;
     }
+    auto self = this->self<ZVImageCache>();
+    operationQueue_->addOperationWithBlock([self, image, key] {
+        self->writeImageWithKey(image, key);
+        self->finishWrite(key);
+    });
     return image;
 }
 

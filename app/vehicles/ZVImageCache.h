@@ -57,6 +57,7 @@ private:
     // The evicted key, when the disk level was full.
     std::optional<std::string> evictDiskLocked();
     void deleteLater(const std::string& key);
+    void finishWrite(const std::string& key);
     static void moveToFront(std::vector<std::string>& order, const std::string& key);
 
     const long cacheSize_;
@@ -65,6 +66,12 @@ private:
     os::Ref<os::OperationQueue> operationQueue_;
     os::Ref<os::DispatchQueue> writeQueue_;
     os::Ref<os::DispatchQueue> readQueue_;
+
+    // File operations of one key keep their order: a deletion asked while the key's file is
+    // still being written runs after that write (unless the key was added again meanwhile).
+    std::mutex fileMutex_;
+    std::unordered_map<std::string, int> writing_;
+    std::unordered_map<std::string, bool> deleteAfterWrite_;
 
     mutable std::mutex mutex_;
     std::vector<std::string> cachedIds_;
