@@ -40,7 +40,7 @@ std::string SandboxQueue::path() const {
 void SandboxQueue::append(Value record) {
     std::string target = path();
     if (target.empty()) return;
-    queue_->async([target, record = std::move(record), folder = folder_] {
+    queue_->async([target, record = std::move(record), folder = folder_, failing = failing_] {
         auto written = JSONWriter::write(record, JSONWriter::Options{.allowFragments = true});
         std::string line = written ? written.value() : JSONWriter::write(Value(record.description()),
                                                                          JSONWriter::Options{.allowFragments = true})
@@ -49,10 +49,12 @@ void SandboxQueue::append(Value record) {
         FileManager::defaultManager()->createDirectoryAtPath(target.substr(0, slash), true);
         std::ofstream out(target, std::ios::app);
         if (!out) {
-            os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
+            // Once until a write succeeds again: the warning itself may come back as a record.
+            if (!failing->exchange(true)) os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
             return;
         }
         out << line << '\n';
+        failing->store(false);
     });
 }
 

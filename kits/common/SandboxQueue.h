@@ -3,6 +3,8 @@
 // one compact JSON value a line. Appends are written on a serial queue of their own, so callers on
 // any thread never wait for the disk. The path is worked out at each write, so a new sandbox root
 // (a relaunch, the next test) gets a queue of its own. Without a Library folder nothing is kept.
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ private:
     std::string folder_;
     std::string name_;
     Ref<DispatchQueue> queue_;
+    std::shared_ptr<std::atomic<bool>> failing_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace os::kit

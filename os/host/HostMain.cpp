@@ -1,10 +1,15 @@
 #include "os/host/HostMain.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "os/base/Log.h"
+#include "os/device/LocationRoute.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
+#include "os/host/Scenario.h"
 #include "os/host/ScenarioRunner.h"
 #include "os/host/WindowHost.h"
 #include "os/runtime/RunLoop.h"
@@ -12,25 +17,68 @@
 
 namespace os {
 
+namespace {
+
+int refuse(int status, const std::string& message) {
+    log(LogLevel::Error, "host: " + message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
+}
+
+// Empty when every folder of the sandbox is a folder the application can write into.
+std::string sandboxProblem() {
+    namespace fs = std::filesystem;
+    for (const std::string& folder : {Sandbox::root(), Sandbox::documentsPath(), Sandbox::libraryPath(),
+                                      Sandbox::preferencesPath(), Sandbox::cachesPath(), Sandbox::temporaryPath()}) {
+        std::error_code error;
+        if (folder.empty()) continue;
+        if (!fs::is_directory(folder, error))
+            return fs::exists(folder, error) ? folder + " is not a folder" : folder + " cannot be created";
+        if (access(folder.c_str(), W_OK | X_OK) != 0) return folder + " cannot be written";
+    }
+    return {};
+}
+
+}  // namespace
+
 int hostMain(int argc, const char* const* argv, const std::string& delegateClass) {
     std::string error;
     auto options = HostOptions::parse(argc, argv, &error);
-    if (!options) {
-        log(LogLevel::Error, "host: " + error);
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+    std::string program = argc > 0 && argv && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "zemvale";
+    if (!options) return refuse(2, error);
+    if (options->help) {
+        std::fputs(HostOptions::usage(program).c_str(), stdout);
+        return 0;
     }
     RunLoop::setMainThread();
-    if (!options->sandbox.empty()) Sandbox::setRoot(options->sandbox);
-    auto delegate = Application::makeDelegateNamed(delegateClass);
-    if (!delegate) {
-        log(LogLevel::Error, "host: no application delegate class named \"" + delegateClass + "\"");
-        return 1;
+    if (!options->sandbox.empty()) {
+        Sandbox::setRoot(options->sandbox);
+        if (auto problem = sandboxProblem(); !problem.empty())
+            return refuse(2, "the sandbox folder cannot be used: " + problem);
     }
+    // Files named by options are read before the start, so a bad one starts nothing.
+    Ref<LocationRoute> route;
+    if (!options->location.empty()) {
+        Error routeError;
+        route = LocationRoute::loadFile(options->location, &routeError);
+        if (!route) return refuse(2, "--location: " + routeError.localizedDescription());
+    }
+    std::optional<Scenario> scenario;
+    if (!options->scenario.empty()) {
+        scenario = Scenario::load(options->scenario, &error);
+        if (!scenario) return refuse(2, "scenario " + options->scenario + ": " + error);
+    }
+    WindowHost window;
+    if (!options->headless && !WindowHost::displayAvailable(&error))
+        return refuse(1, "no display to open a window on (" + error + "); run with --headless, for instance " +
+                             program + " --headless --scenario FILE --snapshot-dir DIR");
+
+    auto delegate = Application::makeDelegateNamed(delegateClass);
+    if (!delegate) return refuse(1, "no application delegate class named \"" + delegateClass + "\"");
     HeadlessHost host(delegate, HeadlessHost::optionsFrom(*options));
     host.launch();
+    if (route) route->play();
 
-    WindowHost window;
     bool windowed = false;
     if (!options->headless) {
         windowed = window.open(&error);
@@ -38,7 +86,7 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
     }
 
     int status = 0;
-    if (!options->scenario.empty()) {
+    if (scenario) {
         auto hooks = ScenarioRunner::defaultHooks();
         if (windowed) {
             // Time passes frame by frame so the window shows the walk.
@@ -54,13 +102,8 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         }
         ScenarioRunner runner(hooks);
         runner.setSnapshotDirectory(options->snapshotDirectory);
-        auto result = runner.runFile(options->scenario);
-        if (!result.ok) {
-            std::string message = "scenario " + options->scenario + ": " + result.error;
-            log(LogLevel::Error, "host: " + message);
-            std::fprintf(stderr, "%s\n", message.c_str());
-            status = 1;
-        }
+        auto result = runner.run(*scenario);
+        if (!result.ok) status = refuse(1, "scenario " + options->scenario + ": " + result.error);
         if (!windowed) return status;
     }
     if (windowed) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "os/base/Log.h"
@@ -28,7 +29,8 @@ struct WindowHost::Impl {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     int width = 0, height = 0;  // pixels
-    double scale = 1;
+    double scale = 1;           // window pixels per point
+    double fit = 1;             // window pixels per screen pixel (1 unless fitted to the display)
     bool touching = false;
     bool sdlStarted = false;
     std::vector<std::uint32_t> lastFrame;  // ARGB, read back after drawing
@@ -126,9 +128,10 @@ struct WindowHost::Impl {
             }
             if (texture) {
                 SDL_UpdateTexture(texture, nullptr, image->pixels().data(), textureWidth * 4);
-                SDL_Rect dst{0, 0, std::min(textureWidth, width), std::min(textureHeight, height)};
-                SDL_Rect src{0, 0, dst.w, dst.h};
-                SDL_RenderCopy(renderer, texture, &src, &dst);
+                // The screen at the window's scale: drawn smaller when the window was fitted.
+                SDL_Rect dst{0, 0, std::min(width, static_cast<int>(std::lround(textureWidth * fit))),
+                             std::min(height, static_cast<int>(std::lround(textureHeight * fit)))};
+                SDL_RenderCopy(renderer, texture, nullptr, &dst);
             }
         }
         lastFrame.assign(static_cast<std::size_t>(width) * height, 0);
@@ -154,6 +157,18 @@ WindowHost::WindowHost() : WindowHost(Options{}) {}
 WindowHost::WindowHost(Options options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
 WindowHost::~WindowHost() { close(); }
 
+bool WindowHost::displayAvailable(std::string* error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;  // stays up for open()
+    if (error) {
+        *error = SDL_GetError();
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x || !*x) && (!wayland || !*wayland)) *error = "DISPLAY is not set; " + *error;
+    }
+    return false;
+}
+
 bool WindowHost::open(std::string* error) {
     auto& d = *impl_;
     if (d.window) return true;
@@ -170,9 +185,21 @@ bool WindowHost::open(std::string* error) {
         if (w->bounds().size.width > 0 && w->bounds().size.height > 0) points = w->bounds().size;
         scale = w->screenScale() > 0 ? w->screenScale() : scale;
     }
-    d.scale = scale;
-    d.width = std::max(1, static_cast<int>(std::lround(points.width * scale)));
-    d.height = std::max(1, static_cast<int>(std::lround(points.height * scale)));
+    // Fitted to the display (or the given maximum), keeping the screen's proportions.
+    double fullWidth = points.width * scale, fullHeight = points.height * scale;
+    Size room = d.options.maximumSize;
+    if (!(room.width > 0 && room.height > 0)) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            room = {static_cast<double>(usable.w), static_cast<double>(usable.h)};
+    }
+    d.fit = 1;
+    if (room.width > 0 && room.height > 0 && fullWidth > 0 && fullHeight > 0)
+        d.fit = std::min({1.0, room.width / fullWidth, room.height / fullHeight});
+    d.scale = scale * d.fit;
+    d.width = std::max(1, static_cast<int>(std::floor(fullWidth * d.fit + 1e-6)));
+    d.height = std::max(1, static_cast<int>(std::floor(fullHeight * d.fit + 1e-6)));
+    if (d.fit < 1) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = d.options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, d.width,
                                 d.height, flags);
