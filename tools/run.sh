@@ -20,6 +20,8 @@ if [ -x "$backend" ]; then
 fi
 if [ -x "$app" ]; then
   args=(--device "$device" --sandbox "$sandbox")
+  # The application's "Local" environment follows the back end's port.
+  export ZEMVALE_LOCAL_URL="http://127.0.0.1:$port"
   if [ -z "${DISPLAY:-}" ]; then args+=(--headless); fi
   # Optional tour: TOUR=walk.scenario make run (snapshots in TOUR_SNAPSHOTS, else the sandbox).
   if [ -n "${TOUR:-}" ]; then args+=(--scenario "$TOUR" --snapshot-dir "${TOUR_SNAPSHOTS:-$sandbox/snapshots}"); fi
