@@ -19,9 +19,10 @@ namespace os {
 
 namespace {
 
+// One line on standard error (not through os::log, which the application may also print).
 int refuse(int status, const std::string& message) {
-    log(LogLevel::Error, "host: " + message);
     std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
     return status;
 }
 

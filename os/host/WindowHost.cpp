@@ -10,6 +10,8 @@
 #include "os/base/Log.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
+#include "os/storage/Bundle.h"
+#include "os/ui/ImageRegistry.h"
 #include "os/host/ScreenDriver.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
@@ -153,6 +155,30 @@ struct WindowHost::Impl {
     }
 };
 
+namespace {
+
+// The largest of the application's icons ("CFBundleIconFiles") as the desktop window's icon.
+void setWindowIcon(SDL_Window* window) {
+    auto bundle = Bundle::mainBundle();
+    auto names = bundle ? bundle->objectForInfoDictionaryKey("CFBundleIconFiles") : std::nullopt;
+    if (!names || !names->array()) return;
+    Ref<Image> icon;
+    for (const auto& name : *names->array()) {
+        if (!name.text()) continue;
+        auto image = ImageRegistry::imageNamed(*name.text());
+        if (image && (!icon || image->pixelWidth() > icon->pixelWidth())) icon = image;
+    }
+    if (!icon || icon->pixelWidth() <= 0 || icon->pixelHeight() <= 0) return;
+    std::vector<std::uint32_t> pixels(icon->pixels().begin(), icon->pixels().end());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon->pixelWidth(), icon->pixelHeight(),
+                                                              32, icon->pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 WindowHost::WindowHost() : WindowHost(Options{}) {}
 WindowHost::WindowHost(Options options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
 WindowHost::~WindowHost() { close(); }
@@ -209,6 +235,7 @@ bool WindowHost::open(std::string* error) {
         d.destroy();
         return false;
     }
+    setWindowIcon(d.window);
     SDL_StartTextInput();
     return true;
 }

@@ -98,17 +98,11 @@ TEST_F(HostMainTest, ExitStatusFollowsTheScenario) {
     EXPECT_EQ(os::hostMain(2, bad.data(), hosttest::kSampleDelegateClass), 2);
 }
 
-// The lines the host logs while `run` runs.
+// What the host writes to standard error while `run` runs.
 std::string loggedDuring(const std::function<void()>& run) {
-    std::mutex mutex;
-    std::string lines;
-    os::setLogSink([&](os::LogLevel, const std::string& message) {
-        std::lock_guard lock(mutex);
-        lines += message + "\n";
-    });
+    testing::internal::CaptureStderr();
     run();
-    os::setLogSink(nullptr);
-    return lines;
+    return testing::internal::GetCapturedStderr();
 }
 
 TEST_F(HostMainTest, BadFilesAndFoldersAreRefusedBeforeTheStart) {
