@@ -60,9 +60,12 @@ int main(int argc, char** argv) {
     // The run has ended (scenario done or window closed): the termination flushes, then the
     // process ends without static destructors, which would otherwise race the shared objects'
     // own exit-time writes.
+    // A start refused before launching writes nothing.
     auto application = os::Application::sharedApplication();
-    if (application->delegate()) application->terminate();
-    os::UserDefaults::standardUserDefaults()->synchronize();
+    if (application->delegate()) {
+        application->terminate();
+        os::UserDefaults::standardUserDefaults()->synchronize();
+    }
     os::kit::Logging::flush();
     std::fflush(nullptr);
     std::_Exit(status);

@@ -183,23 +183,47 @@ WindowHost::WindowHost() : WindowHost(Options{}) {}
 WindowHost::WindowHost(Options options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
 WindowHost::~WindowHost() { close(); }
 
-bool WindowHost::displayAvailable(std::string* error) {
+namespace {
+
+// Starts SDL's video once; false with the reason when there is no display. SDL falls back to its
+// window-less drivers ("offscreen", "dummy") without one: they count only when asked for by name.
+bool startVideo(std::string* error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;  // stays up for open()
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    std::string why;
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        // Nothing to connect to (a console display is reached by naming SDL's driver).
+        if (error) *error = "DISPLAY is not set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver != "offscreen" && driver != "dummy") || (asked && driver == asked)) return true;  // stays up
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = "only SDL's \"" + driver + "\" driver, which shows nothing";
+    } else {
+        why = SDL_GetError();
+    }
     if (error) {
-        *error = SDL_GetError();
         const char* x = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!x || !*x) && (!wayland || !*wayland)) *error = "DISPLAY is not set; " + *error;
+        if ((!x || !*x) && (!wayland || !*wayland)) why = "DISPLAY is not set; " + why;
+        *error = why;
     }
     return false;
 }
 
+}  // namespace
+
+bool WindowHost::displayAvailable(std::string* error) { return startVideo(error); }
+
 bool WindowHost::open(std::string* error) {
     auto& d = *impl_;
     if (d.window) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("no display: ") + SDL_GetError();
+    std::string why;
+    if (!startVideo(&why)) {
+        if (error) *error = "no display: " + why;
         return false;
     }
     d.sdlStarted = true;

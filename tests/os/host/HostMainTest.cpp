@@ -168,9 +168,10 @@ TEST_F(HostMainTest, WithoutADisplayItSaysHowToRunHeadless) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "a window test of this run already holds a display";
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("SDL_VIDEODRIVER");  // SDL would fall back to a driver that shows nothing
     std::vector<const char*> args{"zemvale"};
     int status = -1;
     auto logged = loggedDuring([&] {
@@ -178,7 +179,7 @@ TEST_F(HostMainTest, WithoutADisplayItSaysHowToRunHeadless) {
     });
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
+    if (!driver.empty()) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     EXPECT_EQ(status, 1);
     EXPECT_NE(logged.find("no display to open a window on (DISPLAY is not set"), std::string::npos) << logged;
     EXPECT_NE(logged.find("run with --headless"), std::string::npos) << logged;
