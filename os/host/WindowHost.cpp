@@ -24,6 +24,10 @@
 
 namespace os {
 
+namespace {
+constexpr int kTitleBarAllowance = 40;  // pixels
+}  // namespace
+
 struct WindowHost::Impl {
     Options options;
     SDL_Window* window = nullptr;
@@ -240,8 +244,9 @@ bool WindowHost::open(std::string* error) {
     Size room = d.options.maximumSize;
     if (!(room.width > 0 && room.height > 0)) {
         SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-            room = {static_cast<double>(usable.w), static_cast<double>(usable.h)};
+        // Less a title bar's height, which the usable area does not leave out.
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kTitleBarAllowance)
+            room = {static_cast<double>(usable.w), static_cast<double>(usable.h - kTitleBarAllowance)};
     }
     d.fit = 1;
     if (room.width > 0 && room.height > 0 && fullWidth > 0 && fullHeight > 0)
