@@ -1,7 +1,9 @@
 #include "kits/common/SandboxQueue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
@@ -29,7 +31,8 @@ std::vector<std::string> readLines(const std::string& path) {
 SandboxQueue::SandboxQueue(std::string folder, std::string name)
     : folder_(std::move(folder)), name_(std::move(name)), queue_(DispatchQueue::serial("kit.queue." + name_)) {}
 
-SandboxQueue::~SandboxQueue() = default;
+// Blocks still queued use this object: they run first.
+SandboxQueue::~SandboxQueue() { queue_->sync([] {}); }
 
 std::string SandboxQueue::path() const {
     std::string library = Sandbox::libraryPath();
@@ -37,10 +40,26 @@ std::string SandboxQueue::path() const {
     return library + "/" + folder_ + "/" + name_ + ".jsonl";
 }
 
+std::size_t SandboxQueue::lineCount(const std::string& target) {
+    auto found = counts_.find(target);
+    if (found != counts_.end()) return found->second;
+    return counts_[target] = readLines(target).size();
+}
+
+std::size_t SandboxQueue::limit() const {
+    std::size_t result = 0;
+    queue_->sync([&] { result = limit_; });
+    return result;
+}
+
+void SandboxQueue::setLimit(std::size_t records) {
+    queue_->sync([&] { limit_ = std::max<std::size_t>(1, records); });
+}
+
 void SandboxQueue::append(Value record) {
     std::string target = path();
     if (target.empty()) return;
-    queue_->async([target, record = std::move(record), folder = folder_, failing = failing_] {
+    queue_->async([this, target, record = std::move(record), folder = folder_] {
         auto written = JSONWriter::write(record, JSONWriter::Options{.allowFragments = true});
         std::string line = written ? written.value() : JSONWriter::write(Value(record.description()),
                                                                          JSONWriter::Options{.allowFragments = true})
@@ -50,11 +69,25 @@ void SandboxQueue::append(Value record) {
         std::ofstream out(target, std::ios::app);
         if (!out) {
             // Once until a write succeeds again: the warning itself may come back as a record.
-            if (!failing->exchange(true)) os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
+            if (!std::exchange(failing_, true)) os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
             return;
         }
+        std::size_t count = lineCount(target);
         out << line << '\n';
-        failing->store(false);
+        out.close();
+        failing_ = false;
+        counts_[target] = ++count;
+        if (count <= limit_) return;
+        // Full: the oldest records go first.
+        auto lines = readLines(target);
+        std::size_t drop = lines.size() > limit_ ? lines.size() - limit_ : 0;
+        std::ostringstream rest;
+        for (std::size_t i = drop; i < lines.size(); ++i) rest << lines[i] << '\n';
+        FileManager::defaultManager()->writeText(rest.str(), target, true);
+        counts_[target] = lines.size() - drop;
+        if (drop == 0) return;  // the file had changed under the count
+        os::log(LogLevel::Warn, "kit queue: " + folder + " holds at most " + std::to_string(limit_) +
+                                    " records; dropped the " + std::to_string(drop) + " oldest");
     });
 }
 
@@ -74,7 +107,8 @@ std::vector<Value> SandboxQueue::records() const {
 void SandboxQueue::removeFirst(std::size_t count) {
     std::string target = path();
     if (target.empty() || count == 0) return;
-    queue_->async([target, count] {
+    queue_->async([this, target, count] {
+        counts_.erase(target);
         // Count records as records() does: unreadable lines among the first ones go with them.
         auto lines = readLines(target);
         std::size_t removed = 0, i = 0;
@@ -89,7 +123,8 @@ void SandboxQueue::removeFirst(std::size_t count) {
 void SandboxQueue::clear() {
     std::string target = path();
     if (target.empty()) return;
-    queue_->async([target] {
+    queue_->async([this, target] {
+        counts_.erase(target);
         if (FileManager::defaultManager()->fileExistsAtPath(target))
             FileManager::defaultManager()->removeItemAtPath(target);
     });

@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "os/base/Log.h"
 #include "os/device/LocationRoute.h"
+#include "os/device/URLOpener.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
 #include "os/host/Scenario.h"
 #include "os/host/ScenarioRunner.h"
 #include "os/host/WindowHost.h"
+#include "os/runtime/DispatchQueue.h"
 #include "os/runtime/RunLoop.h"
 #include "os/storage/Sandbox.h"
 
@@ -69,18 +72,40 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         scenario = Scenario::load(options->scenario, &error);
         if (!scenario) return refuse(2, "scenario " + options->scenario + ": " + error);
     }
-    WindowHost window;
     if (!options->headless && !WindowHost::displayAvailable(&error))
         return refuse(1, "no display to open a window on (" + error + "); run with --headless, for instance " +
                              program + " --headless --scenario FILE --snapshot-dir DIR");
 
     auto delegate = Application::makeDelegateNamed(delegateClass);
     if (!delegate) return refuse(1, "no application delegate class named \"" + delegateClass + "\"");
+    // The device follows the route from start-up, on the clock.
+    if (route) route->play();
+    // Pages the application opens outside itself: recorded, and shown in a browser window of
+    // their own when there is a window. The handler goes when this run ends.
+    WindowHost window;
+    bool windowed = false;
+    HeadlessHost::clearShownPages();
+    struct ExternalPages {
+        ExternalPages(WindowHost& window, bool& windowed) {
+            URLOpener::sharedInstance()->setExternalHandler([&window, &windowed, alive = alive](const std::string& url) {
+                HeadlessHost::recordShownPage(url);
+                if (!windowed) return;
+                if (DispatchQueue::isMainThread()) window.showPage(url);
+                else DispatchQueue::main()->async([&window, url, alive] {
+                    if (*alive) window.showPage(url);
+                });
+            });
+        }
+        ~ExternalPages() {
+            *alive = false;
+            URLOpener::sharedInstance()->setExternalHandler(nullptr);
+        }
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    } externalPages(window, windowed);
+
     HeadlessHost host(delegate, HeadlessHost::optionsFrom(*options));
     host.launch();
-    if (route) route->play();
 
-    bool windowed = false;
     if (!options->headless) {
         windowed = window.open(&error);
         if (!windowed) log(LogLevel::Warn, "host: " + error + "; running headless");

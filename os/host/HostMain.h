@@ -1,7 +1,7 @@
 #pragma once
 // The application's entry point with every host option: parses the options (HostOptions), sets
 // and checks the sandbox, reads the --location route and the scenario, launches the delegate class
-// headless, plays the route, then runs the scenario when one is given and keeps running in a
+// headless with the route playing from start-up, then runs the scenario when one is given and keeps running in a
 // window unless --headless is given. --help prints the options and starts nothing.
 //
 // Exit status: 0 on success; 1 when the scenario fails, the delegate class is unknown, or a window
