@@ -1,5 +1,5 @@
-// The application's entry point: `zemvale [--device phone|tablet] [--sandbox DIR] [--headless]
-// [--scenario FILE] [--snapshot-dir DIR] [zemvale://...]`.
+// The application's entry point: `zemvale [zemvale://...] [--device phone|tablet] [--sandbox DIR]
+// [--headless] [--scenario FILE] [--snapshot-dir DIR] [--location FILE] [--help]`.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +18,8 @@
 
 namespace {
 
-// "$XDG_DATA_HOME/zemvale", else "~/.local/share/zemvale"; empty when neither can be found.
+// "$XDG_DATA_HOME/zemvale", else "~/.local/share/zemvale"; empty when neither can be found. A
+// folder that cannot be created is still named, so the host refuses it.
 std::string defaultSandbox() {
     namespace fs = std::filesystem;
     fs::path base;
@@ -28,7 +29,7 @@ std::string defaultSandbox() {
     fs::path folder = base / "zemvale";
     std::error_code error;
     fs::create_directories(folder, error);
-    return error ? std::string() : folder.string();
+    return folder.string();
 }
 
 bool hasOption(int argc, char** argv, const std::string& name) {
@@ -59,9 +60,12 @@ int main(int argc, char** argv) {
     // The run has ended (scenario done or window closed): the termination flushes, then the
     // process ends without static destructors, which would otherwise race the shared objects'
     // own exit-time writes.
+    // A start refused before launching writes nothing.
     auto application = os::Application::sharedApplication();
-    if (application->delegate()) application->terminate();
-    os::UserDefaults::standardUserDefaults()->synchronize();
+    if (application->delegate()) {
+        application->terminate();
+        os::UserDefaults::standardUserDefaults()->synchronize();
+    }
     os::kit::Logging::flush();
     std::fflush(nullptr);
     std::_Exit(status);

@@ -1,7 +1,9 @@
 #include "app/core/ZCNetworkConfiguration.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/UserDefaults.h"
@@ -46,6 +48,14 @@ os::Ref<ZCNetworkConfiguration> ZCNetworkConfiguration::createFromSettings(const
     if (defaults)
         if (auto stored = defaults->objectForKey("EnvironmentsDefault"))
             if (const std::string* t = stored->text()) selected = *t;
+    if (const char* local = std::getenv(kLocalURLVariable); local && *local) {
+        auto url = os::URL::URLWithString(local);
+        if (url && (url->scheme() == "http" || url->scheme() == "https") && !url->host().empty())
+            table["Local"] = os::Value(std::string(local));
+        else
+            os::log(os::LogLevel::Warn, std::string(kLocalURLVariable) + " is not an http URL with a host (\"" +
+                                            local + "\"); the settings' \"Local\" base URL stays");
+    }
     return os::make<ZCNetworkConfiguration>(table, std::move(selected));
 }
 

@@ -21,6 +21,7 @@ class UserDefaults;
 class ZCNetworkConfiguration : public os::Object {
 public:
     using Table = std::map<std::string, os::Ref<os::URL>>;
+    static constexpr const char* kLocalURLVariable = "ZEMVALE_LOCAL_URL";
 
     // Every text that parses as a URL becomes an environment; an entry whose text does not parse,
     // or whose value is not a text, is left out. The default name is kept as given.
@@ -28,6 +29,9 @@ public:
 
     // Built from the application settings: the table from "Environments", the selected name from
     // the user default "EnvironmentsDefault" when set, else the setting "EnvironmentsDefault".
+    // The process environment's kLocalURLVariable, when it holds an http or https URL with a host,
+    // replaces the "Local" base URL (a fixture back end on another port); any other value is
+    // logged and left unused.
     static os::Ref<ZCNetworkConfiguration> createFromSettings(const os::Ref<os::Bundle>& bundle,
                                                               const os::Ref<os::UserDefaults>& defaults);
     static os::Ref<ZCNetworkConfiguration> createFromSettings();  // main bundle, standard defaults

@@ -209,7 +209,13 @@ void ZCRemoteConfiguration::fetchABTestRoutes() {
     // The gate never waits longer than the HTTP client's request time-out.
     if (!routes->empty()) {
         main->after(kRoutingTimeout, [routes, end] {
-            for (auto& route : *routes) end(*route);
+            for (auto& route : *routes)
+                if (end(*route))
+                    os::kit::Logging::warning(os::kit::kLogLevelAll,
+                                              "AB Test campaign: " + route->test->campaign() +
+                                                  " routing timed out after " +
+                                                  std::to_string(static_cast<int>(kRoutingTimeout)) +
+                                                  " s, keeping " + route->test->assignedRecipe());
         });
     }
     group->notify(main, [] { os::NotificationCenter::defaultCenter()->post(ZCABTestLoadedNotification()); });

@@ -117,7 +117,10 @@ std::string ZCZvwTrackingService::encodeParamValue(const std::string& value) {
 std::string ZCZvwTrackingService::encodedKeyValuePairForKey(const std::optional<std::string>& key,
                                                             const std::optional<std::string>& value) {
     if (!key || !value || key->empty() || value->empty()) {
-        os::kit::Logging::warning(kLogLevel, "Empty key or value for eventData, returning empty string");
+        // An empty text value is one the caller chose (the start-up's "hits" without conversion
+        // data): its pair is left empty without a warning.
+        if (!key || !value || key->empty())
+            os::kit::Logging::warning(kLogLevel, "Empty key or value for eventData, returning empty string");
         return {};
     }
     return encodeParamValue(*key) + "%7C" + encodeParamValue(*value);

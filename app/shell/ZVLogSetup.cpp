@@ -1,6 +1,7 @@
 #include "app/shell/ZVLogSetup.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/shell/ZCCrashlyticsLogger.h"
 #include "app/shell/ZVLogFileManager.h"
@@ -14,6 +15,21 @@
 namespace {
 
 thread_local bool tForwarding = false;
+// Set between the system logger formatting a line and handing it to os::log on the same thread.
+thread_local bool tSystemLine = false;
+
+// The system logger's formatter: marks the line it returns as the system log's own.
+class SystemLineFormatter : public os::kit::LogFormatter {
+public:
+    std::optional<std::string> formatLogMessage(const os::kit::LogMessage& message) override {
+        auto line = masking_.formatLogMessage(message);
+        tSystemLine = line.has_value();
+        return line;
+    }
+
+private:
+    ZVMaskingLogFormatter masking_;
+};
 
 int flagFor(os::LogLevel level) {
     switch (level) {
@@ -30,7 +46,7 @@ int flagFor(os::LogLevel level) {
 void ZVLogSetup::attachLoggers() {
     using namespace os::kit;
     auto system = SystemLogger::sharedInstance();
-    system->setFormatter(std::make_shared<ZVMaskingLogFormatter>());
+    system->setFormatter(std::make_shared<SystemLineFormatter>());
     Logging::addLogger(system, kLogLevelWarning);
 
     auto console = ConsoleLogger::sharedInstance();
@@ -54,8 +70,10 @@ void ZVLogSetup::detachLoggers() {
 
 void ZVLogSetup::routePlatformLog() {
     os::setLogSink([](os::LogLevel level, const std::string& message) {
-        // The system-log logger itself writes through os::log: its lines (and anything logged
-        // while a line is being handed on) go straight to standard error.
+        // The system log is standard error here, where the console logger already writes each
+        // line: the system logger's own lines are not printed a second time.
+        if (std::exchange(tSystemLine, false)) return;
+        // Anything logged while a line is being handed on goes straight to standard error.
         if (tForwarding || os::kit::Logging::isLoggingQueue()) {
             std::fprintf(stderr, "[%s] %s\n", os::logLevelName(level), message.c_str());
             return;

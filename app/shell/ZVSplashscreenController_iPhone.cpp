@@ -1,5 +1,14 @@
 #include "app/shell/ZVSplashscreenController_iPhone.h"
 
+#include "os/ui/ImageRegistry.h"
+#include "os/ui/ImageView.h"
+
+void ZVSplashscreenController_iPhone::viewDidLoad() {
+    ZVSplashscreenController::viewDidLoad();
+    if (auto imageView = splashImageView(); imageView && !imageView->image())
+        imageView->setImage(os::ImageRegistry::imageNamedForDevice("Default"));
+}
+
 unsigned ZVSplashscreenController_iPhone::supportedInterfaceOrientations() const {
     return os::InterfaceOrientationMaskPortrait;
 }

@@ -372,6 +372,20 @@ void FixtureBackend::start() {
     // One request per connection: no idle keep-alive connection can delay stop().
     s.set_keep_alive_max_count(1);
     auto handler = [&d](const httplib::Request& req, httplib::Response& res) { d.handle(req, res); };
+    // A port in use is an error: no SO_REUSEPORT, which would let two servers split its connections.
+    s.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    // A request with neither Content-Length nor chunked coding has an empty body (RFC 9112 6.3);
+    // the server library would answer it 400 without reaching the routes.
+    s.set_pre_routing_handler([&d](const httplib::Request& req, httplib::Response& res) {
+        bool bodyless = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE";
+        if (!bodyless || req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        d.handle(req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     s.Get(".*", handler);
     s.Post(".*", handler);
     s.Put(".*", handler);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
@@ -67,12 +68,14 @@ void SandboxQueue::append(Value record) {
         FileManager::defaultManager()->createDirectoryAtPath(target.substr(0, slash), true);
         std::ofstream out(target, std::ios::app);
         if (!out) {
-            os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
+            // Once until a write succeeds again: the warning itself may come back as a record.
+            if (!std::exchange(failing_, true)) os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
             return;
         }
         std::size_t count = lineCount(target);
         out << line << '\n';
         out.close();
+        failing_ = false;
         counts_[target] = ++count;
         if (count <= limit_) return;
         // Full: the oldest records go first.

@@ -47,6 +47,7 @@ private:
     Ref<DispatchQueue> queue_;
     std::size_t limit_ = kDefaultLimit;            // read and written on queue_
     std::map<std::string, std::size_t> counts_;   // lines per file, on queue_; absent: not counted yet
+    bool failing_ = false;                        // the last write failed; on queue_
 
     std::size_t lineCount(const std::string& target);
 };

@@ -1,6 +1,9 @@
 #include "os/host/HostMain.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "os/base/Log.h"
@@ -8,6 +11,7 @@
 #include "os/device/URLOpener.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
+#include "os/host/Scenario.h"
 #include "os/host/ScenarioRunner.h"
 #include "os/host/WindowHost.h"
 #include "os/runtime/DispatchQueue.h"
@@ -16,28 +20,66 @@
 
 namespace os {
 
+namespace {
+
+// One line on standard error (not through os::log, which the application may also print).
+int refuse(int status, const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    return status;
+}
+
+// Empty when every folder of the sandbox is a folder the application can write into.
+std::string sandboxProblem() {
+    namespace fs = std::filesystem;
+    for (const std::string& folder : {Sandbox::root(), Sandbox::documentsPath(), Sandbox::libraryPath(),
+                                      Sandbox::preferencesPath(), Sandbox::cachesPath(), Sandbox::temporaryPath()}) {
+        std::error_code error;
+        if (folder.empty()) continue;
+        if (!fs::is_directory(folder, error))
+            return fs::exists(folder, error) ? folder + " is not a folder" : folder + " cannot be created";
+        if (access(folder.c_str(), W_OK | X_OK) != 0) return folder + " cannot be written";
+    }
+    return {};
+}
+
+}  // namespace
+
 int hostMain(int argc, const char* const* argv, const std::string& delegateClass) {
     std::string error;
     auto options = HostOptions::parse(argc, argv, &error);
-    if (!options) {
-        log(LogLevel::Error, "host: " + error);
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+    std::string program = argc > 0 && argv && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "zemvale";
+    if (!options) return refuse(2, error);
+    if (options->help) {
+        std::fputs(HostOptions::usage(program).c_str(), stdout);
+        return 0;
     }
     RunLoop::setMainThread();
-    if (!options->sandbox.empty()) Sandbox::setRoot(options->sandbox);
+    if (!options->sandbox.empty()) {
+        Sandbox::setRoot(options->sandbox);
+        if (auto problem = sandboxProblem(); !problem.empty())
+            return refuse(2, "the sandbox folder cannot be used: " + problem);
+    }
+    // Files named by options are read before the start, so a bad one starts nothing.
+    Ref<LocationRoute> route;
+    if (!options->location.empty()) {
+        Error routeError;
+        route = LocationRoute::loadFile(options->location, &routeError);
+        if (!route) return refuse(2, "--location: " + routeError.localizedDescription());
+    }
+    std::optional<Scenario> scenario;
+    if (!options->scenario.empty()) {
+        scenario = Scenario::load(options->scenario, &error);
+        if (!scenario) return refuse(2, "scenario " + options->scenario + ": " + error);
+    }
+    if (!options->headless && !WindowHost::displayAvailable(&error))
+        return refuse(1, "no display to open a window on (" + error + "); run with --headless, for instance " +
+                             program + " --headless --scenario FILE --snapshot-dir DIR");
+
     auto delegate = Application::makeDelegateNamed(delegateClass);
-    if (!delegate) {
-        log(LogLevel::Error, "host: no application delegate class named \"" + delegateClass + "\"");
-        return 1;
-    }
-    // The device follows the --location route from start-up, on the clock.
-    if (auto routeError = LocationRoute::playFromArguments(argc, argv)) {
-        std::string message = "--location: " + routeError->localizedDescription();
-        log(LogLevel::Error, "host: " + message);
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return 2;
-    }
+    if (!delegate) return refuse(1, "no application delegate class named \"" + delegateClass + "\"");
+    // The device follows the route from start-up, on the clock.
+    if (route) route->play();
     // Pages the application opens outside itself: recorded, and shown in a browser window of
     // their own when there is a window. The handler goes when this run ends.
     WindowHost window;
@@ -70,7 +112,7 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
     }
 
     int status = 0;
-    if (!options->scenario.empty()) {
+    if (scenario) {
         auto hooks = ScenarioRunner::defaultHooks();
         if (windowed) {
             // Time passes frame by frame so the window shows the walk.
@@ -86,13 +128,8 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         }
         ScenarioRunner runner(hooks);
         runner.setSnapshotDirectory(options->snapshotDirectory);
-        auto result = runner.runFile(options->scenario);
-        if (!result.ok) {
-            std::string message = "scenario " + options->scenario + ": " + result.error;
-            log(LogLevel::Error, "host: " + message);
-            std::fprintf(stderr, "%s\n", message.c_str());
-            status = 1;
-        }
+        auto result = runner.run(*scenario);
+        if (!result.ok) status = refuse(1, "scenario " + options->scenario + ": " + result.error);
         if (!windowed) return status;
     }
     if (windowed) {

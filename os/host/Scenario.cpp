@@ -1,6 +1,7 @@
 #include "os/host/Scenario.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -198,6 +199,11 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
 }
 
 std::optional<Scenario> Scenario::load(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "\"" + path + "\" is a folder, not a scenario file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read the scenario file \"" + path + "\"";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "os/base/Log.h"
@@ -11,6 +12,8 @@
 #include "os/device/UserNotifications.h"
 #include "os/gfx/Font.h"
 #include "os/gfx/Image.h"
+#include "os/storage/Bundle.h"
+#include "os/ui/ImageRegistry.h"
 #include "os/host/ScreenDriver.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
@@ -26,6 +29,10 @@
 
 namespace os {
 
+namespace {
+constexpr int kTitleBarAllowance = 40;  // pixels
+}  // namespace
+
 struct WindowHost::Impl {
     Options options;
     SDL_Window* window = nullptr;
@@ -33,7 +40,8 @@ struct WindowHost::Impl {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0, textureHeight = 0;
     int width = 0, height = 0;  // pixels
-    double scale = 1;
+    double scale = 1;           // window pixels per point
+    double fit = 1;             // window pixels per screen pixel (1 unless fitted to the display)
     bool touching = false;
     bool sdlStarted = false;
     std::vector<std::uint32_t> lastFrame;  // ARGB, read back after drawing
@@ -261,9 +269,10 @@ struct WindowHost::Impl {
             }
             if (texture) {
                 SDL_UpdateTexture(texture, nullptr, image->pixels().data(), textureWidth * 4);
-                SDL_Rect dst{0, 0, std::min(textureWidth, width), std::min(textureHeight, height)};
-                SDL_Rect src{0, 0, dst.w, dst.h};
-                SDL_RenderCopy(renderer, texture, &src, &dst);
+                // The screen at the window's scale: drawn smaller when the window was fitted.
+                SDL_Rect dst{0, 0, std::min(width, static_cast<int>(std::lround(textureWidth * fit))),
+                             std::min(height, static_cast<int>(std::lround(textureHeight * fit)))};
+                SDL_RenderCopy(renderer, texture, nullptr, &dst);
             }
         }
         drawBanner();
@@ -314,15 +323,75 @@ struct WindowHost::Impl {
     }
 };
 
+namespace {
+
+// The largest of the application's icons ("CFBundleIconFiles") as the desktop window's icon.
+void setWindowIcon(SDL_Window* window) {
+    auto bundle = Bundle::mainBundle();
+    auto names = bundle ? bundle->objectForInfoDictionaryKey("CFBundleIconFiles") : std::nullopt;
+    if (!names || !names->array()) return;
+    Ref<Image> icon;
+    for (const auto& name : *names->array()) {
+        if (!name.text()) continue;
+        auto image = ImageRegistry::imageNamed(*name.text());
+        if (image && (!icon || image->pixelWidth() > icon->pixelWidth())) icon = image;
+    }
+    if (!icon || icon->pixelWidth() <= 0 || icon->pixelHeight() <= 0) return;
+    std::vector<std::uint32_t> pixels(icon->pixels().begin(), icon->pixels().end());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon->pixelWidth(), icon->pixelHeight(),
+                                                              32, icon->pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 WindowHost::WindowHost() : WindowHost(Options{}) {}
 WindowHost::WindowHost(Options options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
 WindowHost::~WindowHost() { close(); }
 
+namespace {
+
+// Starts SDL's video once; false with the reason when there is no display. SDL falls back to its
+// window-less drivers ("offscreen", "dummy") without one: they count only when asked for by name.
+bool startVideo(std::string* error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    std::string why;
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        // Nothing to connect to (a console display is reached by naming SDL's driver).
+        if (error) *error = "DISPLAY is not set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver != "offscreen" && driver != "dummy") || (asked && driver == asked)) return true;  // stays up
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = "only SDL's \"" + driver + "\" driver, which shows nothing";
+    } else {
+        why = SDL_GetError();
+    }
+    if (error) {
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x || !*x) && (!wayland || !*wayland)) why = "DISPLAY is not set; " + why;
+        *error = why;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WindowHost::displayAvailable(std::string* error) { return startVideo(error); }
+
 bool WindowHost::open(std::string* error) {
     auto& d = *impl_;
     if (d.window) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("no display: ") + SDL_GetError();
+    std::string why;
+    if (!startVideo(&why)) {
+        if (error) *error = "no display: " + why;
         return false;
     }
     d.sdlStarted = true;
@@ -334,9 +403,22 @@ bool WindowHost::open(std::string* error) {
         if (w->bounds().size.width > 0 && w->bounds().size.height > 0) points = w->bounds().size;
         scale = w->screenScale() > 0 ? w->screenScale() : scale;
     }
-    d.scale = scale;
-    d.width = std::max(1, static_cast<int>(std::lround(points.width * scale)));
-    d.height = std::max(1, static_cast<int>(std::lround(points.height * scale)));
+    // Fitted to the display (or the given maximum), keeping the screen's proportions.
+    double fullWidth = points.width * scale, fullHeight = points.height * scale;
+    Size room = d.options.maximumSize;
+    if (!(room.width > 0 && room.height > 0)) {
+        SDL_Rect usable{};
+        // Less a title bar's height, which the usable area does not leave out.
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kTitleBarAllowance)
+            room = {static_cast<double>(usable.w), static_cast<double>(usable.h - kTitleBarAllowance)};
+    }
+    d.fit = 1;
+    if (room.width > 0 && room.height > 0 && fullWidth > 0 && fullHeight > 0)
+        d.fit = std::min({1.0, room.width / fullWidth, room.height / fullHeight});
+    d.scale = scale * d.fit;
+    d.width = std::max(1, static_cast<int>(std::floor(fullWidth * d.fit + 1e-6)));
+    d.height = std::max(1, static_cast<int>(std::floor(fullHeight * d.fit + 1e-6)));
+    if (d.fit < 1) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = d.options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, d.width,
                                 d.height, flags);
@@ -346,6 +428,7 @@ bool WindowHost::open(std::string* error) {
         d.destroy();
         return false;
     }
+    setWindowIcon(d.window);
     SDL_StartTextInput();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The window host: shows the application's key window in a desktop window of the device's screen
-// size in points times its scale. Each frame it delivers the input (mouse press, drag and release
+// size in points times its scale, drawn smaller when that does not fit the display (the screen
+// keeps its size in points; input is mapped back through the same factor). Each frame it delivers the input (mouse press, drag and release
 // as a touch; the wheel as scrolling of the scroll view under the pointer; typed text, backspace
 // and return into the focused text field or text view), runs the main loop until idle and draws
 // the key window's snapshot, alerts and sheets included, into the desktop window.
@@ -25,7 +26,11 @@ public:
     struct Options {
         std::string title = "zemvale";
         bool hidden = false;  // tests: no window shown on a desktop
+        Size maximumSize;     // pixels the window may take; empty: the display's usable area
     };
+
+    // Whether a window can be opened at all; false with the reason when there is no display.
+    static bool displayAvailable(std::string* error = nullptr);
 
     WindowHost();
     explicit WindowHost(Options options);
@@ -49,7 +54,8 @@ public:
     // Frames until the window is closed; the exit status.
     int run();
 
-    // The window's size in pixels and its scale (pixels per point).
+    // The window's size in pixels and its scale (window pixels per point: the screen's scale,
+    // less when the window was fitted to the display).
     Size pixelSize() const;
     double scale() const;
     // The colour drawn at a point (in points) in the last frame, read back from the window.

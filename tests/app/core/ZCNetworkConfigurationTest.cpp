@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,30 @@ TEST(ZCNetworkConfiguration, SettingsPreferTheUserDefault) {
 
     defaults->setObjectForKey(os::Value(7), "EnvironmentsDefault");  // wrong type reads as absent
     EXPECT_EQ(ZCNetworkConfiguration::createFromSettings(bundle, defaults)->selectedEnvironment(), "Local");
+}
+
+TEST(ZCNetworkConfiguration, TheEnvironmentCanMoveTheLocalBackEnd) {
+    auto bundle = os::Bundle::bundleWithPath(os::Bundle::defaultResourcesPath());
+    struct Case {
+        const char* value;  // nullptr: unset
+        const char* local;
+    } cases[] = {
+        {nullptr, "http://127.0.0.1:8765"},
+        {"http://127.0.0.1:9100", "http://127.0.0.1:9100"},
+        {"", "http://127.0.0.1:8765"},
+        {"127.0.0.1:9100", "http://127.0.0.1:8765"},
+        {"ftp://127.0.0.1:9100", "http://127.0.0.1:8765"},
+        {"http://a b", "http://127.0.0.1:8765"},
+    };
+    for (const auto& c : cases) {
+        if (c.value) setenv(ZCNetworkConfiguration::kLocalURLVariable, c.value, 1);
+        else unsetenv(ZCNetworkConfiguration::kLocalURLVariable);
+        auto config = ZCNetworkConfiguration::createFromSettings(bundle, os::UserDefaults::inMemory());
+        ASSERT_TRUE(config->baseUrlForEnvironment("Local")) << (c.value ? c.value : "unset");
+        EXPECT_EQ(config->baseUrlForEnvironment("Local")->absoluteString(), c.local) << (c.value ? c.value : "unset");
+        EXPECT_EQ(config->baseUrlForEnvironment("Production")->absoluteString(), "https://api.zemvale.com");
+    }
+    unsetenv(ZCNetworkConfiguration::kLocalURLVariable);
 }
 
 TEST(ZCNetworkConfiguration, ShippedSettingsSelectTheLocalBackEnd) {

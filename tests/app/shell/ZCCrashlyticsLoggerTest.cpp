@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "app/shell/ZCCrashlyticsFormatter.h"
 #include "app/shell/ZVLogFileManager.h"
 #include "app/shell/ZVLogSetup.h"
 #include "kits/logging/Logging.h"
 #include "os/base/Log.h"
+#include "os/testing/TestEnvironment.h"
 #include "os/text/TimeZone.h"
 
 using namespace os::kit;
@@ -94,6 +102,32 @@ TEST_F(ZCCrashlyticsLoggerTest, AttachedLoggersSplitMessagesByFlag) {
     std::string file = joined(ZVLogFileManager::errorLogData());
     for (const char* text : {"just info", "a warning", "POST failed", "platform warning"})
         EXPECT_NE(file.find(text), std::string::npos) << text;
+}
+
+TEST_F(ZCCrashlyticsLoggerTest, EachLineReachesStandardErrorOnce) {
+    std::string captured = os::testing::TestEnvironment::sandboxFolder() + "/stderr.txt";
+    std::fflush(stderr);
+    int saved = dup(2);
+    int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    close(file);
+    ZVLogSetup::attachLoggers();
+    Logging::warning(31, "kit warning");
+    Logging::error(1, "kit error");
+    os::log(os::LogLevel::Warn, "platform warning");
+    Logging::flush();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+
+    std::ifstream in(captured);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string line : {"kit warning", "kit error", "platform warning"}) {
+        std::size_t count = 0;
+        for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << line << " in:\n" << text;
+    }
 }
 
 TEST_F(ZCCrashlyticsLoggerTest, SecretsNeverReachTheLogFile) {

@@ -189,6 +189,8 @@ TEST_F(ZCRemoteConfigurationTest, GateOpensAtTheRequestTimeOutWhenRoutingHangs) 
     os::testing::advance(1);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(recipesAtGate.at("price_unlock"), "Control");
+    os::kit::Logging::flush();
+    EXPECT_TRUE(logger->contains("AB Test campaign: price_unlock routing timed out after 60 s, keeping Control"));
 
     // A late answer changes nothing once the gate has given up on it.
     server.backend().release("/api/wtf/v1/route/*");

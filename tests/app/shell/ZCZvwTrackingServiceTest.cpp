@@ -159,6 +159,16 @@ TEST_F(ZCZvwTrackingServiceTest, EventDataPairsLocationAndEmptyPairs) {
         << data;
     os::kit::Logging::flush();
     EXPECT_TRUE(logger->contains("Empty key or value for eventData, returning empty string"));
+
+    // The start-up's "hits" without conversion data: an empty pair, and no warning.
+    logger->clear();
+    auto conversion = event(kAnyPage, kEventTypeTapstreamConv, os::Dictionary{{"hits", ""}});
+    data = pixel->eventDataStringForEvent(*conversion);
+    EXPECT_NE(data.find(";orientation%7Cportrait;lat%7C37.5;long%7C-122.25;nearDealerId%7CD1;zvwzipck%7C90210;;"),
+              std::string::npos)
+        << data;
+    os::kit::Logging::flush();
+    EXPECT_FALSE(logger->contains("Empty key or value"));
 }
 
 TEST_F(ZCZvwTrackingServiceTest, HostFollowsTheSelectedEnvironmentExactly) {

@@ -55,14 +55,16 @@ public:
     using YardMateSection::YardMateSection;
 };
 
+// The sections' titles as the application's placeholder screens show them, so that the shipped
+// drawer tour runs against these stand-ins and against the application alike.
 const std::map<std::string, std::string> kTitles = {
     {"vehicleSearchViewController", "Research"},
-    {"yardMateViewController", "Yard Mate Section"},
+    {"yardMateViewController", "Yard Mate"},
     {"dealerSearchViewController", "Find a Dealer"},
     {"calculatorContainerViewController", "Calculators"},
     {"liveHelpViewController", "Live Advice"},
     {"recentSearchesViewController", "Recent Searches"},
-    {"advancedSearchViewController", "Advanced"},
+    {"advancedSearchViewController", "Advanced Search"},
     {"settingsViewController", "Settings"},
     {"linkToYardMateViewController", "Link to Yard Mate"},
     {"introductionViewController", "What's New"},

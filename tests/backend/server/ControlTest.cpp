@@ -248,3 +248,46 @@ TEST_F(BackendTest, DigestChallengeAcceptsOnlyTheConfiguredCredential) {
 
 }  // namespace
 }  // namespace backend::test
+
+namespace backend::test {
+namespace {
+
+// A POST with no body at all (no Content-Length), as `curl -X POST URL` sends it: status and body.
+std::pair<long, std::string> curlBarePost(const std::string& url) {
+    CURL* curl = curl_easy_init();
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "POST");
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(data, size * n);
+        return size * n;
+    });
+    long status = -1;
+    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    return {status, body};
+}
+
+TEST_F(BackendTest, ControlRequestsNeedNoBody) {
+    for (const char* target : {"/__control/digest?realm=r&user=u&password=p", "/__control/reset",
+                               "/__control/hold?path=/api/x", "/__control/release?path=/api/x",
+                               "/__control/ab?campaign=ad_free&url=/ad_free"}) {
+        auto [status, body] = curlBarePost(server.baseUrl() + target);
+        EXPECT_EQ(status, 200) << target;
+        EXPECT_EQ(body, R"({"ok":true})") << target;
+    }
+    EXPECT_EQ(getJson("/api/wtf/v1/route/U/?path=/ios/ad_free&sessionId=S")["url"], "/ad_free");
+}
+
+TEST_F(BackendTest, APortInUseIsAnErrorAtStart) {
+    FixtureBackend::Options options;
+    options.port = server.port();
+    FixtureBackend second(options);
+    EXPECT_THROW(second.start(), std::runtime_error);
+    EXPECT_FALSE(second.isRunning());
+    EXPECT_EQ(client->Get("/__control/health")->status, 200);
+}
+
+}  // namespace
+}  // namespace backend::test

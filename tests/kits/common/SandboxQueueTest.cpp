@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 
+#include "os/base/Log.h"
 #include "os/storage/Sandbox.h"
 #include "os/testing/LogCapture.h"
 
@@ -66,6 +69,30 @@ TEST(SandboxQueue, WithoutALibraryFolderNothingIsKept) {
     EXPECT_EQ(queue->path(), "");
     EXPECT_TRUE(queue->records().empty());
     os::Sandbox::setFolderMissing(os::Sandbox::Folder::Library, false);
+}
+
+TEST(SandboxQueue, AFolderThatCannotBeWrittenIsReportedOnceUntilAWriteSucceeds) {
+    std::mutex mutex;
+    int warnings = 0;
+    os::setLogSink([&](os::LogLevel, const std::string& message) {
+        std::lock_guard lock(mutex);
+        if (message == "kit queue: cannot write to Kit") ++warnings;
+    });
+    auto queue = os::make<SandboxQueue>("Kit", "records");
+    std::string folder = os::Sandbox::libraryPath() + "/Kit";
+    std::ofstream(folder) << "in the way";  // a file where the folder should be
+    for (int n = 0; n < 5; ++n) queue->append(os::Dictionary{{"n", n}});
+    queue->records();
+    std::filesystem::remove(folder);
+    queue->append(os::Dictionary{{"n", 5}});
+    EXPECT_EQ(queue->records().size(), 1u);
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way again";
+    queue->append(os::Dictionary{{"n", 6}});
+    queue->records();
+    os::setLogSink(nullptr);
+    EXPECT_EQ(warnings, 2);
+    std::filesystem::remove(folder);
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <mutex>
 
 #include "SampleApp.h"
 #include "os/host/HostMain.h"
@@ -11,6 +17,9 @@
 #include "os/device/URLOpener.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
+#include "os/base/Log.h"
+#include "os/device/Location.h"
+#include "os/storage/Sandbox.h"
 #include "os/testing/Testing.h"
 #include "os/testing/TestEnvironment.h"
 
@@ -23,7 +32,7 @@ std::optional<os::HostOptions> parse(std::vector<const char*> args, std::string*
 
 TEST(HostOptionsTest, ReadsEveryOption) {
     auto o = parse({"zemvale://SavedInventory", "--device", "tablet", "--sandbox", "/tmp/s", "--headless",
-                    "--scenario", "tour.txt", "--snapshot-dir", "shots", "--unrelated"});
+                    "--scenario", "tour.txt", "--snapshot-dir", "shots", "--location", "a.route"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->device, "tablet");
     EXPECT_EQ(o->sandbox, "/tmp/s");
@@ -31,6 +40,10 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o->scenario, "tour.txt");
     EXPECT_EQ(o->snapshotDirectory, "shots");
     EXPECT_EQ(o->launchURL, "zemvale://SavedInventory");
+    EXPECT_EQ(o->location, "a.route");
+    EXPECT_FALSE(o->help);
+    EXPECT_EQ(parse({"--location=b.route"})->location, "b.route");
+    EXPECT_TRUE(parse({"--help"})->help);
 
     auto defaults = parse({});
     ASSERT_TRUE(defaults);
@@ -48,6 +61,12 @@ TEST(HostOptionsTest, MissingValuesAndUnknownDevicesAreErrors) {
         {{"--sandbox", "--headless"}, "--sandbox needs a value"},
         {{"--snapshot-dir", ""}, "--snapshot-dir needs a value"},
         {{"--device", "watch"}, "phone or tablet"},
+        {{"--location"}, "--location needs a value"},
+        {{"--location="}, "--location needs a value"},
+        {{"--devcie", "tablet"}, "unknown option \"--devcie\" (--help lists the options)"},
+        {{"-x"}, "unknown option \"-x\""},
+        {{"--headless", "tour.scenario"}, "unexpected argument \"tour.scenario\""},
+        {{"--headless", "zemvale://SavedInventory"}, "unexpected argument"},  // the URL comes first
     };
     for (auto& c : cases) {
         std::string error;
@@ -76,10 +95,84 @@ TEST_F(HostMainTest, ExitStatusFollowsTheScenario) {
     EXPECT_EQ(runScenario("tap Greet\nexpect text \"Hello, \"\nsnapshot start\n"), 0);
     EXPECT_TRUE(std::filesystem::exists(root + "/shots/start.png"));
     EXPECT_EQ(runScenario("expect text Nothing\n"), 1);
-    EXPECT_EQ(runScenario("bogus\n"), 1);
+    EXPECT_EQ(runScenario("bogus\n"), 2);  // refused before the start, as a bad option
     EXPECT_EQ(runScenario("tap Greet\n", "NoSuchDelegate"), 1);
     std::vector<const char*> bad{"zemvale", "--device"};
     EXPECT_EQ(os::hostMain(2, bad.data(), hosttest::kSampleDelegateClass), 2);
+}
+
+// What the host writes to standard error while `run` runs.
+std::string loggedDuring(const std::function<void()>& run) {
+    testing::internal::CaptureStderr();
+    run();
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST_F(HostMainTest, BadFilesAndFoldersAreRefusedBeforeTheStart) {
+    std::string badRoute = root + "/bad.route", goodWalk = root + "/ok.scenario", file = root + "/plain";
+    std::ofstream(badRoute) << "37.5,-122.25\nwait soon\n";
+    std::ofstream(goodWalk) << "wait idle\n";
+    std::ofstream(file) << "a file where a folder should be";
+    std::filesystem::create_directories(root + "/folder");
+    std::string missing = root + "/missing.route", folder = root + "/folder", inFile = file + "/sandbox";
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    } cases[] = {
+        {{"--location", badRoute.c_str()}, ": line 2: \"wait\" needs a number of seconds"},
+        {{"--location", missing.c_str()}, "--location: cannot read the route file"},
+        {{"--location", folder.c_str()}, "--location: cannot read the route file"},
+        {{"--scenario", folder.c_str()}, "is a folder, not a scenario file"},
+        {{"--scenario", missing.c_str()}, "cannot read the scenario file"},
+        {{"--sandbox", file.c_str()}, "the sandbox folder cannot be used: " },
+        {{"--sandbox", inFile.c_str()}, "the sandbox folder cannot be used: "},
+        {{"--devcie", "tablet"}, "unknown option"},
+    };
+    for (auto& c : cases) {
+        std::vector<const char*> args{"zemvale", "--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (std::string(c.args[0]) != "--scenario") args.insert(args.end(), {"--scenario", goodWalk.c_str()});
+        int status = -1;
+        auto logged = loggedDuring([&] {
+            status = os::hostMain(static_cast<int>(args.size()), args.data(), hosttest::kSampleDelegateClass);
+        });
+        EXPECT_EQ(status, 2) << c.says;
+        EXPECT_NE(logged.find(c.says), std::string::npos) << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << "one line: " << logged;
+        os::Sandbox::setRoot(root);
+    }
+    EXPECT_FALSE(os::LocationDriver::currentLocation()) << "a refused route plays nothing";
+}
+
+TEST_F(HostMainTest, HelpListsTheOptionsAndStartsNothing) {
+    testing::internal::CaptureStdout();
+    std::vector<const char*> args{"zemvale", "--help", "--device", "tablet"};
+    EXPECT_EQ(os::hostMain(static_cast<int>(args.size()), args.data(), "NoSuchDelegate"), 0);
+    std::string text = testing::internal::GetCapturedStdout();
+    for (const char* option : {"--device phone|tablet", "--sandbox DIR", "--headless", "--scenario FILE",
+                               "--snapshot-dir DIR", "--location FILE", "--help"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+}
+
+TEST_F(HostMainTest, WithoutADisplayItSaysHowToRunHeadless) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "a window test of this run already holds a display";
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");  // SDL would fall back to a driver that shows nothing
+    std::vector<const char*> args{"zemvale"};
+    int status = -1;
+    auto logged = loggedDuring([&] {
+        status = os::hostMain(static_cast<int>(args.size()), args.data(), hosttest::kSampleDelegateClass);
+    });
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    if (!driver.empty()) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(logged.find("no display to open a window on (DISPLAY is not set"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("run with --headless"), std::string::npos) << logged;
 }
 
 // The host takes the pages the application opens outside itself: headless, a scenario can expect

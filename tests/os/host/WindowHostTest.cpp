@@ -253,4 +253,47 @@ TEST(WindowHostTest, ALocalNotificationShowsAsABanner) {
     host.close();
 }
 
+TEST(WindowHostTest, AScreenTallerThanTheDisplayIsDrawnSmallerWithTheSameLayout) {
+    auto& x = VirtualDisplay::shared();
+    if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    hosttest::registerSampleApp();
+    os::HeadlessHost::Options options;
+    options.device = "tablet";
+    os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass), options);
+    ASSERT_TRUE(app.launch());
+    os::WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.open(&error)) << error;
+    // 768 x 1024 points at scale 2 would be 1536 x 2048 pixels: fitted into the 1024 x 1280 display.
+    EXPECT_LE(host.pixelSize().width, 1024);
+    EXPECT_LE(host.pixelSize().height, 1280);
+    EXPECT_GE(host.pixelSize().height, 1000);
+    EXPECT_NEAR(host.pixelSize().width / host.pixelSize().height, 768.0 / 1024, 0.01);
+    EXPECT_NEAR(host.scale(), host.pixelSize().height / 1024, 0.01);
+    ASSERT_TRUE(host.step());
+
+    os::testing::UIDriver ui;
+    auto window = ui.window();
+    EXPECT_EQ(window->bounds().size, (os::Size{768, 1024})) << "the screen keeps its size in points";
+    auto button = ui.findByLabel("Greet");
+    auto result = std::dynamic_pointer_cast<os::Label>(ui.findByLabel("Result"));
+    ASSERT_TRUE(button && result);
+    os::Point centre = button->convertPointToView(button->bounds().center(), window);
+    auto drawn = host.pixelAt({centre.x + 40, centre.y - 15});
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->isClose(os::Color::fromHex(0x0000ff), 0.1));
+
+    // A click in the smaller window lands on the button it shows.
+    for (auto type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        auto e = mouse(type, centre, host.scale());
+        SDL_PushEvent(&e);
+    }
+    ASSERT_TRUE(host.step());
+    EXPECT_EQ(result->text(), "Hello, ");
+    host.close();
+}
+
 }  // namespace

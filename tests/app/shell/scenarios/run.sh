@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs every shipped scenario the way the README tells a user to:
+#   zemvale --headless --scenario FILE --snapshot-dir DIR
+# against a fixture back end of its own (on a free port, passed on through ZEMVALE_LOCAL_URL), each
+# in a fresh sandbox; a file whose name starts with "Tablet" runs on the tablet.
+# Usage: run.sh ZEMVALE BACKEND SCENARIO_DIR SNAPSHOT_DIR
+set -euo pipefail
+app=$1; backend=$2; scenarios=$3; snapshots=$4
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+"$backend" --port 0 > "$work/backend.out" 2>&1 &
+pid=$!
+url=""
+for _ in $(seq 100); do
+  url=$(sed -n 's/^zemvale-backend listening on \(http:[^ ]*\)$/\1/p' "$work/backend.out")
+  [ -n "$url" ] && break
+  kill -0 "$pid" 2>/dev/null || { cat "$work/backend.out" >&2; echo "the fixture back end did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$url" ] || { echo "the fixture back end did not say where it listens" >&2; exit 1; }
+export ZEMVALE_LOCAL_URL=$url
+
+failed=0
+count=0
+for file in "$scenarios"/*.scenario; do
+  [ -e "$file" ] || continue
+  name=$(basename "$file" .scenario)
+  device=phone
+  case "$name" in Tablet*) device=tablet ;; esac
+  rm -rf "$snapshots/$name"
+  mkdir -p "$snapshots/$name"
+  count=$((count + 1))
+  if "$app" --headless --device "$device" --sandbox "$work/$name" --scenario "$file" \
+       --snapshot-dir "$snapshots/$name" > "$work/$name.log" 2>&1; then
+    echo "ok   $name ($device), snapshots in $snapshots/$name"
+  else
+    echo "FAIL $name ($device):" >&2
+    grep -v '^\[' "$work/$name.log" | tail -n 5 >&2
+    failed=1
+  fi
+done
+[ "$count" -gt 0 ] || { echo "no scenarios in $scenarios" >&2; exit 1; }
+exit "$failed"
