@@ -4,6 +4,7 @@
 #include "app/widgets/ZCMenuView.h"
 #include "app/widgets/ZCTabFolderLayer.h"
 #include "app/widgets/ZCTabFolderView.h"
+#include "os/gfx/Context.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Window.h"
@@ -133,6 +134,20 @@ TEST(TabFolderLayerTest, BadgesJoinTheName) {
     EXPECT_EQ(layer->displayText(), "Inbox");
     layer->setBadge(3);
     EXPECT_EQ(layer->displayText(), "Inbox (3)");
+    // Drawn with only a fill colour set, the text shows in that colour.
+    layer->setBounds(os::Rect(0, 0, 120, 30));
+    layer->setTextColor(os::Color::red());
+    layer->setTextFont(os::Font::boldSystemFont(20));
+    os::Context context({120, 30});
+    context.setRecording(true);
+    layer->drawInContext(context);
+    ASSERT_FALSE(context.operations().empty());
+    EXPECT_EQ(context.operations().back().text, "Inbox (3)");
+    EXPECT_EQ(context.operations().back().color, os::Color::red());
+    bool red = false;
+    for (int x = 0; x < 120 && !red; ++x)
+        for (int y = 0; y < 30 && !red; ++y) red = context.pixelAtPixel(x, y).isClose(os::Color::red());
+    EXPECT_TRUE(red);
 }
 
 }  // namespace
