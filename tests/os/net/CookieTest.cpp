@@ -59,6 +59,36 @@ TEST(CookieTest, RefusesMalformedOrForeignCookies) {
     EXPECT_NE(HTTPCookie::create("n", "v", ".example.com", "/"), nullptr);
 }
 
+// The last Domain and the last Path attribute count; an empty Domain is ignored, and an empty
+// Path or one not starting with "/" means the default path.
+TEST(CookieTest, TheLastDomainAndPathAttributesCount) {
+    struct Case {
+        const char* header;
+        const char* domain;  // nullptr: refused
+        const char* path;
+    } cases[] = {
+        {"a=1; Domain=other.com; Domain=example.com", ".example.com", "/shop"},
+        {"a=1; Domain=example.com; Domain=other.com", nullptr, ""},
+        {"a=1; Domain=example.com; Domain=", ".example.com", "/shop"},
+        {"a=1; Domain=; Domain=www.example.com", ".www.example.com", "/shop"},
+        {"a=1; Path=/x; Path=", "www.example.com", "/shop"},
+        {"a=1; Path=/x; Path=y", "www.example.com", "/shop"},
+        {"a=1; Path=y; Path=/x", "www.example.com", "/x"},
+        {"a=1; Path=/x; Path=/", "www.example.com", "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        auto cookie = parse(c.header);
+        if (!c.domain) {
+            EXPECT_EQ(cookie, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(cookie);
+        EXPECT_EQ(cookie->domain(), c.domain);
+        EXPECT_EQ(cookie->path(), c.path);
+    }
+}
+
 TEST(CookieTest, ReadsCookieDateForms) {
     struct Case {
         const char* text;
