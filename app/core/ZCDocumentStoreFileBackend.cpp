@@ -160,7 +160,15 @@ std::optional<os::Data> ZCDocumentStoreFileBackend::documentWithId(const std::st
     verbose("ZCDocumentStoreFileBackend: documentWithId: reading documentId=" + documentId + " at filePath=" +
             filePath + " ...");
     os::Error error;
-    auto data = fileManager_->contentsAtPath(filePath, &error);
+    auto data = fileManager_->contentsAtPath(filePath, &error, kMaxDocumentSize);
+    if (!data && error.code == os::kFileReadTooLargeError) {
+        // Never read into memory: kept for inspection, and the document is missing.
+        auto aside = fileManager_->setAsideDamagedItemAtPath(filePath);
+        logError("ZCDocumentStoreFileBackend: documentWithId: **** ERROR **** documentId=" + documentId + " at path=" +
+                 filePath + " is larger than " + std::to_string(kMaxDocumentSize) + " bytes; " +
+                 (aside ? "set aside as " + *aside : std::string("could not set it aside")));
+        return std::nullopt;
+    }
     if (!data) {
         logError("ZCDocumentStoreFileBackend: documentWithId: **** ERROR **** could not read documentId=" +
                  documentId + " at path=" + filePath + ":\n" + error.localizedDescription() + "\n" +

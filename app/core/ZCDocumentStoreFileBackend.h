@@ -6,6 +6,7 @@
 // deleted for it. Files hold exactly the document's bytes and are
 // replaced whole: a write goes to a temporary file of the same folder that is then renamed over
 // the document, so an interrupted write never leaves part of a file behind.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ class FileManager;
 
 class ZCDocumentStoreFileBackend : public os::Object, public ZCDocumentStoreBackend {
 public:
+    // A larger document file is not read: it is logged, set aside ("<id>.corrupt-<seconds>") and
+    // reads as missing.
+    static constexpr std::uint64_t kMaxDocumentSize = 64 * 1024 * 1024;
+
     // The store folder in Caches (temporary) or Documents; raises "IllegalArgumentException"
     // ("No path found for file storage") when the folder is not there. Does not create it.
     ZCDocumentStoreFileBackend(const std::string& basePath, bool temporary);

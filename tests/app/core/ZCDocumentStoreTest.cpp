@@ -232,6 +232,22 @@ TEST(ZCDocumentStore, IdsNamingPathsOutsideTheStoreAreRefused) {
         EXPECT_TRUE(ZCDocumentStoreFileBackend::isSafeDocumentId(id)) << id;
 }
 
+TEST(ZCDocumentStore, OversizedDocumentIsSetAsideNotRead) {
+    std::string file = storeFolder() + "/big";
+    writeRaw(file, "");
+    fs::resize_file(file, ZCDocumentStoreFileBackend::kMaxDocumentSize + 1);
+    auto store = os::make<ZCDocumentStore>(false);
+    EXPECT_FALSE(store->documentWithId("big"));
+    EXPECT_FALSE(fs::exists(file));
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(storeFolder()))
+        aside += e.path().filename().string().rfind("big.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    store->persistDataWithId(os::Data{'1'}, "big");
+    store->waitUntilFlushed();
+    EXPECT_EQ(store->documentWithId("big"), (os::Data{'1'}));
+}
+
 TEST(ZCDocumentStore, AsyncReadOfMissingDocumentsGivesNothing) {
     auto store = os::make<ZCDocumentStore>(true);
     EXPECT_TRUE(fs::is_directory(storeFolder(true)));
