@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "os/storage/Base64.h"
 
@@ -278,10 +280,23 @@ public:
                     return true;
                 }
                 line("<dict>", depth);
+                std::vector<std::string> keys;
+                keys.reserve(d.size());
+                bool altered = false;
                 for (const auto& [k, v] : d) {
-                    std::string s = "<key>";
-                    appendEscaped(s, k);
-                    line(s + "</key>", depth + 1);
+                    keys.emplace_back("<key>");
+                    appendEscaped(keys.back(), k);
+                    altered |= keys.back().size() != k.size() + 5 || keys.back().compare(5, k.size(), k) != 0;
+                }
+                // Keys that became equal when written: the last one wins, as it does when read.
+                std::unordered_map<std::string_view, std::size_t> last;
+                if (altered)
+                    for (std::size_t i = 0; i < keys.size(); ++i) last[keys[i]] = i;
+                std::size_t i = 0;
+                for (const auto& [k, v] : d) {
+                    std::size_t index = i++;
+                    if (altered && last[keys[index]] != index) continue;
+                    line(keys[index] + "</key>", depth + 1);
                     if (!write(v, depth + 1)) return false;
                 }
                 line("</dict>", depth);

@@ -214,6 +214,19 @@ TEST(PropertyListTest, WritesOnlyWhatReadsBack) {
     }
 }
 
+// Keys that become equal when written keep the last value, as reading the document would, so the
+// written text reads back to itself.
+TEST(PropertyListTest, KeysEqualWhenWrittenKeepTheLastValue) {
+    Dictionary d{{"a\x01", 1}, {"b", 2}, {"a\x02", 3}};
+    auto xml = PropertyList::write(Value(d));
+    ASSERT_TRUE(xml);
+    auto back = PropertyList::parse(*xml);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->dictionary()->keys(), (std::vector<std::string>{"b", "a\xEF\xBF\xBD"}));
+    EXPECT_EQ((*back)["a\xEF\xBF\xBD"], Value(3));
+    EXPECT_EQ(PropertyList::write(*back), xml);
+}
+
 // Other writers give unsigned integers up to 2^64-1; they read (keeping their bits) and the rest
 // of the document with them.
 TEST(PropertyListTest, ReadsUnsignedIntegers) {
