@@ -1,5 +1,10 @@
 #include "kits/common/SandboxQueue.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +29,23 @@ std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
+// Records may hold personal data: the file is 0600 in a folder only the user may enter.
+bool appendPrivately(const std::string& target, const std::string& line) {
+    std::string folder = target.substr(0, target.rfind('/'));
+    FileManager::defaultManager()->createDirectoryAtPath(folder, true);
+    ::chmod(folder.c_str(), 0700);
+    int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (std::size_t done = 0; ok && done < line.size();) {
+        ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
 }  // namespace
 
 SandboxQueue::SandboxQueue(std::string folder, std::string name)
@@ -45,14 +67,8 @@ void SandboxQueue::append(Value record) {
         std::string line = written ? written.value() : JSONWriter::write(Value(record.description()),
                                                                          JSONWriter::Options{.allowFragments = true})
                                                            .value();
-        auto slash = target.rfind('/');
-        FileManager::defaultManager()->createDirectoryAtPath(target.substr(0, slash), true);
-        std::ofstream out(target, std::ios::app);
-        if (!out) {
-            os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
-            return;
-        }
-        out << line << '\n';
+        line += '\n';
+        if (!appendPrivately(target, line)) os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
     });
 }
 
@@ -80,7 +96,8 @@ void SandboxQueue::removeFirst(std::size_t count) {
             if (JSONReader::read(lines[i], JSONReader::Options{.allowFragments = true})) ++removed;
         std::ostringstream rest;
         for (; i < lines.size(); ++i) rest << lines[i] << '\n';
-        FileManager::defaultManager()->writeText(rest.str(), target, true);
+        std::string text = rest.str();
+        FileManager::defaultManager()->writeData(Data(text.begin(), text.end()), target, true, nullptr, 0600);
     });
 }
 
