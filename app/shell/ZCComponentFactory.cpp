@@ -28,8 +28,15 @@ void registerReset() {
 ZCComponentFactory::ZCComponentFactory(os::Ref<os::kit::Assembly> assembly)
     : os::kit::ComponentFactory(std::move(assembly)) {}
 
+ZCComponentFactory::ZCComponentFactory(std::vector<os::Ref<os::kit::Assembly>> assemblies)
+    : os::kit::ComponentFactory(std::move(assemblies)) {}
+
 os::Ref<ZCComponentFactory> ZCComponentFactory::createWithAssembly(os::Ref<os::kit::Assembly> assembly) {
     return os::make<ZCComponentFactory>(std::move(assembly));
+}
+
+os::Ref<ZCComponentFactory> ZCComponentFactory::createWithAssemblies(std::vector<os::Ref<os::kit::Assembly>> assemblies) {
+    return os::make<ZCComponentFactory>(std::move(assemblies));
 }
 
 void ZCComponentFactory::makeDefault() {

@@ -16,6 +16,13 @@ std::mutex& providerMutex() {
 }
 ZCTrackingService::KitBackendProvider& provider() {
     static ZCTrackingService::KitBackendProvider p;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        os::registerSingletonReset("ZCTrackingService.kitBackendProvider", [] {
+            std::lock_guard lock(providerMutex());
+            provider() = nullptr;
+        });
+    });
     return p;
 }
 
@@ -40,18 +47,34 @@ ZCTrackingService::~ZCTrackingService() = default;
 void ZCTrackingService::configure() {
     eventQueue_ = os::DispatchQueue::serial("eventQueue");
     deferredEvents_.clear();
+    {
+        std::lock_guard lock(backendMutex_);
+        zvw_ = os::make<ZCZvwTrackingService>();
+        ga_ = nullptr;
+        krux_ = nullptr;
+        localytics_.reset();
+        kitBackendsMade_ = false;
+    }
+    makeKitBackends();
+}
+
+void ZCTrackingService::makeKitBackends() {
     KitBackendProvider make;
     {
         std::lock_guard lock(providerMutex());
         make = provider();
     }
-    KitBackends kits;
-    if (make) kits = make();
+    if (!make) return;  // asked again with the next event, once a provider is installed
+    {
+        std::lock_guard lock(backendMutex_);
+        if (kitBackendsMade_) return;
+        kitBackendsMade_ = true;
+    }
+    KitBackends kits = make();
     std::lock_guard lock(backendMutex_);
-    zvw_ = os::make<ZCZvwTrackingService>();
-    ga_ = kits.gaTrackingService;
-    krux_ = kits.kruxTracker;
-    localytics_ = kits.localyticsTracker;
+    if (!ga_) ga_ = kits.gaTrackingService;
+    if (!krux_) krux_ = kits.kruxTracker;
+    if (localytics_.expired()) localytics_ = kits.localyticsTracker;
 }
 
 os::Ref<ZCZvwTrackingService> ZCTrackingService::zvwTrackingService() const {
@@ -104,6 +127,12 @@ os::Ref<ZCTid> ZCTrackingService::lastTid() const {
 
 void ZCTrackingService::trackEvent(os::Ref<ZCTrackingEvent> event) {
     if (!event) return;
+    bool made;
+    {
+        std::lock_guard lock(backendMutex_);
+        made = kitBackendsMade_;
+    }
+    if (!made) makeKitBackends();
     auto self = this->self<ZCTrackingService>();
     eventQueue_->async([self, event = std::move(event)] { self->handleEvent(event); });
 }

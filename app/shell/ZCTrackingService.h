@@ -26,8 +26,8 @@ public:
         std::weak_ptr<ZCTrackingBackend> localyticsTracker;    // marketing (its shared instance keeps it)
     };
     using KitBackendProvider = std::function<KitBackends()>;
-    // Called by configure() after the pixel back-end is made; without a provider the service
-    // sends to the pixel alone.
+    // Called by configure() after the pixel back-end is made; while no provider is set the service
+    // sends to the pixel alone and asks for the back-ends again with each event.
     static void setKitBackendProvider(KitBackendProvider provider);
 
     static os::Ref<ZCTrackingService> sharedInstance();
@@ -63,7 +63,10 @@ private:
     template <class T> T onQueue(const std::function<T()>& read) const;
 
     os::Ref<os::DispatchQueue> eventQueue_;
+    void makeKitBackends();
+
     mutable std::mutex backendMutex_;
+    bool kitBackendsMade_ = false;
     os::Ref<ZCZvwTrackingService> zvw_;
     std::shared_ptr<ZCTrackingBackend> ga_;
     std::shared_ptr<ZCTrackingBackend> krux_;

@@ -1,9 +1,11 @@
 #include "app/shell/ZHHomeController.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "app/shell/ZCTrackingEvent.h"
+#include "app/shell/ZVInstaller.h"
+#include "app/shell/services/ZVShellAds.h"
+#include "app/shell/services/ZVShellFinder.h"
 #include "app/shell/ZCTrackingService.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/base/Log.h"
@@ -20,16 +22,8 @@
 
 namespace {
 
-std::mutex& hooksMutex() {
-    static std::mutex m;
-    return m;
-}
-ZHHomeController::Hooks& hooksSlot() {
-    static ZHHomeController::Hooks h;
-    return h;
-}
-
 constexpr double kAdHeight = 90;
+constexpr double kTrayTitleFontSize = 10;
 
 // A pane that also takes touches falling inside a subview lying outside its bounds.
 class GlassPaneView : public os::View {
@@ -60,16 +54,6 @@ void setSubviewsHighlighted(const os::Ref<os::View>& view, bool highlighted) {
 }
 
 }  // namespace
-
-void ZHHomeController::setHooks(Hooks hooks) {
-    std::lock_guard lock(hooksMutex());
-    hooksSlot() = std::move(hooks);
-}
-
-ZHHomeController::Hooks ZHHomeController::hooks() {
-    std::lock_guard lock(hooksMutex());
-    return hooksSlot();
-}
 
 ZHHomeController::ZHHomeController() { prepareControllers(); }
 
@@ -109,7 +93,7 @@ void ZHHomeController::viewDidLoad() {
         }
     }
     if (adView_) {
-        if (auto setAd = hooks().setAdView) setAd(adView_);
+        if (auto ads = zvService<ZVShellAds>()) ads->setAdView(adView_);
     }
     if (!childViewControllers().empty()) {
         auto child = childViewControllers().front();
@@ -130,7 +114,7 @@ void ZHHomeController::viewDidAppear(bool animated) {
 
 void ZHHomeController::didRotateFromInterfaceOrientation(os::InterfaceOrientation from) {
     os::ViewController::didRotateFromInterfaceOrientation(from);
-    if (auto refresh = hooks().refreshAd) refresh();
+    if (auto ads = zvService<ZVShellAds>()) ads->refreshAd();
 }
 
 void ZHHomeController::didReceiveMemoryWarning() {
@@ -172,7 +156,8 @@ void ZHHomeController::setNavIndexForce(int index, bool force) {
             int target = current->view()->transform().isIdentity() ? kPositionPeeled : kPositionInPlace;
             int position = target == kPositionPeeled ? kPositionInPlace : kPositionPeeled;
             if (index == 0) {
-                if (auto dismiss = hooks().dismissStyleDetail; dismiss && dismiss(next)) target = kPositionInPlace;
+                if (auto finder = zvService<ZVShellFinder>(); finder && finder->dismissStyleDetail(next))
+                    target = kPositionInPlace;
             }
             if (target != position) {
                 animateChildControllerPosition(current, target, [weak, target] {
@@ -235,7 +220,7 @@ os::Ref<os::ViewController> ZHHomeController::controllerForIndexInitNew(unsigned
 void ZHHomeController::transitionFromToFinderControllerWithData(const os::Ref<os::ViewController>&,
                                                                 const os::Ref<os::Object>& result) {
     auto finder = controllerForIndexInitNew(0, false);
-    if (auto set = hooks().setFinderResult; set && finder) set(finder, result);
+    if (auto service = zvService<ZVShellFinder>(); service && finder) service->setFinderResult(finder, result);
     setNavIndex(0);
 }
 
@@ -355,6 +340,8 @@ void ZHHomeController::registerScene() {
                  item->setAccessibilityLabel(std::string("Tray ") + titles[i]);
                  auto button = os::make<os::Button>(os::Rect(0, 0, kLeftMargin, 50));
                  button->setTitleForState(std::string(titles[i]), os::ControlStateNormal);
+                 // Small enough that the longest title reads in full across the 52-point strip.
+                 button->titleLabel()->setFont(os::Font::systemFont(kTrayTitleFontSize));
                  button->setUserInteractionEnabled(false);
                  item->addSubview(button);
                  tray->addSubview(item);

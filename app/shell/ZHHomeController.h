@@ -3,7 +3,8 @@
 // section buttons along the left edge and above the banner ad. A tray tap switches sections with a
 // two-step slide; a tap on the shown section's button peels it aside under a glass pane, and a
 // touch on the pane slides it back. Sections are built lazily, kept, and dropped on a memory
-// warning (except the one shown).
+// warning (except the one shown). The banner goes to the installer's ZVShellAds provider, finder
+// results and style-detail dismissal to its ZVShellFinder provider.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,20 +19,6 @@ class Label;
 class ZHHomeController : public os::ViewController {
 public:
     enum Position { kPositionInPlace = 0, kPositionRight = 1, kPositionPeeled = 2 };
-
-    // What the root asks of parts built elsewhere (the application delegate's ad handling, the
-    // finder's style detail and facet tray). Unset members do nothing.
-    struct Hooks {
-        // The delegate takes the banner and becomes its delegate.
-        std::function<void(const os::Ref<os::View>& adView)> setAdView;
-        std::function<void()> refreshAd;
-        // Dismisses the style-detail screen the finder section shows; false when it shows none.
-        std::function<bool(const os::Ref<os::ViewController>& finder)> dismissStyleDetail;
-        // Hands a finder result to the finder section's facet tray.
-        std::function<void(const os::Ref<os::ViewController>& finder, const os::Ref<os::Object>& result)> setFinderResult;
-    };
-    static void setHooks(Hooks hooks);
-    static Hooks hooks();
 
     ZHHomeController();
 

@@ -18,7 +18,17 @@
 #include "app/shell/ZVLogSetup.h"
 #include "app/shell/ZVNavigationRootViewController.h"
 #include "app/shell/ZVSplashscreenController_iPhone.h"
-#include "app/shell/ZVStartupServices.h"
+#include "app/shell/ZVInstaller.h"
+#include "app/shell/services/ZVShellAds.h"
+#include "app/shell/services/ZVShellAppearance.h"
+#include "app/shell/services/ZVShellFinder.h"
+#include "app/shell/services/ZVShellNearestDealerLink.h"
+#include "app/shell/services/ZVShellToolTips.h"
+#include "app/shell/services/ZVShellFeedback.h"
+#include "app/shell/services/ZVShellLocation.h"
+#include "app/shell/services/ZVShellRecentVehicles.h"
+#include "app/shell/services/ZVShellUserSession.h"
+#include "app/shell/services/ZVShellYardMate.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "kits/logging/Logging.h"
 #include "kits/marketing/MarketingAnalytics.h"
@@ -133,6 +143,7 @@ void ZVAppDelegate::makeMainInterface() {
     // The main interface file: the window with the idiom's launch screen as its root.
     if (window_) return;
     window_ = os::make<os::Window>();
+    window_->setHidden(true);
     os::Ref<os::ViewController> splash;
     if (isTabletIdiom()) splash = os::make<ZVSplashscreenController>();
     else splash = os::make<ZVSplashscreenController_iPhone>();
@@ -141,20 +152,22 @@ void ZVAppDelegate::makeMainInterface() {
 
 bool ZVAppDelegate::applicationDidFinishLaunchingWithOptions(os::Application& application,
                                                              const os::Dictionary& options) {
+    // The main interface file's window and launch screen; the window stays hidden, so the launch
+    // screen appears (and sends its page view) only once launching is done and every tracking
+    // back-end is installed.
     makeMainInterface();
 
-    // 1, 2: crash reporting and the uncaught-exception handler.
+    // Crash reporting and the uncaught-exception handler.
     auto crashReporter = os::kit::CrashReporter::sharedInstance();
     crashReporter->installUncaughtExceptionHandler([](const os::kit::UncaughtException& exception) {
         logError("Uncaught Exception: " + exception.description);
     });
     crashReporter->start({"crash-reporting"});
 
-    // 3
     launchOptions_ = options;
     hasLaunchOptions_ = !options.keys().empty();
 
-    // 4, 5, 6: logging.
+    // Logging, and the usage, audience and marketing back-ends of tracking.
     ZVLogSetup::attachLoggers();
     ZCTrackingKitBackends::install();
     logInfo("launchOptions = " + (hasLaunchOptions_ ? os::Value(options).description() : std::string("(null)")));
@@ -165,23 +178,23 @@ bool ZVAppDelegate::applicationDidFinishLaunchingWithOptions(os::Application& ap
         logVerbose(text);
     });
 
-    // 7: install attribution.
+    // Install attribution.
     ZCTapStreamTracker::tracker()->trackEvent();
 
-    // 8: marketing analytics; no session for a launch into the background.
+    // Marketing analytics; no session for a launch into the background.
     auto marketing = os::kit::MarketingAnalytics::sharedInstance();
     marketing->startWithAppKey(textSetting(kMarketingAppKeySetting).value_or(""));
     if (application.applicationState() != os::ApplicationState::Background) marketing->openSession();
 
-    // 9, 10
+    // The launch event, then the named colours.
     tagLaunchSource(hasLaunchOptions_ ? &launchOptions_ : nullptr);
-    if (auto& palette = ZVStartupServices::shared().setUpColourPalette) palette();
+    if (auto appearance = zvService<ZVShellAppearance>()) appearance->setUpColourPalette();
 
-    // 11: the one server-environment configuration, shared with the request layers.
+    // The one server-environment configuration, shared with the request layers.
     networkConfig_ = createNetworkConfiguration();
     ZCNetworkConfiguration::setSharedConfiguration(networkConfig_);
 
-    // 12, 13, 14: remote configuration and the gate.
+    // Remote configuration; its "A/B test loaded" notice opens the gate to the first screen.
     remoteConfiguration_ = ZCRemoteConfiguration::create();
     auto center = os::NotificationCenter::defaultCenter();
     os::Weak<ZVAppDelegate> weakSelf = self<ZVAppDelegate>();
@@ -198,21 +211,21 @@ bool ZVAppDelegate::applicationDidFinishLaunchingWithOptions(os::Application& ap
         },
         os::kReachabilityChangedNotification);
 
-    // 15: availability monitors.
+    // Availability monitors.
     internetReachable_ = os::Reachability::reachabilityForInternetConnection();
     internetReachable_->startNotifier();
     hostReachable_ = os::Reachability::reachabilityWithHostName(
         textSetting(kReachabilityHostSetting).value_or(kDefaultReachabilityHost));
     hostReachable_->startNotifier();
 
-    // 16: status bar.
+    // Status bar.
     application.setStatusBarStyle(isTabletIdiom() ? os::StatusBarStyle::LightContent : os::StatusBarStyle::Default);
 
-    // 17: URL cache in the platform's default disk location.
+    // URL cache in the platform's default disk location.
     os::URLCache::setSharedURLCache(os::make<os::URLCache>(kURLCacheMemoryCapacity, kURLCacheDiskCapacity,
                                                            os::Sandbox::cachesPath() + "/URLCache"));
 
-    // 18: notifications.
+    // Notifications.
     logInfo("Registering for local and remote APNS notifications");
     unsigned types = os::UserNotificationTypeBadge | os::UserNotificationTypeSound | os::UserNotificationTypeAlert;
     if (application.supportsUserNotificationSettings()) {
@@ -222,7 +235,7 @@ bool ZVAppDelegate::applicationDidFinishLaunchingWithOptions(os::Application& ap
         application.registerForRemoteNotificationTypes(types);
     }
 
-    // 19
+    // The social kit sees the launch options.
     bool result = os::kit::SocialKit::sharedInstance()->didFinishLaunching(options);
 
     // The main interface's window is shown once launching has been handled.
@@ -310,68 +323,87 @@ void ZVAppDelegate::tagLaunchSource(const os::Dictionary* launchOptions) {
 void ZVAppDelegate::showMainController() {
     ++mainControllerRuns_;
     bool tablet = isTabletIdiom();
-    auto& services = ZVStartupServices::shared();
+    auto& installer = ZVInstaller::shared();
+    ZVIdiom idiom = tablet ? ZVIdiom::Tablet : ZVIdiom::Phone;
+    reportMissingServices(idiom);
 
-    // 1, 2: the idiom's assembly in a new default factory, loaded by the injection of the delegate.
-    os::Ref<ZVAssembly> assembly;
-    if (tablet) assembly = os::make<ZVAssembly_iPad>();
-    else assembly = os::make<ZVAssembly_iPhone>();
-    auto factory = ZCComponentFactory::createWithAssembly(assembly);
+    // The idiom's assembly and the subsystems' assemblies in a new default factory, loaded by the
+    // injection of the delegate.
+    std::vector<os::Ref<os::kit::Assembly>> assemblies;
+    if (tablet) assemblies.push_back(os::make<ZVAssembly_iPad>());
+    else assemblies.push_back(os::make<ZVAssembly_iPhone>());
+    for (auto& assembly : installer.assembliesFor(idiom)) assemblies.push_back(std::move(assembly));
+    auto factory = ZCComponentFactory::createWithAssemblies(std::move(assemblies));
     factory->makeDefault();
     factory->inject(self<ZVAppDelegate>());
 
-    // 3, 4, 5
+    // Tracking, then location (tablet: the ZIP; phone: live location when allowed).
     ZCTrackingService::sharedInstance();
-    if (services.lazyInitializeLocationService) services.lazyInitializeLocationService();
+    if (auto location = installer.service<ZVShellLocation>()) location->lazyInitialize();
     startLocation(tablet);
 
-    // 6
-    if (services.applySkin) services.applySkin(0);
+    if (auto appearance = installer.service<ZVShellAppearance>()) appearance->applySkin(0);
 
-    // 7: the marketing profile, once the session user exists.
-    bool loaded = services.isUserSessionLoaded && services.isUserSessionLoaded();
-    if (loaded || !services.createSessionUser) {
+    // The marketing profile, once the session user exists.
+    auto session = installer.service<ZVShellUserSession>();
+    if (!session || session->isUserSessionLoaded()) {
         tagUserProfile();
     } else {
         os::Weak<ZVAppDelegate> weakSelf = self<ZVAppDelegate>();
-        services.createSessionUser([weakSelf] {
+        session->createSessionUser([weakSelf] {
             if (auto self = weakSelf.lock()) self->tagUserProfile();
         });
     }
 
-    // 8
     sendTapStreamMembershipToZVW();
 
-    // 9, 10: the idiom's root replaces the launch screen.
-    if (services.createGeofenceService) services.createGeofenceService();
+    // The geofences, then the idiom's root replaces the launch screen.
+    if (auto yardMate = installer.service<ZVShellYardMate>()) yardMate->createGeofenceService();
     auto root = factory->componentForKey<os::ViewController>("homeViewController");
     makeMainInterface();
     window_->setRootViewController(root);
     if (!window_->isKeyWindow()) window_->makeKeyAndVisible();
-    if (services.initializeFeedbackWithOwner) services.initializeFeedbackWithOwner(window_->rootViewController());
+    if (auto feedback = installer.service<ZVShellFeedback>()) feedback->initializeWithOwner(window_->rootViewController());
 
-    // 11
+    // A launch URL is opened last.
     if (auto url = urlFromLaunchOptions()) os::Application::sharedApplication()->openURL(*url);
 }
 
+void ZVAppDelegate::reportMissingServices(ZVIdiom idiom) {
+    if (!ZVInstaller::reportsMissingServices()) return;
+    auto& installer = ZVInstaller::shared();
+    installer.service<ZVShellLocation>();
+    installer.service<ZVShellUserSession>();
+    installer.service<ZVShellRecentVehicles>();
+    installer.service<ZVShellAppearance>();
+    installer.service<ZVShellFeedback>();
+    installer.service<ZVShellYardMate>();
+    if (idiom == ZVIdiom::Phone) {
+        installer.service<ZVShellToolTips>();
+        installer.service<ZVShellNearestDealerLink>();
+    } else {
+        installer.service<ZVShellFinder>();
+        installer.service<ZVShellAds>();
+    }
+}
+
 void ZVAppDelegate::startLocation(bool tablet) {
-    auto& services = ZVStartupServices::shared();
+    auto location = zvService<ZVShellLocation>();
     if (tablet) {
-        if (!services.ensureZip) return;
-        services.ensureZip([](std::optional<std::string>, std::optional<std::string>, std::optional<os::Error> error) {
+        if (!location) return;
+        location->ensureZip([](std::optional<std::string>, std::optional<std::string>, std::optional<os::Error> error) {
             if (!error) return;
             os::DispatchQueue::main()->async([] {
-                if (auto& prompt = ZVStartupServices::shared().promptForZip) prompt();
+                if (auto location = zvService<ZVShellLocation>()) location->promptForZip();
             });
         });
         return;
     }
-    bool useCurrentLocation = services.useCurrentLocation && services.useCurrentLocation().value_or(false);
+    bool useCurrentLocation = location && location->useCurrentLocation().value_or(false);
     logInfo(std::string("use current location is ") + (useCurrentLocation ? "YES" : "NO"));
     if (os::LocationManager::locationServicesEnabled() &&
-        os::LocationManager::authorizationStatus() == os::kAuthorizationStatusAuthorizedAlways && useCurrentLocation &&
-        services.startUpdatingLocationWithPermission) {
-        services.startUpdatingLocationWithPermission();
+        os::LocationManager::authorizationStatus() == os::kAuthorizationStatusAuthorizedAlways && useCurrentLocation) {
+        location->startUpdatingLocationWithPermission();
     }
 }
 
@@ -384,9 +416,8 @@ int ZVAppDelegate::drawProfileIndex() {
 
 void ZVAppDelegate::tagUserProfile() {
     auto marketing = os::kit::MarketingAnalytics::sharedInstance();
-    auto& services = ZVStartupServices::shared();
-    if (services.sessionProfile) {
-        if (auto profile = services.sessionProfile()) {
+    if (auto session = zvService<ZVShellUserSession>()) {
+        if (auto profile = session->sessionProfile()) {
             if (profile->created) marketing->setProfileAttribute("Profile_Created", os::Value(*profile->created));
             if (profile->updated) marketing->setProfileAttribute("Profile_Updated", os::Value(*profile->updated));
             // The account token is a credential and stays out of the outside kit's profile.
@@ -407,8 +438,8 @@ void ZVAppDelegate::tagUserProfile() {
     marketing->setProfileAttribute(kProfileIndexKey, os::Value(*index));
     marketing->deleteProfileAttribute("Recent_Searches");
 
-    if (services.loadRecentVehicleNames) {
-        services.loadRecentVehicleNames([](std::vector<std::string> names) {
+    if (auto recent = zvService<ZVShellRecentVehicles>()) {
+        recent->loadRecentVehicleNames([](std::vector<std::string> names) {
             if (names.empty()) return;
             os::Array values;
             for (auto& name : names) values.push_back(os::Value(std::move(name)));
@@ -499,8 +530,8 @@ void ZVAppDelegate::applicationDidReceiveLocalNotification(os::Application& appl
     if (const os::Value* info = notification.find("userInfo"); info && info->dictionary()) userInfo = *info->dictionary();
     if (textValue(userInfo, "NotificationType") == "YardMate" && textValue(userInfo, "NotificationAction") == "launch") {
         auto root = window_ ? window_->rootViewController() : nullptr;
-        if (auto& launch = ZVStartupServices::shared().launchYardMateOnRoot) {
-            if (root) launch(root);
+        auto yardMate = zvService<ZVShellYardMate>();
+        if (root && yardMate && yardMate->launchYardMateOnRoot(root)) {
         } else if (auto phoneRoot = std::dynamic_pointer_cast<ZVNavigationRootViewController>(root)) {
             phoneRoot->launchYardMate();
         } else if (auto launcher = std::dynamic_pointer_cast<ZVYardMateLaunching>(root)) {

@@ -9,7 +9,10 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/ApplicationDelegate.h"
 
+enum class ZVIdiom;
+
 namespace os {
+class View;
 class Reachability;
 class Window;
 struct Notification;
@@ -88,6 +91,9 @@ public:
     // ---- URLs ----
     std::optional<bool> applicationOpenURL(os::Application&, const std::string& url,
                                            const std::string& sourceApplication, const os::Value& annotation) override;
+    // The tablet root's banner (held weakly).
+    os::Ref<os::View> adView() const { return adView_.lock(); }
+    void setAdView(const os::Ref<os::View>& adView) { adView_ = adView; }
     // Tablet screens call it after paging, rotating or reloading; the banner refreshes itself.
     void refreshAd() {}
     // The ad view may load when its screen presents nothing over itself.
@@ -98,6 +104,8 @@ public:
 private:
     void makeMainInterface();
     void startLocation(bool tablet);
+    // Asks for every shell interface the idiom uses, so the installer reports those nobody provides.
+    static void reportMissingServices(ZVIdiom idiom);
 
     os::Ref<os::Window> window_;
     os::Dictionary launchOptions_;
@@ -110,4 +118,5 @@ private:
     bool networkErrorShown_ = false;
     int mainControllerRuns_ = 0;
     os::Ref<os::ViewController> zipSelectionController_;
+    os::Weak<os::View> adView_;
 };

@@ -1,43 +1,11 @@
 #include "app/shell/ZVAssembly.h"
 
-#include <mutex>
-
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCObjectManagerBuilder.h"
 #include "app/shell/ZVSceneRegistry.h"
 #include "os/base/Exception.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/ViewController.h"
-
-namespace {
-
-std::mutex& externalMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::vector<ZVAssembly::ExternalComponent>& externals() {
-    static std::vector<ZVAssembly::ExternalComponent> list;
-    return list;
-}
-
-}  // namespace
-
-void ZVAssembly::registerExternalComponent(ExternalComponent component) {
-    std::lock_guard lock(externalMutex());
-    for (auto& existing : externals()) {
-        if (existing.key == component.key) {
-            existing = std::move(component);
-            return;
-        }
-    }
-    externals().push_back(std::move(component));
-}
-
-void ZVAssembly::removeExternalComponents() {
-    std::lock_guard lock(externalMutex());
-    externals().clear();
-}
 
 void ZVAssembly::defineStoryboard(const std::string& key, const std::string& name) {
     define<os::Storyboard>(key, [name](os::kit::ComponentFactory&) {
@@ -74,13 +42,4 @@ void ZVAssembly::defineComponents() {
 
     defineScreen("adminViewController", "flexibleStoryboard", "Admin").setScope(os::kit::ComponentScope::Singleton);
     defineScreen("geofencesDebugViewController", "flexibleStoryboard", "GeofenceDebug");
-}
-
-void ZVAssembly::defineExternalComponents() {
-    std::vector<ExternalComponent> list;
-    {
-        std::lock_guard lock(externalMutex());
-        list = externals();
-    }
-    for (auto& component : list) define(component.key, component.type, component.builder).setScope(component.scope);
 }

@@ -14,5 +14,4 @@ void ZVAssembly_iPad::defineComponents() {
     defineScreen("settingsNavigationController", "storyboard", "Settings");
     defineScreen("adminSettingsNavigationController", "storyboard", "AdminSettingsNavigationController");
 
-    defineExternalComponents();
 }

@@ -1,6 +1,5 @@
 #include "app/shell/ZVAssembly_iPhone.h"
 
-#include "app/shell/ZVPlaceholderViewController.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/ViewController.h"
 
@@ -26,15 +25,10 @@ void ZVAssembly_iPhone::defineComponents() {
     defineScreen("leaseViewController", "flexibleStoryboard", "LeaseViewController");
     defineScreen("vehicleOverviewViewController", "flexibleStoryboard", "VehicleOverviewViewController");
 
-    define<os::ViewController>("pricingController", [](os::kit::ComponentFactory&) {
-        return os::make<ZVPlaceholderViewController>("ZVPricingController", "Pricing");
-    });
-
     defineScreen("vehicleDealerController", "autoLayoutStoryboard", "VehicleDealer");
     defineScreen("dealerDetailController", "storyboard", "DealerDetails");
     defineScreen("vehicleInventoryController", "autoLayoutStoryboard", "VehicleInventory");
     defineScreen("vehicleInventoryDetail", "autoLayoutStoryboard", "InventoryDetail");
     defineScreen("filterRootViewController", "autoLayoutStoryboard", "FilterNavigationViewController");
 
-    defineExternalComponents();
 }

@@ -4,9 +4,12 @@
 
 #include "kits/injection/Assembly.h"
 #include "os/base/Log.h"
+#include "os/base/Singleton.h"
 
 ZVInstaller& ZVInstaller::shared() {
     static ZVInstaller installer;
+    static std::once_flag once;
+    std::call_once(once, [] { os::registerSingletonReset("ZVInstaller", [] { ZVInstaller::reset(); }); });
     return installer;
 }
 

@@ -17,25 +17,16 @@
 #include "os/ui/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
+#include "app/shell/ZVInstaller.h"
+#include "app/shell/services/ZVShellLocation.h"
+#include "app/shell/services/ZVShellNearestDealerLink.h"
+#include "app/shell/services/ZVShellToolTips.h"
 #include "os/ui/NavigationBar.h"
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/View.h"
 
 namespace {
-
-std::mutex& servicesMutex() {
-    static std::mutex m;
-    return m;
-}
-ZVNavigationRootViewController::Services& servicesSlot() {
-    static ZVNavigationRootViewController::Services s;
-    return s;
-}
-ZVNavigationRootViewController::ScreenProvider& providerSlot() {
-    static ZVNavigationRootViewController::ScreenProvider p;
-    return p;
-}
 
 constexpr const char* kFramePropertyName = "ZVView.frame";
 constexpr double kTitleWidth = 180;
@@ -88,21 +79,6 @@ const std::vector<std::string>& ZVNavigationRootViewController::sectionKeys() {
     return keys;
 }
 
-void ZVNavigationRootViewController::setServices(Services services) {
-    std::lock_guard lock(servicesMutex());
-    servicesSlot() = std::move(services);
-}
-
-ZVNavigationRootViewController::Services ZVNavigationRootViewController::services() {
-    std::lock_guard lock(servicesMutex());
-    return servicesSlot();
-}
-
-void ZVNavigationRootViewController::setScreenProvider(ScreenProvider provider) {
-    std::lock_guard lock(servicesMutex());
-    providerSlot() = std::move(provider);
-}
-
 ZVNavigationRootViewController::ZVNavigationRootViewController() = default;
 
 ZVNavigationRootViewController::~ZVNavigationRootViewController() {
@@ -110,12 +86,6 @@ ZVNavigationRootViewController::~ZVNavigationRootViewController() {
 }
 
 os::Ref<os::ViewController> ZVNavigationRootViewController::screenForKey(const std::string& key) const {
-    ScreenProvider provider;
-    {
-        std::lock_guard lock(servicesMutex());
-        provider = providerSlot();
-    }
-    if (provider) return provider(key);
     auto factory = os::kit::ComponentFactory::defaultFactory();
     if (!factory) {
         os::log(os::LogLevel::Error, "ZVNavigationRootViewController: no component factory for " + key);
@@ -193,16 +163,7 @@ void ZVNavigationRootViewController::toggleNavigationDrawer() {
 
 void ZVNavigationRootViewController::toggleNavigationDrawerWithClosingStyle(const std::string& style) {
     if (!drawer_) {
-        auto factory = os::kit::ComponentFactory::defaultFactory();
-        ScreenProvider provider;
-        {
-            std::lock_guard lock(servicesMutex());
-            provider = providerSlot();
-        }
-        os::Ref<os::ViewController> made = provider ? provider("navigationDrawerViewController")
-                                           : factory ? factory->componentForKey<os::ViewController>("navigationDrawerViewController")
-                                                     : nullptr;
-        drawer_ = os::cast<ZVNavigationDrawerViewController>(made);
+        drawer_ = os::cast<ZVNavigationDrawerViewController>(screenForKey("navigationDrawerViewController"));
         if (!drawer_) {
             os::log(os::LogLevel::Error, "ZVNavigationRootViewController: no navigation drawer");
             return;
@@ -318,9 +279,9 @@ void ZVNavigationRootViewController::nearestDealerChangedOnMain() {
     // Exactly the section's class: a screen of a subclass does not count.
     if (top && yardMate && typeid(*top) == typeid(*yardMate)) return;
 
-    auto s = services();
-    std::vector<os::Ref<os::Object>> dealers = s.nearestDealers ? s.nearestDealers() : std::vector<os::Ref<os::Object>>{};
-    bool shouldSet = s.shouldSetNearestDealer ? s.shouldSetNearestDealer() : false;
+    auto location = zvService<ZVShellLocation>();
+    std::vector<os::Ref<os::Object>> dealers = location ? location->nearestDealers() : std::vector<os::Ref<os::Object>>{};
+    bool shouldSet = location && location->shouldSetNearestDealer();
     bool presented = presentedViewController() != nullptr;
     std::string list = "(";
     for (std::size_t i = 0; i < dealers.size(); ++i) list += (i ? ", " : "") + (dealers[i] ? dealers[i]->description() : "");
@@ -331,17 +292,17 @@ void ZVNavigationRootViewController::nearestDealerChangedOnMain() {
 
     auto link = screenForKey("linkToYardMateViewController");
     if (!link) return;
-    if (s.setNearestDealers) s.setNearestDealers(link, dealers);
+    if (auto linkService = zvService<ZVShellNearestDealerLink>()) linkService->setNearestDealers(link, dealers);
     presentViewController(link, true);
 }
 
 void ZVNavigationRootViewController::showIntroduction() {
-    auto s = services();
-    if (!s.shouldShowWhatIsNewSlides || !s.shouldShowWhatIsNewSlides()) return;
+    auto toolTips = zvService<ZVShellToolTips>();
+    if (!toolTips || !toolTips->shouldShowWhatIsNewSlides()) return;
     auto introduction = screenForKey("introductionViewController");
     if (!introduction) return;
     presentViewController(introduction, true);
-    if (s.updateLastVersionIntroduced) s.updateLastVersionIntroduced();
+    toolTips->updateLastVersionIntroduced();
 }
 
 unsigned ZVNavigationRootViewController::supportedInterfaceOrientations() const {

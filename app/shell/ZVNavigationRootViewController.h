@@ -3,7 +3,9 @@
 // The title of every shown screen is a button with a small arrow that drops the section drawer
 // down from under the navigation bar; while the drawer is open the screen is veiled and loses its
 // left items and back button. It also offers the Yard Mate link when the nearest dealers change
-// and opens the Yard Mate section on request.
+// and opens the Yard Mate section on request. Nearest dealers, the link screen's dealers and the
+// what's-new slides come from the installer's ZVShellLocation, ZVShellNearestDealerLink and
+// ZVShellToolTips providers; without them the root offers no link and shows no slides.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,27 +31,6 @@ public:
     static constexpr const char* kNearestDealerChangedNotification = "ZVNearestDealerChangedNotification";
     static constexpr const char* kDrawerSpringAnimationKey = "DrawerSpringAnimation";
     static constexpr double kIntroductionDelay = 0.5;
-
-    // Services the root asks that belong to subsystems built elsewhere (location, Yard Mate,
-    // introduction slides). Unset members answer "nothing": no dealers, no offer, no slides.
-    struct Services {
-        // The nearest dealers of the location service's user location.
-        std::function<std::vector<os::Ref<os::Object>>()> nearestDealers;
-        // Whether the location service would set the nearest dealer now.
-        std::function<bool()> shouldSetNearestDealer;
-        // Hands the dealers to the Yard Mate link screen before it is presented.
-        std::function<void(const os::Ref<os::ViewController>& linkScreen, const std::vector<os::Ref<os::Object>>& dealers)>
-            setNearestDealers;
-        // The tool-tip repository's what's-new question and its acknowledgement.
-        std::function<bool()> shouldShowWhatIsNewSlides;
-        std::function<void()> updateLastVersionIntroduced;
-    };
-    static void setServices(Services services);
-    static Services services();
-
-    // The section screen for a component key. Unset: the default component factory.
-    using ScreenProvider = std::function<os::Ref<os::ViewController>(const std::string& key)>;
-    static void setScreenProvider(ScreenProvider provider);
 
     ZVNavigationRootViewController();
     ~ZVNavigationRootViewController() override;

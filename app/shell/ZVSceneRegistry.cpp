@@ -2,10 +2,10 @@
 
 #include "app/shell/ZHHomeController.h"
 #include "app/shell/ZVNavigationRootViewController.h"
+#include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVPlaceholderViewController.h"
 #include "os/ui/Storyboard.h"
 
-#include <mutex>
 
 const std::vector<ZVSceneRegistry::Scene>& ZVSceneRegistry::scenes() {
     static const std::vector<Scene> table = {
@@ -43,32 +43,8 @@ const std::vector<ZVSceneRegistry::Scene>& ZVSceneRegistry::scenes() {
     return table;
 }
 
-namespace {
-
-std::mutex& registrarMutex() {
-    static std::mutex m;
-    return m;
-}
-std::vector<std::function<void()>>& pendingRegistrars() {
-    static std::vector<std::function<void()>> list;
-    return list;
-}
-
-}  // namespace
-
-void ZVSceneRegistry::addRegistrar(std::function<void()> registrar) {
-    if (!registrar) return;
-    std::lock_guard lock(registrarMutex());
-    pendingRegistrars().push_back(std::move(registrar));
-}
-
 void ZVSceneRegistry::registerPlaceholderScenes() {
-    std::vector<std::function<void()>> registrars;
-    {
-        std::lock_guard lock(registrarMutex());
-        registrars.swap(pendingRegistrars());
-    }
-    for (auto& registrar : registrars) registrar();
+    ZVInstaller::shared().registerScenes();
     // The device roots; a registration made earlier (a test's, say) is kept.
     if (!os::Storyboard::hasScene("iPhone_AutoLayout", "Home") &&
         !os::Storyboard::hasScene("iPhone_AutoLayout", "NavigationDrawerViewController"))

@@ -15,10 +15,7 @@ public:
     };
     static const std::vector<Scene>& scenes();
 
-    // Scene registrations of real screens, run (once each) before the placeholders are filled in.
-    static void addRegistrar(std::function<void()> registrar);
-
-    // Idempotent; runs new registrars, then registers the placeholders of scenes that have no
-    // registration yet.
+    // Idempotent; runs the scene registrations added to the installer since the last call, then
+    // registers the placeholders of scenes that have no registration yet.
     static void registerPlaceholderScenes();
 };

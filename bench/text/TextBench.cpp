@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kQuery = "make=Honda&model=Civic Hybrid&zip=90210&sort=dealer_tier:desc&q=caf\xC3\xA9 & more/less";
+const std::string kQuery = "make=Aurelia&model=Solenne Hybrid&zip=90210&sort=dealer_tier:desc&q=caf\xC3\xA9 & more/less";
 
 void percentEncodeQuery(benchmark::State& state) {
     const auto allowed = os::AsciiSet::unreserved().adding("!$&'()*+,;=:[]");
@@ -40,7 +40,7 @@ BENCHMARK(parseDay);
 
 void regexSlug(benchmark::State& state) {
     auto re = os::RegularExpression::create("([^a-zA-Z0-9])");
-    for (auto _ : state) benchmark::DoNotOptimize(re->replacingMatches("Honda Civic Hybrid 4dr Sedan (1.5L)", ""));
+    for (auto _ : state) benchmark::DoNotOptimize(re->replacingMatches("Aurelia Solenne Hybrid 4dr Sedan (1.5L)", ""));
 }
 BENCHMARK(regexSlug);
 

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     t::replacingIgnoringCase(in, "a", "bb");
     t::substring(in, {1, 3});
     t::splitAtCharacters(in, t::isWhitespace);
-    t::compareCaseInsensitive(in, "Honda");
+    t::compareCaseInsensitive(in, "Aurelia");
 
     static const auto numbers = [] {
         auto f = os::make<os::NumberFormatter>();

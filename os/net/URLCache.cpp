@@ -78,15 +78,23 @@ double CachedURLResponse::freshnessLifetime() const {
         return n && *n > 0 ? static_cast<double>(*n) : 0;
     }
     auto dateText = response_->valueForHTTPHeaderField("Date");
-    std::optional<double> date = dateText ? HTTPCookie::parseCookieDate(*dateText) : std::nullopt;
+    // The reply's Date, else the time it was stored.
+    bool hasDate = false;
+    double date = storedAt_;
+    if (dateText) {
+        if (auto parsed = HTTPCookie::parseCookieDate(*dateText)) {
+            hasDate = true;
+            date = *parsed;
+        }
+    }
     if (auto expires = response_->valueForHTTPHeaderField("Expires")) {
         auto e = HTTPCookie::parseCookieDate(*expires);
         if (!e) return 0;
-        return std::max(0.0, *e - date.value_or(storedAt_));
+        return std::max(0.0, *e - date);
     }
     if (auto lm = lastModified()) {
         auto l = HTTPCookie::parseCookieDate(*lm);
-        if (l && date && *date > *l) return (*date - *l) * 0.1;
+        if (l && hasDate && date > *l) return (date - *l) * 0.1;
     }
     return 0;
 }

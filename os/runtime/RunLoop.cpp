@@ -375,12 +375,9 @@ bool RunLoop::isRunningBlock() const {
 }
 
 void RunLoop::reset() {
-    std::deque<Block> blocks;
-    std::deque<Block> endOfTurn;
     std::vector<Ref<Timer>> timers;
     {
         std::lock_guard lock(state_->mutex);
-        blocks.swap(state_->blocks);
         timers.swap(state_->timers);
         state_->stopRequested = false;
     }

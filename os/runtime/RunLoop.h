@@ -65,11 +65,11 @@ public:
     bool hasDueWork() const;  // a block that may run now or a timer due on the clock
     std::optional<double> nextFireTime() const;
     bool hasTimers() const;
-    bool isWaiting() const;
-    bool isRunningBlock() const;
+    bool isWaiting() const;       // blocked in runUntil/run with nothing due
+    bool isRunningBlock() const;  // a posted block of this loop is running (nested turns run none)
     // Blocked waiting, but it has something to do now (a due timer or block, its limit reached,
     // a stop): the thread is about to wake and run.
-    bool isWaitingWithDueWork() const;  // a posted block of this loop is running (nested turns run none)  // blocked in runUntil/run with nothing due
+    bool isWaitingWithDueWork() const;
 
     void wake();  // makes a waiting loop re-check its deadlines
 

@@ -1,4 +1,5 @@
 #include "os/ui/NavigationController.h"
+#include "os/ui/MainThreadCheck.h"
 
 #include <algorithm>
 
@@ -170,6 +171,7 @@ void NavigationController::transition(Ref<ViewController> from, Ref<ViewControll
 }
 
 void NavigationController::pushViewControllerAnimated(const Ref<ViewController>& controller, bool animated) {
+    checkMainThread("NavigationController::pushViewController");
     if (!controller) return;
     if (controller->parent() || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) {
         log(LogLevel::Warn, "Pushing a controller that is already in a stack is not supported");
@@ -184,6 +186,7 @@ void NavigationController::pushViewControllerAnimated(const Ref<ViewController>&
 }
 
 Ref<ViewController> NavigationController::popViewControllerAnimated(bool animated) {
+    checkMainThread("NavigationController::popViewController");
     adoptPending();
     if (stack_.size() <= 1) return nullptr;
     auto popped = stack_.back();
@@ -211,6 +214,7 @@ std::vector<Ref<ViewController>> NavigationController::popToRootViewControllerAn
 }
 
 void NavigationController::setViewControllers(std::vector<Ref<ViewController>> controllers, bool animated) {
+    checkMainThread("NavigationController::setViewControllers");
     auto from = topViewController();
     std::vector<Ref<ViewController>> removed;
     for (auto& c : stack_)

@@ -1,4 +1,5 @@
 #include "os/ui/View.h"
+#include "os/ui/MainThreadCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,7 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+    checkMainThread("View::setFrame");
     if (frame.isNull() || !finite(frame)) return;  // a bad frame leaves the view where it was
     Rect f = frame.standardized();
     ViewAnimation::noteChange(*this, "frame");
@@ -175,6 +177,7 @@ Rect View::convertRectFromView(const Rect& r, const Ref<View>& from) const {
 std::optional<Color> View::backgroundColor() const { return layer_->backgroundColor(); }
 
 void View::setBackgroundColor(std::optional<Color> color) {
+    checkMainThread("View::setBackgroundColor");
     ViewAnimation::noteChange(*this, "backgroundColor");
     layer_->setBackgroundColor(color);
     setNeedsDisplay();
@@ -188,7 +191,10 @@ void View::setAlpha(double alpha) {
 }
 
 bool View::isHidden() const { return layer_->isHidden(); }
-void View::setHidden(bool hidden) { layer_->setHidden(hidden); }
+void View::setHidden(bool hidden) {
+    checkMainThread("View::setHidden");
+    layer_->setHidden(hidden);
+}
 bool View::clipsToBounds() const { return layer_->masksToBounds(); }
 void View::setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
 
@@ -280,6 +286,7 @@ void View::insertSubviewAbove(const Ref<View>& view, const Ref<View>& sibling) {
 }
 
 void View::insertAt(const Ref<View>& view, std::size_t index) {
+    checkMainThread("View::addSubview");
     if (!view || view.get() == this || isDescendantOfView(view)) return;
     auto me = self<View>();
     if (view->superview().get() == this) {
@@ -323,6 +330,7 @@ void View::sendSubviewToBack(const Ref<View>& view) {
 }
 
 void View::removeFromSuperview() {
+    checkMainThread("View::removeFromSuperview");
     auto super = superview();
     if (!super) return;
     auto keep = self<View>();

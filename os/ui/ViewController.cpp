@@ -1,7 +1,9 @@
 #include "os/ui/ViewController.h"
+#include "os/ui/MainThreadCheck.h"
 
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
+#include "os/ui/Application.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/PopoverController.h"
 #include "os/ui/Storyboard.h"
@@ -227,6 +229,7 @@ void ViewController::setStoryboard(Ref<Storyboard> storyboard, std::string scene
 // ---- Containment ----
 
 void ViewController::addChildViewController(const Ref<ViewController>& child) {
+    checkMainThread("ViewController::addChildViewController");
     if (!child || child.get() == this) return;
     if (auto old = child->parent()) {
         if (old.get() == this) return;
@@ -282,6 +285,7 @@ Ref<ViewController> ViewController::presentingViewController() const {
 }
 
 bool ViewController::presentViewController(const Ref<ViewController>& controller, bool animated, Completion completion) {
+    checkMainThread("ViewController::presentViewController");
     if (!controller) return false;
     ViewController* presenterRaw = rootAncestor();
     auto presenter = presenterRaw->self<ViewController>();
@@ -340,6 +344,7 @@ bool ViewController::presentViewController(const Ref<ViewController>& controller
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, Completion completion) {
+    checkMainThread("ViewController::dismissViewController");
     auto keep = self<ViewController>();
     // The presenter dismisses what it presented; a presented controller (or anything inside it)
     // asks its presenter.
@@ -511,18 +516,37 @@ void Window::setRootViewController(const Ref<ViewController>& controller) {
     if (rootViewController_ == controller) return;
     auto old = rootViewController_;
     if (old) {
-        old->beginAppearanceTransition(false, false);
+        bool appeared = !rootAppearancePending_;
+        if (appeared) old->beginAppearanceTransition(false, false);
         if (auto v = old->viewIfLoaded(); v && v->superview().get() == this) v->removeFromSuperview();
-        old->endAppearanceTransition();
+        if (appeared) old->endAppearanceTransition();
     }
     rootViewController_ = controller;
+    rootAppearancePending_ = false;
     if (!controller) return;
     auto v = controller->view();
     v->setFrame(bounds());
     v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     addSubview(v);
+    if (isHidden()) {
+        rootAppearancePending_ = true;
+        return;
+    }
     controller->beginAppearanceTransition(true, false);
     controller->endAppearanceTransition();
+}
+
+void Window::makeKeyAndVisible() {
+    auto app = Application::sharedApplication();
+    auto me = window();
+    app->addWindow(me);
+    app->setKeyWindow(me);
+    setHidden(false);
+    if (rootAppearancePending_ && rootViewController_) {
+        rootAppearancePending_ = false;
+        rootViewController_->beginAppearanceTransition(true, false);
+        rootViewController_->endAppearanceTransition();
+    }
 }
 
 }  // namespace os

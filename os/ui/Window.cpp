@@ -26,14 +26,6 @@ Ref<Window> Window::window() const {
 
 Ref<Responder> Window::nextResponder() const { return Application::sharedApplication(); }
 
-void Window::makeKeyAndVisible() {
-    auto app = Application::sharedApplication();
-    auto me = window();
-    app->addWindow(me);
-    app->setKeyWindow(me);
-    setHidden(false);
-}
-
 void Window::makeKeyWindow() {
     auto app = Application::sharedApplication();
     app->addWindow(window());

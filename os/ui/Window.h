@@ -20,7 +20,8 @@ public:
     Ref<Responder> nextResponder() const override;
 
     // The root controller's view fills the window. Defined with the view controllers, which know
-    // how a controller's view is loaded and shown.
+    // how a controller's view is loaded and shown. While the window is hidden, the root's
+    // appearance waits for makeKeyAndVisible.
     Ref<ViewController> rootViewController() const { return rootViewController_; }
     void setRootViewController(const Ref<ViewController>& controller);
 
@@ -70,6 +71,7 @@ private:
     double windowLevel_ = 0;
     double screenScale_ = 0;
     std::map<int, ActiveTouch> touches_;
+    bool rootAppearancePending_ = false;
 };
 
 }  // namespace os

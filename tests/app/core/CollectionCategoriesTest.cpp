@@ -67,18 +67,18 @@ TEST(ArrayBinarySearch, ComparatorAndJsonValues) {
     const os::Array years{os::Value(2012), os::Value(2014.0), os::Value(2016)};
     EXPECT_EQ(binarySearch(years, os::Value(2014)), 1);
     EXPECT_EQ(bestMatchBinarySearch(years, os::Value(2015)), 2);
-    const os::Array names{os::Value("Audi"), os::Value("BMW"), os::Value("Ford"), os::Value("audi")};
-    EXPECT_EQ(binarySearch(names, os::Value("Ford")), 2);
-    EXPECT_EQ(binarySearch(names, os::Value("audi")), 3);  // code-unit order: upper case first
+    const os::Array names{os::Value("Aurelia"), os::Value("Brenholt"), os::Value("Corvane"), os::Value("aurelia")};
+    EXPECT_EQ(binarySearch(names, os::Value("Corvane")), 2);
+    EXPECT_EQ(binarySearch(names, os::Value("aurelia")), 3);  // code-unit order: upper case first
 }
 
 TEST(DictionaryNilSafe, ReadingServiceJson) {
-    auto parsed = os::JSONReader::read(R"({"name":"Civic","none":null,"count":5,"price":19999.9,
+    auto parsed = os::JSONReader::read(R"({"name":"Solenne","none":null,"count":5,"price":19999.9,
         "text":"5","flag":true,"off":0,"yes":"true","nested":{"a":null}})");
     ASSERT_TRUE(parsed.ok());
     const os::Value& json = parsed.value();
 
-    EXPECT_EQ(*nullSafeForKey(json, "name")->text(), "Civic");
+    EXPECT_EQ(*nullSafeForKey(json, "name")->text(), "Solenne");
     EXPECT_EQ(nullSafeForKey(json, "none"), nullptr);
     EXPECT_EQ(nullSafeForKey(json, "absent"), nullptr);
     EXPECT_EQ(nullSafeForKey(json["nested"], "a"), nullptr);

@@ -6,11 +6,11 @@
 
 #include "os/base/Log.h"
 #include "os/storage/Bundle.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 
 namespace {
 
-const std::string kLong = "http://127.0.0.1:8765/inventory/certificate.html?zip=90210&make=Honda Civic&deal_anchor=true";
+const std::string kLong = "http://127.0.0.1:8765/inventory/certificate.html?zip=90210&make=Aurelia Solenne&deal_anchor=true";
 
 class ZCBitlyShortenerTest : public ::testing::Test {
 protected:
@@ -47,7 +47,7 @@ TEST_F(ZCBitlyShortenerTest, ShortAddressFromTheServiceWithTheLongOneAsOneValue)
     EXPECT_EQ(r.params[1].first, "longUrl");
     EXPECT_EQ(r.params[1].second, kLong);
     EXPECT_EQ(r.params[2], (std::pair<std::string, std::string>{"format", "txt"}));
-    EXPECT_NE(r.query.find("%26make%3DHonda%20Civic"), std::string::npos) << r.query;
+    EXPECT_NE(r.query.find("%26make%3DAurelia%20Solenne"), std::string::npos) << r.query;
     EXPECT_NE(r.query.find("http%3A%2F%2F127%2E0%2E0%2E1"), std::string::npos) << r.query;
 
     std::lock_guard lock(logMutex);

@@ -11,7 +11,7 @@
 #include "os/storage/Bundle.h"
 #include "os/storage/Sandbox.h"
 #include "os/storage/UserDefaults.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "os/runtime/RunLoop.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/PropertyList.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 

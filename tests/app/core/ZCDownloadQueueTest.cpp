@@ -8,7 +8,7 @@
 #include "os/base/Log.h"
 #include "os/net/URLError.h"
 #include "os/runtime/RunLoop.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "NamedKey.h"
 #include "os/testing/LogCapture.h"

@@ -27,9 +27,9 @@ void useEnvironments(const std::string& selected = "Local") {
 
 TEST(ZCNetworkUtil, QueryEncodingTable) {
     const std::vector<QueryCase> cases = {
-        {"text and number", {{"make", "honda"}, {"page", 2}}, {"make=honda&page=2", "page=2&make=honda"}},
+        {"text and number", {{"make", "aurelia"}, {"page", 2}}, {"make=aurelia&page=2", "page=2&make=aurelia"}},
         {"array repeats key", {{"years", os::Array{2014, 2015}}}, {"years=2014&years=2015"}},
-        {"nested dictionary", {{"filter", os::Dictionary{{"make", "honda"}}}}, {"filter[make]=honda"}},
+        {"nested dictionary", {{"filter", os::Dictionary{{"make", "aurelia"}}}}, {"filter[make]=aurelia"}},
         {"array in dictionary", {{"a", os::Dictionary{{"b", os::Array{1, 2}}}}}, {"a[b]=1&a[b]=2"}},
         {"dictionary in array in dictionary", {{"a", os::Array{os::Dictionary{{"b", 1}}}}}, {"a[b]=1"}},
         {"boolean", {{"flag", true}, {"off", false}}, {"flag=1&off=0"}},

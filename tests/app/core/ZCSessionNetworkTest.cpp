@@ -13,7 +13,7 @@
 #include "os/net/NetworkActivityIndicator.h"
 #include "os/net/URLError.h"
 #include "os/runtime/DispatchQueue.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "os/testing/LogCapture.h"
 

@@ -83,7 +83,7 @@ TEST(ZVDocument, SubclassSavesAndReopensAfterARelaunch) {
     std::string path = ZVDocument::documentsPathForFileName(ZVDocument::kBaseFacetsFileName);
     {
         auto doc = os::make<ZVDocumentTestFacets>(path);
-        doc->facets = os::Dictionary{{"makes", os::Array{"Audi", "BMW"}}};
+        doc->facets = os::Dictionary{{"makes", os::Array{"Aurelia", "Brenholt"}}};
         bool saved = false;
         doc->saveForCreating([&](bool ok) { saved = ok; });
         ASSERT_TRUE(os::testing::waitForIdle());
@@ -95,5 +95,5 @@ TEST(ZVDocument, SubclassSavesAndReopensAfterARelaunch) {
     reopened->openWithCompletion([&](bool ok) { opened = ok; });
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_TRUE(opened);
-    EXPECT_EQ(reopened->facets.get("makes"), (os::Array{"Audi", "BMW"}));
+    EXPECT_EQ(reopened->facets.get("makes"), (os::Array{"Aurelia", "Brenholt"}));
 }

@@ -8,7 +8,7 @@
 
 struct FakeVehicle : ZCTrackedVehicle, ZCTrackedVehicleDetails {
     using Text = ZCTrackedVehicle::Text;
-    Text make_ = "Honda", model_ = "Civic", year_ = "2015", submodel_ = "Sedan";
+    Text make_ = "Aurelia", model_ = "Solenne", year_ = "2015", submodel_ = "Sedan";
     Text stateName_ = "NEW", trim_ = "EX", styleId_ = "401";
 
     Text make() const override { return make_; }
@@ -17,7 +17,7 @@ struct FakeVehicle : ZCTrackedVehicle, ZCTrackedVehicleDetails {
     Text submodelName() const override { return submodel_; }
     Text submodelId() const override { return "8"; }
     int publicationState() const override { return 0; }
-    Text modelLinkCode() const override { return "civic"; }
+    Text modelLinkCode() const override { return "solenne"; }
     Text publicationStateName() const override { return stateName_; }
     Text selectedStyleTrimName() const override { return trim_; }
     Text selectedStyleIdString() const override { return styleId_; }
@@ -27,8 +27,8 @@ struct FakeListing : ZCTrackedInventory, ZCTrackedInventoryDetails {
     using Text = ZCTrackedInventory::Text;
     std::optional<ZCTrackingDealer> dealer_ = ZCTrackingDealer{"D1", "Best Motors", "5550100", 3.25, "3.3"};
 
-    Text make() const override { return "Honda"; }
-    Text model() const override { return "Civic"; }
+    Text make() const override { return "Aurelia"; }
+    Text model() const override { return "Solenne"; }
     Text year() const override { return "2015"; }
     Text submodel() const override { return "Sedan"; }
     Text submodelId() const override { return "8"; }

@@ -1,4 +1,5 @@
 #include "app/shell/ZCComponentFactory.h"
+#include "app/shell/ZVInstaller.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,6 @@ protected:
     }
     void TearDown() override {
         os::Storyboard::removeAllScenes();
-        ZVAssembly::removeExternalComponents();
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
 };
@@ -125,19 +125,44 @@ TEST_F(ZCComponentFactoryTest, ProgrammingErrorsRaise) {
     }
 }
 
-TEST_F(ZCComponentFactoryTest, ExternalComponentsJoinEveryAssemblyAndAreFoundByType) {
+// A subsystem's assembly as the installer hands it over: it joins the idiom's assembly, adds keys
+// found by key and type, and a key it defines replaces the idiom assembly's own.
+class SubsystemAssembly : public os::kit::Assembly {
+public:
     struct ZipController : os::Object {};
-    ZVAssembly::registerExternalComponent({.key = "zipController",
-                                           .type = std::type_index(typeid(ZipController)),
-                                           .builder = [](os::kit::ComponentFactory&) { return os::make<ZipController>(); },
-                                           .scope = os::kit::ComponentScope::Singleton});
-    for (os::Ref<ZVAssembly> assembly : {os::Ref<ZVAssembly>(os::make<ZVAssembly_iPhone>()),
-                                         os::Ref<ZVAssembly>(os::make<ZVAssembly_iPad>())}) {
-        auto factory = ZCComponentFactory::createWithAssembly(assembly);
-        auto zip = factory->componentForType<ZipController>();
+    void defineComponents() override {
+        define<ZipController>("zipController", [](os::kit::ComponentFactory&) { return os::make<ZipController>(); })
+            .setScope(os::kit::ComponentScope::Singleton);
+        define<os::ViewController>("settingsViewController", [](os::kit::ComponentFactory&) {
+            return os::make<MarkedController>("installed");
+        });
+    }
+};
+
+TEST_F(ZCComponentFactoryTest, InstalledAssembliesJoinEveryIdiomAndReplaceItsKeys) {
+    std::vector<ZVIdiom> asked;
+    ZVInstaller::shared().addAssembly([&asked](ZVIdiom idiom) -> os::Ref<os::kit::Assembly> {
+        asked.push_back(idiom);
+        return os::make<SubsystemAssembly>();
+    });
+    ZVInstaller::shared().addAssembly([](ZVIdiom) -> os::Ref<os::kit::Assembly> { return nullptr; });
+    for (ZVIdiom idiom : {ZVIdiom::Phone, ZVIdiom::Tablet}) {
+        std::vector<os::Ref<os::kit::Assembly>> assemblies;
+        if (idiom == ZVIdiom::Phone) assemblies.push_back(os::make<ZVAssembly_iPhone>());
+        else assemblies.push_back(os::make<ZVAssembly_iPad>());
+        for (auto& assembly : ZVInstaller::shared().assembliesFor(idiom)) assemblies.push_back(assembly);
+        ASSERT_EQ(assemblies.size(), 2u);
+        auto factory = ZCComponentFactory::createWithAssemblies(assemblies);
+        auto zip = factory->componentForType<SubsystemAssembly::ZipController>();
         ASSERT_TRUE(zip);
         EXPECT_EQ(zip, factory->componentForKey("zipController"));
+        if (idiom == ZVIdiom::Phone) {
+            int before = MarkedController::made;
+            EXPECT_TRUE(os::cast<MarkedController>(factory->componentForKey("settingsViewController")));
+            EXPECT_EQ(MarkedController::made, before + 1);
+        }
     }
+    EXPECT_EQ(asked, (std::vector<ZVIdiom>{ZVIdiom::Phone, ZVIdiom::Tablet}));
 }
 
 }  // namespace

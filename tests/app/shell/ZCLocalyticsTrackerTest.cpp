@@ -77,7 +77,7 @@ TEST_F(ZCLocalyticsTrackerTest, AttributesInOrderWithExtrasOnTop) {
         return ZCTrackingUserLocation{34.5, -118.25, "90210", ZCTrackingDealer{"N7", "Near", std::nullopt, 1.0, "1"}};
     });
     ZCTrackingContext::setRecentVehiclesProvider([] {
-        return std::vector<std::string>{"2015 Civic Sedan", "2014 Accord Coupe"};
+        return std::vector<std::string>{"2015 Solenne Sedan", "2014 Varo Coupe"};
     });
     auto unassigned = ZCABTest::create("NoRecipe", {"Control"});
     unassigned->setAssignedRecipe("");
@@ -95,8 +95,8 @@ TEST_F(ZCLocalyticsTrackerTest, AttributesInOrderWithExtrasOnTop) {
                                                   "formattedDistance", "distance", "lat", "long", "zip",
                                                   "nearDealerId", "nearestDealerTalkRow", "recentSearches", "AdFree",
                                                   "extra", "pageName"}));
-    os::Dictionary expected{{"make", os::Value("Honda")},
-                            {"model", os::Value("Civic")},
+    os::Dictionary expected{{"make", os::Value("Aurelia")},
+                            {"model", os::Value("Solenne")},
                             {"submodel", os::Value("Sedan")},
                             {"year", os::Value("2015")},
                             {"style", os::Value("EX")},
@@ -112,7 +112,7 @@ TEST_F(ZCLocalyticsTrackerTest, AttributesInOrderWithExtrasOnTop) {
                             {"zip", os::Value("10001")},
                             {"nearDealerId", os::Value("N7")},
                             {"nearestDealerTalkRow", os::Value("NO")},
-                            {"recentSearches", os::Value("2015 Civic Sedan, 2014 Accord Coupe")},
+                            {"recentSearches", os::Value("2015 Solenne Sedan, 2014 Varo Coupe")},
                             {"AdFree", os::Value("B")},
                             {"extra", os::Value("1")},
                             {"pageName", os::Value(kPage)}};

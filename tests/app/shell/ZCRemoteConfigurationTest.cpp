@@ -10,7 +10,7 @@
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/base/NotificationCenter.h"
 #include "os/storage/UserDefaults.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "tests/app/shell/TrackingTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "app/shell/ZCLocalyticsTracker.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/base/NotificationCenter.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "tests/app/shell/TrackingTestSupport.h"
 

@@ -41,8 +41,8 @@ TEST_F(ZCTrackingTest, PageViewsOnlyWithVehicleAttributes) {
     EXPECT_EQ(calls[0].attributes, (os::Dictionary{{"name", os::Value("mobile_app_overview")},
                                                    {"category", os::Value("mobile_app")},
                                                    {"visitorId", os::Value("U42")},
-                                                   {"make", os::Value("Honda")},
-                                                   {"model", os::Value("Civic")},
+                                                   {"make", os::Value("Aurelia")},
+                                                   {"model", os::Value("Solenne")},
                                                    {"year", os::Value("2015")},
                                                    {"useIn", os::Value("NEW")},
                                                    {"styleId", os::Value("401")}}));

@@ -9,7 +9,7 @@
 #include "kits/logging/Logging.h"
 #include "kits/logging/RecordingLogger.h"
 #include "os/storage/UserDefaults.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "tests/app/shell/TrackingTestSupport.h"
 

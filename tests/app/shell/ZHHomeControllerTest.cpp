@@ -5,7 +5,9 @@
 
 #include <map>
 
+#include "ShellFakes.h"
 #include "TrackingTestSupport.h"
+#include "os/ui/Button.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCTrackingService.h"
 #include "app/shell/ZVAssembly_iPad.h"
@@ -62,19 +64,19 @@ protected:
         ZCTrackingService::sharedInstance()->setZvwTrackingService(pixel);
         factory = os::make<os::kit::ComponentFactory>(os::make<TabletAssembly>());
         os::kit::ComponentFactory::setDefaultFactory(factory);
-        ZHHomeController::setHooks({
-            .setAdView = [this](const os::Ref<os::View>& ad) { handedAd = ad; },
-            .refreshAd = [this] { ++adRefreshes; },
-            .dismissStyleDetail = [this](const os::Ref<os::ViewController>&) {
-                bool had = showsStyleDetail;
-                showsStyleDetail = false;
-                return had;
-            },
-            .setFinderResult = [this](const os::Ref<os::ViewController>& finder, const os::Ref<os::Object>& result) {
-                finderGotResult = finder;
-                givenResult = result;
-            },
-        });
+        auto ads = installFake<FakeAds, ZVShellAds>();
+        ads->set = [this](const os::Ref<os::View>& ad) { handedAd = ad; };
+        ads->refresh = [this] { ++adRefreshes; };
+        auto finder = installFake<FakeFinder, ZVShellFinder>();
+        finder->dismiss = [this](const os::Ref<os::ViewController>&) {
+            bool had = showsStyleDetail;
+            showsStyleDetail = false;
+            return had;
+        };
+        finder->result = [this](const os::Ref<os::ViewController>& f, const os::Ref<os::Object>& result) {
+            finderGotResult = f;
+            givenResult = result;
+        };
         ZHHomeController::registerScene();
         home = os::cast<ZHHomeController>(os::make<os::Storyboard>("iPad")->instantiateViewControllerWithIdentifier("Home"));
         ASSERT_TRUE(home);
@@ -85,7 +87,6 @@ protected:
         os::testing::runUntilIdle();
     }
     void TearDown() override {
-        ZHHomeController::setHooks({});
         os::kit::ComponentFactory::setDefaultFactory(nullptr);
         os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
     }
@@ -129,6 +130,16 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ZHHomeControllerTest, EveryTrayTitleReadsInFullAcrossTheStrip) {
+    for (const auto& item : home->navTray()->subviews()) {
+        auto button = os::cast<os::Button>(item->subviews().front());
+        ASSERT_TRUE(button);
+        auto label = button->titleLabel();
+        SCOPED_TRACE(label->text());
+        EXPECT_LE(label->intrinsicContentSize().width, ZHHomeController::kLeftMargin - 4);
+    }
+}
 
 TEST_F(ZHHomeControllerTest, FirstAppearanceSlidesTheFinderInFromTheRight) {
     EXPECT_EQ(home->navIndex(), 0);

@@ -1,3 +1,4 @@
+#include "ShellFakes.h"
 #include "app/shell/ZVAppDelegate.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include "app/shell/ZVNavigationRootViewController.h"
 #include "app/shell/ZVPlaceholderViewController.h"
 #include "app/shell/ZVSplashscreenController_iPhone.h"
-#include "app/shell/ZVStartupServices.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "kits/logging/Logging.h"
 #include "kits/logging/RecordingLogger.h"
@@ -28,7 +28,7 @@
 #include "os/net/URLCache.h"
 #include "os/runtime/Clock.h"
 #include "os/storage/UserDefaults.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
@@ -374,8 +374,9 @@ TEST_F(ZVAppDelegateTest, UrlFromLaunchOptionsTakesOnlyOwnSchemeArguments) {
 
 TEST_F(ZVAppDelegateTest, YardMateNotificationFromOutsideSwitchesSectionAndClearsNotifications) {
     std::vector<os::Ref<os::ViewController>> launched;
-    ZVStartupServices::shared().launchYardMateOnRoot = [&](const os::Ref<os::ViewController>& root) {
+    installFake<FakeYardMate, ZVShellYardMate>()->launch = [&](const os::Ref<os::ViewController>& root) {
         launched.push_back(root);
+        return true;
     };
     auto window = os::make<os::Window>();
     auto root = os::make<ZVPlaceholderViewController>("Home", "Home");
@@ -407,7 +408,7 @@ TEST_F(ZVAppDelegateTest, YardMateNotificationFromOutsideSwitchesSectionAndClear
 
 TEST_F(ZVAppDelegateTest, LocalNotificationPayloadOfTheWrongKindIsSafe) {
     bool launched = false;
-    ZVStartupServices::shared().launchYardMateOnRoot = [&](const os::Ref<os::ViewController>&) { launched = true; };
+    installFake<FakeYardMate, ZVShellYardMate>()->launch = [&](const os::Ref<os::ViewController>&) { return launched = true; };
     app->resignActive();
     // Not a dictionary, numbers for texts: nothing launches, the notifications are still cleared.
     app->receiveLocalNotification(os::Dictionary{{"alertBody", 7}, {"userInfo", "YardMate"}});
@@ -433,8 +434,9 @@ TEST_F(ZVAppDelegateTest, PushRegistrationAndPayloadGoToTheMarketingKit) {
 
 TEST_F(ZVAppDelegateTest, PhoneStartsLocationOnlyWhenAuthorisedAlways) {
     int starts = 0;
-    ZVStartupServices::shared().useCurrentLocation = [] { return true; };
-    ZVStartupServices::shared().startUpdatingLocationWithPermission = [&] { ++starts; };
+    auto location = installFake<FakeLocation, ZVShellLocation>();
+    location->useCurrent = [] { return true; };
+    location->startUpdating = [&] { ++starts; };
     os::Device::configureFromArgument("phone");
     os::LocationDriver::setLocationServicesEnabled(true);
     ZCNetworkConfiguration::setSharedConfiguration(
@@ -473,11 +475,11 @@ protected:
 
 TEST_F(ZVAppDelegateMainControllerTest, TabletPromptsForZipOnlyWhenTheZipControllerFails) {
     os::Device::configureFromArgument("tablet");
-    auto& services = ZVStartupServices::shared();
+    auto location = installFake<FakeLocation, ZVShellLocation>();
     std::optional<os::Error> answer;
     int prompts = 0;
-    services.ensureZip = [&](ZVStartupServices::ZipCallback callback) { callback("90210", "LA", answer); };
-    services.promptForZip = [&] { ++prompts; };
+    location->ensure = [&](ZVShellLocation::ZipCallback callback) { callback("90210", "LA", answer); };
+    location->prompt = [&] { ++prompts; };
     delegate->showMainController();
     os::testing::waitForIdle();
     EXPECT_EQ(prompts, 0);
@@ -490,15 +492,15 @@ TEST_F(ZVAppDelegateMainControllerTest, TabletPromptsForZipOnlyWhenTheZipControl
 
 TEST_F(ZVAppDelegateMainControllerTest, ProfileTaggedAfterTheSessionUserIsMade) {
     os::Device::configureFromArgument("phone");
-    auto& services = ZVStartupServices::shared();
+    auto session = installFake<FakeUserSession, ZVShellUserSession>();
     std::function<void()> pending;
-    services.isUserSessionLoaded = [] { return false; };
-    services.createSessionUser = [&](std::function<void()> completion) { pending = std::move(completion); };
-    services.sessionProfile = [] {
-        return std::optional<ZVStartupServices::SessionProfile>({.created = os::Date{1000}, .updated = std::nullopt});
+    session->loaded = [] { return false; };
+    session->create = [&](std::function<void()> completion) { pending = std::move(completion); };
+    session->profile = [] {
+        return std::optional<ZVShellUserSession::Profile>({.created = os::Date{1000}, .updated = std::nullopt});
     };
-    services.loadRecentVehicleNames = [](std::function<void(std::vector<std::string>)> done) {
-        done({"2015 Honda Accord", "2014 Mazda 3"});
+    installFake<FakeRecentVehicles, ZVShellRecentVehicles>()->load = [](std::function<void(std::vector<std::string>)> done) {
+        done({"2015 Velora Crest", "2014 Brisk Marlin"});
     };
     auto marketing = os::kit::MarketingAnalytics::sharedInstance();
     // A stored index out of range is drawn anew.
@@ -515,7 +517,7 @@ TEST_F(ZVAppDelegateMainControllerTest, ProfileTaggedAfterTheSessionUserIsMade) 
     ASSERT_TRUE(index);
     EXPECT_LE(*index, 98);
     EXPECT_EQ(profile.get("YardMate_LotsVisited"), os::Value(std::int64_t{0}));
-    EXPECT_EQ(profile.get("Recent_Searches"), os::Value(os::Array{"2015 Honda Accord", "2014 Mazda 3"}));
+    EXPECT_EQ(profile.get("Recent_Searches"), os::Value(os::Array{"2015 Velora Crest", "2014 Brisk Marlin"}));
     os::testing::waitForIdle();
 }
 

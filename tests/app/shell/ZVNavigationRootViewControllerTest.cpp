@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <atomic>
 #include <map>
 #include <thread>
 
+#include "ShellFakes.h"
 #include "TrackingTestSupport.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCTrackingService.h"
 #include "app/shell/ZVAssembly_iPhone.h"
 #include "app/shell/ZVNavigationRootViewController.h"
 #include "kits/animation/Animator.h"
+#include "kits/injection/Assembly.h"
 #include "os/device/Device.h"
 #include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
@@ -65,27 +68,44 @@ const std::map<std::string, std::string> kTitles = {
     {"introductionViewController", "What's New"},
 };
 
+// The section screens, as the subsystems' installed assemblies would define them.
+class SectionAssembly : public os::kit::Assembly {
+public:
+    explicit SectionAssembly(std::vector<std::string>* built) : built_(built) {}
+    void defineComponents() override {
+        auto built = built_;
+        define<os::ViewController>("navigationDrawerViewController", [built](os::kit::ComponentFactory&) {
+            built->push_back("navigationDrawerViewController");
+            return os::make<ZVNavigationDrawerViewController>();
+        });
+        for (const auto& [key, title] : kTitles) {
+            define<os::ViewController>(key, [built, key = key, title = title](os::kit::ComponentFactory&) -> os::Ref<os::ViewController> {
+                built->push_back(key);
+                if (key == "yardMateViewController") return os::make<YardMateSection>(title);
+                return os::make<Section>(title);
+            });
+        }
+    }
+
+private:
+    std::vector<std::string>* built_;
+};
+
 class ZVNavigationRootViewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ZVInstaller::reset();
         ZCTrackingService::sharedInstance()->setZvwTrackingService(pixel);
-        ZVNavigationRootViewController::setScreenProvider([this](const std::string& key) -> os::Ref<os::ViewController> {
-            built.push_back(key);
-            if (key == "navigationDrawerViewController") return os::make<ZVNavigationDrawerViewController>();
-            if (key == "yardMateViewController") return os::make<YardMateSection>(kTitles.at(key));
-            return os::make<Section>(kTitles.at(key));
-        });
-        ZVNavigationRootViewController::setServices({});
+        auto* log = &built;
+        ZVInstaller::shared().addAssembly([log](ZVIdiom) { return os::make<SectionAssembly>(log); });
+        ZCComponentFactory::createWithAssemblies(ZVInstaller::shared().assembliesFor(ZVIdiom::Phone))->makeDefault();
         window = os::make<os::Window>(os::Rect(0, 0, 320, 568));
         root = os::make<ZVNavigationRootViewController>();
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         os::testing::runUntilIdle();
     }
-    void TearDown() override {
-        ZVNavigationRootViewController::setScreenProvider({});
-        ZVNavigationRootViewController::setServices({});
-    }
+    void TearDown() override { ZCComponentFactory::resetDefaultFactory(); }
     void settle() {
         os::kit::Animator::sharedInstance()->finishAllAnimations();
         os::ViewAnimation::completeAll();
@@ -287,13 +307,11 @@ TEST_F(ZVNavigationRootViewControllerTest, NearestDealerChangeOffersTheYardMateL
         std::vector<os::Ref<os::Object>> handed;
         std::vector<os::Ref<os::Object>> dealers;
         for (int i = 0; i < c.dealers; ++i) dealers.push_back(os::make<os::Object>());
-        ZVNavigationRootViewController::setServices({
-            .nearestDealers = [dealers] { return dealers; },
-            .shouldSetNearestDealer = [&c] { return c.shouldSet; },
-            .setNearestDealers = [&handed](const os::Ref<os::ViewController>&, const std::vector<os::Ref<os::Object>>& d) { handed = d; },
-            .shouldShowWhatIsNewSlides = {},
-            .updateLastVersionIntroduced = {},
-        });
+        auto location = installFake<FakeLocation, ZVShellLocation>();
+        location->dealers = [dealers] { return dealers; };
+        location->shouldSet = [&c] { return c.shouldSet; };
+        installFake<FakeNearestDealerLink, ZVShellNearestDealerLink>()->set =
+            [&handed](const os::Ref<os::ViewController>&, const std::vector<os::Ref<os::Object>>& d) { handed = d; };
         if (c.top == 1) root->launchYardMate();
         if (c.top == 2) root->setViewControllers({os::make<YardMateSubclass>("Sub")}, false);
         if (c.presentedBefore) root->presentViewController(os::make<Section>("Other"), false);
@@ -321,16 +339,12 @@ TEST_F(ZVNavigationRootViewControllerTest, TheRootIsReleasedWithItsOpenDrawer) {
 TEST_F(ZVNavigationRootViewControllerTest, ANearestDealerChangePostedOffTheMainThreadIsHandledOnIt) {
     std::vector<os::Ref<os::Object>> dealers{os::make<os::Object>()};
     std::atomic<bool> askedOnMain{false};
-    ZVNavigationRootViewController::setServices({
-        .nearestDealers = [dealers, &askedOnMain] {
-            askedOnMain = os::DispatchQueue::isMainThread();
-            return dealers;
-        },
-        .shouldSetNearestDealer = [] { return true; },
-        .setNearestDealers = {},
-        .shouldShowWhatIsNewSlides = {},
-        .updateLastVersionIntroduced = {},
-    });
+    auto location = installFake<FakeLocation, ZVShellLocation>();
+    location->dealers = [dealers, &askedOnMain] {
+        askedOnMain = os::DispatchQueue::isMainThread();
+        return dealers;
+    };
+    location->shouldSet = [] { return true; };
     std::thread poster([] {
         os::NotificationCenter::defaultCenter()->post(ZVNavigationRootViewController::kNearestDealerChangedNotification);
     });
@@ -346,13 +360,9 @@ TEST_F(ZVNavigationRootViewControllerTest, WhatsNewIsPresentedHalfASecondAfterLo
     for (bool due : {true, false}) {
         SCOPED_TRACE(due);
         int acknowledged = 0;
-        ZVNavigationRootViewController::setServices({
-            .nearestDealers = {},
-            .shouldSetNearestDealer = {},
-            .setNearestDealers = {},
-            .shouldShowWhatIsNewSlides = [due] { return due; },
-            .updateLastVersionIntroduced = [&acknowledged] { ++acknowledged; },
-        });
+        auto toolTips = installFake<FakeToolTips, ZVShellToolTips>();
+        toolTips->shouldShow = [due] { return due; };
+        toolTips->update = [&acknowledged] { ++acknowledged; };
         root = os::make<ZVNavigationRootViewController>();
         window->setRootViewController(root);
         os::testing::runUntilIdle();
@@ -369,7 +379,9 @@ TEST_F(ZVNavigationRootViewControllerTest, ScenarioWalksTheDrawerThroughEverySec
     std::string dir = os::testing::TestEnvironment::sandboxFolder() + "/snapshots";
     os::ScenarioRunner runner;
     runner.setSnapshotDirectory(dir);
-    auto path = std::filesystem::path(__FILE__).parent_path() / "scenarios" / "PhoneDrawerTour.scenario";
+    const char* source = std::getenv("ZV_SOURCE_DIR");
+    ASSERT_TRUE(source) << "ZV_SOURCE_DIR names the source tree";
+    auto path = std::filesystem::path(source) / "tests" / "app" / "shell" / "scenarios" / "PhoneDrawerTour.scenario";
     auto result = runner.runFile(path.string());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.snapshots.size(), 9u);

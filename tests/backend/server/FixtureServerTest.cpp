@@ -1,5 +1,5 @@
 // The in-process fixture as tests of other modules use it.
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 
 #include <httplib.h>
 

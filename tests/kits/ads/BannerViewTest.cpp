@@ -40,7 +40,7 @@ protected:
         banner->setRootViewController(root);
         banner->setDelegate(recorder);
         banner->setAdSizeDelegate(recorder);
-        banner->setAdUnitID("/1234/app.new.mdl/honda");
+        banner->setAdUnitID("/1234/app.new.mdl/aurelia");
         root->view()->addSubview(banner);
     }
     void TearDown() override {
@@ -60,13 +60,13 @@ protected:
 
 TEST_F(BannerViewTest, LoadIsRecordedAndAnsweredLaterWithTheHouseBanner) {
     EXPECT_TRUE(os::URLProtocol::isRegistered(typeid(os::kit::AdURLProtocol)));
-    banner->loadRequest(request({{"mdl", os::Value("accord")}, {"adname", os::Value("appbanner")}}));
+    banner->loadRequest(request({{"mdl", os::Value("varo")}, {"adname", os::Value("appbanner")}}));
     EXPECT_TRUE(recorder->calls.empty());  // never inside loadRequest
     os::testing::runUntilIdle();
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"size:320x50", "received"}));
     ASSERT_EQ(banner->loads().size(), 1u);
-    EXPECT_EQ(banner->loads()[0].adUnitID, "/1234/app.new.mdl/honda");
-    EXPECT_EQ(banner->loads()[0].request->extras().get("mdl").stringValue(), "accord");
+    EXPECT_EQ(banner->loads()[0].adUnitID, "/1234/app.new.mdl/aurelia");
+    EXPECT_EQ(banner->loads()[0].request->extras().get("mdl").stringValue(), "varo");
     EXPECT_EQ(os::kit::AdNetwork::sharedInstance()->loads().size(), 1u);
     EXPECT_TRUE(banner->hasAd());
 

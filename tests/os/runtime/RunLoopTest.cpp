@@ -303,3 +303,24 @@ TEST(Clock, VirtualTimeOnlyMovesForward) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunLoop, ResetDropsTimersAndDelayedPerformsButKeepsPostedBlocks) {
+    auto loop = os::RunLoop::main();
+    int timerFires = 0, performs = 0, blocks = 0, endOfTurn = 0;
+    auto timer = os::Timer::scheduledTimer(1.0, false, [&](os::Timer&) { ++timerFires; });
+    int target = 0;
+    loop->performAfter(0.5, &target, "later", [&] { ++performs; });
+    loop->perform([&] { ++blocks; });
+    loop->performAtEndOfTurn([&] { ++endOfTurn; });
+    loop->reset();
+    EXPECT_FALSE(timer->isValid());
+    os::testing::advance(2);
+    EXPECT_EQ(timerFires, 0);
+    EXPECT_EQ(performs, 0);
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(endOfTurn, 1);
+}
+
+}  // namespace

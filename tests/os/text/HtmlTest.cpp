@@ -19,7 +19,7 @@ TEST(Html, StripsTags) {
 TEST(Html, DecodesEntities) {
     const std::pair<const char*, const char*> cases[] = {
         {"Tom &amp; Jerry &lt;3 &quot;x&quot; &apos;y&apos;", "Tom & Jerry <3 \"x\" 'y'"},
-        {"Civic&reg; &trade; &copy;", "Civic\xC2\xAE \xE2\x84\xA2 \xC2\xA9"},
+        {"Solenne&reg; &trade; &copy;", "Solenne\xC2\xAE \xE2\x84\xA2 \xC2\xA9"},
         {"&#174;&#xAE;&#XaE;", "\xC2\xAE\xC2\xAE\xC2\xAE"},
         {"&#9733; &eacute;&Eacute;", "\xE2\x98\x85 \xC3\xA9\xC3\x89"},
         {"&nbsp;", "\xC2\xA0"},

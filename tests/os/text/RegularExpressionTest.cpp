@@ -85,12 +85,12 @@ TEST(RegularExpression, ReplacesWithTemplates) {
         const char* out;
     } cases[] = {
         {"\\.(png|gif|jpg|jpeg)", 0, "car.png", "@2x.$1", "car@2x.png"},
-        {"([^a-zA-Z0-9])", 0, "Honda Civic-2015!", "", "HondaCivic2015"},
+        {"([^a-zA-Z0-9])", 0, "Aurelia Solenne-2015!", "", "AureliaSolenne2015"},
         {"<[^>]+>", 0, "<b>Bold</b> text", "", "Bold text"},
         {"(&[^;]+;)", 0, "a&amp;b&lt;", "", "ab"},
         {"[^\\w]+", 0, "Caf\xC3\xA9 au lait!", "", "Caf\xC3\xA9" "aulait"},  // \w is Unicode
-        {"honda", RegularExpression::CaseInsensitive, "HONDA Honda", "Acura", "Acura Acura"},
-        {"honda", 0, "HONDA Honda", "Acura", "HONDA Honda"},
+        {"aurelia", RegularExpression::CaseInsensitive, "AURELIA Aurelia", "Arlo", "Arlo Arlo"},
+        {"aurelia", 0, "AURELIA Aurelia", "Arlo", "AURELIA Aurelia"},
         {"(\\d+)", 0, "5 cars", "\\$$1", "$5 cars"},
         {"(\\d+)", 0, "5 cars", "$9", "5 cars"},  // no such group: unchanged
         {"a.b", RegularExpression::IgnoreMetacharacters, "axb a.b", "_", "axb _"},

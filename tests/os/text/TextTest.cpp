@@ -37,8 +37,8 @@ TEST(Text, Ordering) {
     // UTF-16 order puts a surrogate pair before U+FFFD, unlike UTF-8 byte order.
     EXPECT_LT(t::compareLiteral(kClef, "\xEF\xBF\xBD"), 0);
 
-    EXPECT_EQ(t::compareCaseInsensitive("Honda", "HONDA"), 0);
-    EXPECT_LT(t::compareCaseInsensitive("acura", "BMW"), 0);
+    EXPECT_EQ(t::compareCaseInsensitive("Aurelia", "AURELIA"), 0);
+    EXPECT_LT(t::compareCaseInsensitive("arlo", "Brenholt"), 0);
     EXPECT_EQ(t::compareCaseInsensitive("STRASSE", "stra\xC3\x9F" "e"), 0);  // full folding of sharp s
     EXPECT_EQ(t::compareCaseInsensitive(std::string("CAF") + kEAcute, std::string("caf") + kEPlusAcute), 0);
     EXPECT_NE(t::compareCaseInsensitive("cafe", std::string("caf") + kEAcute), 0);  // diacritics count
@@ -49,8 +49,8 @@ TEST(Text, SearchIgnoringCaseReportsHaystackRange) {
         std::string hay, needle;
         os::Range range;
     } cases[] = {
-        {"Toyota Camry", "camry", {7, 5}},
-        {"Toyota Camry", "CAMRY", {7, 5}},
+        {"Kestra Marlo", "marlo", {7, 5}},
+        {"Kestra Marlo", "MARLO", {7, 5}},
         {"Stra\xC3\x9F" "e 5", "SS", {4, 1}},       // the sharp s matches "ss" as one character
         {"Stra\xC3\x9F" "e 5", "se", {}},           // half of a folded character is no match
         {std::string(kClef) + "Ab", "ab", {2, 2}},
@@ -105,7 +105,7 @@ TEST(Text, Trimming) {
 TEST(Text, Splitting) {
     EXPECT_EQ(t::split("a,b,,c", ","), (Strings{"a", "b", "", "c"}));
     EXPECT_EQ(t::split("x:::y:::", ":::"), (Strings{"x", "y", ""}));
-    EXPECT_EQ(t::split(" 2015  Honda ", " "), (Strings{"", "2015", "", "Honda", ""}));
+    EXPECT_EQ(t::split(" 2015  Aurelia ", " "), (Strings{"", "2015", "", "Aurelia", ""}));
     EXPECT_EQ(t::split("", ","), (Strings{""}));
     EXPECT_EQ(t::split("abc", ""), (Strings{"abc"}));
 

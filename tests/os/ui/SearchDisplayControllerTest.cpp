@@ -93,7 +93,7 @@ TEST_F(SearchDisplayControllerTest, ResultsShowWithTextAndReloadAfterEveryChange
 TEST_F(SearchDisplayControllerTest, CancelEndsTheSearchAndClearsTheBar) {
     sdc->setActive(true);
     EXPECT_TRUE(bar->showsCancelButton());
-    bar->setText("civic");
+    bar->setText("solenne");
     recorder->calls.clear();
     bar->pressCancelButton();
     EXPECT_FALSE(sdc->isActive());

@@ -4,7 +4,7 @@
 
 #include "os/gfx/Image.h"
 #include "os/net/URLError.h"
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/HTMLDocument.h"

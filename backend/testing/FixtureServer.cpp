@@ -1,4 +1,4 @@
-#include "os/testing/FixtureServer.h"
+#include "backend/testing/FixtureServer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

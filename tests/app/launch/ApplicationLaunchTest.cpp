@@ -1,0 +1,121 @@
+// The whole application as `zemvale` starts it: every subsystem installed, the real start-up
+// order, a fresh sandbox and the fixture back end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "app/InstallList.h"
+#include "app/shell/ZCRemoteConfiguration.h"
+#include "app/shell/ZCTrackingEvent.h"
+#include "app/shell/ZCTrackingService.h"
+#include "app/shell/ZVAppDelegate.h"
+#include "app/shell/ZVInstaller.h"
+#include "app/shell/ZVLogSetup.h"
+#include "kits/audience/AudienceTracker.h"
+#include "kits/marketing/MarketingAnalytics.h"
+#include "kits/usage/UsageAnalytics.h"
+#include "os/base/NotificationCenter.h"
+#include "os/host/HeadlessHost.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/testing/Testing.h"
+
+namespace {
+
+// Records which back-end an event reached, then hands it on to the real one.
+class OrderRecorder : public ZCTrackingBackend {
+public:
+    OrderRecorder(std::string name, std::shared_ptr<ZCTrackingBackend> next, std::shared_ptr<std::vector<std::string>> log,
+                  std::shared_ptr<std::mutex> mutex)
+        : name_(std::move(name)), next_(std::move(next)), log_(std::move(log)), mutex_(std::move(mutex)) {}
+    void trackEvent(const os::Ref<ZCTrackingEvent>& event) override {
+        {
+            std::lock_guard lock(*mutex_);
+            log_->push_back(name_);
+        }
+        if (next_) next_->trackEvent(event);
+    }
+
+private:
+    std::string name_;
+    std::shared_ptr<ZCTrackingBackend> next_;
+    std::shared_ptr<std::vector<std::string>> log_;
+    std::shared_ptr<std::mutex> mutex_;
+};
+
+class ApplicationLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        zvInstallAll(ZVInstaller::shared());
+        os::NotificationCenter::defaultCenter()->addObserver(
+            this, [this](const os::Notification&) { gateOpened = true; }, ZCRemoteConfiguration::ZCABTestLoadedNotification());
+    }
+    void TearDown() override {
+        os::NotificationCenter::defaultCenter()->removeObserver(this);
+        ZVLogSetup::detachLoggers();
+    }
+    std::unique_ptr<os::HeadlessHost> launch() {
+        delegate = os::make<ZVAppDelegate>();
+        auto host = std::make_unique<os::HeadlessHost>(delegate);
+        host->launch();
+        for (int i = 0; i < 200 && !gateOpened; ++i) {
+            os::testing::waitForIdle();
+            host->runUntilIdle();
+        }
+        os::testing::waitForIdle();
+        return host;
+    }
+
+    os::testing::FixtureServer server;
+    os::Ref<ZVAppDelegate> delegate;
+    bool gateOpened = false;
+};
+
+TEST_F(ApplicationLaunchTest, TheFirstPageViewReachesEveryBackEndInOrder) {
+    auto host = launch();
+    ASSERT_TRUE(gateOpened);
+
+    // The launch screen's page view: the pixel, the usage kit's screen hit, the audience kit's
+    // page view; the marketing back-end is in place (it tags no launch screen).
+    bool pixel = false;
+    for (const auto& r : server.requestsTo("/zvw/zvw1x1.gif"))
+        pixel = pixel || r.param("zvwpg") == "mobile_app_splashscreen";
+    EXPECT_TRUE(pixel);
+    auto hits = os::kit::UsageAnalytics::sharedInstance()->tracker("UA-00000000-0")->sentHits();
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().get("&cd"), os::Value("mobile_app_splashscreen"));
+    auto audience = os::kit::AudienceTracker::allCalls();
+    ASSERT_FALSE(audience.empty());
+    EXPECT_EQ(audience.front().name, "mobile_app_splashscreen");
+    auto service = ZCTrackingService::sharedInstance();
+    ASSERT_TRUE(service->localyticsTracker());
+
+    // The fan-out order of the launched service, and a page view the marketing kit takes.
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto mutex = std::make_shared<std::mutex>();
+    auto pixelRecorder = std::make_shared<OrderRecorder>("pixel", nullptr, log, mutex);
+    auto marketing = std::make_shared<OrderRecorder>("marketing", service->localyticsTracker(), log, mutex);
+    service->setGaTrackingService(std::make_shared<OrderRecorder>("usage", service->gaTrackingService(), log, mutex));
+    service->setKruxTracker(std::make_shared<OrderRecorder>("audience", service->kruxTracker(), log, mutex));
+    service->setLocalyticsTracker(marketing);
+    struct PixelTap : ZCZvwTrackingService {
+        std::shared_ptr<OrderRecorder> recorder;
+        void trackEvent(const os::Ref<ZCTrackingEvent>& event) override {
+            recorder->trackEvent(event);
+            ZCZvwTrackingService::trackEvent(event);
+        }
+    };
+    auto tap = os::make<PixelTap>();
+    tap->recorder = pixelRecorder;
+    service->setZvwTrackingService(tap);
+    service->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
+        ZCTrackingName("launch_check"), kEventTypePageEnter, nullptr, nullptr, std::nullopt));
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(*log, (std::vector<std::string>{"pixel", "usage", "marketing", "audience"}));
+    auto screens = os::kit::MarketingAnalytics::sharedInstance()->screens();
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "mobile_app_launch_check"), screens.end());
+}
+
+}  // namespace
