@@ -1,11 +1,13 @@
 #include "kits/marketing/MarketingAnalytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <thread>
 
 #include "os/base/Singleton.h"
 #include "os/storage/FileManager.h"
+#include "os/storage/Path.h"
 #include "os/testing/Testing.h"
 
 namespace {
@@ -28,6 +30,9 @@ TEST(MarketingAnalytics, SessionsEventsAndScreensAreQueuedThenUploaded) {
     auto kit = MarketingAnalytics::sharedInstance();
     ASSERT_TRUE(kit->startWithAppKey(kKey));
     EXPECT_TRUE(kit->hasAppKey(kKey));
+    struct stat st {};  // what it keeps may be personal: a folder only the user may enter
+    ASSERT_EQ(::stat(os::path::deletingLastComponent(MarketingAnalytics::databasePath()).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     kit->openSession();
     auto session = kit->currentSessionId();
