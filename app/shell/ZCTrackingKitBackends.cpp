@@ -4,13 +4,42 @@
 #include "app/shell/ZCLocalyticsTracker.h"
 #include "app/shell/ZCTracking.h"
 #include "app/shell/ZCTrackingService.h"
+#include "kits/marketing/MarketingAnalytics.h"
+#include "kits/usage/UsageAnalytics.h"
+#include "os/storage/Bundle.h"
+
+namespace {
+
+std::optional<std::string> collectorAddress(const char* kit) {
+    auto bundle = os::Bundle::mainBundle();
+    auto value = bundle ? bundle->objectForInfoDictionaryKey(ZCTrackingKitBackends::kCollectorSetting) : std::nullopt;
+    if (!value || !value->text() || value->text()->empty()) return std::nullopt;
+    std::string base = *value->text();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/" + kit;
+}
+
+ZCTrackingService::KitBackends makeKitBackends() {
+    ZCTrackingService::KitBackends backends;
+    backends.gaTrackingService = os::make<ZCGoogleAnalyticsTrackingService>();
+    backends.kruxTracker = ZCTracking::trackerWithConfiguredId();
+    backends.localyticsTracker = ZCLocalyticsTracker::sharedInstance();
+    return backends;
+}
+
+}  // namespace
 
 void ZCTrackingKitBackends::install() {
-    ZCTrackingService::setKitBackendProvider([] {
-        ZCTrackingService::KitBackends backends;
-        backends.gaTrackingService = os::make<ZCGoogleAnalyticsTrackingService>();
-        backends.kruxTracker = ZCTracking::trackerWithConfiguredId();
-        backends.localyticsTracker = ZCLocalyticsTracker::sharedInstance();
-        return backends;
-    });
+    os::kit::MarketingAnalytics::sharedInstance()->setCollectorURL(collectorAddress("marketing"));
+    os::kit::UsageAnalytics::sharedInstance()->setCollectorURL(collectorAddress("usage"));
+    ZCTrackingService::setKitBackendProvider(makeKitBackends);
+    // The launch screen's page view has already made the service (the main interface appears
+    // before launching is handled): it gets the kits too.
+    auto service = ZCTrackingService::sharedInstance();
+    if (!service->gaTrackingService() && !service->kruxTracker() && !service->localyticsTracker()) {
+        auto kits = makeKitBackends();
+        service->setGaTrackingService(kits.gaTrackingService);
+        service->setKruxTracker(kits.kruxTracker);
+        service->setLocalyticsTracker(kits.localyticsTracker);
+    }
 }

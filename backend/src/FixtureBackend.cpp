@@ -205,8 +205,13 @@ public:
         }
 
         Answer answer;
+        // A write scripted to fail changes nothing: the route does not run.
+        bool refusedWrite = script && script->status && (*script->status < 200 || *script->status > 299) &&
+                            rec.method != "GET" && rec.method != "HEAD";
         if (script && script->body) {
             answer.body = *script->body;
+        } else if (refusedWrite) {
+            answer = Answer::error(*script->status, "scripted failure");
         } else {
             try {
                 if (auto routed = router.dispatch(rec, base)) answer = std::move(*routed);
@@ -338,6 +343,7 @@ public:
             holds.clear();
         }
         state.clearAbRoutes();
+        state.clearCollected();
         digest.clear();
         changed.notify_all();
     }
@@ -484,6 +490,12 @@ std::optional<RecordedRequest> FixtureBackend::waitForRequest(
         return false;
     });
     return found;
+}
+
+std::vector<std::string> FixtureBackend::collectedBatches(const std::string& kit) const {
+    std::vector<std::string> out;
+    for (const auto& batch : impl_->state.collected(kit)) out.push_back(batch.dump());
+    return out;
 }
 
 void FixtureBackend::script(const std::string& method, const std::string& path, ScriptedReply reply) {

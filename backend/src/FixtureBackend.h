@@ -71,10 +71,14 @@ public:
                        const std::string& pathPattern = "*");
     void clearDigest();
 
+    // The batches the analytics collector received from a kit ("marketing", "usage"), oldest
+    // first, each as compact JSON text.
+    std::vector<std::string> collectedBatches(const std::string& kit) const;
+
     // Routes an A/B campaign ("price_unlock") to a recipe URL ("/new_price_unlock").
     void setAbRoute(const std::string& campaign, const std::string& url);
 
-    // Forgets requests, scripts, holds, the Digest challenge and A/B routes (accounts and saved
+    // Forgets requests, scripts, holds, the Digest challenge, A/B routes and collected batches (accounts and saved
     // listings stay).
     void reset();
 

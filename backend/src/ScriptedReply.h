@@ -10,6 +10,8 @@ namespace backend {
 // How the fixture answers a scripted request instead of (or on top of) its normal reply.
 // Unset fields keep the normal reply's value.
 struct ScriptedReply {
+    // A status outside 2xx on a request other than GET or HEAD also keeps the route from running,
+    // so the refused write changes nothing.
     std::optional<int> status;
     // Wait this long before answering (the connection stays open).
     std::chrono::milliseconds delay{0};

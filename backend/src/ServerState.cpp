@@ -195,4 +195,20 @@ void ServerState::clearAbRoutes() {
     abRoutes_.clear();
 }
 
+void ServerState::collect(const std::string& kit, Json batch) {
+    std::lock_guard lock(mutex_);
+    batches_[kit].push_back(std::move(batch));
+}
+
+std::vector<Json> ServerState::collected(const std::string& kit) const {
+    std::lock_guard lock(mutex_);
+    auto found = batches_.find(kit);
+    return found == batches_.end() ? std::vector<Json>{} : found->second;
+}
+
+void ServerState::clearCollected() {
+    std::lock_guard lock(mutex_);
+    batches_.clear();
+}
+
 }  // namespace backend

@@ -12,7 +12,7 @@
 namespace backend {
 
 // What one server instance changes while it runs: user accounts, saved listings, short links
-// and A/B routes set by tests. Kept in memory; every method is thread-safe.
+// A/B routes set by tests and the analytics batches collected. Kept in memory; every method is thread-safe.
 class ServerState {
 public:
     enum class Access { Ok, UnknownUser, BadToken };
@@ -35,6 +35,11 @@ public:
     std::string shorten(const std::string& longUrl);
     std::optional<std::string> expand(const std::string& code) const;
 
+    // The analytics collector: batches (JSON arrays) received per kit, in order of arrival.
+    void collect(const std::string& kit, Json batch);
+    std::vector<Json> collected(const std::string& kit) const;
+    void clearCollected();
+
     void setAbRoute(const std::string& campaign, const std::string& url);
     std::optional<std::string> abRoute(const std::string& campaign) const;
     void clearAbRoutes();
@@ -50,6 +55,7 @@ private:
     std::map<std::string, User> users_;
     std::map<std::string, std::string> links_;  // code -> long URL
     std::map<std::string, std::string> abRoutes_;
+    std::map<std::string, std::vector<Json>> batches_;
     std::uint64_t counter_ = 0;
     std::int64_t lastMs_ = 0;
 };

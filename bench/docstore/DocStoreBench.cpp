@@ -1,6 +1,7 @@
 // 1,000 writes and reads of 10 KB JSON documents through ZCDocumentStore (JSON written, scheduled,
-// written to files by the write queue, flushed, then read and parsed), beside the same bytes
-// written and read as plain files, one after the other (the floor). Prints the ratio of the two.
+// written to files by the write queue, 30 at once, flushed, then read and parsed one after the
+// other), beside the same bytes written as plain files by 30 threads at once and read back one
+// after the other (the floor: the same parallelism, no JSON). Prints the ratio of the two.
 //
 // The store's verbose log lines are formatted but not printed: in the application they go,
 // asynchronously, to the file logger, and console output would only measure the terminal.
@@ -9,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int kDocuments = 1000;
 constexpr std::size_t kDocumentSize = 10 * 1024;
+constexpr int kWriters = 30;  // the store's write queue runs 30 operations at once
 
 std::vector<os::Dictionary> g_documents;
 std::vector<std::string> g_bytes;  // the same documents as JSON text
@@ -67,7 +71,13 @@ std::string readPlain(const std::string& path) {
 
 void BM_PlainFiles(benchmark::State& state) {
     for (auto _ : state) {
-        for (int i = 0; i < kDocuments; ++i) writePlain(g_plainFolder + "/doc-" + std::to_string(i), g_bytes[i]);
+        std::atomic<int> next{0};
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w)
+            writers.emplace_back([&next] {
+                for (int i; (i = next++) < kDocuments;) writePlain(g_plainFolder + "/doc-" + std::to_string(i), g_bytes[i]);
+            });
+        for (auto& t : writers) t.join();
         std::size_t total = 0;
         for (int i = 0; i < kDocuments; ++i) total += readPlain(g_plainFolder + "/doc-" + std::to_string(i)).size();
         benchmark::DoNotOptimize(total);

@@ -1,5 +1,8 @@
-// 1,000 small GETs to a loopback server, 5 at a time: through URLSession, and through a bare curl
-// multi loop doing the same (the floor). Prints the ratio of the two.
+// 1,000 small GETs, 5 at a time: through URLSession, and through a bare curl multi loop doing the
+// same (the floor). Against two loopback servers: a bare keep-alive server answering a tiny JSON
+// body, and the fixture back end answering the remote configuration the application asks for at
+// start-up (its router, recorder and scripts in the way, as in the running application). Prints
+// the ratio of the two sides for each server.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -13,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "backend/src/FixtureBackend.h"
 #include "os/net/URLSession.h"
 #include "os/storage/Sandbox.h"
 
@@ -42,14 +46,25 @@ Server& server() {
     return *s;
 }
 
+// The fixture back end, in-process on a free port.
+backend::FixtureBackend& fixture() {
+    static backend::FixtureBackend* b = [] {
+        auto* f = new backend::FixtureBackend;  // kept until the process ends
+        f->start();
+        return f;
+    }();
+    return *b;
+}
+
+std::string fixtureURL() { return fixture().baseUrl() + "/mobilerest/remote-configuration/config/default.json"; }
+
 std::size_t discard(char*, std::size_t size, std::size_t n, void*) { return size * n; }
 
-void runBareCurl() {
+void runBareCurl(const std::string& url) {
     static CURLM* multi = [] {
         curl_global_init(CURL_GLOBAL_ALL);
         return curl_multi_init();
     }();
-    std::string url = server().url();
     int started = 0, done = 0;
     auto add = [&] {
         CURL* e = curl_easy_init();
@@ -77,10 +92,10 @@ void runBareCurl() {
     }
 }
 
-void runSession() {
+void runSession(const std::string& url) {
     auto session = os::URLSession::sharedSession();
     // Uncompressed, as the bare loop asks (curl sends no Accept-Encoding unless told).
-    os::URLRequest request(os::URL::URLWithString(server().url()));
+    os::URLRequest request(os::URL::URLWithString(url));
     request.setValueForHTTPHeaderField("identity", "Accept-Encoding");
     std::mutex m;
     std::condition_variable cv;
@@ -105,13 +120,24 @@ void runSession() {
 }
 
 void BM_BareCurlMulti(benchmark::State& state) {
-    for (auto _ : state) runBareCurl();
+    for (auto _ : state) runBareCurl(server().url());
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
 void BM_URLSession(benchmark::State& state) {
-    for (auto _ : state) runSession();
+    for (auto _ : state) runSession(server().url());
     state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void BM_BareCurlMultiFixture(benchmark::State& state) {
+    for (auto _ : state) runBareCurl(fixtureURL());
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void BM_URLSessionFixture(benchmark::State& state) {
+    for (auto _ : state) runSession(fixtureURL());
+    state.SetItemsProcessed(state.iterations() * kRequests);
+    fixture().clearRequests();  // the recorder would otherwise grow round after round
 }
 
 // Keeps the best (least disturbed) time of each side over all rounds.
@@ -136,8 +162,10 @@ int main(int argc, char** argv) {
     os::Sandbox::setRoot(dir.string());
     benchmark::Initialize(&argc, argv);
     // Warm both paths (connections, threads) before measuring.
-    runBareCurl();
-    runSession();
+    for (const auto& url : {server().url(), fixtureURL()}) {
+        runBareCurl(url);
+        runSession(url);
+    }
     // The two sides take turns, round after round, so that a busy machine disturbs both alike.
     constexpr int kRounds = 10;
     for (int round = 0; round < kRounds; ++round) {
@@ -146,14 +174,21 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
         benchmark::RegisterBenchmark(("BM_URLSession" + suffix).c_str(), BM_URLSession)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+        benchmark::RegisterBenchmark(("BM_BareCurlMultiFixture" + suffix).c_str(), BM_BareCurlMultiFixture)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+        benchmark::RegisterBenchmark(("BM_URLSessionFixture" + suffix).c_str(), BM_URLSessionFixture)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double floor = reporter.best["BM_BareCurlMulti"], ours = reporter.best["BM_URLSession"];
-    if (floor > 0 && ours > 0)
-        std::printf("URLSession %.1f ms / bare curl multi %.1f ms per 1,000 GETs (best of %d rounds): ratio %.2f "
-                    "(target: at most 1.50)\n",
-                    ours, floor, kRounds, ours / floor);
+    for (const char* against : {"", "Fixture"}) {
+        double floor = reporter.best[std::string("BM_BareCurlMulti") + against];
+        double ours = reporter.best[std::string("BM_URLSession") + against];
+        if (floor > 0 && ours > 0)
+            std::printf("%s: URLSession %.1f ms / bare curl multi %.1f ms per 1,000 GETs (best of %d rounds): "
+                        "ratio %.2f (target: at most 1.50)\n",
+                        *against ? "fixture back end" : "bare server", ours, floor, kRounds, ours / floor);
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kits/ads/AdURLProtocol.h"
+#include "os/device/URLOpener.h"
 #include "os/gfx/AttributedString.h"
 #include "os/gfx/Context.h"
 #include "os/gfx/Font.h"
@@ -135,6 +136,7 @@ void BannerView::closeAdScreen() {
 
 void BannerView::leaveApplication() {
     if (auto d = delegate()) d->adViewWillLeaveApplication(*this);
+    URLOpener::sharedInstance()->openURL(kHouseAdURL);
 }
 
 void BannerView::touchesEnded(const TouchSet& touches, const Event& event) {

@@ -2,7 +2,8 @@
 // A banner ad view. It loads a request for its ad unit from the ad network and shows the ad it
 // receives, here always the house banner, drawn in the view. A tap on a shown ad presents the
 // ad's full-screen page over the root view controller; its "Visit" button leaves the
-// application. The banner keeps everything it was given and sent, for tests.
+// application: the delegate hears it will, then the ad's page (kHouseAdURL) opens through the
+// URL opener. The banner keeps everything it was given and sent, for tests.
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class BannerView : public View {
 public:
     // The house banner's text.
     static constexpr const char* kHouseAdText = "Zemvale - find your next car";
+    // The page the house ad's "Visit" opens.
+    static constexpr const char* kHouseAdURL = "https://www.zemvale.com/";
 
     BannerView();
     explicit BannerView(const Rect& frame);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -46,12 +47,17 @@ bool appendPrivately(const std::string& target, const std::string& line) {
     return ::close(fd) == 0 && ok;
 }
 
+void writePrivately(const std::string& target, const std::string& text) {
+    FileManager::defaultManager()->writeData(Data(text.begin(), text.end()), target, true, nullptr, 0600);
+}
+
 }  // namespace
 
 SandboxQueue::SandboxQueue(std::string folder, std::string name)
     : folder_(std::move(folder)), name_(std::move(name)), queue_(DispatchQueue::serial("kit.queue." + name_)) {}
 
-SandboxQueue::~SandboxQueue() = default;
+// Blocks still queued use this object: they run first.
+SandboxQueue::~SandboxQueue() { queue_->sync([] {}); }
 
 std::string SandboxQueue::path() const {
     std::string library = Sandbox::libraryPath();
@@ -59,16 +65,47 @@ std::string SandboxQueue::path() const {
     return library + "/" + folder_ + "/" + name_ + ".jsonl";
 }
 
+std::size_t SandboxQueue::lineCount(const std::string& target) {
+    auto found = counts_.find(target);
+    if (found != counts_.end()) return found->second;
+    return counts_[target] = readLines(target).size();
+}
+
+std::size_t SandboxQueue::limit() const {
+    std::size_t result = 0;
+    queue_->sync([&] { result = limit_; });
+    return result;
+}
+
+void SandboxQueue::setLimit(std::size_t records) {
+    queue_->sync([&] { limit_ = std::max<std::size_t>(1, records); });
+}
+
 void SandboxQueue::append(Value record) {
     std::string target = path();
     if (target.empty()) return;
-    queue_->async([target, record = std::move(record), folder = folder_] {
+    queue_->async([this, target, record = std::move(record), folder = folder_] {
         auto written = JSONWriter::write(record, JSONWriter::Options{.allowFragments = true});
         std::string line = written ? written.value() : JSONWriter::write(Value(record.description()),
                                                                          JSONWriter::Options{.allowFragments = true})
                                                            .value();
-        line += '\n';
-        if (!appendPrivately(target, line)) os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
+        std::size_t count = lineCount(target);
+        if (!appendPrivately(target, line + '\n')) {
+            os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
+            return;
+        }
+        counts_[target] = ++count;
+        if (count <= limit_) return;
+        // Full: the oldest records go first.
+        auto lines = readLines(target);
+        std::size_t drop = lines.size() > limit_ ? lines.size() - limit_ : 0;
+        std::ostringstream rest;
+        for (std::size_t i = drop; i < lines.size(); ++i) rest << lines[i] << '\n';
+        writePrivately(target, rest.str());
+        counts_[target] = lines.size() - drop;
+        if (drop == 0) return;  // the file had changed under the count
+        os::log(LogLevel::Warn, "kit queue: " + folder + " holds at most " + std::to_string(limit_) +
+                                    " records; dropped the " + std::to_string(drop) + " oldest");
     });
 }
 
@@ -88,7 +125,8 @@ std::vector<Value> SandboxQueue::records() const {
 void SandboxQueue::removeFirst(std::size_t count) {
     std::string target = path();
     if (target.empty() || count == 0) return;
-    queue_->async([target, count] {
+    queue_->async([this, target, count] {
+        counts_.erase(target);
         // Count records as records() does: unreadable lines among the first ones go with them.
         auto lines = readLines(target);
         std::size_t removed = 0, i = 0;
@@ -96,15 +134,15 @@ void SandboxQueue::removeFirst(std::size_t count) {
             if (JSONReader::read(lines[i], JSONReader::Options{.allowFragments = true})) ++removed;
         std::ostringstream rest;
         for (; i < lines.size(); ++i) rest << lines[i] << '\n';
-        std::string text = rest.str();
-        FileManager::defaultManager()->writeData(Data(text.begin(), text.end()), target, true, nullptr, 0600);
+        writePrivately(target, rest.str());
     });
 }
 
 void SandboxQueue::clear() {
     std::string target = path();
     if (target.empty()) return;
-    queue_->async([target] {
+    queue_->async([this, target] {
+        counts_.erase(target);
         if (FileManager::defaultManager()->fileExistsAtPath(target))
             FileManager::defaultManager()->removeItemAtPath(target);
     });

@@ -4,6 +4,10 @@
 // Appends are written on a serial queue of their own, so callers on any thread never wait for
 // the disk. The path is worked out at each write, so a new sandbox root
 // (a relaunch, the next test) gets a queue of its own. Without a Library folder nothing is kept.
+// The file holds at most limit() records: an append beyond it drops the oldest ones first and
+// says how many in a log line.
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@ namespace os::kit {
 
 class SandboxQueue : public Object {
 public:
+    static constexpr std::size_t kDefaultLimit = 1000;
+
     SandboxQueue(std::string folder, std::string name);
     ~SandboxQueue() override;
 
@@ -30,6 +36,9 @@ public:
     void removeFirst(std::size_t count);
     void clear();
 
+    std::size_t limit() const;
+    void setLimit(std::size_t records);  // at least 1
+
     // The file's path in the current sandbox; empty when there is no Library folder.
     std::string path() const;
 
@@ -37,6 +46,10 @@ private:
     std::string folder_;
     std::string name_;
     Ref<DispatchQueue> queue_;
+    std::size_t limit_ = kDefaultLimit;            // read and written on queue_
+    std::map<std::string, std::size_t> counts_;   // lines per file, on queue_; absent: not counted yet
+
+    std::size_t lineCount(const std::string& target);
 };
 
 }  // namespace os::kit

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kits/common/CollectorUpload.h"
 #include "kits/marketing/SQLiteQueue.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
@@ -12,6 +13,7 @@
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 #include "os/runtime/Clock.h"
+#include "os/runtime/DispatchQueue.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Sandbox.h"
 
@@ -99,10 +101,31 @@ std::string hostOf(const std::string& url) {
 
 }  // namespace
 
-MarketingAnalytics::MarketingAnalytics() = default;
+MarketingAnalytics::MarketingAnalytics()
+    : collector_(make<CollectorUpload>("marketing analytics")),
+      uploadQueue_(DispatchQueue::serial("kit.marketing.upload")) {}
 
 MarketingAnalytics::~MarketingAnalytics() {
     if (db_) db_->close();
+}
+
+void MarketingAnalytics::setCollectorURL(std::optional<std::string> url) { collector_->setURL(std::move(url)); }
+
+std::optional<std::string> MarketingAnalytics::collectorURL() const { return collector_->url(); }
+
+std::size_t MarketingAnalytics::queueLimit() const {
+    std::lock_guard lock(mutex_);
+    return queueLimit_;
+}
+
+void MarketingAnalytics::setQueueLimit(std::size_t events) {
+    std::lock_guard lock(mutex_);
+    queueLimit_ = std::max<std::size_t>(1, events);
+}
+
+bool MarketingAnalytics::isRetryScheduled() const {
+    std::lock_guard lock(mutex_);
+    return retryScheduled_;
 }
 
 Ref<MarketingAnalytics> MarketingAnalytics::sharedInstance() { return sharedSingleton<MarketingAnalytics>(); }
@@ -181,12 +204,18 @@ bool MarketingAnalytics::hasAppKey(const std::string& appKey) const {
 void MarketingAnalytics::queueRow(const std::string& kind, const std::string& name, const Value& details) {
     if (!db_) return;
     db_->async([kind, name, details = json(details), session = session_ ? Value(*session_) : Value(),
-                time = Clock::now()](SQLiteDatabase& db) {
+                time = Clock::now(), limit = static_cast<long long>(queueLimit_)](SQLiteDatabase& db) {
         if (!db.isOpen()) return;  // unavailable: kept in memory only
         Error error;
         if (!db.execute("INSERT INTO events (session, kind, name, details, time) VALUES (?, ?, ?, ?, ?)",
-                        {session, kind, name, details, time}, &error))
+                        {session, kind, name, details, time}, &error)) {
             os::log(os::LogLevel::Warn, "marketing analytics: event not kept: " + error.localizedDescription());
+            return;
+        }
+        // Events leave the table oldest first, so the ids kept are one run: the newest `limit` stay.
+        if (db.execute("DELETE FROM events WHERE id <= ?", {static_cast<long long>(db.lastInsertRowId()) - limit}) && db.changes() > 0)
+            os::log(os::LogLevel::Warn, "marketing analytics: the queue holds at most " + std::to_string(limit) +
+                                            " events; dropped the " + std::to_string(db.changes()) + " oldest");
     });
 }
 
@@ -215,8 +244,15 @@ void MarketingAnalytics::openSession() {
     sessionOpened_ = Clock::now();
     ++sessionsOpened_;
     if (db_)
-        db_->async([uuid = *session_, opened = sessionOpened_](SQLiteDatabase& db) {
+        db_->async([uuid = *session_, opened = sessionOpened_, limit = static_cast<long long>(queueLimit_)](
+                       SQLiteDatabase& db) {
             db.execute("INSERT INTO sessions (uuid, opened) VALUES (?, ?)", {uuid, opened});
+            if (db.execute("DELETE FROM sessions WHERE uuid IN (SELECT uuid FROM sessions ORDER BY opened DESC "
+                           "LIMIT -1 OFFSET ?)",
+                           {limit}) &&
+                db.changes() > 0)
+                os::log(os::LogLevel::Warn, "marketing analytics: the queue holds at most " + std::to_string(limit) +
+                                                " sessions; dropped the " + std::to_string(db.changes()) + " oldest");
         });
 }
 
@@ -251,12 +287,26 @@ void MarketingAnalytics::setUploadHandler(UploadHandler handler) {
 }
 
 void MarketingAnalytics::upload() {
+    Weak<MarketingAnalytics> weak = std::static_pointer_cast<MarketingAnalytics>(shared_from_this());
+    uploadQueue_->async([weak] {
+        if (auto kit = weak.lock()) kit->uploadNow();
+    });
+}
+
+void MarketingAnalytics::waitForUploads() const { uploadQueue_->sync([] {}); }
+
+// On the upload queue.
+void MarketingAnalytics::uploadNow() {
     Ref<SQLiteQueue> db;
+    UploadHandler handler;
     {
         std::lock_guard lock(mutex_);
         db = db_;
+        handler = uploadHandler_;
     }
     if (!db) return;
+    bool collector = collector_->url().has_value();
+    if (!handler && !collector) return;  // nowhere to send: everything stays queued
     // Collect on the database queue, hand over outside any lock, then remove what went out.
     Array batch;
     std::int64_t lastEvent = 0;
@@ -283,17 +333,29 @@ void MarketingAnalytics::upload() {
         }
     });
     if (batch.empty()) return;
-    UploadHandler handler;
-    {
-        std::lock_guard lock(mutex_);
-        handler = uploadHandler_;
-    }
-    bool accepted = handler ? handler(batch) : true;
+    bool accepted = handler ? handler(batch) : collector_->post(batch);
     {
         std::lock_guard lock(mutex_);
         uploads_.push_back(batch);
     }
-    if (!accepted) return;  // kept for the next upload
+    if (!accepted) {
+        // Kept for the next upload, which comes on its own after a back-off.
+        std::lock_guard lock(mutex_);
+        if (retryScheduled_) return;
+        retryScheduled_ = true;
+        Weak<MarketingAnalytics> weak = std::static_pointer_cast<MarketingAnalytics>(shared_from_this());
+        uploadQueue_->after(collector_->retryDelayAfterFailure(), [weak] {
+            auto kit = weak.lock();
+            if (!kit) return;
+            {
+                std::lock_guard lock(kit->mutex_);
+                kit->retryScheduled_ = false;
+            }
+            kit->uploadNow();
+        });
+        return;
+    }
+    collector_->deliveryAcknowledged();
     db->inTransaction([&](SQLiteDatabase& d) {
         bool ok = d.execute("DELETE FROM events WHERE id <= ?", {lastEvent});
         for (const auto& uuid : sessions) ok = ok && d.execute("DELETE FROM sessions WHERE uuid = ?", {uuid});

@@ -4,10 +4,14 @@
 //
 // Every call is recorded in memory for inspection. Once started with its application key the kit
 // also keeps its queued events, sessions, profile and campaign data in an SQLite database in the
-// sandbox (Library/MarketingAnalytics/marketing.sqlite), written on the database's serial queue;
-// upload() hands the queued events and closed sessions to the upload handler and removes what it
-// accepted. The application key is never logged nor written to disk. Calls are accepted from any
-// thread.
+// sandbox (Library/MarketingAnalytics/marketing.sqlite), written on the database's serial queue.
+// upload() hands the queued events and closed sessions, as one batch, to the upload handler when
+// one is set, else POSTs it to the collector address (CollectorUpload); a batch leaves the
+// database only once it was accepted (a 2xx answer). A failed upload is tried again after a
+// back-off. With neither a handler nor a collector nothing is sent and everything stays queued.
+// The queue holds at most queueLimit() events and as many sessions: beyond that the oldest are
+// dropped, with a log line saying how many. The application key is never logged nor written to
+// disk. Calls are accepted from any thread; uploads run on a queue of the kit's own.
 #include <functional>
 #include <map>
 #include <mutex>
@@ -18,8 +22,13 @@
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 
+namespace os {
+class DispatchQueue;
+}
+
 namespace os::kit {
 
+class CollectorUpload;
 class SQLiteQueue;
 
 class MarketingAnalytics : public Object {
@@ -54,11 +63,23 @@ public:
     std::optional<std::string> currentSessionId() const;
     int sessionsOpened() const;
 
+    static constexpr std::size_t kDefaultQueueLimit = 10000;
+
     using UploadHandler = std::function<bool(const Array& batch)>;
-    // Without a handler every batch counts as sent.
+    // A handler, when set, takes the place of the collector (true: accepted).
     void setUploadHandler(UploadHandler handler);
+    // Where batches are POSTed; nullopt: nowhere.
+    void setCollectorURL(std::optional<std::string> url);
+    std::optional<std::string> collectorURL() const;
+    // Schedules an upload on the kit's upload queue and returns.
     void upload();
+    // Waits until every upload scheduled so far has ended (a retry waiting on the clock excepted).
+    void waitForUploads() const;
     std::vector<Array> uploads() const;  // the batches handed over, in order
+    bool isRetryScheduled() const;
+
+    std::size_t queueLimit() const;
+    void setQueueLimit(std::size_t events);  // at least 1
 
     // Null attribute values are left out; other values are kept as their text.
     void tagEvent(const std::string& name, const Dictionary& attributes = {});
@@ -121,6 +142,10 @@ private:
     double sessionOpened_ = 0;
     int sessionsOpened_ = 0;
     UploadHandler uploadHandler_;
+    Ref<CollectorUpload> collector_;
+    Ref<DispatchQueue> uploadQueue_;
+    bool retryScheduled_ = false;
+    std::size_t queueLimit_ = kDefaultQueueLimit;
     std::vector<Array> uploads_;
     std::vector<TaggedEvent> events_;
     std::vector<std::string> screens_;
@@ -135,6 +160,7 @@ private:
     std::optional<InAppMessage> message_;
     int dismissCalls_ = 0;
 
+    void uploadNow();
     void queueRow(const std::string& kind, const std::string& name, const Value& details);
     void storeProfile(const std::string& name, const Value& value);
     void storeCampaign(const std::string& source, const std::string& campaign, const Value& payload);

@@ -1,5 +1,6 @@
 #include "kits/usage/UsageAnalytics.h"
 
+#include "kits/common/CollectorUpload.h"
 #include "kits/common/SandboxQueue.h"
 #include "kits/usage/UsageHit.h"
 #include "os/base/Log.h"
@@ -9,7 +10,9 @@
 namespace os::kit {
 
 UsageAnalytics::UsageAnalytics()
-    : queue_(make<SandboxQueue>("UsageAnalytics", "hits")), timerQueue_(DispatchQueue::serial("kit.usage.dispatch")) {}
+    : collector_(make<CollectorUpload>("usage analytics")),
+      queue_(make<SandboxQueue>("UsageAnalytics", "hits")),
+      timerQueue_(DispatchQueue::serial("kit.usage.dispatch")) {}
 
 UsageAnalytics::~UsageAnalytics() = default;
 
@@ -78,32 +81,66 @@ void UsageAnalytics::note(UsageLogLevel level, const std::string& message) const
     os::log(platform, "usage analytics: " + message);
 }
 
+void UsageAnalytics::setCollectorURL(std::optional<std::string> url) { collector_->setURL(std::move(url)); }
+
+std::optional<std::string> UsageAnalytics::collectorURL() const { return collector_->url(); }
+
+void UsageAnalytics::setQueueLimit(std::size_t hits) { queue_->setLimit(hits); }
+
+bool UsageAnalytics::isRetryScheduled() const {
+    std::lock_guard lock(mutex_);
+    return retryScheduled_;
+}
+
 void UsageAnalytics::queueHit(const Dictionary& hit) {
     queue_->append(hit);
     note(UsageLogLevel::Verbose, "queued a " + hit.get(kUsageFieldHitType).stringValue() + " hit");
     std::lock_guard lock(mutex_);
-    if (interval_ <= 0 || dispatchScheduled_) return;
+    if (interval_ <= 0 || dispatchScheduled_ || retryScheduled_) return;
     dispatchScheduled_ = true;
+    scheduleDispatch(interval_);
+}
+
+void UsageAnalytics::scheduleDispatch(double seconds) {
     Weak<UsageAnalytics> weak = std::static_pointer_cast<UsageAnalytics>(shared_from_this());
-    timerQueue_->after(interval_, [weak] {
-        if (auto kit = weak.lock()) kit->dispatch();
+    timerQueue_->after(seconds, [weak] {
+        if (auto kit = weak.lock()) kit->dispatchNow();
     });
 }
 
 void UsageAnalytics::dispatch() {
+    Weak<UsageAnalytics> weak = std::static_pointer_cast<UsageAnalytics>(shared_from_this());
+    timerQueue_->async([weak] {
+        if (auto kit = weak.lock()) kit->dispatchNow();
+    });
+}
+
+void UsageAnalytics::waitForDispatch() const { timerQueue_->sync([] {}); }
+
+// On the dispatch queue.
+void UsageAnalytics::dispatchNow() {
     DispatchHandler handler;
     {
         std::lock_guard lock(mutex_);
         dispatchScheduled_ = false;
+        retryScheduled_ = false;
         handler = handler_;
     }
+    if (!handler && !collector_->url()) return;  // nowhere to send: the hits stay queued
     auto hits = queue_->records();
     if (hits.empty()) return;
     const std::string count = std::to_string(hits.size()) + (hits.size() == 1 ? " hit" : " hits");
-    if (handler && !handler(hits)) {
+    bool accepted = handler ? handler(hits) : collector_->post(Array(hits.begin(), hits.end()));
+    if (!accepted) {
         note(UsageLogLevel::Warning, "dispatch of " + count + " refused; kept for the next one");
+        std::lock_guard lock(mutex_);
+        if (!retryScheduled_) {
+            retryScheduled_ = true;
+            scheduleDispatch(collector_->retryDelayAfterFailure());
+        }
         return;
     }
+    collector_->deliveryAcknowledged();
     queue_->removeFirst(hits.size());
     std::size_t dropped = 0;
     {

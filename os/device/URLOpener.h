@@ -4,8 +4,9 @@
 // - "zemvale://" URLs (scheme in any case) go back into the application through the own-scheme
 //   handler, called at once on the calling thread; its answer is the result. Without a handler
 //   the result is false.
-// - Any other well-formed URL is logged and given to the external handler (the window host shows
-//   it to the user); it is never handed to a shell or another program. The result is true.
+// - Any other well-formed URL is logged and given to the external handler, which the entry point
+//   (os::hostMain) sets for the run: the host records the page and, in a window, shows it in a
+//   browser window. It is never handed to a shell or another program. The result is true.
 // - A malformed URL (no "scheme:" prefix, control characters or blanks, over 8192 bytes) is
 //   refused: recorded, logged, false.
 // One process-wide instance; a singleton reset drops the handlers and the record.

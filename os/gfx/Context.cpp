@@ -803,6 +803,36 @@ void Context::drawImage(const Image& image, const Rect& rect) {
 
 void Context::drawImageAtPoint(const Image& image, Point p) { drawImage(image, Rect(p, image.size())); }
 
+void Context::drawTiledImage(const Image& image, const Rect& tile, const Rect& area) {
+    if (!finite(tile) || !finite(area) || tile.isNull() || tile.isEmpty() || area.isNull() || area.isEmpty() ||
+        image.pixelWidth() == 0 || image.pixelHeight() == 0)
+        return;
+    Rect t = tile.standardized();
+    Rect a = area.standardized();
+    if (impl_->recording && !impl_->blocked())
+        impl_->record(DrawOperation::Kind::Image, impl_->rectInPoints(a)).image =
+            std::const_pointer_cast<Image>(std::static_pointer_cast<const Image>(image.weak_from_this().lock()));
+    cairo_surface_t* source = gfx_internal::surfaceFor(image);
+    cairo_surface_set_device_scale(source, 1, 1);
+    double alpha = impl_->st().alpha;
+    impl_->keepingPath([&] {
+        impl_->paint([&](cairo_t* c, bool mask) {
+            cairo_save(c);
+            cairo_new_path(c);
+            cairo_rectangle(c, a.minX(), a.minY(), a.width(), a.height());
+            cairo_clip(c);
+            cairo_translate(c, t.minX(), t.minY());
+            cairo_scale(c, t.width() / image.pixelWidth(), t.height() / image.pixelHeight());
+            cairo_set_source_surface(c, source, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+            cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_REPEAT);
+            cairo_paint_with_alpha(c, mask ? 1.0 : alpha);
+            cairo_restore(c);
+        });
+    });
+    cairo_surface_destroy(source);
+}
+
 void Context::drawTextLayout(const TextLayout& layout, Point origin) {
     if (!finite(origin) || layout.lines().empty()) return;
     TextLayout::Impl* t = layout.impl();

@@ -124,6 +124,9 @@ public:
     // Images upright, stretched to fill the rectangle.
     void drawImage(const Image& image, const Rect& r);
     void drawImageAtPoint(const Image& image, Point p);
+    // Fills `area` with the image repeated: one copy fills `tile`, the others continue the grid
+    // from there in both directions (a pattern).
+    void drawTiledImage(const Image& image, const Rect& tile, const Rect& area);
 
     // Text laid out as TextLayout does in `r` (its width wraps, its height cuts lines), clipped to
     // `r`. Runs without a colour use the fill colour; runs without a font use `defaultFont`.

@@ -1,5 +1,7 @@
 #include "os/host/HeadlessHost.h"
 
+#include <mutex>
+
 #include "os/base/Log.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
@@ -9,6 +11,35 @@
 #include "os/ui/Window.h"
 
 namespace os {
+
+namespace {
+
+std::mutex& pagesMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::string>& pages() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+}  // namespace
+
+void HeadlessHost::recordShownPage(const std::string& url) {
+    log(LogLevel::Info, "host: showing the page " + url);
+    std::lock_guard lock(pagesMutex());
+    pages().push_back(url);
+}
+
+std::vector<std::string> HeadlessHost::shownPages() {
+    std::lock_guard lock(pagesMutex());
+    return pages();
+}
+
+void HeadlessHost::clearShownPages() {
+    std::lock_guard lock(pagesMutex());
+    pages().clear();
+}
 
 HeadlessHost::HeadlessHost(Ref<ApplicationDelegate> delegate, Options options)
     : delegate_(std::move(delegate)), options_(std::move(options)) {}

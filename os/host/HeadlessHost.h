@@ -2,7 +2,9 @@
 // The headless host: runs an application delegate on the main loop without a display, for tests,
 // snapshots and tools. It configures the device, installs the delegate, launches with the launch
 // options (an own-scheme URL from the arguments goes in under the URL key), and pumps the loop.
-// Executables start through hostMain (HostMain.h).
+// Executables start through hostMain (HostMain.h), which also hands the host every http(s) page
+// the application opens outside itself: headless, the page is recorded (shownPages) and logged;
+// in a window, the window host also shows it in a browser window of its own.
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +51,12 @@ public:
     Ref<Image> snapshot();
     // Writes "<snapshotDirectory>/<name>.png"; false without a window or on a write failure.
     bool writeSnapshot(const std::string& name);
+
+    // Pages the application asked to show outside itself, oldest first (process-wide; a scenario's
+    // "expect page" reads them). recordShownPage logs the page as it records it.
+    static void recordShownPage(const std::string& url);
+    static std::vector<std::string> shownPages();
+    static void clearShownPages();
 
     // Lifecycle passthroughs.
     void enterBackground() { application()->enterBackground(); }

@@ -1,12 +1,16 @@
 #include "os/host/HostMain.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "os/base/Log.h"
+#include "os/device/LocationRoute.h"
+#include "os/device/URLOpener.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
 #include "os/host/ScenarioRunner.h"
 #include "os/host/WindowHost.h"
+#include "os/runtime/DispatchQueue.h"
 #include "os/runtime/RunLoop.h"
 #include "os/storage/Sandbox.h"
 
@@ -27,11 +31,39 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         log(LogLevel::Error, "host: no application delegate class named \"" + delegateClass + "\"");
         return 1;
     }
+    // The device follows the --location route from start-up, on the clock.
+    if (auto routeError = LocationRoute::playFromArguments(argc, argv)) {
+        std::string message = "--location: " + routeError->localizedDescription();
+        log(LogLevel::Error, "host: " + message);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 2;
+    }
+    // Pages the application opens outside itself: recorded, and shown in a browser window of
+    // their own when there is a window. The handler goes when this run ends.
+    WindowHost window;
+    bool windowed = false;
+    HeadlessHost::clearShownPages();
+    struct ExternalPages {
+        ExternalPages(WindowHost& window, bool& windowed) {
+            URLOpener::sharedInstance()->setExternalHandler([&window, &windowed, alive = alive](const std::string& url) {
+                HeadlessHost::recordShownPage(url);
+                if (!windowed) return;
+                if (DispatchQueue::isMainThread()) window.showPage(url);
+                else DispatchQueue::main()->async([&window, url, alive] {
+                    if (*alive) window.showPage(url);
+                });
+            });
+        }
+        ~ExternalPages() {
+            *alive = false;
+            URLOpener::sharedInstance()->setExternalHandler(nullptr);
+        }
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    } externalPages(window, windowed);
+
     HeadlessHost host(delegate, HeadlessHost::optionsFrom(*options));
     host.launch();
 
-    WindowHost window;
-    bool windowed = false;
     if (!options->headless) {
         windowed = window.open(&error);
         if (!windowed) log(LogLevel::Warn, "host: " + error + "; running headless");

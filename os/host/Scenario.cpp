@@ -185,9 +185,10 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
                 c.negated = true;
                 ++at;
             }
-            if (t.size() <= at || !t[at].is("text")) return fail("expect takes: expect [no] text TEXT");
+            if (t.size() > at && t[at].is("page")) c.kind = Kind::ExpectPage;
+            else if (t.size() <= at || !t[at].is("text")) return fail("expect takes: expect [no] text TEXT or expect [no] page URL");
             c.text = join(t, at + 1, t.size());
-            if (c.text.empty()) return fail("expect text needs the text");
+            if (c.text.empty()) return fail(c.kind == Kind::ExpectPage ? "expect page needs the URL" : "expect text needs the text");
         } else {
             return fail("unknown command \"" + t[0].text + "\"");
         }

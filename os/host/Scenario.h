@@ -12,6 +12,8 @@
 //   advance SECONDS                 moves time on
 //   snapshot NAME                   writes NAME.png into the snapshot folder
 //   expect text TEXT | expect no text TEXT
+//   expect page URL | expect no page URL     the host was (not) asked to show the page of URL
+//                                   (an http(s) URL opened outside the application)
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ namespace os {
 
 class Scenario {
 public:
-    enum class Kind { Tap, Type, Scroll, SelectRow, Press, WaitIdle, Advance, Snapshot, ExpectText };
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, WaitIdle, Advance, Snapshot, ExpectText, ExpectPage };
 
     struct Command {
         Kind kind = Kind::WaitIdle;
@@ -29,7 +31,7 @@ public:
         std::string target;  // the "into"/"in" label; empty: the default view
         double x = 0, y = 0; // scroll delta; advance seconds in x
         long row = -1, section = 0, index = -1;
-        bool negated = false;  // expect no text
+        bool negated = false;  // expect no text, expect no page
     };
 
     // Parses a whole script; on the first bad line returns nullopt with "line N: ..." in `error`.

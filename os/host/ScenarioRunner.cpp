@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "os/gfx/Image.h"
+#include "os/host/HeadlessHost.h"
 #include "os/host/ScreenDriver.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/DelayedScheduler.h"
@@ -211,6 +212,12 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
         bool shown = ui.isTextShown(c.text);
         if (shown == !c.negated) return "";
         return c.negated ? "\"" + c.text + "\" is shown" : "no view shows \"" + c.text + "\"";
+    }
+    case Kind::ExpectPage: {
+        auto pages = HeadlessHost::shownPages();
+        bool shown = std::find(pages.begin(), pages.end(), c.text) != pages.end();
+        if (shown == !c.negated) return "";
+        return c.negated ? "the page " + c.text + " was shown" : "the page " + c.text + " was not shown";
     }
     }
     return "unknown command";

@@ -8,11 +8,16 @@
 
 #include "os/base/Log.h"
 #include "os/device/Device.h"
+#include "os/device/UserNotifications.h"
+#include "os/gfx/Font.h"
 #include "os/gfx/Image.h"
 #include "os/host/ScreenDriver.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
+#include "os/storage/Bundle.h"
 #include "os/ui/Application.h"
+#include "os/ui/BrowserViewController.h"
+#include "os/ui/Label.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TextField.h"
 #include "os/ui/TextView.h"
@@ -33,6 +38,134 @@ struct WindowHost::Impl {
     bool sdlStarted = false;
     std::vector<std::uint32_t> lastFrame;  // ARGB, read back after drawing
 
+    // The browser window, while a page is shown.
+    struct Page {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        int textureWidth = 0, textureHeight = 0;
+        Ref<Window> osWindow;
+        Ref<BrowserViewController> controller;
+        bool touching = false;
+        bool closeRequested = false;
+    } page;
+
+    bool isPageWindow(Uint32 id) const { return page.window && SDL_GetWindowID(page.window) == id; }
+    static Uint32 windowIDOf(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID;
+        case SDL_MOUSEMOTION: return e.motion.windowID;
+        case SDL_MOUSEWHEEL: return e.wheel.windowID;
+        case SDL_TEXTINPUT: return e.text.windowID;
+        case SDL_KEYDOWN: return e.key.windowID;
+        case SDL_WINDOWEVENT: return e.window.windowID;
+        default: return 0;
+        }
+    }
+
+    void openPage(const std::string& url) {
+        if (page.controller && page.controller->url() == url) return;
+        closePage();
+        const int pw = std::max(1, static_cast<int>(std::lround(kPageWidth * scale)));
+        const int ph = std::max(1, static_cast<int>(std::lround(kPageHeight * scale)));
+        Uint32 flags = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        page.window = SDL_CreateWindow(url.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pw, ph, flags);
+        if (page.window) page.renderer = SDL_CreateRenderer(page.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!page.window || !page.renderer) {
+            log(LogLevel::Warn, std::string("host: cannot open a browser window: ") + SDL_GetError());
+            closePage();
+            return;
+        }
+        page.osWindow = make<Window>(Rect(0, 0, kPageWidth, kPageHeight));
+        page.controller = make<BrowserViewController>(url);
+        page.controller->setCloseHandler([this] { page.closeRequested = true; });
+        page.osWindow->setRootViewController(page.controller);
+    }
+
+    void closePage() {
+        if (page.texture) SDL_DestroyTexture(page.texture);
+        if (page.renderer) SDL_DestroyRenderer(page.renderer);
+        if (page.window) SDL_DestroyWindow(page.window);
+        page = Page{};
+    }
+
+    static constexpr double kPageWidth = 480, kPageHeight = 640;
+
+    // The notification banner.
+    std::size_t deliveriesSeen = 0;
+    bool deliveriesCounted = false;
+    Ref<Window> banner;
+    std::string bannerText;
+    Uint32 bannerUntil = 0;
+    SDL_Texture* bannerTexture = nullptr;
+
+    void takeNewDeliveries() {
+        auto deliveries = UserNotifications::sharedInstance()->deliveries();
+        if (!deliveriesCounted || deliveries.size() < deliveriesSeen) {
+            // Those made before the window opened (or before a reset) are not shown.
+            deliveriesCounted = true;
+            deliveriesSeen = deliveries.size();
+            return;
+        }
+        if (deliveries.size() == deliveriesSeen) return;
+        const auto& newest = deliveries.back().notification;
+        deliveriesSeen = deliveries.size();
+        showBanner(newest.alertBody);
+    }
+
+    static std::string applicationName() {
+        auto bundle = Bundle::mainBundle();
+        for (const char* key : {"CFBundleDisplayName", "CFBundleName"})
+            if (auto name = bundle ? bundle->objectForInfoDictionaryKey(key) : std::nullopt; name && name->text())
+                return *name->text();
+        return "Notification";
+    }
+
+    void showBanner(const std::string& text) {
+        const double w = width / scale;
+        banner = make<Window>(Rect(0, 0, w, kBannerHeight));
+        banner->setBackgroundColor(Color::withRGBA(0.16, 0.16, 0.18, 0.96));
+        auto title = make<Label>(Rect(14, 8, w - 28, 20));
+        title->setFont(Font::boldSystemFont(14));
+        title->setTextColor(Color::white());
+        title->setText(applicationName());
+        auto body = make<Label>(Rect(14, 28, w - 28, kBannerHeight - 34));
+        body->setFont(Font::systemFont(13));
+        body->setTextColor(Color::white());
+        body->setNumberOfLines(2);
+        body->setText(text);
+        banner->addSubview(title);
+        banner->addSubview(body);
+        bannerText = text;
+        bannerUntil = SDL_GetTicks() + static_cast<Uint32>(kBannerSeconds * 1000);
+        if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+        bannerTexture = nullptr;
+    }
+
+    void drawBanner() {
+        if (!banner) return;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), bannerUntil)) {
+            banner.reset();
+            bannerText.clear();
+            if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+            bannerTexture = nullptr;
+            return;
+        }
+        if (!bannerTexture) {
+            auto image = banner->snapshot();
+            if (!image || image->pixelWidth() <= 0) return;
+            bannerTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              image->pixelWidth(), image->pixelHeight());
+            if (!bannerTexture) return;
+            SDL_UpdateTexture(bannerTexture, nullptr, image->pixels().data(), image->pixelWidth() * 4);
+        }
+        SDL_Rect dst{0, 0, width, static_cast<int>(std::lround(kBannerHeight * scale))};
+        SDL_RenderCopy(renderer, bannerTexture, nullptr, &dst);
+    }
+
+    static constexpr double kBannerHeight = 64;
+
     Point toPoints(int x, int y) const { return {x / scale, y / scale}; }
 
     void pumpMain() {
@@ -45,7 +178,9 @@ struct WindowHost::Impl {
     Ref<Window> keyWindow() const { return Application::sharedApplication()->keyWindow(); }
 
     void handle(const SDL_Event& e) {
-        auto w = keyWindow();
+        bool toPage = isPageWindow(windowIDOf(e));
+        auto w = toPage ? page.osWindow : keyWindow();
+        bool& touching = toPage ? page.touching : this->touching;
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || !w) break;
@@ -131,13 +266,42 @@ struct WindowHost::Impl {
                 SDL_RenderCopy(renderer, texture, &src, &dst);
             }
         }
+        drawBanner();
         lastFrame.assign(static_cast<std::size_t>(width) * height, 0);
         if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame.data(), width * 4) != 0)
             lastFrame.clear();
         SDL_RenderPresent(renderer);
     }
 
+    void drawPage() {
+        if (!page.window || !page.osWindow) return;
+        SDL_SetRenderDrawColor(page.renderer, 255, 255, 255, 255);
+        SDL_RenderClear(page.renderer);
+        page.osWindow->layoutIfNeeded();
+        page.controller->layoutView();
+        auto image = page.osWindow->snapshot();
+        if (image && image->pixelWidth() > 0 && image->pixelHeight() > 0) {
+            if (!page.texture || page.textureWidth != image->pixelWidth() || page.textureHeight != image->pixelHeight()) {
+                if (page.texture) SDL_DestroyTexture(page.texture);
+                page.textureWidth = image->pixelWidth();
+                page.textureHeight = image->pixelHeight();
+                page.texture = SDL_CreateTexture(page.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                 page.textureWidth, page.textureHeight);
+            }
+            if (page.texture) {
+                SDL_UpdateTexture(page.texture, nullptr, image->pixels().data(), page.textureWidth * 4);
+                SDL_RenderCopy(page.renderer, page.texture, nullptr, nullptr);
+            }
+        }
+        SDL_RenderPresent(page.renderer);
+    }
+
     void destroy() {
+        closePage();
+        if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+        bannerTexture = nullptr;
+        banner.reset();
+        bannerText.clear();
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -197,15 +361,21 @@ bool WindowHost::step() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT ||
-            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && d.isPageWindow(e.window.windowID)) {
+            d.page.closeRequested = true;
+            continue;
+        }
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             open = false;
             continue;
         }
         d.handle(e);
         d.pumpMain();
     }
+    if (d.page.closeRequested) d.closePage();
+    d.takeNewDeliveries();
     d.draw();
+    d.drawPage();
     return open;
 }
 
@@ -218,6 +388,18 @@ int WindowHost::run() {
     close();
     return 0;
 }
+
+void WindowHost::showPage(const std::string& url) {
+    if (impl_->window) impl_->openPage(url);
+}
+
+bool WindowHost::isShowingPage() const { return impl_->page.window != nullptr; }
+
+Ref<ViewController> WindowHost::pageController() const { return impl_->page.controller; }
+
+void WindowHost::closePage() { impl_->closePage(); }
+
+std::string WindowHost::bannerText() const { return impl_->bannerText; }
 
 Size WindowHost::pixelSize() const { return {static_cast<double>(impl_->width), static_cast<double>(impl_->height)}; }
 double WindowHost::scale() const { return impl_->scale; }

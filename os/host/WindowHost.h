@@ -4,14 +4,21 @@
 // as a touch; the wheel as scrolling of the scroll view under the pointer; typed text, backspace
 // and return into the focused text field or text view), runs the main loop until idle and draws
 // the key window's snapshot, alerts and sheets included, into the desktop window.
+// showPage() opens a second desktop window, a small browser (BrowserViewController: the address
+// line, Close and the page in a web view); its Close button or its window's close box closes it
+// alone. Every local notification delivered (UserNotifications) shows for kBannerSeconds as a
+// banner over the top of the application's window: the application's name and the alert text.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "os/gfx/Color.h"
+#include "os/base/Object.h"
 #include "os/gfx/Geometry.h"
 
 namespace os {
+
+class ViewController;
 
 class WindowHost {
 public:
@@ -31,8 +38,14 @@ public:
     bool isOpen() const;
     void close();
 
-    // One frame: input, main loop, drawing. False once the user closed the window.
+    // One frame: input, main loop, drawing. False once the user closed the application's window.
     bool step();
+    // Shows the page of `url` in the browser window (opened, or reused for the new page).
+    void showPage(const std::string& url);
+    bool isShowingPage() const;
+    // The browser's view controller while it is shown (tests).
+    Ref<ViewController> pageController() const;
+    void closePage();
     // Frames until the window is closed; the exit status.
     int run();
 
@@ -41,6 +54,9 @@ public:
     double scale() const;
     // The colour drawn at a point (in points) in the last frame, read back from the window.
     std::optional<Color> pixelAt(Point p) const;
+    // The text of the banner on show; empty when none.
+    std::string bannerText() const;
+    static constexpr double kBannerSeconds = 4;
     // The wheel's scroll distance in points for one notch.
     static constexpr double kWheelStep = 40;
 

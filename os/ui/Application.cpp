@@ -5,6 +5,9 @@
 
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
+#include "os/device/LocalNotification.h"
+#include "os/device/NotificationDelegate.h"
+#include "os/device/PushRegistration.h"
 #include "os/device/URLOpener.h"
 #include "os/device/UserNotifications.h"
 #include "os/runtime/Clock.h"
@@ -101,6 +104,62 @@ bool Application::openURL(const std::string& url) {
     return URLOpener::sharedInstance()->openURL(url);
 }
 
+namespace {
+
+// The device's notification services report to the application object through this.
+class ApplicationNotificationBridge : public NotificationDelegate {
+public:
+    explicit ApplicationNotificationBridge(Weak<Application> app) : app_(std::move(app)) {}
+    void didReceiveLocalNotification(const LocalNotification& n, NotificationAppState) override {
+        if (auto app = app_.lock()) app->receiveLocalNotification(n.dictionary());
+    }
+    void didRegisterForRemoteNotificationsWithDeviceToken(const Data& token) override {
+        if (auto app = app_.lock()) app->registerDeviceToken(token);
+    }
+    void didFailToRegisterForRemoteNotificationsWithError(const Error& error) override {
+        if (auto app = app_.lock()) app->failToRegisterForRemoteNotifications(error);
+    }
+    void didReceiveRemoteNotification(const Dictionary& userInfo, NotificationAppState) override {
+        if (auto app = app_.lock()) app->receiveRemoteNotification(userInfo);
+    }
+
+private:
+    Weak<Application> app_;
+};
+
+}  // namespace
+
+void Application::connectNotificationServices() {
+    Weak<Application> weak = std::static_pointer_cast<Application>(shared_from_this());
+    if (!notificationBridge_) notificationBridge_ = std::make_shared<ApplicationNotificationBridge>(weak);
+    auto local = UserNotifications::sharedInstance();
+    local->setDelegate(notificationBridge_);
+    local->setApplicationStateProvider([weak] {
+        auto app = weak.lock();
+        if (!app) return NotificationAppState::Background;
+        switch (app->applicationState()) {
+            case ApplicationState::Active: return NotificationAppState::Active;
+            case ApplicationState::Inactive: return NotificationAppState::Inactive;
+            case ApplicationState::Background: return NotificationAppState::Background;
+        }
+        return NotificationAppState::Active;
+    });
+    PushRegistration::sharedInstance()->setDelegate(notificationBridge_);
+}
+
+void Application::scheduleLocalNotification(const LocalNotification& notification) {
+    UserNotifications::sharedInstance()->scheduleLocalNotification(notification);
+}
+
+void Application::presentLocalNotificationNow(const LocalNotification& notification) {
+    UserNotifications::sharedInstance()->presentLocalNotificationNow(notification);
+}
+
+void Application::registerForRemoteNotifications() {
+    ++remoteRegistrations_;
+    PushRegistration::sharedInstance()->registerForRemoteNotifications();
+}
+
 void Application::cancelAllLocalNotifications() {
     ++cancelAllLocalNotificationsCount_;
     UserNotifications::sharedInstance()->cancelAllLocalNotifications();
@@ -191,6 +250,7 @@ Ref<ApplicationDelegate> Application::makeDelegateNamed(const std::string& name)
 
 bool Application::launch(const Dictionary& options) {
     state_ = ApplicationState::Inactive;
+    connectNotificationServices();
     auto d = delegate_;
     bool ok = true;
     if (d) {

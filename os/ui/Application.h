@@ -12,6 +12,8 @@
 namespace os {
 
 class Window;
+class NotificationDelegate;
+struct LocalNotification;
 
 enum class ApplicationState { Active, Inactive, Background };
 enum class StatusBarStyle { Default, LightContent };
@@ -98,16 +100,25 @@ public:
     void expireBackgroundTasks();
     double backgroundTimeRemaining() const { return 600; }
 
-    // Notifications (recorded).
+    // Notifications (recorded). From launch on, the device's notification services
+    // (UserNotifications, PushRegistration) report to this object, which hands local
+    // notifications (as their dictionary), push payloads, tokens and registration errors to the
+    // delegate on the main queue, and gives them the application's state.
+    void scheduleLocalNotification(const LocalNotification& notification);
+    void presentLocalNotificationNow(const LocalNotification& notification);
     void cancelAllLocalNotifications();  // also cancels the device's scheduled ones
     int cancelAllLocalNotificationsCount() const { return cancelAllLocalNotificationsCount_; }
     // Registers and tells the delegate the settings were registered (on a later turn).
     void registerUserNotificationSettings(unsigned types);
     std::optional<unsigned> registeredUserNotificationTypes() const { return registeredTypes_; }
-    void registerForRemoteNotifications() { ++remoteRegistrations_; }
+    // Asks the push service for a token (PushRegistration); the answer reaches the delegate.
+    void registerForRemoteNotifications();
     int remoteNotificationRegistrations() const { return remoteRegistrations_; }
     // The older registration, for systems without notification settings (recorded).
-    void registerForRemoteNotificationTypes(unsigned types) { legacyRemoteTypes_ = types; ++remoteRegistrations_; }
+    void registerForRemoteNotificationTypes(unsigned types) {
+        legacyRemoteTypes_ = types;
+        registerForRemoteNotifications();
+    }
     std::optional<unsigned> legacyRemoteNotificationTypes() const { return legacyRemoteTypes_; }
     // False makes the settings call count as missing, as on older systems.
     bool supportsUserNotificationSettings() const { return supportsUserNotificationSettings_; }
@@ -166,6 +177,9 @@ private:
     std::optional<unsigned> legacyRemoteTypes_;
     bool supportsUserNotificationSettings_ = true;
     double launchTime_ = 0;
+    std::shared_ptr<NotificationDelegate> notificationBridge_;
+
+    void connectNotificationServices();
 };
 
 }  // namespace os

@@ -65,6 +65,10 @@ public:
     // Appearance.
     std::optional<Color> backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
+    // A pattern colour: the image repeated over the bounds from their origin, at its own point
+    // size, painted above the background colour.
+    const Ref<Image>& backgroundPattern() const { return backgroundPattern_; }
+    void setBackgroundPattern(Ref<Image> image) { backgroundPattern_ = std::move(image); }
     double opacity() const { return opacity_; }
     void setOpacity(double o) { opacity_ = o; }
     bool isHidden() const { return hidden_; }
@@ -139,6 +143,7 @@ private:
     Transform3D transform_;
     Transform3D sublayerTransform_;
     std::optional<Color> backgroundColor_;
+    Ref<Image> backgroundPattern_;
     double opacity_ = 1;
     bool hidden_ = false;
     bool masksToBounds_ = false;

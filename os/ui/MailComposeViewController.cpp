@@ -5,7 +5,9 @@
 #include "os/base/Singleton.h"
 #include "os/ui/Button.h"
 #include "os/ui/ComposeSheet.h"
+#include "os/ui/HTMLDocument.h"
 #include "os/ui/Label.h"
+#include "os/ui/Outbox.h"
 #include "os/ui/TextView.h"
 #include "os/ui/View.h"
 
@@ -75,6 +77,16 @@ void MailComposeViewController::addAttachmentDataMimeTypeFileName(Data data, std
 
 void MailComposeViewController::finishWithResult(MailComposeResult result, std::optional<Error> error) {
     if (result_) return;
+    if (result == MailComposeResult::Sent) {
+        std::vector<Outbox::Attachment> files;
+        for (const auto& a : attachments_) files.push_back({a.data, a.mimeType, a.fileName});
+        Error failure;
+        outboxPath_ = Outbox::writeMail({to_, cc_, bcc_, subject_, body_, bodyIsHTML_, std::move(files)}, &failure);
+        if (!outboxPath_) {
+            result = MailComposeResult::Failed;
+            error = failure;
+        }
+    }
     result_ = result;
     if (result == MailComposeResult::Failed) {
         if (!error) error = Error("MFMailComposeErrorDomain", 1, {{kLocalizedDescriptionKey, Value("The message could not be sent.")}});
@@ -107,7 +119,10 @@ void MailComposeViewController::loadView() {
     bodyField_ = make<ComposeBodyField>(Rect(10, 0, w - 20, 0));
     bodyField_->setEditable(true);
     bodyEdits_ = composesheet::forwardEdits(*bodyField_, [weakSelf](const std::string& text) {
-        if (auto s = weakSelf.lock()) s->body_ = text;
+        if (auto s = weakSelf.lock()) {
+            s->body_ = text;
+            s->bodyIsHTML_ = false;  // what the user sees and edits is text
+        }
     });
     root->addSubview(bodyField_);
     refreshView();
@@ -144,7 +159,7 @@ void MailComposeViewController::refreshView() {
     body.origin.y = y;
     body.size.height = std::max(0.0, viewIfLoaded()->bounds().size.height - y - 10);
     bodyField_->setFrame(body);
-    bodyField_->setText(body_);
+    bodyField_->setText(bodyIsHTML_ ? HTMLDocument::parse(body_).text() : body_);
 }
 
 }  // namespace os

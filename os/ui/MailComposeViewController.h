@@ -1,9 +1,11 @@
 #pragma once
 // The mail composer: a modal screen that shows what it was given (recipients, subject, body,
 // attachments; the Cc and Bcc lines only when they have recipients) and reports one result to its
-// delegate. The user's edits to the body are kept: messageBody() is the text as it stands. Nothing
-// is sent: the result comes from the user's buttons on the screen, or from a test through
-// finishWithResult().
+// delegate. The user's edits to the body are kept: messageBody() is the text as it stands (an edited
+// HTML body becomes plain text). An HTML body shows as its text, not its markup. The result comes
+// from the user's buttons on the screen, or from a test through finishWithResult(). No mail leaves
+// the device: a sent message is written to the outbox (Outbox), and a message that cannot be
+// written there is reported as Failed with the reason.
 
 #include <memory>
 #include <optional>
@@ -71,6 +73,8 @@ public:
     // error gets a generic one, so the delegate always has one to show.
     void finishWithResult(MailComposeResult result, std::optional<Error> error = std::nullopt);
     std::optional<MailComposeResult> result() const { return result_; }
+    // The outbox file of the sent message; nullopt until then.
+    const std::optional<std::string>& outboxPath() const { return outboxPath_; }
     bool isFinished() const { return result_.has_value(); }
 
     void loadView() override;
@@ -87,6 +91,7 @@ private:
     bool bodyIsHTML_ = false;
     std::vector<MailAttachment> attachments_;
     std::optional<MailComposeResult> result_;
+    std::optional<std::string> outboxPath_;
     Ref<Label> toLabel_;
     Ref<Label> ccLabel_;
     Ref<Label> bccLabel_;

@@ -5,6 +5,8 @@
 
 #include "os/base/Exception.h"
 #include "os/base/Log.h"
+#include "os/device/Location.h"
+#include "os/device/LocationManager.h"
 #include "os/gfx/Context.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/CalloutView.h"
@@ -34,7 +36,9 @@ MapView::MapView(const Rect& frame) : View(frame), userLocation_(make<UserLocati
     setClipsToBounds(true);
 }
 
-MapView::~MapView() = default;
+MapView::~MapView() {
+    if (locationManager_) locationManager_->stopUpdatingLocation();
+}
 
 // ---- Region ----
 
@@ -330,10 +334,39 @@ void MapView::touchesEnded(const TouchSet& touches, const Event& event) {
 
 // ---- User location ----
 
+namespace {
+
+// The map's own location manager hands its fixes to the map's user location.
+class UserLocationFeed : public LocationManagerDelegate {
+public:
+    explicit UserLocationFeed(Weak<MapView> map) : map_(std::move(map)) {}
+    void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Ref<Location>>& locations) override {
+        auto map = map_.lock();
+        if (!map || locations.empty() || !locations.back()) return;
+        if (locations.back()->horizontalAccuracy() < 0) return;  // not a fix
+        map->updateUserLocation(locations.back()->coordinate());
+    }
+
+private:
+    Weak<MapView> map_;
+};
+
+}  // namespace
+
 void MapView::setShowsUserLocation(bool on) {
     if (on == showsUserLocation_) return;
     showsUserLocation_ = on;
     userLocation_->updating_ = on;
+    if (on) {
+        if (!locationManager_) {
+            locationManager_ = make<LocationManager>();
+            locationFeed_ = std::make_shared<UserLocationFeed>(self<MapView>());
+            locationManager_->setDelegate(locationFeed_);
+        }
+        locationManager_->startUpdatingLocation();
+    } else if (locationManager_) {
+        locationManager_->stopUpdatingLocation();
+    }
     if (!on) {
         if (selected_ == userLocation_) deselectAnnotation(userLocation_, false);
         hideView(userLocation_);

@@ -4,7 +4,9 @@
 // from the delegate (reused by identifier) while their point is in view; a tap on a view selects
 // its annotation (deselecting the previous one) and a tap elsewhere deselects. A selected view
 // that can show a callout gets one; its accessory controls report to the delegate. Drawn as a
-// plain land-coloured map with a light grid and the annotation views on top.
+// plain land-coloured map with a light grid and the annotation views on top. While it shows the
+// user location, a location manager of its own (best accuracy, no filter) feeds the user
+// location with the location service's fixes, as far as the application is authorised.
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +19,9 @@
 #include "os/ui/View.h"
 
 namespace os {
+
+class LocationManager;
+class LocationManagerDelegate;
 
 class CalloutView;
 class Control;
@@ -87,7 +92,7 @@ public:
     const Ref<UserLocation>& userLocation() const { return userLocation_; }
     bool isUserLocationVisible() const;
     static bool isUserLocationAnnotation(const Ref<Annotation>& annotation);
-    // A new fix for the user location (the location driver or the host feeds it).
+    // A new fix for the user location (the map's own location manager feeds it).
     void updateUserLocation(Coordinate coordinate);
 
     void layoutSubviews() override;
@@ -122,6 +127,8 @@ private:
     Ref<Annotation> selected_;
     Ref<CalloutView> callout_;
     bool showsUserLocation_ = false;
+    Ref<LocationManager> locationManager_;
+    std::shared_ptr<LocationManagerDelegate> locationFeed_;
     Ref<UserLocation> userLocation_;
     std::optional<Point> touchStart_;
 };

@@ -7,6 +7,7 @@
 #include "os/ui/Button.h"
 #include "os/ui/ComposeSheet.h"
 #include "os/ui/Label.h"
+#include "os/ui/Outbox.h"
 #include "os/ui/TextView.h"
 #include "os/ui/View.h"
 
@@ -43,6 +44,10 @@ void MessageComposeViewController::setBody(std::optional<std::string> body) {
 
 void MessageComposeViewController::finishWithResult(MessageComposeResult result) {
     if (result_) return;
+    if (result == MessageComposeResult::Sent) {
+        outboxPath_ = Outbox::writeText(recipients_, body_.value_or(""));
+        if (!outboxPath_) result = MessageComposeResult::Failed;
+    }
     result_ = result;
     if (auto d = delegate_.lock()) d->messageComposeViewControllerDidFinishWithResult(*this, result);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The text-message composer: a modal screen showing its recipients and body; it reports one
 // result (cancelled, sent, failed) to its delegate, chosen by the user's buttons or by a test. The
-// user's edits to the body are kept: body() is the text as it stands.
+// user's edits to the body are kept: body() is the text as it stands. No text leaves the device: a
+// sent message is written to the outbox (Outbox); one that cannot be written there is reported as
+// Failed.
 
 #include <memory>
 #include <optional>
@@ -47,6 +49,8 @@ public:
     // Reports the result to the delegate once; later calls are ignored.
     void finishWithResult(MessageComposeResult result);
     std::optional<MessageComposeResult> result() const { return result_; }
+    // The outbox file of the sent message; nullopt until then.
+    const std::optional<std::string>& outboxPath() const { return outboxPath_; }
     bool isFinished() const { return result_.has_value(); }
 
     void loadView() override;
@@ -58,6 +62,7 @@ private:
     std::vector<std::string> recipients_;
     std::optional<std::string> body_;
     std::optional<MessageComposeResult> result_;
+    std::optional<std::string> outboxPath_;
     Ref<Label> toLabel_;
     Ref<TextView> bodyField_;
     std::shared_ptr<TextViewDelegate> bodyEdits_;

@@ -75,6 +75,15 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
             ctx.fillRect(local);
         }
     }
+    if (const auto& pattern = layer.backgroundPattern(); pattern && pattern->size().width > 0 && pattern->size().height > 0) {
+        if (radius > 0) {
+            ctx.saveGState();
+            addShape(ctx, local, radius);
+            ctx.clip();
+        }
+        ctx.drawTiledImage(*pattern, Rect(local.origin, pattern->size()), local);
+        if (radius > 0) ctx.restoreGState();
+    }
     if (layer.contents()) ctx.drawImage(*layer.contents(), local);
     drawContent();
     for (const auto& sub : layer.sublayers()) Renderer::renderLayer(*sub, ctx, alpha);

@@ -44,6 +44,49 @@ Ref<PanGestureRecognizer> ScrollView::panGestureRecognizer() {
 void ScrollView::didMoveToSuperview() {
     View::didMoveToSuperview();
     panGestureRecognizer();
+    updatePinch();
+}
+
+void ScrollView::setMinimumZoomScale(double s) {
+    minZoom_ = s;
+    updatePinch();
+}
+
+void ScrollView::setMaximumZoomScale(double s) {
+    maxZoom_ = s;
+    updatePinch();
+}
+
+void ScrollView::updatePinch() {
+    if (pinch_ || !(maxZoom_ > minZoom_) || weak_from_this().expired()) return;
+    pinch_ = make<PinchGestureRecognizer>();
+    pinch_->addTarget(this, [this](const Ref<GestureRecognizer>& g) {
+        if (g->view().get() != this) return;
+        handlePinch(static_cast<PinchGestureRecognizer&>(*g));
+    });
+    addGestureRecognizer(pinch_);
+}
+
+void ScrollView::handlePinch(PinchGestureRecognizer& pinch) {
+    auto d = delegate();
+    Ref<View> zooming = d ? d->viewForZoomingInScrollView(*this) : nullptr;
+    if (!zooming) return;
+    switch (pinch.state()) {
+        case GestureRecognizerState::Began:
+            pinchStartScale_ = zoomScale_;
+            d->scrollViewWillBeginZooming(*this, zooming);
+            break;
+        case GestureRecognizerState::Changed:
+            if (std::isfinite(pinch.scale()) && pinch.scale() > 0) setZoomScale(pinchStartScale_ * pinch.scale());
+            break;
+        case GestureRecognizerState::Ended:
+        case GestureRecognizerState::Cancelled:
+            setContentOffset(clampedOffset(contentOffset()));
+            d->scrollViewDidEndZooming(*this, zooming, zoomScale_);
+            break;
+        default:
+            break;
+    }
 }
 
 bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
@@ -169,6 +212,20 @@ void ScrollView::setZoomScale(double scale, bool animated) {
         }
         d->scrollViewDidZoom(*this);
     }
+}
+
+void ScrollView::zoomToRect(const Rect& rect, bool animated) {
+    Rect r = rect.standardized();
+    if (!std::isfinite(r.minX()) || !std::isfinite(r.minY()) || !std::isfinite(r.width()) ||
+        !std::isfinite(r.height()) || r.width() <= 0 || r.height() <= 0)
+        return;
+    Size b = bounds().size;
+    double s = std::min(b.width / r.width(), b.height / r.height());
+    setZoomScale(s, animated);
+    double z = zoomScale_;
+    setContentOffsetAnimated(clampedOffset({r.minX() * z, r.minY() * z}), animated);
+    if (auto d = delegate())
+        if (auto v = d->viewForZoomingInScrollView(*this)) d->scrollViewDidEndZooming(*this, v, z);
 }
 
 // ---- Dragging and deceleration ----

@@ -13,6 +13,7 @@ namespace os {
 
 class Timer;
 class PanGestureRecognizer;
+class PinchGestureRecognizer;
 
 class ScrollView : public View {
 public:
@@ -74,10 +75,16 @@ public:
 
     double zoomScale() const { return zoomScale_; }
     void setZoomScale(double scale, bool animated = false);
+    // Zooms so the rectangle (in the zooming view's unscaled coordinates) fills the bounds as far
+    // as the scale limits allow, and scrolls its top left into the corner (clamped to the content).
+    void zoomToRect(const Rect& rect, bool animated);
     double minimumZoomScale() const { return minZoom_; }
-    void setMinimumZoomScale(double s) { minZoom_ = s; }
+    void setMinimumZoomScale(double s);
     double maximumZoomScale() const { return maxZoom_; }
-    void setMaximumZoomScale(double s) { maxZoom_ = s; }
+    void setMaximumZoomScale(double s);
+    // The pinch that zooms the delegate's zooming view: nullptr until the zoom limits leave room
+    // to zoom (and the view is in a tree).
+    Ref<PinchGestureRecognizer> pinchGestureRecognizer() const { return pinch_; }
 
     bool isTracking() const { return tracking_; }
     bool isDragging() const { return dragging_; }
@@ -119,6 +126,8 @@ private:
     void endAnimation(bool finished);
     void notifyDidScroll();
     void handlePan(PanGestureRecognizer& pan);
+    void handlePinch(PinchGestureRecognizer& pinch);
+    void updatePinch();
 
     std::weak_ptr<ScrollViewDelegate> delegate_;
     Size contentSize_;
@@ -144,6 +153,8 @@ private:
     bool decelerating_ = false;
     std::unique_ptr<ScrollAnimation> animation_;
     Ref<PanGestureRecognizer> pan_;
+    Ref<PinchGestureRecognizer> pinch_;
+    double pinchStartScale_ = 1;
 };
 
 }  // namespace os

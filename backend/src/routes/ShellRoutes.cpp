@@ -1,5 +1,5 @@
 // The application shell's services: remote configuration, A/B routing, the tracking pixel,
-// the texting-number service and the link shortener.
+// the analytics collector, the texting-number service and the link shortener.
 #include <algorithm>
 #include <cctype>
 
@@ -48,6 +48,20 @@ void Routes::installShell(Router& router, const RouteContext& context) {
         const Json routes = data->config().value("abRoutes", Json::object());
         auto it = routes.find(campaign);
         return json({{"url", it != routes.end() ? *it : Json(path)}});
+    });
+
+    // The analytics kits' uploads: one JSON array a batch, kept per kit ("marketing", "usage").
+    router.add("POST", "/collector/{kit}", [state](const Exchange& ex) {
+        Json batch = Json::parse(ex.request.body, nullptr, false);
+        if (batch.is_discarded() || !batch.is_array()) return Answer::error(400, "a batch is a JSON array");
+        std::size_t count = batch.size();
+        state->collect(ex.capture("kit"), std::move(batch));
+        return json({{"received", count}});
+    });
+    router.add("GET", "/collector/{kit}", [state](const Exchange& ex) {
+        Json batches = Json::array();
+        for (auto& batch : state->collected(ex.capture("kit"))) batches.push_back(std::move(batch));
+        return json({{"batches", batches}});
     });
 
     router.add("GET", "/zvw/zvw1x1.gif", [](const Exchange&) { return Answer::bytes(pixelGif(), "image/gif"); });

@@ -22,7 +22,10 @@
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"
+#include "os/device/LocalNotification.h"
 #include "os/device/LocationDriver.h"
+#include "os/device/PushRegistration.h"
+#include "os/device/UserNotifications.h"
 #include "os/host/HeadlessHost.h"
 #include "os/net/Reachability.h"
 #include "os/net/URLCache.h"
@@ -47,7 +50,9 @@ std::vector<std::string> pixelHits(const os::testing::FixtureServer& server) {
 class ZVAppDelegateStartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""},
+                                              {"Image Base URL", ""},
+                                              {"Analytics Collector URL", "/collector"}});
         os::NotificationCenter::defaultCenter()->addObserver(
             this, [this](const os::Notification&) { gateNotifiedAt = os::Clock::now(); },
             ZCRemoteConfiguration::ZCABTestLoadedNotification());
@@ -229,7 +234,13 @@ TEST_F(ZVAppDelegateStartupTest, BackgroundFlushesAndForegroundReopensTheMarketi
 
     host->enterBackground();
     EXPECT_FALSE(marketing->isSessionOpen());
+    marketing->waitForUploads();
     EXPECT_GT(marketing->uploads().size(), uploads);
+    // The batches reached the collector, and only then left the queue.
+    auto batches = server.backend().collectedBatches("marketing");
+    ASSERT_FALSE(batches.empty());
+    EXPECT_NE(batches.front().find("\"App Launch\""), std::string::npos);
+    EXPECT_TRUE(marketing->storedEvents().empty());
     EXPECT_GE(marketing->inAppDismissCalls(), 2);  // resign, then background
     // The session is written and the document write has ended before the callback returned.
     EXPECT_TRUE(os::UserDefaults::standardUserDefaults()->objectForKey("zvwSession"));
@@ -265,34 +276,82 @@ TEST_F(ZVAppDelegateStartupTest, NetworkErrorAlertShownOncePerRun) {
     os::kit::Logging::removeLogger(logger);
 }
 
-// ---- Without launching ----
+// After the real start-up, with the kit back-ends it installs: the event reaches the pixel.
+TEST_F(ZVAppDelegateStartupTest, YardMateNotificationFromOutsideSwitchesSectionAndClearsNotifications) {
+    auto host = launch();
+    passGate(*host);
+    std::vector<os::Ref<os::ViewController>> launched;
+    installFake<FakeYardMate, ZVShellYardMate>()->launch = [&](const os::Ref<os::ViewController>& root) {
+        launched.push_back(root);
+        return true;
+    };
+    auto app = host->application();
+    auto root = host->keyWindow()->rootViewController();
+    os::LocalNotification notification;
+    notification.alertBody = "At the dealer lot? Yard Mate\u2120 will help you get the right car, at the right price.";
+    notification.userInfo = os::Dictionary{{"NotificationType", "YardMate"}, {"NotificationAction", "launch"}, {"dealerId", "D42"}};
+    auto notificationHits = [&] {
+        std::vector<backend::RecordedRequest> hits;
+        for (const auto& r : server.requestsTo("/zvw/zvw1x1.gif"))
+            if (r.param("zvwpg") == "mobile_app_notification") hits.push_back(r);
+        return hits;
+    };
 
-struct ExtrasBackend : ZCTrackingBackend {
-    explicit ExtrasBackend(std::vector<os::Dictionary>& e) : extras(e) {}
-    void trackEvent(const os::Ref<ZCTrackingEvent>& e) override { extras.push_back(e->extraParams().value_or(os::Dictionary{})); }
-    std::vector<os::Dictionary>& extras;
-};
+    // Active: it fires on the clock and is only logged.
+    notification.fireDate = os::Clock::now() + 60;
+    app->scheduleLocalNotification(notification);
+    os::testing::advance(59.9);
+    host->runUntilIdle();
+    EXPECT_TRUE(os::UserNotifications::sharedInstance()->deliveries().empty());
+    os::testing::advance(0.1);
+    host->runUntilIdle();
+    os::testing::waitForIdle();
+    ASSERT_EQ(os::UserNotifications::sharedInstance()->deliveries().size(), 1u);
+    EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(app->cancelAllLocalNotificationsCount(), 0);
+    EXPECT_TRUE(notificationHits().empty());
+
+    // Not active (the user opens it from outside): Yard Mate, the event, and the rest cancelled.
+    app->resignActive();
+    notification.fireDate = os::Clock::now() + 30;
+    app->scheduleLocalNotification(notification);
+    notification.fireDate = os::Clock::now() + 3600;
+    app->scheduleLocalNotification(notification);
+    os::testing::advance(30);
+    host->runUntilIdle();
+    os::testing::waitForIdle();
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched.front(), root);
+    EXPECT_EQ(app->cancelAllLocalNotificationsCount(), 1);
+    EXPECT_TRUE(os::UserNotifications::sharedInstance()->scheduledLocalNotifications().empty());
+    auto deliveries = os::UserNotifications::sharedInstance()->deliveries();
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_TRUE(deliveries[1].shownToUser);
+    auto hits = notificationHits();
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].param("eventtype"), "user_notification");
+    std::string data = hits[0].param("eventdata").value_or("");
+    for (const char* pair : {"dealerId|D42", "type|geofence", "status|activated"})
+        EXPECT_NE(data.find(pair), std::string::npos) << data;
+
+    // A push token asked for at start-up reaches the marketing kit.
+    ASSERT_GE(os::PushRegistration::sharedInstance()->registrationRequestCount(), 1);
+    ASSERT_TRUE(os::PushRegistration::sharedInstance()->deliverDeviceToken(os::Data{0xab, 0x01}));
+    host->runUntilIdle();
+    EXPECT_EQ(os::kit::MarketingAnalytics::sharedInstance()->pushToken(), std::optional<std::string>("ab01"));
+}
+
+// ---- Without launching ----
 
 class ZVAppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         delegate = os::make<ZVAppDelegate>();
         app->setDelegate(delegate);
-        ZCTrackingService::setKitBackendProvider([this] {
-            ZCTrackingService::KitBackends backends;
-            backends.gaTrackingService = std::make_shared<shelltest::RecordingBackend>("ga", journal);
-            backends.kruxTracker = std::make_shared<ExtrasBackend>(extras);
-            return backends;
-        });
     }
-    void TearDown() override {
-        ZCTrackingService::setKitBackendProvider(nullptr);
-        os::NotificationCenter::defaultCenter()->removeObserver(this);
-    }
+    void TearDown() override { os::NotificationCenter::defaultCenter()->removeObserver(this); }
     os::Ref<os::Application> app = os::Application::sharedApplication();
     os::Ref<ZVAppDelegate> delegate;
-    shelltest::Journal journal;
-    std::vector<os::Dictionary> extras;  // written on the tracking queue, read after waitForIdle()
 };
 
 TEST_F(ZVAppDelegateTest, LaunchMechanismIsTheFirstKeyOfTheOptions) {
@@ -370,40 +429,6 @@ TEST_F(ZVAppDelegateTest, UrlFromLaunchOptionsTakesOnlyOwnSchemeArguments) {
         EXPECT_EQ(delegate->urlFromLaunchOptions(), c.expected) << (c.argv.size() > 1 ? c.argv[1] : "");
     }
     ZVAppDelegate::setProcessArguments(0, nullptr);
-}
-
-TEST_F(ZVAppDelegateTest, YardMateNotificationFromOutsideSwitchesSectionAndClearsNotifications) {
-    std::vector<os::Ref<os::ViewController>> launched;
-    installFake<FakeYardMate, ZVShellYardMate>()->launch = [&](const os::Ref<os::ViewController>& root) {
-        launched.push_back(root);
-        return true;
-    };
-    auto window = os::make<os::Window>();
-    auto root = os::make<ZVPlaceholderViewController>("Home", "Home");
-    window->setRootViewController(root);
-    delegate->setWindow(window);
-    os::Dictionary notification{
-        {"alertBody", "You are at the dealer"},
-        {"userInfo", os::Dictionary{{"NotificationType", "YardMate"}, {"NotificationAction", "launch"}, {"dealerId", "D42"}}}};
-
-    // Active: only logged.
-    app->becomeActive();
-    app->receiveLocalNotification(notification);
-    os::testing::waitForIdle();
-    EXPECT_TRUE(launched.empty());
-    EXPECT_EQ(app->cancelAllLocalNotificationsCount(), 0);
-    EXPECT_TRUE(journal.lines().empty());
-
-    // Opened from outside.
-    app->resignActive();
-    app->receiveLocalNotification(notification);
-    os::testing::waitForIdle();
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched.front(), root);
-    EXPECT_EQ(app->cancelAllLocalNotificationsCount(), 1);
-    EXPECT_EQ(journal.lines(), std::vector<std::string>{"ga:mobile_app_notification:user_notification"});
-    ASSERT_EQ(extras.size(), 1u);
-    EXPECT_EQ(extras.front(), (os::Dictionary{{"dealerId", "D42"}, {"type", "geofence"}, {"status", "activated"}}));
 }
 
 TEST_F(ZVAppDelegateTest, LocalNotificationPayloadOfTheWrongKindIsSafe) {

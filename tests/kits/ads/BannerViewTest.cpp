@@ -2,6 +2,8 @@
 // answers on the main queue, sizes, failures, and the ad's full-screen page driven by taps.
 #include <gtest/gtest.h>
 
+#include "os/device/URLOpener.h"
+
 #include <cmath>
 
 #include "kits/ads/AdURLProtocol.h"
@@ -131,6 +133,12 @@ TEST_F(BannerViewTest, TappingTheAdPresentsItsPageWhichCanLeaveAndClose) {
     EXPECT_TRUE(banner->isShowingFullScreenAd());
     EXPECT_NE(root->presentedViewController(), nullptr);
     ASSERT_TRUE(ui.tapLabel("Visit"));
+    // The page opens outside, through the URL opener.
+    auto opened = os::URLOpener::sharedInstance()->records();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].url, os::kit::BannerView::kHouseAdURL);
+    EXPECT_EQ(opened[0].disposition, os::URLOpener::Disposition::External);
+    EXPECT_TRUE(opened[0].result);
     ASSERT_TRUE(ui.tapLabel("Close"));
     ui.finishTransitions();
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"willPresent", "willLeave", "willDismiss", "didDismiss"}));

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "os/base/Singleton.h"
+#include "os/json/JSONReader.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/testing/LogCapture.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
 #include "os/testing/Testing.h"
@@ -59,17 +63,25 @@ TEST(MarketingAnalytics, SessionsEventsAndScreensAreQueuedThenUploaded) {
     ASSERT_EQ(kit->storedSessions().size(), 1u);
     EXPECT_FALSE(kit->storedSessions()[0].get("closed").isNull());
 
+    // With nowhere to send, nothing goes and nothing is lost.
+    kit->upload();
+    kit->waitForUploads();
+    EXPECT_TRUE(kit->uploads().empty());
+    EXPECT_EQ(kit->storedEvents().size(), 2u);
     // A refused upload keeps everything for the next one.
     kit->setUploadHandler([](const os::Array&) { return false; });
     kit->upload();
+    kit->waitForUploads();
     EXPECT_EQ(kit->storedEvents().size(), 2u);
-    kit->setUploadHandler(nullptr);
+    kit->setUploadHandler([](const os::Array&) { return true; });
     kit->upload();
+    kit->waitForUploads();
     ASSERT_EQ(kit->uploads().size(), 2u);
     EXPECT_EQ(kit->uploads()[1].size(), 3u);  // the session and two events
     EXPECT_TRUE(kit->storedEvents().empty());
     EXPECT_TRUE(kit->storedSessions().empty());
     kit->upload();  // nothing queued: no batch
+    kit->waitForUploads();
     EXPECT_EQ(kit->uploads().size(), 2u);
 }
 
@@ -184,7 +196,9 @@ TEST(MarketingAnalytics, QueuedDataOutlivesTheProcessButTheKeyIsNeverWritten) {
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_DOUBLE_EQ(sessions[0].get("closed").doubleValue() - sessions[0].get("opened").doubleValue(), 90);
     kit->openSession();  // this run's own stays open
+    kit->setUploadHandler([](const os::Array&) { return true; });
     kit->upload();
+    kit->waitForUploads();
     ASSERT_EQ(kit->uploads().size(), 1u);
     EXPECT_EQ(kit->uploads()[0][0]["type"].stringValue(), "session");
     EXPECT_EQ(kit->storedSessions().size(), 1u);
@@ -255,9 +269,59 @@ TEST(MarketingAnalytics, ADamagedDatabaseLeavesTheKitWorkingInMemory) {
     auto kit = MarketingAnalytics::sharedInstance();
     EXPECT_TRUE(kit->startWithAppKey(kKey));
     kit->tagEvent("App Launch");
+    kit->setUploadHandler([](const os::Array&) { return true; });
     kit->upload();
+    kit->waitForUploads();
     EXPECT_EQ(kit->events().size(), 1u);
     EXPECT_TRUE(kit->storedEvents().empty());
+}
+
+// The collector keeps a batch only from a 2xx answer; a refused one stays queued and goes again on
+// its own after the back-off.
+TEST(MarketingAnalytics, BatchesArePostedToTheCollectorAndKeptUntilAccepted) {
+    os::testing::FixtureServer server;
+    server.backend().script("POST", "/collector/marketing", {.status = 503, .times = 1});
+    auto kit = MarketingAnalytics::sharedInstance();
+    kit->setCollectorURL(server.baseUrl() + "/collector/marketing");
+    ASSERT_TRUE(kit->startWithAppKey(kKey));
+    kit->tagEvent("App Launch", os::Dictionary{{"Mechanism", "Direct"}});
+    kit->upload();
+    kit->waitForUploads();
+    EXPECT_EQ(server.requestsTo("/collector/marketing").size(), 1u);
+    EXPECT_TRUE(server.backend().collectedBatches("marketing").empty());
+    EXPECT_EQ(kit->storedEvents().size(), 1u);
+    EXPECT_TRUE(kit->isRetryScheduled());
+
+    os::testing::advance(9.9);
+    os::testing::waitForIdle();
+    EXPECT_EQ(server.requestsTo("/collector/marketing").size(), 1u);
+    os::testing::advance(0.1);  // the first back-off: 10 s
+    os::testing::waitForIdle();
+    kit->waitForUploads();
+    ASSERT_EQ(server.backend().collectedBatches("marketing").size(), 1u);
+    auto batch = os::JSONReader::read(server.backend().collectedBatches("marketing")[0]);
+    ASSERT_TRUE(batch);
+    ASSERT_TRUE(batch.value().array());
+    EXPECT_EQ((*batch.value().array())[0]["name"].stringValue(), "App Launch");
+    EXPECT_EQ(server.requestsTo("/collector/marketing")[1].header("Content-Type"), "application/json");
+    EXPECT_TRUE(kit->storedEvents().empty());
+    EXPECT_FALSE(kit->isRetryScheduled());
+}
+
+TEST(MarketingAnalytics, TheQueueDropsItsOldestEventsBeyondItsLimit) {
+    auto kit = MarketingAnalytics::sharedInstance();
+    kit->setQueueLimit(3);
+    ASSERT_TRUE(kit->startWithAppKey(kKey));
+    os::testing::LogCapture log;
+    for (int i = 1; i <= 5; ++i) kit->tagEvent("event " + std::to_string(i));
+    auto stored = kit->storedEvents();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].get("name").stringValue(), "event 3");
+    EXPECT_EQ(stored[2].get("name").stringValue(), "event 5");
+    auto warnings = log.linesAt(os::LogLevel::Warn);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& l) { return l.find("dropped the 1 oldest") != std::string::npos; }),
+              2);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kits/usage/UsageHit.h"
+#include "os/json/JSONReader.h"
+#include "backend/testing/FixtureServer.h"
 #include "os/testing/LogCapture.h"
 #include "os/testing/Testing.h"
 
@@ -43,6 +45,7 @@ TEST(UsageAnalytics, HitsWaitInTheSandboxUntilTheDispatchInterval) {
     kit->setReportsExceptions(false);
     kit->setLogLevel(UsageLogLevel::Error);
     kit->setDispatchPeriod(5);
+    kit->setDispatchHandler([](const std::vector<os::Value>&) { return true; });
     auto tracker = kit->tracker("TRK-1");
     tracker->send(UsageHit::screen());
     tracker->send(UsageHit::screen());
@@ -60,9 +63,11 @@ TEST(UsageAnalytics, HitsWaitInTheSandboxUntilTheDispatchInterval) {
     kit->setDispatchHandler([](const std::vector<os::Value>&) { return false; });
     tracker->send(UsageHit::screen());
     kit->dispatch();
+    kit->waitForDispatch();
     EXPECT_EQ(kit->queuedHits().size(), 1u);
-    kit->setDispatchHandler(nullptr);
+    kit->setDispatchHandler([](const std::vector<os::Value>&) { return true; });
     kit->dispatch();
+    kit->waitForDispatch();
     EXPECT_EQ(kit->dispatchedHits().size(), 3u);
 }
 
@@ -87,8 +92,10 @@ TEST(UsageAnalytics, TheLogLevelChoosesWhatTheKitLogs) {
         tracker->send(UsageHit::screen());
         kit->setDispatchHandler([](const std::vector<os::Value>&) { return false; });
         kit->dispatch();
-        kit->setDispatchHandler(nullptr);
+        kit->waitForDispatch();
+        kit->setDispatchHandler([](const std::vector<os::Value>&) { return true; });
         kit->dispatch();
+        kit->waitForDispatch();
         EXPECT_EQ(kit->dispatchedHits().size(), 1u);
         EXPECT_EQ(log.linesAt(os::LogLevel::Warn).size(), k.warnings);
         EXPECT_EQ(log.linesAt(os::LogLevel::Info).size(), k.infos);
@@ -99,6 +106,42 @@ TEST(UsageAnalytics, TheLogLevelChoosesWhatTheKitLogs) {
         }
         EXPECT_TRUE(kit->queuedHits().empty());  // also waits for the file before the next case
     }
+}
+
+// Without a collector or a handler the hits stay; with one, a failed dispatch is tried again after
+// a back-off that doubles, and the hits leave the file only once the collector took them.
+TEST(UsageAnalytics, HitsArePostedToTheCollectorWithBackOff) {
+    os::testing::FixtureServer server;
+    auto kit = UsageAnalytics::sharedInstance();
+    kit->setDispatchPeriod(0);
+    auto tracker = kit->tracker("TRK-1");
+    tracker->send(UsageHit::screen());
+    kit->dispatch();
+    kit->waitForDispatch();
+    EXPECT_EQ(kit->queuedHits().size(), 1u);
+
+    server.backend().script("POST", "/collector/usage", {.closeConnection = true, .times = 2});
+    kit->setCollectorURL(server.baseUrl() + "/collector/usage");
+    kit->dispatch();
+    kit->waitForDispatch();
+    EXPECT_EQ(server.requestsTo("/collector/usage").size(), 1u);
+    os::testing::advance(10);  // first retry: fails again
+    os::testing::waitForIdle();
+    kit->waitForDispatch();
+    EXPECT_EQ(server.requestsTo("/collector/usage").size(), 2u);
+    EXPECT_EQ(kit->queuedHits().size(), 1u);
+    os::testing::advance(19.9);  // the second back-off is 20 s
+    os::testing::waitForIdle();
+    EXPECT_EQ(server.requestsTo("/collector/usage").size(), 2u);
+    os::testing::advance(0.1);
+    os::testing::waitForIdle();
+    kit->waitForDispatch();
+    ASSERT_EQ(server.backend().collectedBatches("usage").size(), 1u);
+    auto batch = os::JSONReader::read(server.backend().collectedBatches("usage")[0]);
+    ASSERT_TRUE(batch && batch.value().array());
+    EXPECT_EQ(batch.value().array()->size(), 1u);
+    EXPECT_TRUE(kit->queuedHits().empty());
+    EXPECT_FALSE(kit->isRetryScheduled());
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 
 #include "SampleApp.h"
 #include "os/host/HostMain.h"
+#include "os/device/LocationDriver.h"
+#include "os/device/URLOpener.h"
+#include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
+#include "os/testing/Testing.h"
 #include "os/testing/TestEnvironment.h"
 
 namespace {
@@ -76,6 +80,43 @@ TEST_F(HostMainTest, ExitStatusFollowsTheScenario) {
     EXPECT_EQ(runScenario("tap Greet\n", "NoSuchDelegate"), 1);
     std::vector<const char*> bad{"zemvale", "--device"};
     EXPECT_EQ(os::hostMain(2, bad.data(), hosttest::kSampleDelegateClass), 2);
+}
+
+// The host takes the pages the application opens outside itself: headless, a scenario can expect
+// them; the handler is gone once the run ends.
+TEST_F(HostMainTest, PagesOpenedOutsideAreShownByTheHost) {
+    std::string script = std::string("expect no page ") + hosttest::kHelpPageURL + "\ntap Help\nexpect page " +
+                         hosttest::kHelpPageURL + "\n";
+    EXPECT_EQ(runScenario(script), 0);
+    EXPECT_EQ(os::HeadlessHost::shownPages(), std::vector<std::string>{hosttest::kHelpPageURL});
+    EXPECT_EQ(runScenario("expect page https://example.com/never\n"), 1);
+    EXPECT_TRUE(os::URLOpener::sharedInstance()->openURL("https://example.com/after"));
+    EXPECT_TRUE(os::HeadlessHost::shownPages().empty());  // nobody shows it any more
+}
+
+// A route given with --location is followed from start-up, on the clock.
+TEST_F(HostMainTest, TheLocationRoutePlaysFromStartUp) {
+    std::string route = root + "/drive.route";
+    std::ofstream(route) << "34.05,-118.25\nwait 10\n34.10,-118.30,8\n";
+    std::string file = root + "/walk.scenario";
+    std::vector<const char*> args{"zemvale", "--headless", "--location", route.c_str(), "--scenario", file.c_str()};
+    struct Case {
+        const char* walk;
+        double latitude, accuracy;
+    } cases[] = {{"wait idle\nadvance 9.9\n", 34.05, 5}, {"wait idle\nadvance 10\n", 34.10, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.walk);
+        std::ofstream(file) << c.walk;
+        EXPECT_EQ(os::hostMain(static_cast<int>(args.size()), args.data(), hosttest::kSampleDelegateClass), 0);
+        auto here = os::LocationDriver::currentLocation();
+        ASSERT_TRUE(here);
+        EXPECT_DOUBLE_EQ(here->coordinate().latitude, c.latitude);
+        EXPECT_DOUBLE_EQ(here->horizontalAccuracy(), c.accuracy);
+    }
+    std::string bad = root + "/bad.route";
+    std::ofstream(bad) << "north\n";
+    std::vector<const char*> badArgs{"zemvale", "--headless", "--location", bad.c_str()};
+    EXPECT_EQ(os::hostMain(static_cast<int>(badArgs.size()), badArgs.data(), hosttest::kSampleDelegateClass), 2);
 }
 
 }  // namespace

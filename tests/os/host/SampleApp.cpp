@@ -66,7 +66,16 @@ public:
         button->setBackgroundColor(Color::fromHex(0x0000ff));
         button->setTitleForState("Greet", os::ControlStateNormal);
         button->setTitleColorForState(Color::white(), os::ControlStateNormal);
-        auto result = make<os::Label>(Rect(10, 44, 300, 44));
+        auto result = make<os::Label>(Rect(10, 44, 230, 44));
+        // Help opens the application's page outside it.
+        auto help = os::Button::buttonWithType(os::ButtonType::Custom);
+        help->setFrame(Rect(250, 44, 70, 44));
+        help->setTitleForState("Help", os::ControlStateNormal);
+        help->setTitleColorForState(Color::fromHex(0x0000ff), os::ControlStateNormal);
+        help->addTarget(this, [](const Ref<os::Control>&, const os::Event*) {
+            os::Application::sharedApplication()->openURL(kHelpPageURL);
+        }, os::ControlEventTouchUpInside);
+        header->addSubview(help);
         result->setAccessibilityLabel("Result");
         std::weak_ptr<os::TextField> weakField = field;
         std::weak_ptr<os::Label> weakResult = result;

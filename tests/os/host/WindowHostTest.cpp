@@ -11,9 +11,13 @@
 #include <cstdlib>
 
 #include "SampleApp.h"
+#include "os/device/LocalNotification.h"
 #include "os/host/HeadlessHost.h"
+#include "os/runtime/Clock.h"
 #include "os/host/WindowHost.h"
+#include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/ui/BrowserViewController.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableView.h"
 #include "os/ui/TextField.h"
@@ -22,7 +26,9 @@
 namespace {
 
 // Starts `Xvfb -displayfd`, which picks a free display and writes its number once it accepts
-// connections; reading the pipe is the wait.
+// connections; reading the pipe is the wait. One serves the whole test program: SDL keeps its
+// video subsystem (and its connection) for the process, so the server must outlive every test
+// and repetition; it is ended when the program exits.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
@@ -55,6 +61,11 @@ public:
     }
     const std::string& display() const { return display_; }
 
+    static VirtualDisplay& shared() {
+        static VirtualDisplay display;
+        return display;
+    }
+
 private:
     pid_t pid_ = -1;
     std::string display_;
@@ -71,7 +82,7 @@ SDL_Event mouse(Uint32 type, os::Point p, double scale) {
 }
 
 TEST(WindowHostTest, ClickWheelAndTextReachTheAppAndTheFrameShowsIt) {
-    VirtualDisplay x;
+    auto& x = VirtualDisplay::shared();
     if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
     setenv("DISPLAY", x.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -156,6 +167,89 @@ TEST(WindowHostTest, ClickWheelAndTextReachTheAppAndTheFrameShowsIt) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(host.step());
+    host.close();
+}
+
+// A page opened outside the application shows in a browser window of its own: the address line,
+// Close, and the page; Close ends that window only.
+TEST(WindowHostTest, APageShowsInABrowserWindowThatClosesAlone) {
+    auto& x = VirtualDisplay::shared();
+    if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    hosttest::registerSampleApp();
+    os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass));
+    ASSERT_TRUE(app.launch());
+    os::WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.open(&error)) << error;
+    ASSERT_TRUE(host.step());
+
+    const std::string url = "http://127.0.0.1:1/help";
+    host.showPage(url);
+    ASSERT_TRUE(host.isShowingPage());
+    ASSERT_TRUE(host.step());
+    auto browser = std::dynamic_pointer_cast<os::BrowserViewController>(host.pageController());
+    ASSERT_TRUE(browser);
+    os::testing::UIDriver page(browser->view()->window());
+    auto address = std::dynamic_pointer_cast<os::Label>(page.findByLabel("Address"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), url);
+    auto close = page.findByLabel("Close");
+    ASSERT_TRUE(close);
+    // Nothing listens there: the page says it could not be loaded.
+    for (int i = 0; i < 100 && browser->failureText().empty(); ++i) {
+        os::testing::waitForIdle();
+        host.step();
+    }
+    EXPECT_EQ(browser->failureText().rfind("The page could not be loaded.", 0), 0u) << browser->failureText();
+
+    // The browser's own desktop window, found by its title.
+    SDL_Window* pageWindow = nullptr;
+    for (Uint32 id = 1; id < 64 && !pageWindow; ++id)
+        if (auto* w = SDL_GetWindowFromID(id); w && url == SDL_GetWindowTitle(w)) pageWindow = w;
+    ASSERT_TRUE(pageWindow);
+    os::Point at = close->convertPointToView(close->bounds().center(), browser->view()->window());
+    for (auto type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        auto e = mouse(type, at, host.scale());
+        e.button.windowID = SDL_GetWindowID(pageWindow);
+        SDL_PushEvent(&e);
+    }
+    EXPECT_TRUE(host.step());  // the application's window stays
+    EXPECT_FALSE(host.isShowingPage());
+    EXPECT_TRUE(host.isOpen());
+    host.close();
+}
+
+// A local notification fires on the clock and shows as a banner over the application.
+TEST(WindowHostTest, ALocalNotificationShowsAsABanner) {
+    auto& x = VirtualDisplay::shared();
+    if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    hosttest::registerSampleApp();
+    os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass));
+    ASSERT_TRUE(app.launch());
+    os::WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.open(&error)) << error;
+    ASSERT_TRUE(host.step());
+    EXPECT_TRUE(host.bannerText().empty());
+
+    os::LocalNotification n;
+    n.alertBody = "Your saved car is still for sale";
+    n.fireDate = os::Clock::now() + 5;
+    app.application()->scheduleLocalNotification(n);
+    ASSERT_TRUE(host.step());
+    EXPECT_TRUE(host.bannerText().empty());
+    os::testing::advance(5);
+    ASSERT_TRUE(host.step());
+    EXPECT_EQ(host.bannerText(), n.alertBody);
+    auto top = host.pixelAt({20, 4});
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->isClose(os::Color::withRGBA(0.16, 0.16, 0.18), 0.05));
     host.close();
 }
 

@@ -109,6 +109,13 @@ TEST_F(FileManagerTest, DirectoryCreationRules) {
         EXPECT_FALSE(files().isWritableFileAtPath(deep));
     }
     ::chmod(deep.c_str(), 0700);
+    // Not writable for anyone, root included: a path under a plain file.
+    std::string under = path::join(file, "child");
+    EXPECT_FALSE(files().isWritableFileAtPath(under));
+    EXPECT_FALSE(files().createDirectoryAtPath(under, true, &error));
+    EXPECT_FALSE(files().writeText("x", path::join(under, "note.txt"), true, &error));
+    EXPECT_FALSE(files().createFileAtPath(under, bytes("x")));
+    EXPECT_EQ(files().contentsAtPath(file), bytes("x"));  // the file in the way is left alone
 }
 
 TEST_F(FileManagerTest, ReadFailures) {

@@ -1,10 +1,15 @@
 // The mail composer as a presenter uses it: present, read what it was given, finish it through
 // the screen's buttons or the driver, dismiss it.
+#include <sys/stat.h>
+
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "ControllerTestSupport.h"
 #include "os/testing/ComposerDriver.h"
 #include "os/ui/MailComposeViewController.h"
+#include "os/ui/Outbox.h"
 #include "os/ui/TextView.h"
 
 namespace {
@@ -159,6 +164,66 @@ TEST_F(MailComposeTest, AFailureAlwaysCarriesAnError) {
     ASSERT_TRUE(composers.finishMail(MailComposeResult::Failed, os::Error("SMTP", 42)));
     EXPECT_EQ(presenter->error->code, 42);
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
+}
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Send keeps the message in the outbox, one private file each, as a mail a user can read.
+TEST_F(MailComposeTest, SendWritesTheMessageToTheOutbox) {
+    auto c = presentComposer();
+    c->setSubject("Log\r\nBcc: intruder@example.com");  // a line break cannot add a header
+    ASSERT_TRUE(ui.tapLabel("Send"));
+    ui.finishTransitions();
+    ASSERT_EQ(presenter->results, std::vector<MailComposeResult>{MailComposeResult::Sent});
+    auto paths = os::Outbox::messagePaths();
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(c->outboxPath(), paths[0]);
+    struct stat st {};
+    ASSERT_EQ(::stat(paths[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string mail = contentsOf(paths[0]);
+    EXPECT_NE(mail.find("To: support@example.com\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Subject: Log  Bcc: intruder@example.com\r\n"), std::string::npos) << mail;
+    EXPECT_EQ(mail.find("\r\nBcc:"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("line 1\nline 2"), std::string::npos);
+    EXPECT_NE(mail.find("filename=\"errorLog.txt\""), std::string::npos);
+    EXPECT_NE(mail.find("YWI="), std::string::npos);  // the attachment, base64
+
+    // A second one gets a file of its own; a cancelled one none.
+    presentComposer();
+    ASSERT_TRUE(composers.finishMail(MailComposeResult::Sent));
+    presentComposer();
+    ASSERT_TRUE(composers.finishMail(MailComposeResult::Cancelled));
+    EXPECT_EQ(os::Outbox::messagePaths().size(), 2u);
+}
+
+TEST_F(MailComposeTest, AnHTMLBodyShowsAsTextAndIsSentAsHTML) {
+    auto c = presentComposer();
+    c->setMessageBodyIsHTML("<p>Hello <b>Ann</b></p><p>See you</p>", true);
+    ui.layout();
+    std::string shown = c->bodyField()->text();
+    EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Hello Ann"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("See you"), std::string::npos) << shown;
+    ASSERT_TRUE(composers.finishMail(MailComposeResult::Sent));
+    std::string mail = contentsOf(*c->outboxPath());
+    EXPECT_NE(mail.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
+    EXPECT_NE(mail.find("<b>Ann</b>"), std::string::npos);
+}
+
+TEST_F(MailComposeTest, AMessageTheOutboxCannotKeepFails) {
+    // A plain file where the outbox folder would be.
+    std::ofstream(os::Outbox::folderPath()) << "not a folder";
+    presentComposer();
+    ASSERT_TRUE(composers.finishMail(MailComposeResult::Sent));
+    EXPECT_EQ(presenter->results, std::vector<MailComposeResult>{MailComposeResult::Failed});
+    ASSERT_TRUE(presenter->error);
+    EXPECT_NE(presenter->error->localizedDescription().find("could not be kept"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "os/base/Exception.h"
 #include "os/base/Singleton.h"
+#include "os/device/LocationDriver.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Button.h"
@@ -202,8 +203,16 @@ TEST_F(MapViewTest, TheUserLocationIsItsOwnAnnotationOnceItHasAFix) {
     EXPECT_FALSE(map->isUserLocationVisible());
     EXPECT_EQ(map->viewForAnnotation(map->userLocation()), nullptr);
 
-    map->updateUserLocation({34.001, -118.001});
+    // The fixes come from the location service, as far as the application is authorised.
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
+    os::LocationDriver::moveTo(34.002, -118.002);
+    os::testing::runUntilIdle();
+    EXPECT_FALSE(map->isUserLocationVisible());
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedWhenInUse);
+    os::LocationDriver::moveTo(34.001, -118.001);
+    os::testing::runUntilIdle();
     EXPECT_TRUE(map->isUserLocationVisible());
+    EXPECT_DOUBLE_EQ(map->userLocation()->coordinate().latitude, 34.001);
     ASSERT_TRUE(map->viewForAnnotation(map->userLocation()));
     EXPECT_EQ(map->annotations().size(), 1u);
     map->removeAllAnnotations();  // keeps the user location
@@ -211,6 +220,9 @@ TEST_F(MapViewTest, TheUserLocationIsItsOwnAnnotationOnceItHasAFix) {
     map->setShowsUserLocation(false);
     EXPECT_TRUE(map->annotations().empty());
     EXPECT_EQ(map->viewForAnnotation(map->userLocation()), nullptr);
+    os::LocationDriver::moveTo(35, -119);  // no longer followed
+    os::testing::runUntilIdle();
+    EXPECT_DOUBLE_EQ(map->userLocation()->coordinate().latitude, 34.001);
 }
 
 TEST_F(MapViewTest, AnAnimatedRegionChangeReportsWhenTheAnimationEnds) {

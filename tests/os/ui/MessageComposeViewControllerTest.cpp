@@ -1,8 +1,15 @@
 // The text composer through a screen that offers texting as the app's screens do: nothing at
 // all happens when the device cannot send texts; every result dismisses the composer.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "ControllerTestSupport.h"
 #include "os/testing/ComposerDriver.h"
 #include "os/ui/MessageComposeViewController.h"
+#include "os/ui/Outbox.h"
 #include "os/ui/TextView.h"
 
 namespace {
@@ -83,13 +90,32 @@ TEST_F(MessageComposeTest, TheUsersTypingIsTheBody) {
     EXPECT_EQ(c->body(), std::optional<std::string>("Is the 2016 Corvo still there?"));
 }
 
-TEST_F(MessageComposeTest, UserTapsSend) {
+// Send keeps the text in the outbox: one private file with the recipients and the body.
+TEST_F(MessageComposeTest, UserTapsSendAndTheTextGoesToTheOutbox) {
     screen->textDealer("5551234567");
     ui.finishTransitions();
+    ASSERT_TRUE(ui.type(ui.find<os::TextView>(), "Still there?"));
     ASSERT_TRUE(ui.tapLabel("Send"));
     ui.finishTransitions();
     EXPECT_EQ(screen->results, std::vector<MessageComposeResult>{MessageComposeResult::Sent});
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+    auto paths = os::Outbox::messagePaths();
+    ASSERT_EQ(paths.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(paths[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::ifstream in(paths[0]);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "To: 5551234567\n\nStill there?\n");
+
+    // Where the outbox cannot be written, the text fails instead.
+    std::filesystem::remove_all(os::Outbox::folderPath());
+    std::ofstream(os::Outbox::folderPath()) << "not a folder";
+    screen->textDealer("5551234567");
+    ui.finishTransitions();
+    ASSERT_TRUE(composers.finishMessage(MessageComposeResult::Sent));
+    EXPECT_EQ(screen->results.back(), MessageComposeResult::Failed);
 }
 
 }  // namespace

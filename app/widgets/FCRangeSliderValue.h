@@ -1,0 +1,4 @@
+#pragma once
+#include "app/widgets/ZVRangeSliderValue.h"
+
+using _FCRangeSliderValue = _ZVRangeSliderValue;

@@ -1,0 +1,4 @@
+// The shared views register nothing with the shell: screens make them directly.
+class ZVInstaller;
+
+void zvInstallWidgets(ZVInstaller&) {}
