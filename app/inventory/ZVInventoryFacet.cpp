@@ -2,8 +2,21 @@
 
 #include "os/text/Text.h"
 
+namespace {
+
+bool isAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
 bool operator==(const ZVInventoryFacet& a, const ZVInventoryFacet& b) {
-    return os::text::canonicallyEqual(a.name(), b.name());
+    const std::string left = a.name(), right = b.name();
+    if (left == right) return true;
+    if (isAscii(left) && isAscii(right)) return false;  // ASCII texts are their own canonical form
+    return os::text::canonicallyEqual(left, right);
 }
 
 bool ZVInventoryFacet::isEqual(const os::Object& other) const {
