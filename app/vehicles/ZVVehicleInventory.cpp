@@ -1,6 +1,9 @@
 #include "app/vehicles/ZVVehicleInventory.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "app/core/ZCTextUtil.h"
@@ -16,12 +19,37 @@
 #include "os/text/NumberFormatter.h"
 #include "os/text/RegularExpression.h"
 #include "os/text/Text.h"
+#include "os/text/TimeZone.h"
 
 namespace {
 
 // Service numbers are read in the fixed US locale whatever the device's (decimal with grouping,
 // 2 fraction digits).
+// The common plain form ("23995", "-5", "21000.75": digits, at most 2 of them after one point)
+// without the formatter; it reads the same number the formatter would.
+std::optional<double> plainServiceNumber(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::size_t digits = 0, point = std::string_view::npos;
+    for (std::size_t j = i; j < text.size(); ++j) {
+        char c = text[j];
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.' && point == std::string_view::npos && j > i) point = j;
+        else return std::nullopt;
+    }
+    if (digits == 0 || digits > 15 || (point != std::string_view::npos && (point + 1 == text.size() || text.size() - point - 1 > 2)))
+        return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 std::optional<double> serviceNumber(const ZVVehicleInventory::Text& text) {
+    if (!text) return std::nullopt;
+    if (auto plain = plainServiceNumber(*text)) return plain;
+    bool asciiWithoutDigits = true;  // "N/A", "": no number to read
+    for (unsigned char c : *text) asciiWithoutDigits = asciiWithoutDigits && c < 0x80 && !(c >= '0' && c <= '9');
+    if (asciiWithoutDigits) return std::nullopt;
     static const os::Ref<os::NumberFormatter> formatter = [] {
         auto f = os::make<os::NumberFormatter>();
         f->setLocale(os::Locale("en_US"));
@@ -44,9 +72,16 @@ std::optional<os::Date> serviceDay(const std::string& text) {
         f->setDateFormat("yyyy-MM-dd");
         return f;
     }();
+    // Replies repeat a few expiry days many times: each text is read once per time zone.
     static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::optional<os::Date>> cache;
     std::lock_guard lock(mutex);
-    return formatter->dateFromString(text);
+    auto key = std::make_pair(os::TimeZone::defaultTimeZone().name(), text);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto date = formatter->dateFromString(text);
+    if (cache.size() >= 256) cache.clear();
+    cache.emplace(std::move(key), date);
+    return date;
 }
 
 ZVVehicleInventory::Text mileageText(const ZVVehicleInventory::Text& text) {
@@ -60,6 +95,14 @@ ZVVehicleInventory::Text mileageText(const ZVVehicleInventory::Text& text) {
     static std::mutex mutex;
     auto number = serviceNumber(text);
     if (!number) return std::nullopt;
+    if (*number >= 0 && *number < 1e15 && *number == std::floor(*number)) {  // whole: group the digits
+        std::string digits = std::to_string(static_cast<long long>(*number)), grouped;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i && (digits.size() - i) % 3 == 0) grouped += ',';
+            grouped += digits[i];
+        }
+        return grouped;
+    }
     std::lock_guard lock(mutex);
     return formatter->stringFromNumber(*number);
 }
@@ -222,9 +265,29 @@ void ZVVehicleInventory::setPhotoList(std::optional<os::Array> v) {
     photos->setParentInventory(self<ZVVehicleInventory>());
 }
 
+namespace {
+
+// The start of the calendar day after the one that holds `date`, in the default time zone. Lists
+// hold many listings with a few expiry days, so each is worked out once per time zone.
+os::Date startOfNextDay(os::Date date) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, double>, os::Date> cache;
+    std::lock_guard lock(mutex);
+    auto key = std::make_pair(os::TimeZone::defaultTimeZone().name(), date.secondsSince1970);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    os::Calendar calendar;
+    os::Date next = calendar.dateByAddingDays(calendar.startOfDay(date), 1);
+    if (cache.size() >= 256) cache.clear();
+    cache.emplace(std::move(key), next);
+    return next;
+}
+
+}  // namespace
+
 bool ZVVehicleInventory::isPriceGuaranteed() const {
     if (!guaranteed_ || static_cast<long long>(*guaranteed_) <= 0 || !guaranteedPriceExpiration_) return false;
-    return os::Calendar().compareDays(*guaranteedPriceExpiration_, os::Date{os::Clock::now()}) >= 0;
+    // Today is not past the expiry day.
+    return os::Clock::now() < startOfNextDay(*guaranteedPriceExpiration_).secondsSince1970;
 }
 
 std::optional<double> ZVVehicleInventory::actualPrice() const { return isNew() ? msrp_ : usedPrice_; }
