@@ -1,5 +1,9 @@
-// Subsystem 3's data layer adds no assembly, scene or shell service yet: its repositories are
-// reached through their shared instances.
-class ZVInstaller;
+// Subsystem 3 gives the shell its location and ZIP service and the "zipController" component.
+#include "app/shell/ZVInstaller.h"
+#include "app/vehicles/ZVShellLocationProvider.h"
+#include "app/vehicles/ZVVehiclesAssembly.h"
 
-void zvInstallVehicles(ZVInstaller&) {}
+void zvInstallVehicles(ZVInstaller& installer) {
+    installer.addAssembly([](ZVIdiom) -> os::Ref<os::kit::Assembly> { return os::make<ZVVehiclesAssembly>(); });
+    installer.provide<ZVShellLocation>(std::make_shared<ZVShellLocationProvider>());
+}
