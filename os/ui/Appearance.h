@@ -51,6 +51,13 @@ public:
         a.matchesContainer_.push_back([](const Responder& r) { return dynamic_cast<const C*>(&r) != nullptr; });
         return a;
     }
+    // The same by class name (the unqualified C++ name), for a container class this code cannot see.
+    Appearance whenContainedInClassNamed(const std::string& name) const {
+        Appearance a = *this;
+        a.containers_.push_back(name);
+        a.matchesContainer_.push_back([name](const Responder& r) { return r.className() == name; });
+        return a;
+    }
 
     const Appearance& set(std::string property, AppearanceValue value, unsigned state = 0, int metrics = 0) const;
 
