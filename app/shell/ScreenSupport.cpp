@@ -4,6 +4,8 @@
 #include "app/shell/ZCTrackingService.h"
 #include "kits/logging/Logging.h"
 #include "os/storage/Bundle.h"
+#include "os/ui/Label.h"
+#include "os/ui/TableViewCell.h"
 
 namespace zvshell {
 
@@ -45,5 +47,37 @@ std::optional<std::string> textSetting(const char* key) {
 }
 
 std::string bundleVersionText() { return bundleText("CFBundleShortVersionString") + "." + bundleText("CFBundleVersion"); }
+
+void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type) {
+    if (!cell) return;
+    cell->setAccessoryType(type);
+    const char* mark = type == os::TableViewCellAccessoryType::Checkmark             ? "\u2713"
+                       : type == os::TableViewCellAccessoryType::DisclosureIndicator ? "\u203A"
+                                                                                      : nullptr;
+    if (!mark) {
+        cell->setAccessoryView(nullptr);
+        return;
+    }
+    auto label = os::make<os::Label>(os::Rect(0, 0, 18, 24));
+    label->setText(mark);
+    label->setFont(os::Font::boldSystemFont(type == os::TableViewCellAccessoryType::Checkmark ? 17 : 22));
+    label->setTextColor(type == os::TableViewCellAccessoryType::Checkmark ? os::Color::withRGBA(0, 122 / 255.0, 1, 1)
+                                                                          : os::Color::withWhite(0.7));
+    label->setTextAlignment(os::TextAlignment::Center);
+    cell->setAccessoryView(label);
+}
+
+os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable, double captionWidth) {
+    auto cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default);
+    if (captionWidth > 0) {
+        auto label = os::make<os::Label>(os::Rect(15, 0, captionWidth, 44));
+        label->setText(caption);
+        cell->contentView()->addSubview(label);
+    } else {
+        cell->textLabel()->setText(caption);
+    }
+    if (!selectable) cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
+    return cell;
+}
 
 }  // namespace zvshell

@@ -7,6 +7,10 @@
 #include "os/base/Value.h"
 
 class ZCTrackingName;
+namespace os {
+class TableViewCell;
+enum class TableViewCellAccessoryType;
+}  // namespace os
 
 namespace zvshell {
 
@@ -26,5 +30,11 @@ void setTid(const std::string& tid);
 std::optional<std::string> textSetting(const char* key);
 // "<CFBundleShortVersionString>.<CFBundleVersion>"; a missing value stands as "".
 std::string bundleVersionText();
+
+// Sets the cell's accessory type and a drawn view for it (check mark, disclosure chevron).
+void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type);
+// A static cell with its caption on the left in a label of its own (the cell's text label is
+// laid out by the cell and would overlap further subviews).
+os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable, double captionWidth = 0);
 
 }  // namespace zvshell

@@ -290,12 +290,7 @@ void ZHSettingsTableViewController::prepareForSegue(os::StoryboardSegue& segue, 
 
 namespace {
 
-os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable) {
-    auto cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default);
-    cell->textLabel()->setText(caption);
-    if (!selectable) cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
-    return cell;
-}
+using zvshell::captionCell;
 
 os::Ref<os::Label> valueLabel(double x, double width) {
     auto label = os::make<os::Label>(os::Rect(x, 0, width, 44));
@@ -360,8 +355,10 @@ void ZHSettingsTableViewController::registerScene() {
                  nearCell->contentView()->addSubview(toggle);
                  screen.setNearMeSwitch(toggle);
 
-                 auto radiusCell = captionCell("Search Radius (miles)", false);
-                 radiusCell->textLabel()->setFrame(os::Rect(15, 4, 300, 24));
+                 auto radiusCell = captionCell("", false);
+                 auto radiusCaption = os::make<os::Label>(os::Rect(15, 4, 300, 24));
+                 radiusCaption->setText("Search Radius (miles)");
+                 radiusCell->contentView()->addSubview(radiusCaption);
                  auto distance = os::make<os::Label>(os::Rect(width - 140, 4, 100, 24));
                  distance->setTextAlignment(os::TextAlignment::Right);
                  distance->setTextColor(os::Color::darkGray());
@@ -397,9 +394,11 @@ void ZHSettingsTableViewController::registerScene() {
                  for (const auto& page : kPages) {
                      auto cell = captionCell(page.title, true);
                      cell->setSelectionSegue(page.segue);
-                     cell->setAccessoryType(os::TableViewCellAccessoryType::DisclosureIndicator);
+                     zvshell::setAccessory(cell, os::TableViewCellAccessoryType::DisclosureIndicator);
                      sections[2].cells.push_back(cell);
                  }
+                 table->setSectionHeaderHeight(38);
+                 table->setAccessibilityLabel("Settings Table");
                  table->setStaticSections(std::move(sections));
                  screen.setTableView(table);
              },

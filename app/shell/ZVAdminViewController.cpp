@@ -51,7 +51,7 @@ const std::string& elementAt(const std::vector<std::string>& list, std::size_t i
 
 }  // namespace
 
-ZVAdminViewController::ZVAdminViewController() : os::TableViewController(os::TableViewStyle::Grouped) {}
+ZVAdminViewController::ZVAdminViewController() : os::TableViewController(os::TableViewStyle::Grouped) { setTitle("Admin"); }
 
 std::shared_ptr<os::AlertViewDelegate> ZVAdminViewController::alertDelegate() {
     return std::shared_ptr<os::AlertViewDelegate>(self<ZVAdminViewController>(), static_cast<os::AlertViewDelegate*>(this));
@@ -100,7 +100,7 @@ os::Ref<os::TableViewCell> ZVAdminViewController::tableViewCellForRowAtIndexPath
         std::string name = path.row >= 0 && path.row < static_cast<long>(names.size()) ? names[path.row] : "";
         cell->textLabel()->setText(name);
         bool selected = networkConfig_ && networkConfig_->selectedEnvironment() == name;
-        cell->setAccessoryType(selected ? os::TableViewCellAccessoryType::Checkmark : os::TableViewCellAccessoryType::None);
+        zvshell::setAccessory(cell, selected ? os::TableViewCellAccessoryType::Checkmark : os::TableViewCellAccessoryType::None);
     } else if (path.section == 2) {
         cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default, "SessionInfoCell");
         auto session = ZCSessionManager::sharedInstance();
@@ -263,7 +263,6 @@ void ZVAdminViewController::registerScene() {
          .view =
              [](os::ViewController& c) {
                  auto& screen = static_cast<ZVAdminViewController&>(c);
-                 screen.setTitle("Admin");
                  auto bounds = os::Device::currentDevice()->screenBounds();
                  double width = bounds.size.width;
                  auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Grouped);
@@ -274,15 +273,17 @@ void ZVAdminViewController::registerScene() {
                      };
                  };
 
-                 auto debugCell = plainCell("Location Debug Mode", false);
+                 auto debugCell = plainCell("", false);
+                 auto debugCaption = os::make<os::Label>(os::Rect(15, 4, width - 100, 24));
+                 debugCaption->setText("Location Debug Mode");
+                 debugCell->contentView()->addSubview(debugCaption);
                  auto debugSwitch = os::make<os::Switch>(os::Rect(width - 71, 6, 51, 31));
                  debugSwitch->setAccessibilityLabel("Location Debug Mode");
                  debugSwitch->addTarget(&screen, action(&ZVAdminViewController::toggleLocationDebugMode),
                                         os::ControlEventValueChanged);
                  debugCell->contentView()->addSubview(debugSwitch);
                  screen.setLocationDebugSwitch(debugSwitch);
-                 debugCell->textLabel()->setFrame(os::Rect(15, 4, width - 100, 22));
-                 auto output = os::make<os::Label>(os::Rect(15, 26, width - 100, 18));
+                 auto output = os::make<os::Label>(os::Rect(15, 28, width - 100, 18));
                  output->setFont(os::Font::systemFont(12));
                  output->setTextColor(os::Color::darkGray());
                  debugCell->contentView()->addSubview(output);
@@ -305,18 +306,18 @@ void ZVAdminViewController::registerScene() {
 
                  auto configCell = plainCell("Remote Configuration");
                  configCell->setSelectionSegue(kConfigSegue);
-                 configCell->setAccessoryType(os::TableViewCellAccessoryType::DisclosureIndicator);
+                 zvshell::setAccessory(configCell, os::TableViewCellAccessoryType::DisclosureIndicator);
                  auto campaignsCell = plainCell("A/B Campaigns");
                  campaignsCell->setSelectionSegue(kCampaignsSegue);
-                 campaignsCell->setAccessoryType(os::TableViewCellAccessoryType::DisclosureIndicator);
+                 zvshell::setAccessory(campaignsCell, os::TableViewCellAccessoryType::DisclosureIndicator);
                  auto geofenceCell = plainCell("Show Geofences");
-                 geofenceCell->setAccessoryType(os::TableViewCellAccessoryType::DisclosureIndicator);
+                 zvshell::setAccessory(geofenceCell, os::TableViewCellAccessoryType::DisclosureIndicator);
 
                  std::vector<os::StaticTableSection> sections(6);
                  sections[0].headerTitle = "Environment";
                  sections[1].headerTitle = "Debug";
                  sections[1].cells = {debugCell, cachingCell, plainCell("Apply Changes")};
-                 sections[1].heights = {50, 44, 44};
+                 sections[1].heights = {52, 44, 44};
                  sections[2].headerTitle = "Analytics Session";
                  sections[3].headerTitle = "Location Simulation";
                  sections[4].headerTitle = "Diagnostics";
@@ -326,6 +327,8 @@ void ZVAdminViewController::registerScene() {
                  // Sections 0, 2 and 3 are filled in code; their row counts here are placeholders.
                  sections[2].cells = {plainCell(""), plainCell("")};
                  sections[3].cells = {plainCell("")};
+                 table->setSectionHeaderHeight(38);
+                 table->setAccessibilityLabel("Admin Table");
                  table->setStaticSections(std::move(sections));
                  screen.setTableView(table);
              },

@@ -1,5 +1,6 @@
 #include "app/shell/ZVCampaignsViewController.h"
 
+#include "app/shell/ScreenSupport.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "os/device/Device.h"
 #include "os/ui/ActivityIndicatorView.h"
@@ -8,6 +9,8 @@
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableViewCell.h"
+
+ZVCampaignsViewController::ZVCampaignsViewController() { setTitle("A/B Campaigns"); }
 
 void ZVCampaignsViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
@@ -48,7 +51,7 @@ os::Ref<os::TableViewCell> ZVCampaignsViewController::tableViewCellForRowAtIndex
     std::string recipe = path.row >= 0 && path.row < static_cast<long>(recipes.size()) ? recipes[path.row] : "";
     cell->textLabel()->setText(recipe);
     bool assigned = test && test->assignedRecipe() == recipe;
-    cell->setAccessoryType(assigned ? os::TableViewCellAccessoryType::Checkmark : os::TableViewCellAccessoryType::None);
+    zvshell::setAccessory(cell, assigned ? os::TableViewCellAccessoryType::Checkmark : os::TableViewCellAccessoryType::None);
     cell->setTag(path.row);
     return cell;
 }
@@ -75,12 +78,12 @@ void ZVCampaignsViewController::registerScene() {
          .view =
              [](os::ViewController& c) {
                  auto& screen = static_cast<ZVCampaignsViewController&>(c);
-                 screen.setTitle("A/B Campaigns");
                  auto bounds = os::Device::currentDevice()->screenBounds();
                  auto root = screen.makeRootView(bounds);
                  root->setBackgroundColor(os::Color::white());
                  screen.setView(root);
                  auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Grouped);
+                 table->setSectionHeaderHeight(38);
                  table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
                  auto self = std::static_pointer_cast<ZVCampaignsViewController>(screen.shared_from_this());
                  table->setDataSource(self);

@@ -18,6 +18,8 @@ class ZVCampaignsViewController : public os::ViewController,
 public:
     static constexpr const char* kCellIdentifier = "CampaignsCell";
 
+    ZVCampaignsViewController();
+
     long viewType = 0;
     os::Ref<os::TableView> campaignsTableView() const { return campaignsTableView_.lock(); }
     void setCampaignsTableView(const os::Ref<os::TableView>& v) { campaignsTableView_ = v; }

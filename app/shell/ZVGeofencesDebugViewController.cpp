@@ -47,7 +47,6 @@ void ZVGeofencesDebugViewController::registerScene() {
          .view =
              [](os::ViewController& c) {
                  auto& screen = static_cast<ZVGeofencesDebugViewController&>(c);
-                 screen.setTitle("Geofences");
                  auto bounds = os::Device::currentDevice()->screenBounds();
                  auto root = screen.makeRootView(bounds);
                  root->setBackgroundColor(os::Color::white());

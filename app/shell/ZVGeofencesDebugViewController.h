@@ -11,6 +11,8 @@ class TextView;
 
 class ZVGeofencesDebugViewController : public os::ViewController {
 public:
+    ZVGeofencesDebugViewController() { setTitle("Geofences"); }
+
     os::Ref<os::TextView> outputTextArea() const { return outputTextArea_.lock(); }
     void setOutputTextArea(const os::Ref<os::TextView>& v) { outputTextArea_ = v; }
 

@@ -189,6 +189,8 @@ void ZVIntroductionViewController::setupVideo() {
     text_->setTextColor(os::Color::white());
     text_->setFont(os::Font::fontWithName("HelveticaNeue-Bold", 18));
     text_->setNumberOfLines(2);
+    text_->setAdjustsFontSizeToFitWidth(true);
+    text_->setMinimumScaleFactor(0.75);
     text_->setText(kIntroText);
     text_->setAlpha(0);
     playerView->addSubview(text_);

@@ -10,7 +10,9 @@ class ZVRemoteConfigurationTableViewController : public os::TableViewController 
 public:
     static constexpr const char* kCellIdentifier = "RemoteConfigurationCell";
 
-    ZVRemoteConfigurationTableViewController() : os::TableViewController(os::TableViewStyle::Plain) {}
+    ZVRemoteConfigurationTableViewController() : os::TableViewController(os::TableViewStyle::Plain) {
+        setTitle("Remote Configuration");
+    }
 
     // The first read copies the application delegate's remote configuration (unwrapped); an
     // assignment replaces it and ends the lazy read.

@@ -63,7 +63,9 @@ ZVSettingsViewController::ZVSettingsViewController()
       zipCodeErrorTitle_("ZIP Code Required"),
       zipCodeErrorMessage_("Please enter a valid 5-digit ZIP code."),
       baseURL_(zvshell::textSetting(kAboutBaseSetting).value_or("")),
-      rangeSliderService_(os::make<ZVLogSliderService>(10, 3500)) {}
+      rangeSliderService_(os::make<ZVLogSliderService>(10, 3500)) {
+    setTitle("Settings");
+}
 
 ZVSettingsViewController::~ZVSettingsViewController() { stopObserving(); }
 
@@ -340,14 +342,7 @@ void ZVSettingsViewController::trackZipChange(bool valid) {
 // ---- Scene ----
 
 namespace {
-
-os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable) {
-    auto cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default);
-    cell->textLabel()->setText(caption);
-    if (!selectable) cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
-    return cell;
-}
-
+using zvshell::captionCell;
 }  // namespace
 
 void ZVSettingsViewController::registerScene() {
@@ -358,7 +353,6 @@ void ZVSettingsViewController::registerScene() {
          .view =
              [](os::ViewController& c) {
                  auto& screen = static_cast<ZVSettingsViewController&>(c);
-                 screen.setTitle("Settings");
                  auto bounds = os::Device::currentDevice()->screenBounds();
                  double width = bounds.size.width;
                  auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Grouped);
@@ -393,7 +387,10 @@ void ZVSettingsViewController::registerScene() {
                  switchCell->contentView()->addSubview(toggle);
                  screen.setCurrentLocationSwitch(toggle);
 
-                 auto radiusCell = captionCell("Search Radius", false);
+                 auto radiusCell = captionCell("", false);
+                 auto radiusCaption = os::make<os::Label>(os::Rect(15, 4, 140, 24));
+                 radiusCaption->setText("Search Radius");
+                 radiusCell->contentView()->addSubview(radiusCaption);
                  auto radius = os::make<os::Label>(os::Rect(150, 4, width - 170, 24));
                  radius->setTextAlignment(os::TextAlignment::Right);
                  radius->setTextColor(os::Color::darkGray());
@@ -409,7 +406,6 @@ void ZVSettingsViewController::registerScene() {
                      os::ControlEventValueChanged);
                  radiusCell->contentView()->addSubview(slider);
                  screen.setSearchRadiusSlider(slider);
-                 radiusCell->textLabel()->setFrame(os::Rect(15, 4, 140, 24));
 
                  auto versionCell = captionCell("Version", false);
                  auto version = os::make<os::Label>(os::Rect(110, 0, width - 130, 44));
@@ -429,6 +425,8 @@ void ZVSettingsViewController::registerScene() {
                  sections[3].cells = {captionCell("Visitor Agreement", true), captionCell("Privacy Statement", true),
                                       captionCell("Trademark Notice", true), captionCell("Copyright Notice", true)};
                  sections[4].cells = {versionCell};
+                 table->setSectionHeaderHeight(38);
+                 table->setAccessibilityLabel("Settings Table");
                  table->setStaticSections(std::move(sections));
                  screen.setTableView(table);
              },
