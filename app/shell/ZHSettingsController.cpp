@@ -44,9 +44,20 @@ void ZHSettingsController::viewDidLoad() {
     }
 }
 
+void ZHSettingsController::viewWillAppear(bool animated) {
+    os::ViewController::viewWillAppear(animated);
+    if (tableViewController_ && tableViewController_->isViewLoaded()) tableViewController_->viewWillAppear(animated);
+}
+
 void ZHSettingsController::viewDidAppear(bool animated) {
     os::ViewController::viewDidAppear(animated);
+    if (tableViewController_ && tableViewController_->isViewLoaded()) tableViewController_->viewDidAppear(animated);
     zvshell::track("other_settings", kEventTypePageEnter);
+}
+
+void ZHSettingsController::viewWillDisappear(bool animated) {
+    os::ViewController::viewWillDisappear(animated);
+    if (tableViewController_ && tableViewController_->isViewLoaded()) tableViewController_->viewWillDisappear(animated);
 }
 
 void ZHSettingsController::navBarPinched(const os::Ref<os::GestureRecognizer>&) {
