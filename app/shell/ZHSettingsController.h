@@ -33,6 +33,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Title on top, content below it, the table filling the content.
+    void viewDidLayoutSubviews() override;
     void navBarPinched(const os::Ref<os::GestureRecognizer>& recognizer);
     void adminDoneTapped();
     void willMoveToParentViewController(os::ViewController* parent) override;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/core/ZCSessionManager.h"
+#include "app/shell/ZCAdView.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVLogSetup.h"
@@ -13,6 +15,9 @@
 #include "os/host/ScenarioRunner.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/base/NotificationCenter.h"
+#include "os/ui/Window.h"
 
 void zvInstallShell(ZVInstaller& installer);
 
@@ -39,6 +44,7 @@ protected:
             os::testing::advance(0.6);
         }
         host->runUntilIdle();
+        window = host->keyWindow();
         const char* source = std::getenv("ZV_SOURCE_DIR");
         EXPECT_TRUE(source) << "ZV_SOURCE_DIR names the source tree";
         if (!source) return {};
@@ -54,6 +60,7 @@ protected:
     }
 
     os::testing::FixtureServer server;
+    os::Ref<os::Window> window;
 };
 
 }  // namespace
@@ -70,4 +77,19 @@ TEST_F(ShellScreensScenarioTest, TabletWalksSettingsAboutAndTheAdminSection) {
     EXPECT_EQ(snapshots.size(), 4u);
     for (const auto& s : snapshots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
     EXPECT_EQ(server.requestsTo("/about/index.app").size(), 1u);
+    // The root's banner is the real one, gated by the application delegate; it loads at the next
+    // page view.
+    os::testing::UIDriver ui(window);
+    auto banner = ui.find<ZCAdView>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->viewController(), window->rootViewController());
+    EXPECT_EQ(std::dynamic_pointer_cast<ZVAppDelegate>(banner->delegate()), ZVAppDelegate::sharedInstance());
+    EXPECT_EQ(ZVAppDelegate::sharedInstance()->adView(), banner);
+    os::NotificationCenter::defaultCenter()->post(ZCSessionManager::ZCSessionTrackerNotification(), nullptr,
+                                                  os::Dictionary{{"zvwpg", "finder"}});
+    os::testing::waitForIdle();
+    os::testing::runUntilIdle();
+    ASSERT_EQ(banner->internalAdView()->loads().size(), 1u);
+    EXPECT_EQ(banner->internalAdView()->loads()[0].adUnitID, "/1000001/app.landing");
+    EXPECT_EQ(banner->lastRequest()->extras().get("adname").stringValue(), "vbanner");
 }
