@@ -104,6 +104,13 @@ def main(out):
     png(f"{out}/SearchBarCancelButton.png", 24, 24, disc(24, grey, 10))
     png(f"{out}/SliderHandle.png", 28, 28, lambda x, y: (*white, cover(math.hypot(x - 14, y - 14) - 12) * 255)
         if math.hypot(x - 14, y - 14) < 11 else (*grey, cover(math.hypot(x - 14, y - 14) - 12) * 255))
+    def x_out(x, y):
+        r = math.hypot(x - 15, y - 15)
+        ring_a = cover(r - 14)
+        on_cross = min(abs((x - 15) - (y - 15)), abs((x - 15) + (y - 15))) < 2.2 and r < 8
+        rgb = white if (on_cross or r > 12) else (40, 40, 40)
+        return (*rgb, ring_a * 255)
+    png(f"{out}/X-Out.png", 30, 30, x_out)
     png(f"{out}/search-background.png", 8, 44, lambda x, y: (200 - y, 205 - y, 212 - y, 255))
 
 

@@ -32,16 +32,19 @@ void ZCCamoflageView::drawRect(os::Context& context, const os::Rect&) {
     if (!target) return;
     const auto pos = positionInTargetView();
     const auto b = bounds();
-    context.saveGState();
-    context.clipToRect(b);
-    context.setFillColor(target->backgroundColor().value_or(os::Color::clear()));
-    context.fillRect(os::Rect(-pos.origin.x, -pos.origin.y, target->bounds().size.width, target->bounds().size.height));
+    if (b.size.width <= 0 || b.size.height <= 0) return;
+    // Painted apart first, so that the fade takes alpha from this view's pixels only.
+    os::Context own(b.size, context.scale());
+    own.translateCTM(-b.origin.x, -b.origin.y);
+    own.clipToRect(b);
+    own.setFillColor(target->backgroundColor().value_or(os::Color::clear()));
+    own.fillRect(os::Rect(-pos.origin.x, -pos.origin.y, target->bounds().size.width, target->bounds().size.height));
     if (direction_ != 2) {
-        context.setBlendMode(os::BlendMode::DestinationIn);
+        own.setBlendMode(os::BlendMode::DestinationIn);
         os::Gradient fade({os::Color::withWhite(1, 1), os::Color::withWhite(1, 0)});
         const double x = b.midX();
-        if (direction_ == 1) context.drawLinearGradient(fade, {x, b.minY()}, {x, b.maxY()});
-        else context.drawLinearGradient(fade, {x, b.maxY()}, {x, b.minY()});
+        if (direction_ == 1) own.drawLinearGradient(fade, {x, b.minY()}, {x, b.maxY()});
+        else own.drawLinearGradient(fade, {x, b.maxY()}, {x, b.minY()});
     }
-    context.restoreGState();
+    if (auto image = own.makeImage()) context.drawImage(*image, b);
 }

@@ -105,7 +105,7 @@ public:
     virtual Ref<Window> window() const;
     // Adding a view that has another superview moves it; adding it to itself or a descendant is
     // ignored. Adding a subview again brings it to the front.
-    void addSubview(const Ref<View>& view);
+    virtual void addSubview(const Ref<View>& view);
     void insertSubviewAtIndex(const Ref<View>& view, long index);  // clamped into 0..count
     void insertSubviewBelow(const Ref<View>& view, const Ref<View>& sibling);
     void insertSubviewAbove(const Ref<View>& view, const Ref<View>& sibling);

@@ -61,8 +61,8 @@ TEST(Appearance, SliderThumbOnlyWhenTheImageExists) {
     for (bool registered : {false, true}) {
         os::Appearance::reset();
         os::ImageRegistry::reset();
-        if (registered) os::ImageRegistry::registerPlaceholder("SliderHandle", {28, 28});
-        if (auto handle = os::ImageRegistry::imageNamed("SliderHandle"))
+        if (registered) os::ImageRegistry::registerPlaceholder("TestOnlySliderHandle", {28, 28});
+        if (auto handle = os::ImageRegistry::imageNamed("TestOnlySliderHandle"))
             os::Appearance::forClass<os::Slider>().set("thumbImage", handle, os::ControlStateNormal);
         auto window = os::make<os::Window>(Rect(0, 0, 320, 480));
         auto slider = os::make<os::Slider>(Rect(0, 0, 200, 31));
