@@ -8,6 +8,8 @@
 #include "app/core/ZCSessionManager.h"
 #include "app/shell/ZCAdView.h"
 #include "app/shell/ZVAppDelegate.h"
+#include "app/shell/ZVCampaignsViewController.h"
+#include "app/shell/ZVNavigationRootViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVLogSetup.h"
 #include "backend/testing/FixtureServer.h"
@@ -70,6 +72,18 @@ TEST_F(ShellScreensScenarioTest, PhoneWalksSlidesSettingsALegalPageAdminAndLiveH
     EXPECT_EQ(snapshots.size(), 10u);
     for (const auto& s : snapshots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
     EXPECT_EQ(server.requestsTo("/about/privacy.app").size(), 1u);
+
+    // The campaigns screen's restart builds the interface again.
+    auto delegate = ZVAppDelegate::sharedInstance();
+    ASSERT_TRUE(delegate);
+    int runs = delegate->mainControllerRuns();
+    auto oldRoot = window->rootViewController();
+    os::make<ZVCampaignsViewController>()->restartApplication();
+    os::testing::waitForIdle();
+    os::testing::runUntilIdle();
+    EXPECT_EQ(delegate->mainControllerRuns(), runs + 1);
+    EXPECT_NE(window->rootViewController(), oldRoot);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVNavigationRootViewController>(window->rootViewController()));
 }
 
 TEST_F(ShellScreensScenarioTest, TabletWalksSettingsAboutAndTheAdminSection) {
