@@ -111,8 +111,9 @@ struct Transport::Impl {
     }
 
     static constexpr double kStayAwakeSeconds = 0.0005;
-    // With no transfer running the thread sleeps until woken (the limit only bounds a lost wake-up).
-    static constexpr long kIdleWaitMs = 60'000;
+    // With no transfer running the thread sleeps until woken; the limit bounds the cost of a
+    // wake-up lost to anything the handshake below does not cover (one look a second when idle).
+    static constexpr long kIdleWaitMs = 1'000;
     // Easy handles kept for reuse (their connections live in the multi handle).
     static constexpr std::size_t kPooledHandles = 16;
 

@@ -117,6 +117,8 @@ protected:
         ZVInstaller::shared().provide<ZVShellUserSession>(session);
     }
     void TearDown() override {
+        // Tracking events still queued reach the fixture's pixel and journal: let them land first.
+        os::testing::waitForIdle();
         os::AlertView::resetAll();
         ZCComponentFactory::resetDefaultFactory();
     }

@@ -87,6 +87,7 @@ protected:
         os::testing::runUntilIdle();
     }
     void TearDown() override {
+        os::testing::waitForIdle();  // queued tracking events reach the fixture's pixel first
         os::kit::ComponentFactory::setDefaultFactory(nullptr);
         os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
     }

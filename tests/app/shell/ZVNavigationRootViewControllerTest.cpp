@@ -107,7 +107,10 @@ protected:
         window->makeKeyAndVisible();
         os::testing::runUntilIdle();
     }
-    void TearDown() override { ZCComponentFactory::resetDefaultFactory(); }
+    void TearDown() override {
+        os::testing::waitForIdle();  // queued tracking events reach the fixture's pixel first
+        ZCComponentFactory::resetDefaultFactory();
+    }
     void settle() {
         os::kit::Animator::sharedInstance()->finishAllAnimations();
         os::ViewAnimation::completeAll();
