@@ -1,6 +1,9 @@
-// What the vehicle data gives the shell: the anonymous account session.
+// Subsystem 3 gives the shell the anonymous account session, its location and ZIP service and the
+// "zipController" component.
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellUserSession.h"
+#include "app/vehicles/ZVShellLocationProvider.h"
+#include "app/vehicles/ZVVehiclesAssembly.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
 #include "os/runtime/DispatchQueue.h"
 
@@ -26,4 +29,8 @@ public:
 
 }  // namespace
 
-void zvInstallVehicles(ZVInstaller& installer) { installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>()); }
+void zvInstallVehicles(ZVInstaller& installer) {
+    installer.addAssembly([](ZVIdiom) -> os::Ref<os::kit::Assembly> { return os::make<ZVVehiclesAssembly>(); });
+    installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
+    installer.provide<ZVShellLocation>(std::make_shared<ZVShellLocationProvider>());
+}
