@@ -68,6 +68,7 @@ void ZVRecentSearchesViewController::setRecentVehicles(std::vector<os::Ref<ZVVeh
 
 void ZVRecentSearchesViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
+    navigationItem()->setTitle("Recently Viewed");
     navigationItem()->setRightBarButtonItem(editButtonItem());
     double bottom = adView->frame().size.height;
     tableView->setContentInset(os::EdgeInsets{0, 0, bottom, 0});

@@ -1,6 +1,6 @@
 #include "app/selection/ZVStyleSelectionViewController.h"
 
-#include <algorithm>
+#include "os/base/Algorithm.h"
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/selection/ZVStyleTableViewCell.h"
@@ -67,7 +67,7 @@ void ZVStyleSelectionViewController::viewDidLoad() {
         for (const auto& trim : vehicle->trims())
             for (const auto& style : trim->styles()) styles_.push_back(style);
     // Equal prices keep their trim order.
-    std::stable_sort(styles_.begin(), styles_.end(), [](const os::Ref<ZVStyle>& a, const os::Ref<ZVStyle>& b) {
+    os::stableSort(styles_.begin(), styles_.end(), [](const os::Ref<ZVStyle>& a, const os::Ref<ZVStyle>& b) {
         return a->msrp() < b->msrp();
     });
 }

@@ -119,6 +119,7 @@ void ZVVehicleSelectionViewController::buildView() {
 void ZVVehicleSelectionViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
     view()->setAccessibilityLabel("Vehicle Selection View");
+    navigationItem()->setTitle("Research");
     auto me = std::dynamic_pointer_cast<ZVMMYTableViewControllerDelegate>(self());
     struct Setup { ZVMMYTableViewController* wheel; const char* title; const char* label; const char* name; };
     for (auto s : {Setup{makeTableController.get(), "Select Make", "Make List", "make"},
