@@ -11,7 +11,11 @@
 
 void ZVRecentSearchesViewController::registerScene() {
     os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVRecentSearchesViewController>(); };
+    scene.controller = [] {
+        auto controller = os::make<ZVRecentSearchesViewController>();
+        controller->setTitle("Recently Viewed");
+        return controller;
+    };
     scene.view = [](os::ViewController& c) { static_cast<ZVRecentSearchesViewController&>(c).buildView(); };
     scene.segues = {{.identifier = kOverviewSegue, .kind = os::SegueKind::Push, .destination = "VehicleOverviewViewController"}};
     os::Storyboard::registerScene("iPhone_Flexible", "RecentSearches", std::move(scene));
@@ -68,7 +72,6 @@ void ZVRecentSearchesViewController::setRecentVehicles(std::vector<os::Ref<ZVVeh
 
 void ZVRecentSearchesViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
-    navigationItem()->setTitle("Recently Viewed");
     navigationItem()->setRightBarButtonItem(editButtonItem());
     double bottom = adView->frame().size.height;
     tableView->setContentInset(os::EdgeInsets{0, 0, bottom, 0});

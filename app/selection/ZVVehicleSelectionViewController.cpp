@@ -30,7 +30,11 @@ os::Ref<os::TableView> wheelTable(const os::Rect& frame) {
 
 void ZVVehicleSelectionViewController::registerScenes() {
     os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVVehicleSelectionViewController>(); };
+    scene.controller = [] {
+        auto controller = os::make<ZVVehicleSelectionViewController>();
+        controller->setTitle("Research");
+        return controller;
+    };
     scene.objects = [](os::ViewController& c) {
         auto& s = static_cast<ZVVehicleSelectionViewController&>(c);
         s.makeTableController = os::make<ZVMMYTableViewController>();
@@ -119,7 +123,6 @@ void ZVVehicleSelectionViewController::buildView() {
 void ZVVehicleSelectionViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
     view()->setAccessibilityLabel("Vehicle Selection View");
-    navigationItem()->setTitle("Research");
     auto me = std::dynamic_pointer_cast<ZVMMYTableViewControllerDelegate>(self());
     struct Setup { ZVMMYTableViewController* wheel; const char* title; const char* label; const char* name; };
     for (auto s : {Setup{makeTableController.get(), "Select Make", "Make List", "make"},
