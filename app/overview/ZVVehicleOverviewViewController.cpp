@@ -353,6 +353,7 @@ void ZVVehicleOverviewViewController::buildView() {
         button->setTitleColorForState(os::Color::fromHex(0x0072BC), os::ControlStateNormal);
         button->setContentHorizontalAlignment(os::ContentHorizontalAlignment::Left);
         button->titleLabel()->setFont(os::Font::boldSystemFont(15));
+        button->setContentEdgeInsets(os::EdgeInsets{0, 12, 0, 12});
         button->layer()->setBorderWidth(0.5);
         button->layer()->setBorderColor(os::Color::fromHex(0xDDDDDD));
         segueOn(button, link.segue);

@@ -66,13 +66,18 @@ protected:
         }
     }
     // A vehicle of the catalogue with its styles loaded, as the submodel list hands it on.
-    os::Ref<ZVVehicle> loadedVehicle(std::int32_t state = 0) {
+    os::Ref<ZVVehicle> loadedVehicle(std::int32_t state = 0, const char* makeName = "Aurelia", const char* modelName = nullptr) {
         auto repository = ZVMakeModelYearRepository::sharedInstance();
         repository->loadAllMakesCancellationKey(nullptr, nullptr);
         settle();
         os::Ref<ZVModelYear> year;
-        for (const auto& y : repository->makeForMakeName("Aurelia")->models().at(0)->years())
-            if (y->publicationState() == state) year = y;
+        auto make = repository->makeForMakeName(makeName);
+        if (!make) return nullptr;
+        auto model = make->models().at(0);
+        for (const auto& m : make->models())
+            if (modelName && m->name() == std::optional<std::string>(modelName)) model = m;
+        for (const auto& y : model->years())
+            if (y->publicationState() == state && (!year || y->year() == 2015)) year = y;
         if (!year) return nullptr;
         repository->findSubmodelsForModelYearCallbackCancellationKey(year, [] {}, nullptr);
         settle();
@@ -163,10 +168,11 @@ TEST_F(ZVVehicleOverviewTest, WithoutAZipTheDialogHoldsTheStepUntilAZipIsAccepte
 
 TEST_F(ZVVehicleOverviewTest, ANewVehicleFillsEverySectionFromTheBackEnd) {
     setZip("62701");
-    auto vehicle = loadedVehicle(0);
+    auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
     ASSERT_TRUE(vehicle);
     auto overview = showOverview(vehicle);
-    EXPECT_EQ(overview->makeLabel->text(), "Aurelia");
+    EXPECT_EQ(overview->makeLabel->text(), "Brenholt");
+    EXPECT_FALSE(overview->inventoryCountsByTrim().empty());
     EXPECT_TRUE(overview->priceLoadingView->isHidden());
     auto deal = overview->estimatedDealAnchorPriceLabel->text();
     EXPECT_EQ(deal.rfind("$", 0), 0u) << deal;
@@ -178,7 +184,7 @@ TEST_F(ZVVehicleOverviewTest, ANewVehicleFillsEverySectionFromTheBackEnd) {
     long rows = overview->inventoryTableView->numberOfRowsInSection(1);
     EXPECT_EQ(rows, std::min<long>(3, static_cast<long>(overview->inventoryCountsByTrim().size())));
     EXPECT_EQ(overview->inventoryTableViewHeightConstraint->constant(), (rows > 0 ? 22 : 0) + rows * 80 + 142);
-    EXPECT_EQ(overview->dealerNameLabel->text(), "AURELIA DEALERS");
+    EXPECT_EQ(overview->dealerNameLabel->text().find("BRENHOLT"), 0u);
     EXPECT_EQ(overview->dealerTableViewHeightConstraint->constant(),
               static_cast<double>(overview->dealers()->dealers().size()) * 88);
     EXPECT_FALSE(overview->letterGradeLabel->text().empty());
