@@ -7,6 +7,7 @@
 #include "app/vehicles/ZCImageRepository.h"
 #include "app/vehicles/ZVMakeModelYearRepository.h"
 #include "app/vehicles/ZVVehicleRepository.h"
+#include "app/selection/ZVZipSelectionController.h"
 #include "app/vehicles/ZVZipController.h"
 #include "os/base/Log.h"
 #include "os/gfx/Font.h"
@@ -57,7 +58,10 @@ void ZVSubmodelViewController::buildView() {
 void ZVSubmodelViewController::awakeFromNib() {
     if (table) table->setAccessibilityLabel("Submodel List");
     locationService = ZVLocationService::sharedInstance();
-    zipSelectionController = ZVZipController::sharedInstance()->zipSelectionController();
+    auto dialog = os::make<ZVZipSelectionController>();
+    dialog->setNibName(std::string(ZVZipSelectionController::kNibName));
+    dialog->viewDidLoad();
+    zipSelectionController = dialog;
 }
 
 void ZVSubmodelViewController::setSelectedModelYear(const os::Ref<ZVModelYear>& modelYear) {

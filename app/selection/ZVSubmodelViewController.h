@@ -30,7 +30,7 @@ public:
     os::Ref<os::Label> errorLabel;
     os::Ref<os::TableView> table;
     os::Ref<ZVLocationService> locationService;
-    // The screen's ZIP dialog; by default the one the ZIP controller holds.
+    // The screen's own ZIP dialog.
     std::shared_ptr<ZVZipSelectionPrompt> zipSelectionController;
 
     void awakeFromNib() override;

@@ -40,6 +40,7 @@ void ZVVehicleSelectionViewController::registerScenes() {
         s.makeTableController = os::make<ZVMMYTableViewController>();
         s.modelTableController = os::make<ZVMMYTableViewController>();
         s.yearTableController = os::make<ZVMMYTableViewController>();
+        s.zipSelectionController = os::make<ZVZipSelectionController>();
     };
     scene.view = [](os::ViewController& c) { static_cast<ZVVehicleSelectionViewController&>(c).buildView(); };
     scene.segues = {{.identifier = kSubmodelSegue, .kind = os::SegueKind::Push, .destination = "Submodel"}};
@@ -134,6 +135,8 @@ void ZVVehicleSelectionViewController::viewDidLoad() {
         s.wheel->setSelectionAreaOffset(50);
         s.wheel->setTableName(s.name);
     }
+    zipSelectionController->setNibName(std::string(ZVZipSelectionController::kNibName));
+    zipSelectionController->viewDidLoad();
 }
 
 void ZVVehicleSelectionViewController::viewWillAppear(bool animated) {

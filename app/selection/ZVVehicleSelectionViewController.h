@@ -3,6 +3,7 @@
 // pushes the submodel list ("pushSubmodelSegue"). Scene "VehicleSearch" of the storyboard "iPhone".
 
 #include "app/selection/ZVMMYTableViewController.h"
+#include "app/selection/ZVZipSelectionController.h"
 #include "app/vehicles/ZVMake.h"
 #include "app/vehicles/ZVModel.h"
 #include "app/vehicles/ZVModelYear.h"
@@ -32,6 +33,8 @@ public:
     os::Ref<os::View> selectionView;
     os::Ref<os::View> lensView;
     os::Ref<os::View> backgroundColumn;
+    // A ZIP dialog the scene holds; the screen never shows it.
+    os::Ref<ZVZipSelectionController> zipSelectionController;
 
     const os::Ref<ZVMake>& selectedMake() const { return selectedMake_; }
     const os::Ref<ZVModel>& selectedModel() const { return selectedModel_; }

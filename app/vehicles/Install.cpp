@@ -1,10 +1,10 @@
-// Subsystem 3 gives the shell the anonymous account session, its location and ZIP service and the
-// "zipController" component.
+// What the vehicle data gives the shell: the location and ZIP service with the "zipController"
+// component, and the anonymous account session.
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellUserSession.h"
+#include "app/vehicles/ZCRemoteUserSession.h"
 #include "app/vehicles/ZVShellLocationProvider.h"
 #include "app/vehicles/ZVVehiclesAssembly.h"
-#include "app/vehicles/ZCRemoteUserSession.h"
 #include "os/runtime/DispatchQueue.h"
 
 namespace {
@@ -31,6 +31,6 @@ public:
 
 void zvInstallVehicles(ZVInstaller& installer) {
     installer.addAssembly([](ZVIdiom) -> os::Ref<os::kit::Assembly> { return os::make<ZVVehiclesAssembly>(); });
-    installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
     installer.provide<ZVShellLocation>(std::make_shared<ZVShellLocationProvider>());
+    installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
 }
