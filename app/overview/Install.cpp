@@ -1,5 +1,7 @@
-// Subsystem 8 gives the phone its vehicle overview, and placeholders for the research screens it
-// links to that later subsystems install.
+// Subsystem 8 gives the phone its vehicle overview with its incentives and features screens, and
+// placeholders for the research screens it links to that later subsystems install.
+#include "app/overview/ZVFeaturesViewController.h"
+#include "app/overview/ZVIncentiveViewController.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVPlaceholderViewController.h"
@@ -15,9 +17,8 @@ struct Placeholder {
 constexpr Placeholder kPlaceholders[] = {
     {"VehicleInventoryViewController", "For Sale Nearby"}, {"EditorialReviewController", "Zemvale Review"},
     {"PhotosAndVideosViewController", "Photos & Videos"},  {"ConsumerReviewsViewController", "Consumer Reviews"},
-    {"FeaturesViewController", "Features & Specs"},        {"DealerDetailViewController", "Dealer"},
-    {"SafetyRatingViewController", "Safety Ratings"},      {"LREViewController", "Cost of Ownership"},
-    {"IncentiveViewController", "Incentives & Rebates"},
+    {"DealerDetailViewController", "Dealer"},              {"SafetyRatingViewController", "Safety Ratings"},
+    {"LREViewController", "Cost of Ownership"},
 };
 
 }  // namespace
@@ -25,6 +26,8 @@ constexpr Placeholder kPlaceholders[] = {
 void zvInstallOverview(ZVInstaller& installer) {
     installer.addScenes([] {
         ZVVehicleOverviewViewController::registerScenes();
+        ZVIncentiveViewController::registerScene();
+        ZVFeaturesViewController::registerScene();
         for (const auto& p : kPlaceholders) {
             if (os::Storyboard::hasScene(ZVVehicleOverviewViewController::kStoryboard, p.scene)) continue;
             std::string scene = p.scene, title = p.title;

@@ -9,8 +9,9 @@
 #include "app/overview/ZVOverviewDealerTableViewCell.h"
 #include "app/overview/ZVOverviewEditorial.h"
 #include "app/overview/ZVOverviewInventoryTableViewCell.h"
-#include "app/overview/ZVOverviewPricing.h"
 #include "app/pricing/ZVPrice.h"
+#include "app/pricing/ZVPricingRepository.h"
+#include "app/pricing/ZVPricingRepository2.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/shell/ZCComponentFactory.h"
@@ -415,6 +416,8 @@ void ZVVehicleOverviewViewController::viewDidLoad() {
     inventoryTableViewHeightConstraint->setConstant(142);
     dealerTableViewHeightConstraint->setConstant(0);
     view()->setAccessibilityLabel("VehicleOverview");
+    // The research screens pushed from here show a short back button.
+    navigationItem()->setBackBarButtonItem(os::make<os::BarButtonItem>("Back", os::BarButtonItemStyle::Plain));
     trimNameButton->setTintColor(os::Color::withRGBA(0.113725, 0.666667, 0.988235, 1));
     syncUI();
     setupKeyboardAccessoryView();
@@ -513,15 +516,19 @@ void ZVVehicleOverviewViewController::syncStyleAndPrices() {
             });
         };
     };
-    auto pricing = ZVOverviewPricing::shared();
     if (vehicle_->publicationState() != 0) {
         msrpPricingView->setHidden(true);
         usedPricingView->setHidden(false);
-        if (current) pricing->calculateGRPWithCallbackAndCancellationKey(current, onMain(&ZVVehicleOverviewViewController::usedPriceReply), self());
+        if (current)
+            ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(
+                current, onMain(&ZVVehicleOverviewViewController::usedPriceReply), self());
     } else {
         msrpPricingView->setHidden(true);
         usedPricingView->setHidden(true);
-        if (current) pricing->loadEstimatedDealAnchorPriceFromStyle(current, onMain(&ZVVehicleOverviewViewController::estimateReply));
+        // A fresh repository for each request.
+        if (current)
+            ZVPricingRepository2::newInstance()->loadEstimatedDealAnchorPriceFromStyleCallback(
+                current, onMain(&ZVVehicleOverviewViewController::estimateReply));
     }
     if (!current) {
         // Nothing to price: every price reads "N/A" and the cover goes.
@@ -563,7 +570,7 @@ void ZVVehicleOverviewViewController::estimateReply(long run) {
     msrpLabel->setText(style && style->msrp() >= 1 ? priceText(static_cast<double>(style->msrp())) : "N/A");
     if (!style) return;
     std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    ZVOverviewPricing::shared()->calculateGRPWithCallbackAndCancellationKey(style, [weak, run] {
+    ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(style, [weak, run] {
         if (!weak.lock()) return;
         os::DispatchQueue::main()->async([weak, run] {
             if (auto s = weak.lock()) s->grpFallbackReply(run);
@@ -923,8 +930,8 @@ void ZVVehicleOverviewViewController::prepareForSegue(os::StoryboardSegue& segue
         }
         return;
     }
-    // The destinations of other subsystems are placeholders for now: they get their titles, and
-    // the tids are left as for the real screens.
+    // Destinations still to come from other subsystems are placeholders, which take only their
+    // titles.
     struct Row { const char* id; const char* title; const char* tid; };
     static const Row rows[] = {
         {"InventorySegue", "For Sale Nearby", "inventory_widget.see_all_inventory"},
@@ -941,6 +948,9 @@ void ZVVehicleOverviewViewController::prepareForSegue(os::StoryboardSegue& segue
     };
     for (const auto& row : rows) {
         if (id != row.id) continue;
+        // Every destination of the vehicle gets it before it loads.
+        if (id != "DealerDetailsSegue")
+            if (auto holder = std::dynamic_pointer_cast<ZVVehicleHolder>(destination)) holder->setVehicle(vehicle_);
         if (row.title) destination->setTitle(row.title);
         if (id == "DealerDetailsSegue" && selectedDealer_ && selectedDealer_->name()) destination->setTitle(*selectedDealer_->name());
         if (row.tid) trackingService()->setTid(row.tid);

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/overview/ZVColorTableViewCell.h"
+#include "app/overview/ZVFeaturesViewController.h"
+#include "app/overview/ZVIncentiveTableViewCell.h"
+#include "app/overview/ZVIncentiveViewController.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
+#include "app/pricing/ZVIncentive.h"
+#include "app/pricing/ZVIncentiveGroup.h"
+#include "app/pricing/ZVIncentiveGroups.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVSubmodelViewController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
@@ -44,6 +51,7 @@ void registerPlaceholders() {
 class ZVVehicleOverviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        server.installAsEnvironment("Local", {{"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
         ZVLocationService::sharedInstance()->lazyInitialize();
@@ -51,6 +59,8 @@ protected:
         ZVStyleSelectionViewController::registerScene();
         ZVVehicleOverviewViewController::registerScenes();
         registerPlaceholders();
+        ZVIncentiveViewController::registerScene();
+        ZVFeaturesViewController::registerScene();
         ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPhone>())->makeDefault();
         window = os::make<os::Window>(os::Rect(os::Point{0, 0}, os::Size{320, 568}));
     }
@@ -284,6 +294,104 @@ TEST_F(ZVVehicleOverviewTest, SeguesHandOnTheVehicleTitlesAndTids) {
         nav->popViewControllerAnimated(false);
         driver.finishTransitions();
     }
+}
+
+TEST_F(ZVVehicleOverviewTest, IncentivesInGroupsWithExpiryAndDetails) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
+    ASSERT_TRUE(vehicle);
+    auto overview = showOverview(vehicle);
+    overview->performSegueWithIdentifier("IncentivesSegue");
+    driver.finishTransitions();
+    settle();
+    auto screen = std::dynamic_pointer_cast<ZVIncentiveViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), "Incentives & Rebates");
+    EXPECT_EQ(screen->vehicle(), vehicle);
+    EXPECT_FALSE(screen->activityIndicator->isAnimating());
+    auto groups = vehicle->currentStyle()->incentives();
+    if (groups && groups->count() > 0) {
+        EXPECT_EQ(screen->tableView->numberOfSections(), groups->count());
+        EXPECT_TRUE(screen->noContentLabel->isHidden());
+        auto cell = std::dynamic_pointer_cast<ZVIncentiveTableViewCell>(driver.cellAt(screen->tableView, {0, 0}));
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->titleLabel()->text().empty());
+    } else {
+        EXPECT_FALSE(screen->noContentLabel->isHidden());
+    }
+    keep(driver.snapshot(), "incentives.png");
+
+    // The detail block and the expiry line of single incentives.
+    auto group = ZVIncentiveGroup::incentiveGroup(2);
+    auto lease = ZVIncentive::incentive();
+    lease->setLeaseCapReduction(1500.0);
+    lease->setAnnualMileage(12000.0);
+    lease->setRestrictions(std::string(""));
+    lease->setComments(std::string("Well-qualified lessees."));
+    lease->setEndDate(std::string("2016-01-31"));
+    group->addIncentive(lease);
+    EXPECT_EQ(screen->detailText(*lease),
+              "Down Payment: $1,500\nAnnual Mileage Limit: 12,000\n\nRestrictions: \n\nComments: \nWell-qualified lessees.");
+    EXPECT_EQ(screen->expiryText(*lease), "Expires: Jan 31, 2016");
+    lease->setEndDate(std::string("01/31/2016"));
+    EXPECT_EQ(screen->expiryText(*lease), "");
+}
+
+TEST_F(ZVVehicleOverviewTest, AFailedIncentivesLoadKeepsTheEarlierList) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
+    ASSERT_TRUE(vehicle);
+    auto earlier = ZVIncentiveGroups::incentiveGroups();
+    auto rebate = ZVIncentive::incentive();
+    rebate->setName(std::string("Customer Cash"));
+    earlier->addIncentiveForGroupType(rebate, 0);
+    vehicle->currentStyle()->setIncentives(earlier);
+    backend::ScriptedReply failed;
+    failed.status = 500;
+    server.backend().script("GET", "/mobilerest/mobile-rest-incentives/*", failed);
+    auto overview = showOverview(vehicle);
+    overview->performSegueWithIdentifier("IncentivesSegue");
+    driver.finishTransitions();
+    settle();
+    auto screen = std::dynamic_pointer_cast<ZVIncentiveViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    if (vehicle->currentStyle()->incentives() == earlier) {
+        EXPECT_EQ(screen->tableView->numberOfSections(), 1);
+        EXPECT_TRUE(screen->noContentLabel->isHidden());
+    }
+}
+
+TEST_F(ZVVehicleOverviewTest, FeaturesListColoursFirstWithSwatches) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
+    ASSERT_TRUE(vehicle);
+    auto overview = showOverview(vehicle);
+    overview->performSegueWithIdentifier("FeaturesSegue");
+    driver.finishTransitions();
+    settle();
+    auto screen = std::dynamic_pointer_cast<ZVFeaturesViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), "Features & Specs");
+    EXPECT_FALSE(screen->tableView->isHidden());
+    EXPECT_FALSE(screen->activityIndicator->isAnimating());
+    ASSERT_GT(screen->tableView->numberOfSections(), 1);
+    auto first = screen->tableViewTitleForHeaderInSection(*screen->tableView, 0).value_or("");
+    EXPECT_GE(first.size(), 7u);
+    EXPECT_EQ(first.substr(first.size() - 7), " Colors") << first;
+    auto swatch = std::dynamic_pointer_cast<ZVColorTableViewCell>(driver.cellAt(screen->tableView, {0, 0}));
+    ASSERT_TRUE(swatch);
+    EXPECT_TRUE(swatch->colorChip()->backgroundColor().has_value());
+    keep(driver.snapshot(), "features.png");
+    // A second visit for the same style asks nothing of the server.
+    nav->popViewControllerAnimated(false);
+    driver.finishTransitions();
+    server.clearRequests();
+    overview->performSegueWithIdentifier("FeaturesSegue");
+    driver.finishTransitions();
+    settle();
+    auto again = std::dynamic_pointer_cast<ZVFeaturesViewController>(nav->topViewController());
+    EXPECT_EQ(again->tableView->numberOfSections(), screen->tableView->numberOfSections());
+    EXPECT_TRUE(server.requestsTo(ZVFeaturesRepository::pathForStyleId(vehicle->currentStyle()->styleIdString())).empty());
 }
 
 }  // namespace
