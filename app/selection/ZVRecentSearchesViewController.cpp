@@ -13,7 +13,7 @@ void ZVRecentSearchesViewController::registerScene() {
     os::SceneDefinition scene;
     scene.controller = [] {
         auto controller = os::make<ZVRecentSearchesViewController>();
-        controller->setTitle("Recently Viewed");
+        controller->setTitle("Recent Searches");
         return controller;
     };
     scene.view = [](os::ViewController& c) { static_cast<ZVRecentSearchesViewController&>(c).buildView(); };
