@@ -32,8 +32,11 @@ for file in "$scenarios"/*.scenario; do
   rm -rf "$snapshots/$name"
   mkdir -p "$snapshots/$name"
   count=$((count + 1))
+  # A route beside the scenario (NAME.route) is played as the device's position.
+  route=()
+  [ -f "$scenarios/$name.route" ] && route=(--location "$scenarios/$name.route")
   if "$app" --headless --device "$device" --sandbox "$work/$name" --scenario "$file" \
-       --snapshot-dir "$snapshots/$name" > "$work/$name.log" 2>&1; then
+       --snapshot-dir "$snapshots/$name" "${route[@]}" > "$work/$name.log" 2>&1; then
     echo "ok   $name ($device), snapshots in $snapshots/$name"
   else
     echo "FAIL $name ($device):" >&2

@@ -1,0 +1,207 @@
+#include "app/overview/ZVIncentiveViewController.h"
+
+#include "app/core/NumberFormatterPrice.h"
+#include "app/pricing/ZVIncentive.h"
+#include "app/pricing/ZVIncentiveGroup.h"
+#include "app/pricing/ZVIncentiveGroups.h"
+#include "app/overview/ZVOverviewHeader.h"
+#include "app/selection/ZVTrackedVehicleAdapter.h"
+#include "app/shell/ZCTrackingEvent.h"
+#include "app/vehicles/ZVStyle.h"
+#include "os/base/NotificationCenter.h"
+#include "os/gfx/Font.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/text/Locale.h"
+#include "os/ui/Storyboard.h"
+
+void ZVIncentiveViewController::registerScene() {
+    os::SceneDefinition scene;
+    scene.controller = [] { return os::make<ZVIncentiveViewController>(); };
+    scene.view = [](os::ViewController& c) { static_cast<ZVIncentiveViewController&>(c).buildView(); };
+    os::Storyboard::registerScene("iPhone_Flexible", "IncentiveViewController", std::move(scene));
+}
+
+void ZVIncentiveViewController::buildView() {
+    auto bounds = os::Device::currentDevice()->screenBounds();
+    double W = bounds.size.width, H = bounds.size.height - 64;
+    auto root = makeRootView(os::Rect(os::Point{0, 0}, os::Size{W, H}));
+    root->setBackgroundColor(os::Color::white());
+    auto header = ZVOverviewHeader::make(W);
+    vehicleImage = header.vehicleImage;
+    modelNameLabel = header.modelNameLabel;
+    styleNameLabel = header.styleNameLabel;
+    root->addSubview(header.view);
+    double top = header.view->frame().size.height;
+    tableView = os::make<os::TableView>(os::Rect(os::Point{0, top}, os::Size{W, H - top}));
+    tableView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    tableView->registerPrototypeCell(ZVIncentiveTableViewCell::kReuseIdentifier, [W] { return ZVIncentiveTableViewCell::prototype(W); });
+    tableView->setTableFooterView(os::make<os::View>(os::Rect(os::Point{0, 0}, os::Size{W, 1})));
+    root->addSubview(tableView);
+    noContentLabel = os::make<os::Label>(os::Rect(os::Point{20, top + 30}, os::Size{W - 40, 60}));
+    noContentLabel->setText("There are no incentives or rebates for this style at your ZIP code.");
+    noContentLabel->setNumberOfLines(3);
+    noContentLabel->setTextAlignment(os::TextAlignment::Center);
+    noContentLabel->setFont(os::Font::systemFont(14));
+    noContentLabel->setTextColor(os::Color::fromHex(0x777777));
+    noContentLabel->setHidden(true);
+    root->addSubview(noContentLabel);
+    activityIndicator = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
+    activityIndicator->setCenter(os::Point{W / 2, top + 40});
+    root->addSubview(activityIndicator);
+    adView = os::make<os::View>(os::Rect(os::Point{0, H - 50}, os::Size{W, 50}));
+    adView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
+    adView->setBackgroundColor(os::Color::fromHex(0xF2F2F2));
+    root->addSubview(adView);
+    auto me = std::static_pointer_cast<ZVIncentiveViewController>(shared_from_this());
+    tableView->setDataSource(me);
+    tableView->setDelegate(me);
+    setView(root);
+}
+
+os::Ref<ZVIncentivesRepository> ZVIncentiveViewController::incentiveRepository() {
+    if (!incentiveRepository_) incentiveRepository_ = ZVIncentivesRepository::sharedInstance();
+    return incentiveRepository_;
+}
+
+os::Ref<ZCTrackingService> ZVIncentiveViewController::trackingService() {
+    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
+    return trackingService_;
+}
+
+void ZVIncentiveViewController::viewDidLoad() {
+    os::ViewController::viewDidLoad();
+    dateFormatter_ = os::make<os::DateFormatter>();
+    dateFormatter_->setTimeStyle(os::DateFormatter::Style::None);
+    dateFormatter_->setDateStyle(os::DateFormatter::Style::Medium);
+    // Dates from the service are read in the fixed POSIX locale; the device's zone stays.
+    dateParser_ = os::make<os::DateFormatter>();
+    dateParser_->setLocale(os::Locale::posix());
+    dateParser_->setDateFormat("yyyy-MM-dd");
+    numberFormatter_ = os::make<os::NumberFormatter>();
+    numberFormatter_->setNumberStyle(os::NumberFormatter::Style::Decimal);
+    tableView->setEstimatedRowHeight(100);
+    tableView->setContentInset(os::EdgeInsets{0, 0, adView->frame().size.height, 0});
+    auto style = vehicle_ ? vehicle_->currentStyle() : nullptr;
+    ZVOverviewHeader::fill(vehicle_, vehicleImage, modelNameLabel, styleNameLabel, shared_from_this());
+    if (!style) return;
+    activityIndicator->startAnimating();
+    std::weak_ptr<ZVIncentiveViewController> weak = std::static_pointer_cast<ZVIncentiveViewController>(shared_from_this());
+    incentiveRepository()->loadIncentivesForStyleWithCallbackAndCancellationKey(
+        style->styleIdString(),
+        [weak](bool success, os::Ref<ZVIncentiveGroups> groups) {
+            os::DispatchQueue::main()->async([weak, success, groups] {
+                auto s = weak.lock();
+                if (!s) return;
+                auto current = s->vehicle_ ? s->vehicle_->currentStyle() : nullptr;
+                // A failed load keeps what the style held; an empty success is stored as it came.
+                if (current && (success || groups)) current->setIncentives(groups);
+                s->activityIndicator->stopAnimating();
+                auto shown = current ? current->incentives() : nullptr;
+                if (shown && shown->count() >= 1) s->tableView->setTableFooterView(nullptr);
+                else if (success) s->noContentLabel->setHidden(false);
+                s->tableView->reloadData();
+            });
+        },
+        shared_from_this());
+}
+
+void ZVIncentiveViewController::viewWillAppear(bool animated) {
+    os::ViewController::viewWillAppear(animated);
+    trackScreen();
+}
+
+void ZVIncentiveViewController::trackScreen() {
+    os::Dictionary params;
+    if (auto style = vehicle_ ? vehicle_->currentStyle() : nullptr) params.set("style", os::Value(style->styleIdString()));
+    trackingService()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
+        kPageName, kEventTypePageEnter, ZVTrackedVehicleAdapter::wrap(vehicle_), nullptr, params));
+}
+
+long ZVIncentiveViewController::numberOfSectionsInTableView(os::TableView&) {
+    auto style = vehicle_ ? vehicle_->currentStyle() : nullptr;
+    return style && style->incentives() ? style->incentives()->count() : 0;
+}
+
+long ZVIncentiveViewController::tableViewNumberOfRowsInSection(os::TableView&, long section) {
+    auto style = vehicle_ ? vehicle_->currentStyle() : nullptr;
+    auto group = style && style->incentives() ? style->incentives()->incentiveGroupAtIndex(section) : nullptr;
+    return group ? group->count() : 0;
+}
+
+std::optional<std::string> ZVIncentiveViewController::tableViewTitleForHeaderInSection(os::TableView&, long section) {
+    auto style = vehicle_ ? vehicle_->currentStyle() : nullptr;
+    auto group = style && style->incentives() ? style->incentives()->incentiveGroupAtIndex(section) : nullptr;
+    return group ? group->title() : std::nullopt;
+}
+
+os::Ref<ZVIncentive> ZVIncentiveViewController::incentiveAt(const os::IndexPath& path) const {
+    auto style = vehicle_ ? vehicle_->currentStyle() : nullptr;
+    auto group = style && style->incentives() ? style->incentives()->incentiveGroupAtIndex(path.section) : nullptr;
+    return group ? group->incentiveAtIndex(path.row) : nullptr;
+}
+
+std::string ZVIncentiveViewController::expiryText(const ZVIncentive& incentive) {
+    if (!incentive.endDate()) return "";
+    auto date = dateParser_->dateFromString(*incentive.endDate());
+    if (!date) return "";
+    return "Expires: " + dateFormatter_->stringFromDate(*date);
+}
+
+std::string ZVIncentiveViewController::detailText(const ZVIncentive& incentive) {
+    std::string text;
+    auto money = [](std::optional<double> v) { return formatPrice(v).value_or(""); };
+    if (incentive.leaseCapReduction()) text += "Down Payment: " + money(incentive.leaseCapReduction()) + "\n";
+    if (incentive.securityDeposit()) text += "Security Deposit: " + money(incentive.securityDeposit()) + "\n";
+    if (incentive.leaseCashAmount()) text += "Lease Cash: " + money(incentive.leaseCashAmount()) + "\n";
+    if (incentive.annualMileage())
+        text += "Annual Mileage Limit: " + numberFormatter_->stringFromNumber(*incentive.annualMileage()) + "\n\n";
+    if (incentive.restrictions()) text += "Restrictions: \n" + *incentive.restrictions() + "\n";
+    auto parent = incentive.parent();
+    if (incentive.details() && !incentive.details()->empty() && parent && parent->type() == 4)
+        text += "Details: \n" + *incentive.details() + "\n";
+    else if (incentive.comments() && !incentive.comments()->empty())
+        text += "Comments: \n" + *incentive.comments();
+    return text;
+}
+
+void ZVIncentiveViewController::fill(ZVIncentiveTableViewCell& cell, const os::IndexPath& path) {
+    auto incentive = incentiveAt(path);
+    if (!incentive) return;
+    cell.titleLabel()->setText(incentive->title().value_or(""));
+    cell.expirationDetailLabel()->setText(expiryText(*incentive));
+    cell.additionalDetailLabel()->setText(detailText(*incentive));
+}
+
+os::Ref<os::TableViewCell> ZVIncentiveViewController::tableViewCellForRowAtIndexPath(os::TableView& table,
+                                                                                   const os::IndexPath& path) {
+    auto base = table.dequeueReusableCellWithIdentifier(ZVIncentiveTableViewCell::kReuseIdentifier);
+    auto cell = std::dynamic_pointer_cast<ZVIncentiveTableViewCell>(base);
+    if (!cell) return base ? base : os::make<os::TableViewCell>();
+    fill(*cell, path);
+    cell->layoutIfNeeded();
+    return cell;
+}
+
+std::optional<double> ZVIncentiveViewController::tableViewHeightForRowAtIndexPath(os::TableView& table,
+                                                                                 const os::IndexPath& path) {
+    // Rows are measured: a filled off-screen row's fitting height plus one point.
+    if (!sizingCell_) sizingCell_ = std::dynamic_pointer_cast<ZVIncentiveTableViewCell>(
+        table.dequeueReusableCellWithIdentifier(ZVIncentiveTableViewCell::kReuseIdentifier));
+    if (!sizingCell_) return 100.0;
+    sizingCell_->setFrame(os::Rect(os::Point{0, 0}, os::Size{table.frame().size.width, 100}));
+    fill(*sizingCell_, path);
+    return sizingCell_->fittingHeight() + 1;
+}
+
+void ZVIncentiveViewController::scrollViewWillBeginDragging(os::ScrollView&) {
+    os::NotificationCenter::defaultCenter()->post("ZV_SWIPE_NOTIFICATION", shared_from_this());
+}
+
+void ZVIncentiveViewController::tableViewWillDisplayHeaderViewForSection(os::TableView&, os::View& view, long) {
+    if (auto* header = dynamic_cast<os::TableViewHeaderFooterView*>(&view)) {
+        header->textLabel()->setFont(os::Font::boldSystemFont(13));
+        header->textLabel()->setTextColor(os::Color::fromHex(0x333333));
+        header->setNeedsLayout();
+        header->layoutIfNeeded();
+    }
+}
