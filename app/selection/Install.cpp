@@ -1,4 +1,13 @@
-// The selection screens of this folder: the drawer's advanced search and its result road.
+// Subsystem 7 hands the ZIP controller its ZIP dialog.
+#include "app/selection/ZVZipSelectionController.h"
 #include "app/shell/ZVInstaller.h"
+#include "app/vehicles/ZVZipController.h"
 
-void zvInstallSelection(ZVInstaller&) {}
+void zvInstallSelection(ZVInstaller& installer) {
+    installer.addScenes([] {
+        auto dialog = os::make<ZVZipSelectionController>();
+        dialog->setNibName(std::string(ZVZipSelectionController::kNibName));
+        dialog->viewDidLoad();
+        ZVZipController::sharedInstance()->setZipSelectionController(dialog);
+    });
+}
