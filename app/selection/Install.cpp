@@ -1,4 +1,9 @@
-// Subsystem 7 hands the ZIP controller its ZIP dialog.
+// Subsystem 7 hands the ZIP controller its ZIP dialog and registers the advanced search (the
+// drawer's "advancedSearchViewController" section) with its brand, model and model-year lists.
+#include "app/selection/ZVAdvancedSearchViewController.h"
+#include "app/selection/ZVSearchMakeController.h"
+#include "app/selection/ZVSearchModelController.h"
+#include "app/selection/ZVSearchModelYearController.h"
 #include "app/selection/ZVZipSelectionController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/vehicles/ZVZipController.h"
@@ -9,5 +14,11 @@ void zvInstallSelection(ZVInstaller& installer) {
         dialog->setNibName(std::string(ZVZipSelectionController::kNibName));
         dialog->viewDidLoad();
         ZVZipController::sharedInstance()->setZipSelectionController(dialog);
+    });
+    installer.addScenes([] {
+        ZVAdvancedSearchViewController::registerScene();
+        ZVSearchMakeController::registerScene();
+        ZVSearchModelController::registerScene();
+        ZVSearchModelYearController::registerScene();
     });
 }
