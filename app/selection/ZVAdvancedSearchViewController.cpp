@@ -12,6 +12,7 @@
 #include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/StoryboardSegue.h"
+#include "os/ui/TextField.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ void ZVAdvancedSearchViewController::buildView() {
 
     auto bar = os::make<os::SearchBar>(os::Rect(0, 0, 320, 44));
     bar->setPlaceholder("Make, model, year, type...");
-    bar->setAccessibilityLabel("Search");
+    bar->setAccessibilityLabel("Search Bar");
+    if (bar->searchField()) bar->searchField()->setAccessibilityLabel("Search");
     bar->setHidden(true);
     bar->setAutoresizingMask(os::AutoresizingFlexibleWidth);
 

@@ -54,10 +54,13 @@ os::Ref<os::View> ZVSearchListController::tableViewViewForHeaderInSection(os::Ta
     return header;
 }
 
-os::Ref<os::TableViewCell> ZVSearchListController::dequeueCell(os::TableView& table) {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
+os::Ref<os::TableViewCell> ZVSearchListController::dequeueCell(os::TableView& table, bool withDetail) {
+    // Rows without a detail text take the whole width.
+    std::string identifier = withDetail ? std::string(kCellIdentifier) + ".Detail" : std::string(kCellIdentifier);
+    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {
-        cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Value1, kCellIdentifier);
+        cell = os::make<os::TableViewCell>(withDetail ? os::TableViewCellStyle::Value1 : os::TableViewCellStyle::Default,
+                                           identifier);
         cell->setAccessoryType(os::TableViewCellAccessoryType::DisclosureIndicator);
     }
     return cell;

@@ -32,7 +32,7 @@ public:
     os::Ref<os::View> tableViewViewForHeaderInSection(os::TableView&, long section) override;
 
 protected:
-    os::Ref<os::TableViewCell> dequeueCell(os::TableView& table);
+    os::Ref<os::TableViewCell> dequeueCell(os::TableView& table, bool withDetail = false);
     // "adv_search_category_%lu" with the stack depth minus one.
     std::string pageName() const;
     virtual os::Dictionary trackingParameters() const { return {}; }

@@ -33,7 +33,6 @@ os::Ref<os::TableViewCell> ZVSearchMakeController::tableViewCellForRowAtIndexPat
     auto cell = dequeueCell(table);
     auto list = makes();
     cell->textLabel()->setText(path.row < static_cast<long>(list.size()) ? list[static_cast<std::size_t>(path.row)]->name() : "");
-    cell->detailTextLabel()->setText("");
     return cell;
 }
 

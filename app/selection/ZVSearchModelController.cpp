@@ -57,7 +57,6 @@ long ZVSearchModelController::tableViewNumberOfRowsInSection(os::TableView&, lon
 
 os::Ref<os::TableViewCell> ZVSearchModelController::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                  const os::IndexPath& path) {
-    auto cell = dequeueCell(table);
     std::string text, detail;
     if (path.section == 0 && path.row < static_cast<long>(topRows_.size())) {
         text = topRows_[static_cast<std::size_t>(path.row)];
@@ -71,8 +70,9 @@ os::Ref<os::TableViewCell> ZVSearchModelController::tableViewCellForRowAtIndexPa
                          : std::to_string(model->maxYear()) + " - " + std::to_string(model->minYear());
         }
     }
+    auto cell = dequeueCell(table, path.section != 0);
     cell->textLabel()->setText(text);
-    cell->detailTextLabel()->setText(detail);
+    if (path.section != 0) cell->detailTextLabel()->setText(detail);
     return cell;
 }
 

@@ -52,7 +52,6 @@ os::Ref<os::TableViewCell> ZVSearchModelYearController::tableViewCellForRowAtInd
                            ? std::to_string(years[static_cast<std::size_t>(path.row)]->year())
                            : std::string();
     cell->textLabel()->setText(text);
-    cell->detailTextLabel()->setText("");
     return cell;
 }
 

@@ -4,7 +4,15 @@
 #include "app/finder/model/ZHStyle.h"
 #include "app/vehicles/PublicationState.h"
 
-ZVStyleCell::ZVStyleCell() : os::TableViewCell(os::TableViewCellStyle::Default, kReuseIdentifier) {
+ZVStyleCell::ZVStyleCell() : os::TableViewCell(os::TableViewCellStyle::Default, kReuseIdentifier) {}
+
+os::Ref<ZVStyleCell> ZVStyleCell::create() {
+    auto cell = os::make<ZVStyleCell>();
+    cell->buildContents();
+    return cell;
+}
+
+void ZVStyleCell::buildContents() {
     setFrame(os::Rect(0, 0, 320, kHeight));
     auto content = contentView();
     auto image = os::make<os::ImageView>(os::Rect(8, 8, 100, 75));

@@ -15,6 +15,8 @@ public:
     static constexpr double kHeight = 92;
 
     ZVStyleCell();
+    // A row with its labels and image view.
+    static os::Ref<ZVStyleCell> create();
 
     os::Ref<ZHStyle> style() const { return style_.lock(); }
     void setStyle(const os::Ref<ZHStyle>& style);
@@ -33,6 +35,8 @@ public:
     std::string className() const override { return "ZVStyleCell"; }
 
 private:
+    void buildContents();
+
     os::Weak<ZHStyle> style_;
     os::Weak<os::Label> titleLabel_, publicationStateLabel_, priceLabel_, mpgLabel_, availableYearsLabel_;
     os::Weak<os::View> detailContainer_;

@@ -34,7 +34,7 @@ void ZVStyleListController::buildView(ZVStyleListController& c) {
     auto table = os::make<os::TableView>(root->bounds(), os::TableViewStyle::Plain);
     table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     table->setAccessibilityLabel("Styles");
-    table->registerPrototypeCell(ZVStyleCell::kReuseIdentifier, [] { return os::make<ZVStyleCell>(); });
+    table->registerPrototypeCell(ZVStyleCell::kReuseIdentifier, [] { return ZVStyleCell::create(); });
     root->addSubview(table);
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
     spinner->setCenter(os::Point(160, 160));
@@ -86,7 +86,7 @@ std::optional<double> ZVStyleListController::tableViewHeightForRowAtIndexPath(os
 os::Ref<os::TableViewCell> ZVStyleListController::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                const os::IndexPath& path) {
     auto cell = os::cast<ZVStyleCell>(table.dequeueReusableCellWithIdentifier(ZVStyleCell::kReuseIdentifier));
-    if (!cell) cell = os::make<ZVStyleCell>();
+    if (!cell) cell = ZVStyleCell::create();
     auto& list = styles();
     if (path.row < 0 || path.row >= static_cast<long>(list.size())) return cell;
     auto style = list[static_cast<std::size_t>(path.row)];
