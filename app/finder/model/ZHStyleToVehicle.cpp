@@ -14,7 +14,7 @@ os::Ref<ZVVehicle> ZHStyleToVehicle::getVehicleEquivalent(const ZHStyle& style) 
     v->setSubmodel(style.subModelIdentifier());
     auto photo = ZVVehicleMedia::vehicleMedia();
     if (style.photoURLPath() && !style.photoURLPath()->empty())
-        photo->addPathAndWidths({*style.photoURLPath()}, {std::nullopt});
+        photo->addPaths({*style.photoURLPath()});
     v->setPhoto(photo);
     return v;
 }
