@@ -249,6 +249,23 @@ std::optional<std::string> ZVAdvancedSearchViewController::tableViewTitleForHead
     return std::nullopt;
 }
 
+std::optional<double> ZVAdvancedSearchViewController::tableViewHeightForHeaderInSection(os::TableView& table, long section) {
+    return tableViewTitleForHeaderInSection(table, section) ? 28.0 : 0.0;
+}
+
+os::Ref<os::View> ZVAdvancedSearchViewController::tableViewViewForHeaderInSection(os::TableView& table, long section) {
+    auto title = tableViewTitleForHeaderInSection(table, section);
+    if (!title) return nullptr;
+    auto header = os::make<os::View>(os::Rect(0, 0, table.bounds().size.width, 28));
+    header->setBackgroundColor(os::Color::fromRGB255(247, 247, 247));
+    auto label = os::make<os::Label>(os::Rect(15, 4, header->bounds().size.width - 30, 20));
+    label->setFont(os::Font::boldSystemFont(14));
+    label->setTextColor(os::Color::fromHex(0x555555));
+    label->setText(*title);
+    header->addSubview(label);
+    return header;
+}
+
 os::Ref<os::TableViewCell> ZVAdvancedSearchViewController::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                         const os::IndexPath& path) {
     auto cell = table.dequeueReusableCellWithIdentifier(cellIdentifier_);

@@ -75,6 +75,9 @@ public:
     long numberOfSectionsInTableView(os::TableView&) override { return 2; }
     long tableViewNumberOfRowsInSection(os::TableView&, long section) override;
     std::optional<std::string> tableViewTitleForHeaderInSection(os::TableView&, long section) override;
+    // The titled header drawn as a flat bar with its title.
+    os::Ref<os::View> tableViewViewForHeaderInSection(os::TableView&, long section) override;
+    std::optional<double> tableViewHeightForHeaderInSection(os::TableView&, long section) override;
     os::Ref<os::TableViewCell> tableViewCellForRowAtIndexPath(os::TableView&, const os::IndexPath& path) override;
     void tableViewDidSelectRowAtIndexPath(os::TableView&, const os::IndexPath& path) override;
 
