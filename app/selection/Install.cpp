@@ -1,6 +1,8 @@
 // Subsystem 7 hands the ZIP controller its ZIP dialog and registers the advanced search (the
-// drawer's "advancedSearchViewController" section) with its brand, model and model-year lists.
+// drawer's "advancedSearchViewController" section) with its brand, model, model-year and facet
+// lists.
 #include "app/selection/ZVAdvancedSearchViewController.h"
+#include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchModelController.h"
 #include "app/selection/ZVSearchModelYearController.h"
@@ -18,6 +20,7 @@ void zvInstallSelection(ZVInstaller& installer) {
     installer.addScenes([] {
         ZVAdvancedSearchViewController::registerScene();
         ZVSearchMakeController::registerScene();
+        ZVSearchFacetController::registerScene();
         ZVSearchModelController::registerScene();
         ZVSearchModelYearController::registerScene();
     });

@@ -1,5 +1,6 @@
 #include "app/selection/ZVAdvancedSearchViewController.h"
 
+#include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchRepository.h"
 #include "app/selection/ZVSelectedFacetsHolder.h"
@@ -82,8 +83,7 @@ void ZVAdvancedSearchViewController::buildView() {
     feature->addTarget(this, [weak](const os::Ref<os::Control>&, const os::Event*) {
         if (auto s = weak.lock()) s->searchByFeature();
     }, os::ControlEventTouchUpInside);
-    // The type and feature lists come with the finder search screen; until it is there the two
-    // buttons are not offered.
+    // The type and feature buttons are offered when the facet list is there.
     bool facetList = os::Storyboard::hasScene(kStoryboard, kFacetScene);
     type->setHidden(!facetList);
     feature->setHidden(!facetList);
@@ -193,6 +193,13 @@ void ZVAdvancedSearchViewController::searchByFeature() {
 }
 
 void ZVAdvancedSearchViewController::prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender& sender) {
+    if (segue.identifier() == kFacetSegue) {
+        auto facets = os::cast<ZVSearchFacetController>(segue.destinationViewController());
+        auto button = os::senderAs<os::Button>(sender);
+        if (facets && button)
+            facets->setFilterByFacetTypes({button == searchByTypeButton() ? 1L : 2L});
+        return;
+    }
     if (segue.identifier() != kSearchResultSegue) return;
     auto finder = std::dynamic_pointer_cast<ZVSelectedFacetsHolder>(segue.destinationViewController());
     if (!finder || !sender.has_value()) return;
