@@ -1,6 +1,6 @@
-// Subsystem 7 hands the ZIP controller its ZIP dialog and registers the advanced search (the
-// drawer's "advancedSearchViewController" section) with its brand, model, model-year and facet
-// lists.
+// Subsystem 7 gives the ZIP controller its ZIP dialog, made when first asked for, and registers the
+// advanced search (the drawer's "advancedSearchViewController" section) with its brand, model,
+// model-year and facet lists.
 #include "app/selection/ZVAdvancedSearchViewController.h"
 #include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
@@ -11,11 +11,11 @@
 #include "app/vehicles/ZVZipController.h"
 
 void zvInstallSelection(ZVInstaller& installer) {
-    installer.addScenes([] {
+    ZVZipController::setZipSelectionControllerMaker([]() -> std::shared_ptr<ZVZipSelectionPrompt> {
         auto dialog = os::make<ZVZipSelectionController>();
         dialog->setNibName(std::string(ZVZipSelectionController::kNibName));
         dialog->viewDidLoad();
-        ZVZipController::sharedInstance()->setZipSelectionController(dialog);
+        return dialog;
     });
     installer.addScenes([] {
         ZVAdvancedSearchViewController::registerScene();

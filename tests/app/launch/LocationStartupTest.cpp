@@ -1,0 +1,112 @@
+// Start-up with the location and ZIP services installed: the phone on a dealer's lot finds its
+// ZIP code, region and nearest dealer.
+#include <gtest/gtest.h>
+
+#include "app/InstallList.h"
+#include "app/shell/ZCRemoteConfiguration.h"
+#include "app/shell/ZVAppDelegate.h"
+#include "app/shell/ZVInstaller.h"
+#include "app/shell/ZVLogSetup.h"
+#include "app/vehicles/ZVZipController.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/base/NotificationCenter.h"
+#include "os/device/Device.h"
+#include "os/device/LocationDriver.h"
+#include "os/host/HeadlessHost.h"
+#include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/TextField.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+class LocationStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        zvInstallAll(ZVInstaller::shared());
+        os::NotificationCenter::defaultCenter()->addObserver(
+            this, [this](const os::Notification&) { gateOpened = true; }, ZCRemoteConfiguration::ZCABTestLoadedNotification());
+    }
+    void TearDown() override {
+        os::NotificationCenter::defaultCenter()->removeObserver(this);
+        ZVLogSetup::detachLoggers();
+        os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
+    }
+    std::unique_ptr<os::HeadlessHost> launch(std::string device = "phone") {
+        delegate = os::make<ZVAppDelegate>();
+        os::HeadlessHost::Options options;
+        options.device = std::move(device);
+        auto host = std::make_unique<os::HeadlessHost>(delegate, options);
+        host->launch();
+        for (int i = 0; i < 200 && !gateOpened; ++i) {
+            os::testing::waitForIdle();
+            host->runUntilIdle();
+        }
+        os::testing::waitForIdle();
+        return host;
+    }
+
+    os::testing::FixtureServer server;
+    os::Ref<ZVAppDelegate> delegate;
+    bool gateOpened = false;
+};
+
+TEST_F(LocationStartupTest, ThePhoneOnADealersLotFindsItsNearestDealer) {
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    os::LocationDriver::moveTo(39.7935, -89.671);  // the lot of "Springfield Aurelia"
+    auto host = launch();
+    for (int i = 0; i < 20 && !ZVLocation::sharedInstance()->nearestDealer(); ++i) {
+        os::testing::advance(1);
+        os::testing::waitForIdle();
+    }
+    auto location = ZVLocation::sharedInstance();
+    EXPECT_EQ(location->zipCode(), std::optional<std::string>("62701"));
+    ASSERT_TRUE(location->region());
+    EXPECT_EQ(location->region()->city(), std::optional<std::string>("Springfield"));
+    ASSERT_TRUE(location->nearestDealer());
+    EXPECT_EQ(location->nearestDealer()->name(), std::optional<std::string>("Springfield Aurelia"));
+}
+
+TEST_F(LocationStartupTest, TheTabletWithLocationDeniedAsksForAZip) {
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
+    auto host = launch("tablet");
+    for (int i = 0; i < 10; ++i) {
+        os::testing::advance(0.5);
+        host->runUntilIdle();
+        os::testing::waitForIdle();
+    }
+    ASSERT_EQ(delegate->mainControllerRuns(), 1);
+    os::testing::UIDriver ui(host->keyWindow());
+    ui.layout();
+    auto field = os::cast<os::TextField>(ui.findByLabel("ZIP Code"));
+    ASSERT_TRUE(field) << "the ZIP dialog is on screen";
+    ASSERT_TRUE(ui.findByText("Done"));
+
+    // A ZIP the back end does not know keeps the dialog up; a good one is taken.
+    ui.type(field, "00000");
+    ui.tap(ui.findByText("Done"));
+    for (int i = 0; i < 5; ++i) {
+        os::testing::advance(0.5);
+        host->runUntilIdle();
+        os::testing::waitForIdle();
+    }
+    ui.layout();
+    EXPECT_TRUE(ui.findByLabel("ZIP Code"));
+    EXPECT_FALSE(ZVLocation::sharedInstance()->zipCode());
+    field = os::cast<os::TextField>(ui.findByLabel("ZIP Code"));
+    ASSERT_TRUE(field);
+    field->setText("");
+    ui.type(field, "62701");
+    ui.tap(ui.findByText("Done"));
+    for (int i = 0; i < 5; ++i) {
+        os::testing::advance(0.5);
+        host->runUntilIdle();
+        os::testing::waitForIdle();
+    }
+    EXPECT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
+    ui.layout();
+    EXPECT_FALSE(ui.findByLabel("ZIP Code"));
+}
+
+}  // namespace
