@@ -330,6 +330,23 @@ std::optional<std::string> ZVStylePickerController::tableViewTitleForHeaderInSec
     return trim ? trim->name() : std::nullopt;
 }
 
+std::optional<double> ZVStylePickerController::tableViewHeightForHeaderInSection(os::TableView& table, long section) {
+    return tableViewTitleForHeaderInSection(table, section) ? 24.0 : 0.0;
+}
+
+os::Ref<os::View> ZVStylePickerController::tableViewViewForHeaderInSection(os::TableView& table, long section) {
+    auto title = tableViewTitleForHeaderInSection(table, section);
+    if (!title) return nullptr;
+    auto header = os::make<os::View>(os::Rect(0, 0, table.bounds().size.width, 24));
+    header->setBackgroundColor(os::Color::withWhite(0.85));
+    auto label = os::make<os::Label>(os::Rect(15, 3, header->bounds().size.width - 30, 18));
+    label->setFont(os::Font::boldSystemFont(13));
+    label->setTextColor(os::Color::fromHex(0x555555));
+    label->setText(*title);
+    header->addSubview(label);
+    return header;
+}
+
 os::Ref<ZVStylePickerCell> ZVStylePickerController::loadCell() {
     // The loaded objects are held until the weak outlet is read.
     auto objects = os::Nib::nibWithName(kCellNib)->instantiateWithOwner(self<ZVStylePickerController>());

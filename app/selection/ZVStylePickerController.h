@@ -85,6 +85,9 @@ public:
     os::Ref<os::TableViewCell> tableViewCellForRowAtIndexPath(os::TableView&, const os::IndexPath& indexPath) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(os::TableView&, const os::IndexPath& indexPath) override;
     std::optional<std::string> tableViewTitleForHeaderInSection(os::TableView&, long section) override;
+    // The trim's name over its styles.
+    os::Ref<os::View> tableViewViewForHeaderInSection(os::TableView&, long section) override;
+    std::optional<double> tableViewHeightForHeaderInSection(os::TableView&, long section) override;
     void tableViewDidSelectRowAtIndexPath(os::TableView&, const os::IndexPath& indexPath) override;
     void scrollViewDidScroll(os::ScrollView& scrollView) override;
 
