@@ -1,8 +1,14 @@
-// Subsystem 7 gives the ZIP controller its ZIP dialog, made when first asked for, and the phone
-// its vehicle selection, submodel, style selection and recently viewed scenes.
+// Subsystem 7 gives the ZIP controller its ZIP dialog, made when first asked for, and the phone its
+// vehicle selection, submodel, style selection, recently viewed and advanced search scenes (the
+// drawer's sections), with the brand, model, model-year and facet lists.
 #include "app/selection/ZVRecentSearchesViewController.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
+#include "app/selection/ZVAdvancedSearchViewController.h"
+#include "app/selection/ZVSearchFacetController.h"
+#include "app/selection/ZVSearchMakeController.h"
+#include "app/selection/ZVSearchModelController.h"
+#include "app/selection/ZVSearchModelYearController.h"
 #include "app/selection/ZVZipSelectionController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/vehicles/ZVZipController.h"
@@ -18,5 +24,10 @@ void zvInstallSelection(ZVInstaller& installer) {
         ZVVehicleSelectionViewController::registerScenes();
         ZVStyleSelectionViewController::registerScene();
         ZVRecentSearchesViewController::registerScene();
+        ZVAdvancedSearchViewController::registerScene();
+        ZVSearchMakeController::registerScene();
+        ZVSearchFacetController::registerScene();
+        ZVSearchModelController::registerScene();
+        ZVSearchModelYearController::registerScene();
     });
 }

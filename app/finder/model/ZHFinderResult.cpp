@@ -1,0 +1,165 @@
+#include "app/finder/model/ZHFinderResult.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "app/vehicles/ZVJSONRead.h"
+#include "os/text/PercentEncoding.h"
+
+namespace {
+
+constexpr os::AsciiSet kUnreserved("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+long long integerOf(double v) { return static_cast<long long>(std::trunc(v)); }
+
+}  // namespace
+
+ZHFinderResult::ZHFinderResult(ZHFacetList selected) { setSelectedFacets(selected); }
+
+void ZHFinderResult::setSelectedFacets(const ZHFacetList& facets) {
+    selectedFacets_.clear();
+    for (const auto& f : facets) ZHFacetListAdd(selectedFacets_, f);
+}
+
+os::Ref<ZHFinderResult> ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(const os::Value& reply,
+                                                                                      const ZHFacetList& selected,
+                                                                                      bool facetsOnly) {
+    auto r = os::make<ZHFinderResult>(selected);
+    r->updateWithDictionaryFacetsOnly(reply, facetsOnly);
+    return r;
+}
+
+os::Ref<ZHFinderResult> ZHFinderResult::initWithDictionary(const os::Value& reply) {
+    auto r = os::make<ZHFinderResult>();
+    r->updateWithDictionaryFacetsOnly(reply, false);
+    return r;
+}
+
+std::string ZHFinderResult::queryStringForPlatformFacetsOnly(int idiom, bool facetsOnly) {
+    hasYearRange_ = false;
+    bool model = false;
+    std::vector<std::string> states;
+    std::string q;
+    for (const auto& f : selectedFacets_) {
+        if (!f) continue;
+        bool range = f->isRange();
+        if (f->facetType() == ZHFacetTypeModel) model = true;
+        if (f->facetType() == ZHFacetTypeYear && range && f->min() && f->max() &&
+            integerOf(*f->min()) != integerOf(*f->max()))
+            hasYearRange_ = true;
+        if (f->facetType() == ZHFacetTypeYear && !range) {
+            states.push_back(f->name());
+            continue;
+        }
+        if (!range) {
+            std::string value = f->facetType() == ZHFacetTypeModel ? f->fullName() : f->name();
+            q += f->parameterName() + "=" + os::percentEncode(value, kUnreserved) + "&";
+            continue;
+        }
+        if (f->min()) q += "min" + f->parameterName() + "=" + std::to_string(integerOf(*f->min())) + "&";
+        if (f->max() && integerOf(*f->max()) != static_cast<long long>(ZHFacet::kOpenPriceMaximum))
+            q += "max" + f->parameterName() + "=" + std::to_string(integerOf(*f->max())) + "&";
+    }
+    if (!states.empty()) {
+        q += "publicationState=";
+        for (std::size_t i = 0; i < states.size(); ++i) q += (i ? "," : "") + os::percentEncode(states[i], kUnreserved);
+        q += "&";
+    }
+    if (selectedFacets_.empty()) q += "publicationState=New&";
+    if (idiom != 1 && !facetsOnly && (hasYearRange_ || model)) q += "platform=iphone&";
+    q += std::string("facetsOnly=") + (facetsOnly ? "true" : "false") + "&";
+    return q;
+}
+
+void ZHFinderResult::updateWithDictionaryFacetsOnly(const os::Value& reply, bool facetsOnly) {
+    styles_.clear();
+    if (!reply.dictionary()) return;
+    if (!facetsOnly) {
+        bool isNew = false, isUsed = false, isCpo = false;
+        for (const auto& f : selectedFacets_) {
+            auto n = upper(f->name());
+            isNew |= n == "NEW";
+            isUsed |= n == "USED";
+            isCpo |= n == "CPO";
+        }
+        auto withState = [](const os::Value& object, std::int32_t state) {
+            auto s = ZHStyle::initWithDictionary(object);
+            s->setPublicationState(state);
+            return s;
+        };
+        if (const os::Array* styles = zvjson::array(reply, "styles")) {
+            for (const os::Value& object : *styles) {
+                if (!object.dictionary()) continue;
+                auto main = ZHStyle::initWithDictionary(object);
+                if (isCpo && isUsed)
+                    styles_.push_back(withState(object, 2));
+                else if (isCpo)
+                    main->setPublicationState(2);
+                if (main->publicationState() == 3) {
+                    if (isNew) main->setPublicationState(0);
+                    else if (isUsed) main->setPublicationState(1);
+                    else {
+                        main->setPublicationState(0);
+                        styles_.push_back(withState(object, 1));
+                    }
+                }
+                styles_.push_back(main);
+                if (const os::Value* others = zvjson::dictionary(object, "otherStyles")) {
+                    for (const auto& [key, other] : *others->dictionary()) {
+                        (void)key;
+                        if (!other.dictionary()) continue;
+                        hasYearRange_ = true;
+                        auto s = ZHStyle::initWithDictionary(other);
+                        if (isNew) s->setPublicationState(0);
+                        else if (isUsed) s->setPublicationState(1);
+                        else {
+                            s->setPublicationState(0);
+                            styles_.push_back(withState(other, 1));
+                        }
+                        styles_.push_back(s);
+                    }
+                }
+            }
+        }
+    }
+    FacetsByType facets;
+    const char* keys[] = {"facet-makes", "facet-types", "facet-features"};
+    for (int type = 0; type < 3; ++type)
+        if (auto names = zvjson::texts(reply, keys[type]))
+            for (const auto& n : *names) facets[type].push_back(ZHFacet::initWithFacetTypeName(type, n));
+    if (const os::Value* byMake = zvjson::dictionary(reply, "facet-models-by-make"))
+        for (const auto& [make, models] : *byMake->dictionary())
+            if (const os::Array* list = models.array())
+                for (const auto& m : *list)
+                    if (m.text())
+                        facets[ZHFacetTypeModel].push_back(
+                            ZHFacet::initWithFacetTypeNameDetailName(ZHFacetTypeModel, *m.text(), std::string(make)));
+    availableFacetsByType_ = std::move(facets);
+    if (reply.find("photoSrc")) photoSrc_ = zvjson::text(reply, "photoSrc");
+    if (const os::Array* selected = zvjson::array(reply, "selectedFacets")) {
+        ZHFacetList list;
+        for (const auto& d : *selected)
+            if (d.dictionary()) ZHFacetListAdd(list, ZHFacet::initWithDictionary(d));
+        selectedFacets_ = std::move(list);
+    }
+}
+
+std::string ZHFinderResult::title() const {
+    std::string t;
+    for (std::size_t i = 0; i < selectedFacets_.size(); ++i) t += (i ? "\n" : "") + selectedFacets_[i]->name();
+    return t;
+}
+
+os::Value ZHFinderResult::dictionaryValue() const {
+    os::Array facets;
+    for (const auto& f : selectedFacets_) facets.push_back(f->dictionaryValue());
+    os::Dictionary d;
+    d["selectedFacets"] = std::move(facets);
+    if (photoSrc_) d["photoSrc"] = *photoSrc_;
+    return d;
+}

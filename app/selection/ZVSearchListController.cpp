@@ -1,0 +1,67 @@
+#include "app/selection/ZVSearchListController.h"
+
+#include "app/shell/ZCTrackingEvent.h"
+#include "app/shell/ZCTrackingService.h"
+#include "os/ui/Label.h"
+#include "os/ui/NavigationController.h"
+
+void ZVSearchListController::buildView(ZVSearchListController& c, const std::string& label) {
+    auto root = c.makeRootView(os::Rect(0, 0, 320, 568));
+    root->setBackgroundColor(os::Color::white());
+    auto table = os::make<os::TableView>(root->bounds(), os::TableViewStyle::Plain);
+    table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    table->setAccessibilityLabel(label);
+    table->setRowHeight(44);
+    root->addSubview(table);
+    c.setView(root);
+    auto me = c.self<ZVSearchListController>();
+    table->setDataSource(me);
+    table->setDelegate(me);
+    c.tableView_ = table;
+}
+
+void ZVSearchListController::viewDidAppear(bool animated) {
+    os::ViewController::viewDidAppear(animated);
+    if (auto t = tableView()) t->reloadData();
+    ZCTrackingService::sharedInstance()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
+        ZCTrackingName(pageName()), kEventTypePageEnter, nullptr, nullptr, trackingParameters()));
+}
+
+std::string ZVSearchListController::pageName() const {
+    std::size_t depth = 0;
+    if (auto nav = navigationController()) depth = nav->viewControllers().size();
+    return "adv_search_category_" + std::to_string(depth > 0 ? depth - 1 : 0);
+}
+
+void ZVSearchListController::setTid(const std::string& tid) { ZCTrackingService::sharedInstance()->setTid(tid); }
+
+std::optional<double> ZVSearchListController::tableViewHeightForHeaderInSection(os::TableView&, long section) {
+    if (section == 0 || sectionTitles().empty()) return 0;
+    return kHeaderHeight;
+}
+
+os::Ref<os::View> ZVSearchListController::tableViewViewForHeaderInSection(os::TableView& table, long section) {
+    auto titles = sectionTitles();
+    if (section == 0 || titles.empty()) return nullptr;
+    auto header = os::make<os::View>(os::Rect(0, 0, view()->bounds().size.width, kHeaderHeight));
+    header->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
+    auto title = os::make<os::Label>(os::Rect(15, 4, header->bounds().size.width - 30, kHeaderHeight - 8));
+    title->setFont(os::Font::boldSystemFont(13));
+    title->setTextColor(os::Color::fromHex(0x555555));
+    bool hasRows = tableViewNumberOfRowsInSection(table, section) > 0;
+    title->setText(hasRows && section < static_cast<long>(titles.size()) ? titles[static_cast<std::size_t>(section)] : "");
+    header->addSubview(title);
+    return header;
+}
+
+os::Ref<os::TableViewCell> ZVSearchListController::dequeueCell(os::TableView& table, bool withDetail) {
+    // Rows without a detail text take the whole width.
+    std::string identifier = withDetail ? std::string(kCellIdentifier) + ".Detail" : std::string(kCellIdentifier);
+    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) {
+        cell = os::make<os::TableViewCell>(withDetail ? os::TableViewCellStyle::Value1 : os::TableViewCellStyle::Default,
+                                           identifier);
+        cell->setAccessoryType(os::TableViewCellAccessoryType::DisclosureIndicator);
+    }
+    return cell;
+}

@@ -1,0 +1,15 @@
+// The styles-and-facets reply and the stored finder result: read, queried and written back.
+#include "app/finder/model/ZHFinderResult.h"
+#include "fuzz/vehicles/FuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto value = fuzzJSON(data, size);
+    if (!value) return 0;
+    for (bool facetsOnly : {false, true}) {
+        auto r = ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(*value, {ZHFacet::usedCarOnlyFacet()}, facetsOnly);
+        (void)r->queryStringForPlatformFacetsOnly(0, facetsOnly);
+        for (const auto& s : r->styles()) (void)s->dictionaryValue();
+        (void)ZHFinderResult::initWithDictionary(r->dictionaryValue())->title();
+    }
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+#include "app/finder/model/ZHFacet.h"
+#include "app/finder/model/ZHFinderResult.h"
+#include "app/finder/model/ZHStyle.h"
+#include "app/finder/model/ZHStyleToVehicle.h"
+#include "app/vehicles/ZVVehicle.h"
+
+namespace {
+
+os::Ref<ZHFacet> model(const char* make, const char* name) {
+    return ZHFacet::initWithFacetTypeNameDetailName(ZHFacetTypeModel, name, std::string(make));
+}
+
+TEST(ZHFacetTest, NamesEqualityAndHash) {
+    auto f = model("Aurelia", "Varo");
+    EXPECT_EQ(f->fullName(), "Aurelia Varo");
+    EXPECT_EQ(f->formattedName(), "Aurelia+Varo");
+    EXPECT_EQ(f->normalizedName(), "aureliavaro");
+    EXPECT_EQ(f->headerName(), "Model");
+    EXPECT_EQ(f->parameterName(), "makeModels");
+    EXPECT_EQ(f->trackingName(), "Unknown");
+    EXPECT_FALSE(f->isEqual(*model("Brenholt", "Varo")));
+    EXPECT_FALSE(ZHFacet::initWithFacetTypeName(0, "X")->isEqual(*ZHFacet::initWithFacetTypeName(1, "X")));
+    // Equal facets hash alike, so sets and indexes find them.
+    auto copy = f->copy();
+    EXPECT_TRUE(f->isEqual(*copy));
+    EXPECT_EQ(f->hash(), copy->hash());
+    std::unordered_set<os::Ref<ZHFacet>, ZHFacetRefHash, ZHFacetRefEqual> set{f};
+    EXPECT_EQ(set.count(model("Aurelia", "Varo")), 1u);
+    EXPECT_EQ(ZHFacet::normalizedString("Mercedes-Benz"), "mercedesbenz");
+    EXPECT_EQ(ZHFacet::cpoCarOnlyFacet()->extendedName(), "Certified Pre-Owned");
+    EXPECT_EQ(ZHFacet::cpoCarOnlyFacet()->copy()->extendedName(), "Cpo");
+    EXPECT_EQ(ZHFacet::cpoCarOnlyFacet()->trackingValue(), "cpo");
+}
+
+TEST(ZHFacetTest, RangeNamesAndStoredForm) {
+    struct Case { std::int32_t type; std::optional<double> min, max; const char* name; } cases[] = {
+        {ZHFacetTypePrice, 10000, 80000, "$10k +"}, {ZHFacetTypePrice, 10000, 20000, "$10k - $20k"},
+        {ZHFacetTypePrice, 9999, 15500, "$9k - $15k"}, {ZHFacetTypeYear, 2015, 2015, "2015"},
+        {ZHFacetTypeYear, 2010, 2014, "2010 - 2014"}, {ZHFacetTypeYear, 2010, std::nullopt, "2010 +"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZHFacet::facetRangeWithFacetTypeMinMax(c.type, c.min, c.max)->name(), c.name) << c.name;
+    auto make = ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Aurelia");
+    auto stored = make->dictionaryValue();
+    EXPECT_EQ(stored.dictionary()->size(), 2u);
+    EXPECT_TRUE(ZHFacet::initWithDictionary(stored)->isEqual(*make));
+    // Wrong kinds read as absent.
+    auto odd = ZHFacet::initWithDictionary(os::Value(os::Dictionary{{"facetType", "5"}, {"name", 7}, {"min", "x"}}));
+    EXPECT_EQ(odd->facetType(), 0);
+    EXPECT_EQ(odd->name(), "");
+    EXPECT_FALSE(odd->min());
+}
+
+TEST(ZHFinderResultTest, QueryStrings) {
+    auto honda = ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Aurelia");
+    auto price = ZHFacet::facetRangeWithFacetTypeMinMax(ZHFacetTypePrice, 10000, 80000);
+    struct Case { ZHFacetList facets; int idiom; bool facetsOnly; const char* query; bool yearRange; } cases[] = {
+        {{}, 0, false, "publicationState=New&facetsOnly=false&", false},
+        {{ZHFacet::newCarOnlyFacet(), honda, model("Aurelia", "Varo"), price}, 0, false,
+         "make=Aurelia&makeModels=Aurelia%20Varo&minPrice=10000&publicationState=New&platform=iphone&facetsOnly=false&", false},
+        {{ZHFacet::newCarOnlyFacet(), honda, model("Aurelia", "Varo"), price}, 1, false,
+         "make=Aurelia&makeModels=Aurelia%20Varo&minPrice=10000&publicationState=New&facetsOnly=false&", false},
+        {{ZHFacet::usedCarOnlyFacet(), ZHFacet::cpoCarOnlyFacet()}, 0, true, "publicationState=Used,Cpo&facetsOnly=true&", false},
+        {{ZHFacet::facetRangeWithFacetTypeMinMax(ZHFacetTypeYear, 2015, 2015)}, 0, false,
+         "minYear=2015&maxYear=2015&facetsOnly=false&", false},
+        {{ZHFacet::facetRangeWithFacetTypeMinMax(ZHFacetTypeYear, 2012, 2015)}, 0, false,
+         "minYear=2012&maxYear=2015&platform=iphone&facetsOnly=false&", true},
+        {{ZHFacet::initWithFacetTypeName(ZHFacetTypeFeatures, "A&B/C")}, 0, false, "features=A%26B%2FC&facetsOnly=false&", false},
+    };
+    for (const auto& c : cases) {
+        ZHFinderResult result(c.facets);
+        EXPECT_EQ(result.queryStringForPlatformFacetsOnly(c.idiom, c.facetsOnly), c.query);
+        EXPECT_EQ(result.hasYearRange(), c.yearRange) << c.query;
+    }
+}
+
+TEST(ZHFinderResultTest, ReplyReading) {
+    os::Value style(os::Dictionary{{"styleId", 11}, {"make", "Aurelia"}, {"model", "Varo"}, {"year", 2015},
+                                   {"publicationState", "NEW_USED"}, {"msrp", 20000}, {"destination", 850}});
+    os::Value reply(os::Dictionary{{"styles", os::Array{style, os::Value(7)}},
+                                   {"facet-makes", os::Array{"Aurelia", os::Value(3)}},
+                                   {"facet-models-by-make", os::Dictionary{{"Aurelia", os::Array{"Varo"}}}},
+                                   {"facet-types", "not an array"}});
+    // Phone, no state chosen: a used twin, then the style as new.
+    auto r = ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(reply, {}, false);
+    ASSERT_EQ(r->styles().size(), 2u);
+    EXPECT_EQ(r->styles()[0]->publicationState(), 1);
+    EXPECT_EQ(r->styles()[1]->publicationState(), 0);
+    EXPECT_EQ(r->styles()[1]->displayPriceNumber(), 20850);
+    auto used = ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(reply, {ZHFacet::usedCarOnlyFacet()}, false);
+    ASSERT_EQ(used->styles().size(), 1u);
+    EXPECT_EQ(used->styles()[0]->publicationState(), 1);
+    const auto& facets = *r->availableFacetsByType();
+    EXPECT_EQ(facets[ZHFacetTypeMake].size(), 1u);
+    EXPECT_TRUE(facets[ZHFacetTypeType].empty());
+    ASSERT_EQ(facets[ZHFacetTypeModel].size(), 1u);
+    EXPECT_EQ(facets[ZHFacetTypeModel][0]->fullName(), "Aurelia Varo");
+    EXPECT_TRUE(facets[ZHFacetTypePrice].empty());
+    // Not an object at all: empty, no crash.
+    auto none = ZHFinderResult::initWithDictionary(os::Value(os::Array{}));
+    EXPECT_TRUE(none->styles().empty());
+}
+
+TEST(ZHStyleTest, DisplayValuesStoredFormAndComparators) {
+    auto a = ZHStyle::initWithDictionary(os::Value(os::Dictionary{
+        {"styleId", 1}, {"make", "Brenholt"}, {"model", "Harbor"}, {"year", 2014}, {"cityMpg", 0}, {"highwayMpg", 31},
+        {"usedGrp", 0}, {"publicationState", "USED"}, {"subModelIdentifier", "sedan"}, {"photoSrc", "/p.jpg"}}));
+    EXPECT_EQ(a->displayMpg(), std::optional<std::string>("- /31"));
+    EXPECT_EQ(a->displayPrice(), std::optional<std::string>("N/A"));
+    EXPECT_EQ(*a->dictionaryValue().dictionary(),
+              (os::Dictionary{{"styleId", 1}, {"subModelIdentifier", "sedan"}, {"publicationState", "USED"}}));
+    auto b = ZHStyle::initWithDictionary(os::Value(os::Dictionary{{"styleId", 2}, {"make", "aurelia"}, {"model", "varo"},
+                                                                  {"year", 2016}, {"msrp", 25000}, {"cityMpg", 22}}));
+    EXPECT_EQ(b->dictionaryValue().dictionary()->size(), 1u);  // no submodel identifier: the id alone
+    auto price = ZHStyle::comparatorOfType(4);
+    EXPECT_LT(price(b, a), 0);  // a has no price: last
+    EXPECT_GT(ZHStyle::comparatorOfType(0)(a, b), 0);  // A to Z, case-insensitive
+    EXPECT_LT(ZHStyle::comparatorOfType(2)(b, a), 0);  // newest first
+    EXPECT_LT(ZHStyle::comparatorOfType(5)(b, a), 0);  // a's city MPG 0 counts as missing
+    auto vehicle = ZHStyleToVehicle::sharedInstance()->getVehicleEquivalent(*a);
+    EXPECT_EQ(vehicle->make(), std::optional<std::string>("Brenholt"));
+    EXPECT_EQ(vehicle->year(), std::optional<std::string>("2014"));
+    EXPECT_EQ(vehicle->submodel(), std::optional<std::string>("sedan"));
+    EXPECT_EQ(vehicle->publicationState(), 1);
+    ASSERT_TRUE(vehicle->photo());
+    EXPECT_EQ(vehicle->photo()->assetPaths(), (std::vector<std::string>{"/p.jpg"}));
+}
+
+}  // namespace

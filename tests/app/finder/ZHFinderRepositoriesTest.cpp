@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/finder/model/ZHBaseFacetRepository.h"
+#include "app/finder/model/ZHFinderRepository.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/base/Singleton.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/storage/FileManager.h"
+#include "os/storage/Sandbox.h"
+#include "os/testing/Testing.h"
+
+namespace {
+
+const char* kBaseFacets = "/mobilerest/mobile-rest-model/basefacets";
+const char* kStylesAndFacets = "/mobilerest/mobile-rest-model/stylesandfacets";
+const char* kStyles = "/mobilerest/mobile-rest-model/styles";
+
+class FinderRepositoriesTest : public ::testing::Test {
+protected:
+    void SetUp() override { relaunch(); }
+    void TearDown() override { ZCNetworkConfiguration::setSharedConfiguration(nullptr); }
+    // A new process over the same sandbox and back end.
+    void relaunch() {
+        os::testing::waitForIdle();
+        os::resetAllSingletons();
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+    }
+    std::string path() const { return ZVDocument::documentsPathForFileName(ZVDocument::kBaseFacetsFileName); }
+    os::testing::FixtureServer server;
+};
+
+TEST_F(FinderRepositoriesTest, BaseFacetsAreDownloadedStoredAndReopened) {
+    int announced = 0;
+    bool offMain = false;
+    auto repo = ZHBaseFacetRepository::sharedInstance();
+    repo->addObserver(this, "baseFacets", [&](const std::string&, os::Object&) {
+        ++announced;
+        offMain |= !os::DispatchQueue::isMainThread();
+    });
+    os::testing::waitForIdle();
+    EXPECT_EQ(server.requestsTo(kBaseFacets).size(), 1u);
+    auto facets = repo->baseFacets();
+    ASSERT_TRUE(facets);
+    EXPECT_FALSE((*facets)[ZHFacetTypeMake].facets.empty());
+    ASSERT_TRUE((*facets)[ZHFacetTypeModel].isDictionary);
+    auto index = repo->baseFacetsByName();
+    EXPECT_TRUE(index.count("Aurelia Varo"));
+    EXPECT_TRUE(index.count("2015"));
+    EXPECT_TRUE(index.count("Cpo"));
+    EXPECT_TRUE(repo->baseFacetsLoaded());
+    EXPECT_GE(announced, 1);
+    EXPECT_FALSE(offMain);
+    repo->removeObserver(this);
+    // Saved without a delegate, so the next launch has the facets without a download.
+    ASSERT_TRUE(repo->flushAutosave() || os::FileManager::defaultManager()->fileExistsAtPath(path()));
+    os::testing::waitForIdle();
+    server.clearRequests();
+    relaunch();
+    auto again = ZHBaseFacetRepository::sharedInstance();
+    os::testing::waitForIdle();
+    EXPECT_TRUE(server.requestsTo(kBaseFacets).empty());
+    EXPECT_TRUE(again->baseFacetsByName().count("Aurelia Varo"));
+}
+
+TEST_F(FinderRepositoriesTest, BadRepliesAndFilesLeaveEmptyListsAndRetry) {
+    struct Case { const char* name; backend::ScriptedReply reply; } cases[] = {
+        {"500", {.status = 500}},
+        {"truncated", {.truncated = true}},
+        {"malformed", {.malformed = true}},
+        {"wrong shape", {.body = std::string("[1,2,3]")}},
+        {"wrong kinds", {.body = std::string(R"({"makes":{"a":1},"price":null,"makemodels":[1]})")}},
+    };
+    for (const auto& c : cases) {
+        server.backend().clearScripts();
+        server.backend().script("GET", kBaseFacets, c.reply);
+        os::FileManager::defaultManager()->removeItemAtPath(path());
+        relaunch();
+        auto repo = ZHBaseFacetRepository::sharedInstance();
+        os::testing::waitForIdle();
+        auto facets = repo->baseFacets();
+        if (facets)
+            for (const auto& entry : *facets) EXPECT_TRUE(entry.all().empty()) << c.name;
+        // The generated year and state facets are there all the same.
+        EXPECT_TRUE(repo->baseFacetsByName().count("Cpo")) << c.name;
+    }
+    // With nothing stored, a failed download retries every 5 s until it succeeds.
+    server.backend().clearScripts();
+    server.backend().script("GET", kBaseFacets, {.status = 503, .times = 1});
+    os::FileManager::defaultManager()->removeItemAtPath(path());
+    relaunch();
+    auto repo = ZHBaseFacetRepository::sharedInstance();
+    os::testing::waitForIdle();
+    server.clearRequests();
+    os::testing::advance(5.1);
+    os::testing::waitForIdle();
+    EXPECT_EQ(server.requestsTo(kBaseFacets).size(), 1u);
+    EXPECT_TRUE(repo->baseFacetsByName().count("Aurelia Varo"));
+    // A damaged file reads as a failed read and starts a download.
+    os::testing::waitForIdle();
+    { std::ofstream(path()) << "{\"makes\": [\"Aur"; }
+    server.clearRequests();
+    relaunch();
+    ZHBaseFacetRepository::sharedInstance();
+    os::testing::waitForIdle();
+    EXPECT_EQ(server.requestsTo(kBaseFacets).size(), 1u);
+}
+
+TEST_F(FinderRepositoriesTest, FinderQueryCancelsTheEarlierOne) {
+    auto repo = ZHFinderRepository::sharedInstance();
+    server.backend().script("GET", kStylesAndFacets, {.delay = std::chrono::milliseconds(300), .times = 1});
+    std::atomic<int> first{0}, second{0};
+    std::atomic<bool> offMain{false};
+    auto query = os::make<ZHFinderResult>(ZHFacetList{ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Aurelia")});
+    repo->finderResultWithResultCompletion(query, [&](os::Ref<ZHFinderResult>, std::optional<os::Error>) { ++first; });
+    repo->finderResultWithResultCompletion(query, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error> e) {
+        if (r && !e && !r->styles().empty()) ++second;
+        offMain = offMain || os::DispatchQueue::isMainThread();
+    });
+    os::testing::waitForIdle();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(offMain);
+    // A failed query reports its error.
+    server.backend().script("GET", kStylesAndFacets, {.status = 500, .times = 1});
+    std::optional<os::Error> failure;
+    repo->finderResultWithResultCompletion(query, [&](os::Ref<ZHFinderResult>, std::optional<os::Error> e) { failure = e; });
+    os::testing::waitForIdle();
+    EXPECT_TRUE(failure);
+}
+
+TEST_F(FinderRepositoriesTest, StylesReloadFromTheirStoredForm) {
+    auto repo = ZHFinderRepository::sharedInstance();
+    // Take real ids from a query first.
+    os::Ref<ZHFinderResult> result;
+    repo->finderResultWithResultCompletion(os::make<ZHFinderResult>(),
+                                           [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
+    os::testing::waitForIdle();
+    ASSERT_TRUE(result);
+    ASSERT_GE(result->styles().size(), 2u);
+    std::vector<os::Ref<ZHStyle>> stored{result->styles()[0], result->styles()[1]};
+    std::optional<std::vector<os::Ref<ZHStyle>>> styles;
+    bool onMain = false;
+    auto key = os::make<os::Object>();
+    repo->loadStylesKeyCallback(stored, key, [&](std::optional<std::vector<os::Ref<ZHStyle>>> s, std::optional<os::Error>) {
+        styles = s;
+        onMain = os::DispatchQueue::isMainThread();
+    });
+    os::testing::waitForIdle();
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->size(), 2u);
+    EXPECT_TRUE(onMain);
+    auto posted = server.requestsTo(kStyles);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_NE(posted[0].body.find("\"styleId\""), std::string::npos);
+    // Faults: the callback gets no styles and an error, never a crash.
+    for (auto reply : {backend::ScriptedReply{.status = 500}, backend::ScriptedReply{.truncated = true},
+                       backend::ScriptedReply{.body = std::string("{\"styles\": 3}")}}) {
+        server.backend().clearScripts();
+        server.backend().script("POST", kStyles, reply);
+        bool called = false;
+        repo->loadStylesKeyCallback(stored, key, [&](std::optional<std::vector<os::Ref<ZHStyle>>> s, std::optional<os::Error>) {
+            called = true;
+            EXPECT_TRUE(!s || s->empty());
+        });
+        os::testing::waitForIdle();
+        EXPECT_TRUE(called);
+    }
+}
+
+}  // namespace
