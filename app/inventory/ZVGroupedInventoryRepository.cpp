@@ -93,14 +93,17 @@ void ZVGroupedInventoryRepository::loadGroupedInventory(const os::Ref<ZVInventor
     if (query->isFaceting) parameters->set("facetCounts", "true");
     bool dealAnchor = inventoryFilterParameters(*parameters, *query);
     std::string url = path(*query, "/dealers/" + std::string(dealAnchor ? "da" : "newda") + "/list/");
+    // Read now: the reply thread must not read a query the main thread may be changing.
+    const bool faceting = query->isFaceting;
     urlSession_->getDataWithURLParametersCallback(
-        url, parameters, [query, callback = std::move(callback)](std::optional<os::Data> data, std::optional<os::Error>) {
+        url, parameters,
+        [faceting, callback = std::move(callback)](std::optional<os::Data> data, std::optional<os::Error>) {
             if (!callback) return;
             auto reply = replyObject(data);
             if (!reply) return callback(false, nullptr, std::nullopt);
             ZVGroupedStyleInventoryAssembler assembler;
             auto list = assembler.assembleGroupedDealerList(*reply);
-            callback(true, std::move(list), query->isFaceting ? assembler.assembleFacets(*reply) : ZVFacetDictionary{});
+            callback(true, std::move(list), faceting ? assembler.assembleFacets(*reply) : ZVFacetDictionary{});
         });
 }
 

@@ -123,11 +123,19 @@ void ZVSecondGoInventoryRepository::getInventoryPartialItems(const os::Ref<ZVInv
     url += "&make=" + encoded(*query->make) + "&model=" + encoded(*query->model);
     url += "&pageNumber=" + std::to_string(pageNumber) + "&pageSize=" + std::to_string(kPartialItemsPageSize);
     url += "&years=" + std::to_string(*query->year);
-    // The pending page keeps the repository, the query and the counts so far.
+    // The pending page keeps the repository, the counts so far and its own copy of the query
+    // (the next page is built on the reply thread while the screens may change theirs).
     auto self = this->self<ZVSecondGoInventoryRepository>();
+    auto pageQuery = query;
+    if (pageNumber == 1) {
+        pageQuery = os::make<ZVInventoryQuery>();
+        pageQuery->make = query->make;
+        pageQuery->model = query->model;
+        pageQuery->year = query->year;
+    }
     urlSession_->getDataWithURLParametersCallback(
         url, std::nullopt,
-        [self, query, pageNumber, facets = std::move(facets), callback = std::move(callback)](
+        [self, query = pageQuery, pageNumber, facets = std::move(facets), callback = std::move(callback)](
             std::optional<os::Data> data, std::optional<os::Error>) mutable {
             auto reply = replyObject(data);
             if (!reply) {
