@@ -56,7 +56,7 @@ os::Ref<ZVVehicleInventory> ZVGroupedStyleInventoryAssembler::assembleListing(co
     if (auto distance = text(item, "dealerDistance")) dealer->setDistance(os::leadingDouble(*distance));
     if (auto id = text(item, "franchiseId")) dealer->setDealerId(ZVDealerId(*id));
     dealer->setName(text(item, "dealerName"));
-    listing->dealer = dealer;
+    listing->setDealer(dealer);
     return listing;
 }
 

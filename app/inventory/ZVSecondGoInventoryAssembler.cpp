@@ -132,7 +132,7 @@ os::Ref<ZVVehicleInventoryList> ZVSecondGoInventoryAssembler::assembleSecondGoIn
         dealer->setName(text(item, "dealerName"));
         dealer->setPhoneNumber(text(item, "dealerTrackablePhone"));
         dealer->setSalesRating(text(item, "dealerRating"));
-        listing->dealer = dealer;
+        listing->setDealer(dealer);
         list->addInventory(listing);
     }
     return list;

@@ -23,6 +23,7 @@
 #include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/ActivityIndicatorView.h"
+#include "os/ui/Button.h"
 #include "os/ui/Label.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"

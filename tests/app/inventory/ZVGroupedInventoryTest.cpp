@@ -70,19 +70,19 @@ TEST(ZVGroupedStyleInventoryAssemblerTest, ListingFieldsPricesPhotoAndOwnDealers
     EXPECT_EQ(items[0]->shortStyleName(), std::optional<std::string>("EX 4dr"));
     EXPECT_EQ(items[0]->mileageNumber(), std::optional<std::string>("12,000"));
     EXPECT_EQ(items[0]->guaranteed(), 21000);
-    EXPECT_DOUBLE_EQ(*items[0]->dealer->distance(), 12.4);
-    EXPECT_EQ(items[0]->dealer->dealerId(), ZVDealerId("77"));
-    EXPECT_EQ(items[0]->dealer->name(), std::optional<std::string>("North"));
+    EXPECT_DOUBLE_EQ(*items[0]->dealer()->distance(), 12.4);
+    EXPECT_EQ(items[0]->dealer()->dealerId(), ZVDealerId("77"));
+    EXPECT_EQ(items[0]->dealer()->name(), std::optional<std::string>("North"));
     EXPECT_FALSE(items[1]->year);
     EXPECT_EQ(items[1]->enlargedUrl, std::optional<std::string>("http://h/p/a_175.jpg"));
-    EXPECT_EQ(items[1]->dealer->distance(), 0);
-    EXPECT_NE(items[0]->dealer, items[1]->dealer);  // same franchise, two records
+    EXPECT_EQ(items[1]->dealer()->distance(), 0);
+    EXPECT_NE(items[0]->dealer(), items[1]->dealer());  // same franchise, two records
     EXPECT_FALSE(items[2]->msrpPrice());
     EXPECT_FALSE(items[2]->inventoryPrice());
     EXPECT_FALSE(items[2]->enlargedUrl);
-    EXPECT_FALSE(items[2]->dealer->distance());
+    EXPECT_FALSE(items[2]->dealer()->distance());
     EXPECT_FALSE(items[3]->vin);
-    ASSERT_TRUE(items[3]->dealer);
+    ASSERT_TRUE(items[3]->dealer());
 }
 
 TEST(ZVGroupedStyleInventoryAssemblerTest, FacetListsKeepTheFirstOfEachName) {

@@ -37,11 +37,11 @@ TEST(ZVSecondGoInventoryAssemblerTest, ListingReplyTypesAndFlagRules) {
     EXPECT_FALSE(a->guaranteedPriceExpirationDate());
     EXPECT_FALSE(a->dealerComments);
     EXPECT_EQ(a->shortStyleName(), std::optional<std::string>("LX 4dr"));
-    EXPECT_DOUBLE_EQ(*a->dealer->distance(), 8.7);
-    EXPECT_EQ(a->dealer->dealerId(), ZVDealerId("12"));
-    EXPECT_EQ(a->dealer->locationId(), ZVLocationId("77"));
-    EXPECT_EQ(a->dealer->phoneNumber(), std::optional<std::string>("(217) 555-0100"));
-    EXPECT_EQ(a->dealer->salesRating(), std::optional<std::string>("4.5"));
+    EXPECT_DOUBLE_EQ(*a->dealer()->distance(), 8.7);
+    EXPECT_EQ(a->dealer()->dealerId(), ZVDealerId("12"));
+    EXPECT_EQ(a->dealer()->locationId(), ZVLocationId("77"));
+    EXPECT_EQ(a->dealer()->phoneNumber(), std::optional<std::string>("(217) 555-0100"));
+    EXPECT_EQ(a->dealer()->salesRating(), std::optional<std::string>("4.5"));
 
     auto b = list->listings()[1];
     EXPECT_EQ(b->msrpPrice(), std::optional<std::string>("16995"));
@@ -50,10 +50,10 @@ TEST(ZVSecondGoInventoryAssemblerTest, ListingReplyTypesAndFlagRules) {
     EXPECT_EQ(b->guaranteedPrice(), std::optional<std::string>("N/A"));
     EXPECT_EQ(b->dealerComments, std::optional<std::string>(""));
     EXPECT_FALSE(b->enlargedUrl);
-    EXPECT_EQ(b->dealer->distance(), 0);
+    EXPECT_EQ(b->dealer()->distance(), 0);
     EXPECT_TRUE(list->listings()[2]->isSecondGoInventory);
     EXPECT_FALSE(list->listings()[2]->enlargedUrl);
-    EXPECT_NE(list->listings()[0]->dealer, list->listings()[1]->dealer);
+    EXPECT_NE(list->listings()[0]->dealer(), list->listings()[1]->dealer());
 
     auto counted = assembler.assembleSecondGoInventoryList(json(R"({"totalCount":143,"inventory":{}})"));
     EXPECT_EQ(counted->totalInventoryCount, 143);

@@ -46,12 +46,12 @@ TEST(ZVVehicleInventoryAssemblerTest, ListingObjectRules) {
     ASSERT_TRUE(l->photos);
     ASSERT_EQ(l->photos->totalCount(), 3);
     EXPECT_EQ(l->photos->parentInventory(), l);
-    ASSERT_TRUE(l->dealer);
-    EXPECT_EQ(l->dealer->street(), std::optional<std::string>("12 Main St"));
-    EXPECT_EQ(l->dealer->cityStateZipcode(), std::optional<std::string>("Springfield, IL 62701"));
-    EXPECT_TRUE(l->dealer->isPDP());
-    EXPECT_FALSE(l->dealer->premierDealer());
-    EXPECT_EQ(l->dealer->locationId(), ZVLocationId("77"));
+    ASSERT_TRUE(l->dealer());
+    EXPECT_EQ(l->dealer()->street(), std::optional<std::string>("12 Main St"));
+    EXPECT_EQ(l->dealer()->cityStateZipcode(), std::optional<std::string>("Springfield, IL 62701"));
+    EXPECT_TRUE(l->dealer()->isPDP());
+    EXPECT_FALSE(l->dealer()->premierDealer());
+    EXPECT_EQ(l->dealer()->locationId(), ZVLocationId("77"));
 
     struct Case {
         const char* object;
@@ -69,8 +69,8 @@ TEST(ZVVehicleInventoryAssemblerTest, ListingObjectRules) {
         auto listing = read(c.object);
         EXPECT_EQ(listing->enlargedUrl, c.enlarged);
         EXPECT_EQ(listing->mpgInfo, c.mpg);
-        EXPECT_EQ(listing->dealer->street(), c.street);
-        EXPECT_EQ(listing->dealer->cityStateZipcode(), c.city);
+        EXPECT_EQ(listing->dealer()->street(), c.street);
+        EXPECT_EQ(listing->dealer()->cityStateZipcode(), c.city);
         EXPECT_EQ(listing->photos->totalCount(), c.photos);
         EXPECT_FALSE(listing->vin && listing->vin->empty());
     }
@@ -116,7 +116,7 @@ TEST(ZVVehicleInventoryAssemblerTest, ConcurrentDealerPagesKeepEveryListing) {
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(dealer->inventory()->inventoryCount(), 320);
     EXPECT_EQ(dealer->usedInventory()->inventoryCount(), 320);
-    EXPECT_EQ(dealer->usedInventory()->listings().front()->dealer, dealer);
+    EXPECT_EQ(dealer->usedInventory()->listings().front()->dealer(), dealer);
     dealer->setInventory(nullptr);  // the listings point back at their dealer
     dealer->setUsedInventory(nullptr);
 }
@@ -142,13 +142,13 @@ TEST(ZVVehicleInventoryAssemblerTest, SavedListingRoundTripKeepsTheGuarantee) {
     EXPECT_EQ(back->features(), original->features());
     EXPECT_EQ(back->photos->totalCount(), 3);
     EXPECT_EQ(back->photos->parentInventory(), back);
-    EXPECT_EQ(back->dealer->dealerId(), original->dealer->dealerId());
-    EXPECT_EQ(back->dealer->name(), original->dealer->name());
-    EXPECT_EQ(back->dealer->street(), original->dealer->street());
-    EXPECT_EQ(back->dealer->cityStateZipcode(), original->dealer->cityStateZipcode());
-    EXPECT_EQ(back->dealer->latitude(), original->dealer->latitude());
-    EXPECT_EQ(back->dealer->salesReviewsCount(), 54);
-    EXPECT_TRUE(back->dealer->isPDP());
+    EXPECT_EQ(back->dealer()->dealerId(), original->dealer()->dealerId());
+    EXPECT_EQ(back->dealer()->name(), original->dealer()->name());
+    EXPECT_EQ(back->dealer()->street(), original->dealer()->street());
+    EXPECT_EQ(back->dealer()->cityStateZipcode(), original->dealer()->cityStateZipcode());
+    EXPECT_EQ(back->dealer()->latitude(), original->dealer()->latitude());
+    EXPECT_EQ(back->dealer()->salesReviewsCount(), 54);
+    EXPECT_TRUE(back->dealer()->isPDP());
     // Read back as written (the writer's four keys are no longer lost).
     EXPECT_EQ(back->displayTrim, std::optional<std::string>("LX Sport"));
     EXPECT_EQ(back->modelLinkCode, std::optional<std::string>("ist-tav"));
@@ -170,7 +170,7 @@ TEST(ZVVehicleInventoryAssemblerTest, UserAccountItemAndListingWithoutDealer) {
     auto back = assembler().inventoryWithDictionary(&other);
     assembler().updateVehicleInventoryWithDealerInformation(back, &other);
     EXPECT_EQ(back->guaranteedPrice(), std::optional<std::string>("15995"));
-    EXPECT_EQ(back->dealer->street(), std::optional<std::string>("12 Main St"));
+    EXPECT_EQ(back->dealer()->street(), std::optional<std::string>("12 Main St"));
 
     auto bare = ZVVehicleInventory::vehicleInventory();
     bare->vin = std::string("X");
@@ -180,8 +180,8 @@ TEST(ZVVehicleInventoryAssemblerTest, UserAccountItemAndListingWithoutDealer) {
     EXPECT_EQ(saved->get("dealerAddress"), os::Value("|"));
     EXPECT_FALSE(saved->contains("franchiseId"));
     auto withDealer = ZVVehicleInventory::vehicleInventory();
-    withDealer->dealer = ZVDealer::dealer();
-    withDealer->dealer->setStreet(std::string("1 Elm"));
+    withDealer->setDealer(ZVDealer::dealer());
+    withDealer->dealer()->setStreet(std::string("1 Elm"));
     EXPECT_EQ(assembler().writeVehicleInventory(withDealer)->get("dealerAddress"), os::Value("1 Elm|"));
     EXPECT_TRUE(assembler().writeVehicleInventories({}).empty());
 }
