@@ -17,24 +17,39 @@ ZVInventoryDealerOffers::Factory& installedFactory() {
     static ZVInventoryDealerOffers::Factory f;
     return f;
 }
+os::Ref<ZVInventoryDealerOffers>& instance() {
+    static os::Ref<ZVInventoryDealerOffers> shared;
+    return shared;
+}
 
 }  // namespace
 
 os::Ref<ZVInventoryDealerOffers> ZVInventoryDealerOffers::sharedInstance() {
-    return os::sharedSingleton<ZVInventoryDealerOffers>([] {
-        Factory factory;
-        {
-            std::lock_guard lock(factoryMutex());
-            factory = installedFactory();
-        }
-        os::Ref<ZVInventoryDealerOffers> made = factory ? factory() : nullptr;
-        return made ? made : os::make<ZVInventoryDealerOffers>();
-    });
+    Factory factory;
+    {
+        std::lock_guard lock(factoryMutex());
+        if (instance()) return instance();
+        factory = installedFactory();
+    }
+    os::Ref<ZVInventoryDealerOffers> made = factory ? factory() : nullptr;
+    if (!made) made = os::make<ZVInventoryDealerOffers>();
+    std::lock_guard lock(factoryMutex());
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        os::registerSingletonReset("ZVInventoryDealerOffers", [] {
+            std::lock_guard l(factoryMutex());
+            instance().reset();
+        });
+    }
+    if (!instance()) instance() = made;
+    return instance();
 }
 
 void ZVInventoryDealerOffers::setFactory(Factory factory) {
     std::lock_guard lock(factoryMutex());
     installedFactory() = std::move(factory);
+    instance().reset();
 }
 
 bool ZVInventoryDealerOffers::isOKToCrossOutPriceForMake(const std::optional<std::string>& make) const {

@@ -21,6 +21,7 @@ public:
 
     // Made on first use by the installed factory, else the default answers.
     static os::Ref<ZVInventoryDealerOffers> sharedInstance();
+    // Also drops the instance made so far.
     static void setFactory(Factory factory);
 
     // False for "Acura", "Audi", "Infiniti", "Lexus" and "Mercedes-Benz" (exact), true otherwise.

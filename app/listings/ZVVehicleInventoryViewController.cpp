@@ -19,6 +19,11 @@ namespace {
 constexpr double kHeaderHeight = 64;
 constexpr double kAdHeight = 50;
 
+long currentSearchRadius() {
+    auto settings = ZVLocationService::sharedInstance()->locationSettings();
+    return settings ? settings->searchRadius() : ZVLocationSettings::kDefaultSearchRadius;
+}
+
 }  // namespace
 
 void ZVVehicleInventoryViewController::registerScene() {
@@ -153,7 +158,7 @@ void ZVVehicleInventoryViewController::updateResultCountLabel(long count) {
     auto label = resultCountLabel();
     if (!label) return;
     label->setHidden(false);
-    long radius = ZVLocationService::sharedInstance()->locationSettings()->searchRadius();
+    long radius = currentSearchRadius();
     long shown = preselectedCount_ >= 0 ? preselectedCount_ : count;
     label->setText(std::to_string(shown) + " vehicles within " + std::to_string(radius) + " miles");
 }
@@ -173,9 +178,9 @@ void ZVVehicleInventoryViewController::applyFiltersWithInventoryQuery(const os::
     if (!query) return;
     preselectedCount_ = -1;
     query->pageNum = 1;
-    auto service = ZVLocationService::sharedInstance();
-    std::int64_t radius = service->locationSettings()->searchRadius();
-    auto zip = service->userLocation()->zipCode();
+    std::int64_t radius = currentSearchRadius();
+    auto location = ZVLocationService::sharedInstance()->userLocation();
+    auto zip = location ? location->zipCode() : std::nullopt;
     bool changed = query->range.value_or(0) != radius;
     if (!changed) changed = query->zipcode != zip;
     query->isLocationChanged = changed;
