@@ -30,38 +30,38 @@ def cover(d):
     return max(0.0, min(1.0, 0.5 - d))
 
 
-def heart_distance(x, y, size):
-    # Signed distance (in pixels, roughly) to a heart filling a size x size box.
-    u = (x / size - 0.5) * 2.4
-    v = (0.42 - y / size) * 2.4
-    f = (u * u + v * v - 1) ** 3 - u * u * v ** 3
-    return f * size * 0.35
+def in_heart(u, v):
+    return (u * u + v * v - 1) ** 3 - u * u * v ** 3 <= 0
 
 
 def heart(name, size, filled):
-    white = (255, 255, 255)
     red = (232, 76, 61)
+    c = size / 2
 
     def pixel(x, y):
-        # A dark disc behind the heart keeps it readable on any photo.
-        c = size / 2
+        # A dark disc keeps the heart readable on any photo; 4 x 4 samples smooth the edges.
         disc = cover(math.hypot(x - c, y - c) - (c - 1))
-        d = heart_distance((x - size * 0.2) / 0.6, (y - size * 0.22) / 0.6, size)
-        inside = cover(d)
-        edge = cover(abs(d) - size * 0.03)
+        outer = inner = 0
+        for i in range(4):
+            for j in range(4):
+                sx = x - 0.5 + (i + 0.5) / 4
+                sy = y - 0.5 + (j + 0.5) / 4
+                u = (sx - c) / (size * 0.26)
+                v = -(sy - c) / (size * 0.26) + 0.15
+                outer += in_heart(u, v)
+                inner += in_heart(u / 0.72, (v + 0.08) / 0.72)
+        outer /= 16
+        inner /= 16
         if filled:
-            r, g, b = red
-            a = max(inside, edge)
-            base = (0, 0, 0, 90 * disc)
+            a, rgb = outer, red
         else:
-            r, g, b = white
-            a = edge
-            base = (0, 0, 0, 90 * disc)
-        out_a = a + base[3] / 255 * (1 - a)
+            a, rgb = max(0.0, outer - inner), (255, 255, 255)
+        base = 0.4 * disc
+        out_a = a + base * (1 - a)
         if out_a <= 0:
             return (0, 0, 0, 0)
         mix = a / out_a
-        return (r * mix, g * mix, b * mix, out_a * 255)
+        return (rgb[0] * mix, rgb[1] * mix, rgb[2] * mix, out_a * 255)
 
     png(name, size, size, pixel)
 

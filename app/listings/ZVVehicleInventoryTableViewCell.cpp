@@ -54,7 +54,7 @@ void ZVVehicleInventoryTableViewCell::build(bool withSpecialOffer) {
     auto state = makeLabel(os::Font::systemFont(12), os::Color::fromRGB255(102, 102, 102));
     auto yearMake = makeLabel(os::Font::boldSystemFont(17), dark);
     auto modelTrim = makeLabel(os::Font::systemFont(15), dark);
-    auto price = makeLabel(os::Font::systemFont(14), os::Color::fromRGB255(102, 102, 102));
+    auto price = makeLabel(os::Font::systemFont(14), dark);
     auto left = makeLabel(os::Font::systemFont(13), dark);
     auto right = makeLabel(os::Font::systemFont(13), dark);
     for (const auto& label : {state, yearMake, modelTrim, price, left, right}) content->addSubview(label);

@@ -48,6 +48,7 @@ void ZVVehicleInventoryViewController::registerScene() {
                  double width = root->bounds().size.width, height = root->bounds().size.height;
                  auto container = os::make<os::View>(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight));
                  container->setAccessibilityIdentifier("InventoryListContainer");
+                 container->setClipsToBounds(true);
                  container->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
                  root->addSubview(container);
 
