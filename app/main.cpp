@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/InstallList.h"
 #include "app/core/SMProtocolCrashWorkaround.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
+#include "os/device/LocationDriver.h"
 #include "os/host/HostMain.h"
 #include "os/host/HostOptions.h"
 #include "kits/logging/Logging.h"
@@ -45,6 +47,14 @@ int main(int argc, char** argv) {
     ZVAppDelegate::registerClass();
     zvInstallAll(ZVInstaller::shared());
     ZVAppDelegate::setProcessArguments(argc, argv);
+
+    // --location FILE: the host reads the route and plays it from start-up; the device allows
+    // location use always while it drives.
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        if (arg == "--location" || arg.rfind("--location=", 0) == 0)
+            os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    }
 
     std::vector<std::string> storage(argv, argv + argc);
     if (!hasOption(argc, argv, "--sandbox")) {

@@ -2,22 +2,19 @@
 
 #include "os/text/Text.h"
 
-namespace {
-
-bool isAscii(const std::string& text) {
+bool ZVInventoryFacet::isAscii(std::string_view text) {
     for (unsigned char c : text)
         if (c >= 0x80) return false;
     return true;
 }
 
-}  // namespace
-
-bool operator==(const ZVInventoryFacet& a, const ZVInventoryFacet& b) {
-    const std::string left = a.name(), right = b.name();
-    if (left == right) return true;
-    if (isAscii(left) && isAscii(right)) return false;  // ASCII texts are their own canonical form
-    return os::text::canonicallyEqual(left, right);
+bool ZVInventoryFacet::namesEqual(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) return false;  // ASCII texts are their own canonical form
+    return os::text::canonicallyEqual(a, b);
 }
+
+bool operator==(const ZVInventoryFacet& a, const ZVInventoryFacet& b) { return b.hasName(a.name()); }
 
 bool ZVInventoryFacet::isEqual(const os::Object& other) const {
     const auto* facet = dynamic_cast<const ZVInventoryFacet*>(&other);

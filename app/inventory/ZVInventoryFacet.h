@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/base/Object.h"
@@ -19,6 +20,13 @@ public:
     virtual void setName(std::string name) { name_ = std::move(name); }
     std::int64_t count() const { return count_; }
     void setCount(std::int64_t count) { count_ = count; }
+
+    // Whether the facet's name equals the text (as facets compare), without copying the name.
+    virtual bool hasName(std::string_view text) const { return namesEqual(name_, text); }
+    // The same bytes.
+    virtual bool hasExactName(std::string_view text) const { return name_ == text; }
+    static bool namesEqual(std::string_view a, std::string_view b);
+    static bool isAscii(std::string_view text);
 
     bool isEqual(const os::Object& other) const override;
     std::size_t hash() const override;

@@ -11,6 +11,8 @@ public:
 
     std::string name() const override { return std::to_string(rangeLow_) + "|" + std::to_string(rangeHigh_); }
     void setName(std::string) override {}
+    bool hasName(std::string_view text) const override { return namesEqual(name(), text); }
+    bool hasExactName(std::string_view text) const override { return name() == text; }
 
     std::int64_t rangeLow() const { return rangeLow_; }
     void setRangeLow(std::int64_t v) { rangeLow_ = v; }

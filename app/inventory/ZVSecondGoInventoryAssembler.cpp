@@ -1,9 +1,9 @@
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <mutex>
 
 #include "app/inventory/ZVInventoryRangeFacet.h"
 #include "app/vehicles/ZVDealer.h"
@@ -41,15 +41,97 @@ const std::map<std::string, Rgb>& secondGoColorTable() {
     return table;
 }
 
-// Colour name to its "r,g,b" text; filled on first use of each name. Replies of several requests
-// can be counted at once, so it is locked.
-struct ColorCache {
-    std::mutex mutex;
-    std::map<std::string, std::string> texts;
+// Colour name to its facet value "<name>|r,g,b", made once for the 17 names of the table (read
+// without a lock by every reply).
+std::string component(float value) { return std::to_string(static_cast<int>(value * 255.0f)); }
+
+const std::map<std::string, std::string, std::less<>>& secondGoColorRGBCache() {
+    static const std::map<std::string, std::string, std::less<>> cache = [] {
+        std::map<std::string, std::string, std::less<>> values;
+        for (const auto& [name, rgb] : secondGoColorTable())
+            values.emplace(name, name + "|" + component(rgb.red) + "," + component(rgb.green) + "," + component(rgb.blue));
+        return values;
+    }();
+    return cache;
+}
+
+const std::string& colorValue(std::string_view name) {
+    static const std::string notApplicable = "N/A";
+    const auto& cache = secondGoColorRGBCache();
+    auto it = cache.find(name);
+    return it == cache.end() ? notApplicable : it->second;
+}
+
+// The text under the key, without a copy; nullptr when absent or of another type.
+const std::string* textAt(const os::Value& object, std::string_view key) {
+    const os::Value* v = object.find(key);
+    return v ? v->text() : nullptr;
+}
+
+// One facet key's list, made in the dictionary at the first value counted. Values are matched by
+// their bytes first; canonical equivalence is looked for only where a name is not ASCII.
+class FacetList {
+public:
+    FacetList(ZVFacetDictionary& facets, const char* key) : facets_(facets), key_(key) {}
+    void add(std::string_view value) {
+        if (!list_) {
+            list_ = &facets_[key_];
+            for (const auto& facet : *list_) nonAscii_ = nonAscii_ || !ZVInventoryFacet::isAscii(facet->name());
+        }
+        for (const auto& facet : *list_) {
+            if (facet->hasExactName(value)) return facet->setCount(facet->count() + 1);
+        }
+        const bool asciiValue = ZVInventoryFacet::isAscii(value);
+        if (!asciiValue || nonAscii_) {
+            for (const auto& facet : *list_)
+                if (facet->hasName(value)) return facet->setCount(facet->count() + 1);
+        }
+        nonAscii_ = nonAscii_ || !asciiValue;
+        list_->push_back(os::make<ZVInventoryFacet>(std::string(value), 1));
+    }
+
+private:
+    ZVFacetDictionary& facets_;
+    const char* key_;
+    std::vector<os::Ref<ZVInventoryFacet>>* list_ = nullptr;
+    bool nonAscii_ = false;
 };
-ColorCache& secondGoColorRGBCache() {
-    static ColorCache* cache = new ColorCache;
-    return *cache;
+
+// The partial-item fields that are counted, told apart by length first.
+enum class Field { BodyType, ExtColor, IntColor, Transmission, EngineSize, DriveTrain, Trim, Price, Mileage, Other };
+
+Field fieldOf(std::string_view key) {
+    switch (key.size()) {
+        case 4: return key == "trim" ? Field::Trim : Field::Other;
+        case 5: return key == "price" ? Field::Price : Field::Other;
+        case 7: return key == "mileage" ? Field::Mileage : Field::Other;
+        case 8:
+            if (key == "bodyType") return Field::BodyType;
+            if (key == "extColor") return Field::ExtColor;
+            return key == "intColor" ? Field::IntColor : Field::Other;
+        case 10:
+            if (key == "engineSize") return Field::EngineSize;
+            return key == "driveTrain" ? Field::DriveTrain : Field::Other;
+        case 12: return key == "transmission" ? Field::Transmission : Field::Other;
+        default: return Field::Other;
+    }
+}
+
+// Plain digits with an optional fraction, read without the formatter (the same number it reads).
+std::optional<double> plainNumber(std::string_view text) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0, digits = 0;
+    bool point = false;
+    for (std::size_t j = i; j < text.size(); ++j) {
+        char c = text[j];
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.' && !point && j > i && j + 1 < text.size()) point = true;
+        else return std::nullopt;
+    }
+    if (digits == 0 || digits > 15) return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 const os::NumberFormatter& secondGoNumberFormatter() {
@@ -60,8 +142,6 @@ const os::NumberFormatter& secondGoNumberFormatter() {
     }();
     return *formatter;
 }
-
-std::string component(float value) { return std::to_string(static_cast<int>(value * 255.0f)); }
 
 std::int64_t clampedFloor(double value) {
     constexpr double lowest = static_cast<double>(std::numeric_limits<std::int64_t>::min());
@@ -140,27 +220,10 @@ os::Ref<ZVVehicleInventoryList> ZVSecondGoInventoryAssembler::assembleSecondGoIn
 
 void ZVSecondGoInventoryAssembler::addFacetValue(const std::string& key, const std::string& value,
                                                  ZVFacetDictionary& facets) {
-    auto& list = facets[key];
-    ZVInventoryFacet probe(value, 0);
-    for (const auto& facet : list) {
-        if (*facet == probe) {
-            facet->setCount(facet->count() + 1);
-            return;
-        }
-    }
-    list.push_back(os::make<ZVInventoryFacet>(value, 1));
+    FacetList(facets, key.c_str()).add(value);
 }
 
-std::string ZVSecondGoInventoryAssembler::colorFacetValue(const std::string& name) {
-    auto& cache = secondGoColorRGBCache();
-    std::lock_guard lock(cache.mutex);
-    if (auto it = cache.texts.find(name); it != cache.texts.end()) return name + "|" + it->second;
-    auto row = secondGoColorTable().find(name);
-    if (row == secondGoColorTable().end()) return "N/A";
-    std::string rgb = component(row->second.red) + "," + component(row->second.green) + "," + component(row->second.blue);
-    cache.texts.emplace(name, rgb);
-    return name + "|" + rgb;
-}
+std::string ZVSecondGoInventoryAssembler::colorFacetValue(const std::string& name) { return colorValue(name); }
 
 void ZVSecondGoInventoryAssembler::assembleSecondGoFacets(const os::Value& reply, std::optional<std::int64_t> year,
                                                           ZVFacetDictionary& facets) const {
@@ -178,33 +241,54 @@ void ZVSecondGoInventoryAssembler::assembleSecondGoFacets(const os::Value& reply
     }
     const std::string yearText = year ? std::to_string(*year) : std::string();
     const auto& formatter = secondGoNumberFormatter();
-    static const std::pair<const char*, const char*> plainKeys[] = {
-        {"transmission", "transmission"}, {"engineSize", "engineSize"}, {"driveTrain", "driveTrain"}, {"trim", "trim"}};
+    FacetList bodyTypes(facets, "bodyType"), exteriors(facets, "extColorRGB"), interiors(facets, "intColorRGB"),
+        transmissions(facets, "transmission"), engines(facets, "engineSize"), driveTrains(facets, "driveTrain"),
+        trims(facets, "trim"), features(facets, "feature");
     for (const os::Value& item : *items) {
+        const os::Dictionary* fields = item.dictionary();
+        if (!fields) continue;
         if (year) {
-            if (auto itemYear = zvjson::text(item, "year"); itemYear && *itemYear != yearText) continue;
+            if (const std::string* itemYear = textAt(item, "year"); itemYear && *itemYear != yearText) continue;
         }
-        if (auto v = zvjson::text(item, "bodyType")) addFacetValue("bodyType", *v, facets);
-        if (auto v = zvjson::text(item, "extColor")) addFacetValue("extColorRGB", colorFacetValue(*v), facets);
-        if (auto v = zvjson::text(item, "intColor")) addFacetValue("intColorRGB", colorFacetValue(*v), facets);
-        for (const auto& [itemKey, facetKey] : plainKeys)
-            if (auto v = zvjson::text(item, itemKey)) addFacetValue(facetKey, *v, facets);
-        if (const os::Array* options = zvjson::array(item, "options")) {
-            for (const os::Value& option : *options)
-                if (const std::string* v = option.text()) addFacetValue("feature", *v, facets);
-        }
-        if (auto v = zvjson::text(item, "price")) {
-            if (auto number = formatter.numberFromString(*v)) {
-                float price = static_cast<float>(*number);
-                if (price < lowestPrice) lowestPrice = price;
-                if (price > highestPrice) highestPrice = price;
+        // One pass over the item's fields; each list only depends on the order of the items.
+        for (const auto& [key, value] : *fields) {
+            if (key == "options") {
+                if (const os::Array* options = value.array())
+                    for (const os::Value& option : *options)
+                        if (const std::string* v = option.text()) features.add(*v);
+                continue;
             }
-        }
-        if (auto v = zvjson::text(item, "mileage")) {
-            if (auto number = formatter.numberFromString(*v)) {
-                std::int64_t mileage = clampedFloor(std::trunc(*number));
-                if (mileage < lowestMileage) lowestMileage = mileage;
-                if (mileage > highestMileage) highestMileage = mileage;
+            const std::string* v = value.text();
+            if (!v) continue;
+            switch (fieldOf(key)) {
+                case Field::BodyType: bodyTypes.add(*v); break;
+                case Field::ExtColor: exteriors.add(colorValue(*v)); break;
+                case Field::IntColor: interiors.add(colorValue(*v)); break;
+                case Field::Transmission: transmissions.add(*v); break;
+                case Field::EngineSize: engines.add(*v); break;
+                case Field::DriveTrain: driveTrains.add(*v); break;
+                case Field::Trim: trims.add(*v); break;
+                case Field::Price: {
+                    auto number = plainNumber(*v);
+                    if (!number) number = formatter.numberFromString(*v);
+                    if (number) {
+                        float price = static_cast<float>(*number);
+                        if (price < lowestPrice) lowestPrice = price;
+                        if (price > highestPrice) highestPrice = price;
+                    }
+                    break;
+                }
+                case Field::Mileage: {
+                    auto number = plainNumber(*v);
+                    if (!number) number = formatter.numberFromString(*v);
+                    if (number) {
+                        std::int64_t mileage = clampedFloor(std::trunc(*number));
+                        if (mileage < lowestMileage) lowestMileage = mileage;
+                        if (mileage > highestMileage) highestMileage = mileage;
+                    }
+                    break;
+                }
+                case Field::Other: break;
             }
         }
     }

@@ -4,6 +4,7 @@
 //     (target: at most 3x the parse, and under 1 ms);
 // (b) a 25-listing SecondGo page read into a listing list, parse included (same targets);
 // (c) facet counting of two pages of 500 partial items, parse included (target: at most 2x).
+// Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -121,19 +122,19 @@ void BM_FacetPagesCounting(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_V1Parse)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_V1Models)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_SecondGoParse)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_SecondGoModels)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_FacetPagesParse)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_FacetPagesCounting)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_V1Parse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_V1Models)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_SecondGoParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_SecondGoModels)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_FacetPagesParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_FacetPagesCounting)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> realTime;  // nanoseconds
+    std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
                     r.GetAdjustedRealTime() * 1000.0;  // reported in microseconds
         ConsoleReporter::ReportRuns(runs);

@@ -213,6 +213,27 @@ TEST_F(ZVInventoryPagingTest, GroupedHandlerRetriesAFailedPageInsteadOfSkippingI
     EXPECT_FALSE(handler->hasMoreInventory());
 }
 
+TEST_F(ZVInventoryPagingTest, FailedTopUpCallsBackOnceAndAsksForThatPageAgain) {
+    script(kGroupedPath, groupedBody({{"A", 3, {"A1"}}, {"B", 1, {"B1"}}}, 4));
+    script(dealerPath("A"), dealerBody(3, {"A1", "A2", "A3"}));
+    fail(dealerPath("A"));
+    auto q = newQuery();
+    auto handler = GroupedStyleInventoryListingHandler::create(q);
+    ASSERT_TRUE(handler->hasMoreInventory());
+    auto failed = page(*handler);  // the grouped page (2 listings) is topped up with A, which fails
+    EXPECT_FALSE(failed.success || failed.list);
+    EXPECT_EQ(handler->inventoryList()->inventoryCount(), 2);  // what arrived stays
+    ASSERT_TRUE(handler->hasMoreInventory());
+    auto again = page(*handler);
+    ASSERT_TRUE(again.success);
+    auto aPages = server.requestsTo(dealerPath("A"));
+    ASSERT_EQ(aPages.size(), 2u);
+    EXPECT_EQ(aPages[1].param("pageNum"), std::optional<std::string>("1"));
+    EXPECT_EQ(again.list->inventoryCount(), 4);
+    EXPECT_EQ(requests(kGroupedPath), 1u);
+    EXPECT_FALSE(handler->hasMoreInventory());
+}
+
 TEST_F(ZVInventoryPagingTest, EmptyDealerPageMovesToTheNextDealer) {
     script(kGroupedPath, groupedBody({{"A", 50, {"A1"}}, {"B", 0, {}}, {"C", 2, {"C1"}}}, 52));
     script(dealerPath("A"), dealerBody(50, {}));
