@@ -188,9 +188,22 @@ def icon(name, size):
     write_png(os.path.join(OUT, name), size, size, render(size, size, lambda x, y: (0, 0, 0, 0), shapes, 4))
 
 
+def tile_picture(name, colour, tag):
+    # The overview's build-with-options / price-and-appraise tile: a car, on a price tag for the second.
+    w, h = 80, 68
+    shapes = []
+    if tag:
+        shapes.append((AMBER, polygon([(6, 14), (58, 14), (74, 34), (58, 54), (6, 54)])))
+        shapes.append((WHITE, circle(62, 34, 4)))
+    shapes += car(w / 2 - (6 if tag else 0), h * 0.56, w * 0.72, colour, WHITE, TEAL_DARK, AMBER)
+    write_png(os.path.join(OUT, name), w, h, render(w, h, lambda x, y: (0, 0, 0, 0), shapes, 4))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     arrow()
+    tile_picture("BuildWithOptionsVO@2x.png", TEAL, False)
+    tile_picture("PriceAndAppraisalVO@2x.png", TEAL, True)
     for name, size in (("Icon@2x.png", 114), ("Icon-72@2x.png", 144)):
         icon(name, size)
     launch("Default@2x.png", 640, 960)

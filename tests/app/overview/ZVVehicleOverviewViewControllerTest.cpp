@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/overview/ZVVehicleOverviewViewController.h"
+#include "app/selection/ZVStyleSelectionViewController.h"
+#include "app/selection/ZVSubmodelViewController.h"
+#include "app/selection/ZVVehicleSelectionViewController.h"
+#include "app/shell/ZCComponentFactory.h"
+#include "app/shell/ZVAssembly_iPhone.h"
+#include "app/shell/ZVPlaceholderViewController.h"
+#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/ZVLocationSettings.h"
+#include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/ZVVehicleRepository.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/device/LocationHub.h"
+#include "os/gfx/Image.h"
+#include "os/testing/TestEnvironment.h"
+#include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/NavigationController.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+void keep(const os::Ref<os::Image>& image, const std::string& name) {
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->writePNG(os::testing::TestEnvironment::sandboxFolder() + "/" + name));
+    if (const char* dir = std::getenv("ZV_KEEP_SNAPSHOTS")) image->writePNG(std::string(dir) + "/" + name);
+}
+
+void registerPlaceholders() {
+    for (const char* scene : {"VehicleInventoryViewController", "EditorialReviewController", "PhotosAndVideosViewController",
+                              "ConsumerReviewsViewController", "FeaturesViewController", "DealerDetailViewController",
+                              "SafetyRatingViewController", "LREViewController", "IncentiveViewController"}) {
+        std::string id = scene;
+        os::SceneDefinition d;
+        d.controller = [id]() -> os::Ref<os::ViewController> { return os::make<ZVPlaceholderViewController>(id, id); };
+        os::Storyboard::registerScene("iPhone_Flexible", scene, std::move(d));
+    }
+}
+
+class ZVVehicleOverviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        ZVLocationService::sharedInstance()->lazyInitialize();
+        ZVVehicleSelectionViewController::registerScenes();
+        ZVStyleSelectionViewController::registerScene();
+        ZVVehicleOverviewViewController::registerScenes();
+        registerPlaceholders();
+        ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPhone>())->makeDefault();
+        window = os::make<os::Window>(os::Rect(os::Point{0, 0}, os::Size{320, 568}));
+    }
+    void TearDown() override {
+        ZCComponentFactory::resetDefaultFactory();
+        ZCNetworkConfiguration::setSharedConfiguration(nullptr);
+    }
+    void setZip(const char* zip) { ZVLocationService::sharedInstance()->userLocation()->setZipCode(std::string(zip)); }
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(os::testing::waitForIdle());
+            driver.advance(1);
+        }
+    }
+    // A vehicle of the catalogue with its styles loaded, as the submodel list hands it on.
+    os::Ref<ZVVehicle> loadedVehicle(std::int32_t state = 0, const char* makeName = "Aurelia", const char* modelName = nullptr) {
+        auto repository = ZVMakeModelYearRepository::sharedInstance();
+        repository->loadAllMakesCancellationKey(nullptr, nullptr);
+        settle();
+        os::Ref<ZVModelYear> year;
+        auto make = repository->makeForMakeName(makeName);
+        if (!make) return nullptr;
+        auto model = make->models().at(0);
+        for (const auto& m : make->models())
+            if (modelName && m->name() == std::optional<std::string>(modelName)) model = m;
+        for (const auto& y : model->years())
+            if (y->publicationState() == state && (!year || y->year() == 2015)) year = y;
+        if (!year) return nullptr;
+        repository->findSubmodelsForModelYearCallbackCancellationKey(year, [] {}, nullptr);
+        settle();
+        if (year->submodels().empty()) return nullptr;
+        auto vehicle = ZVVehicle::vehicleWithSubmodel(*year->submodels().at(0));
+        ZVVehicleRepository::sharedInstance()->loadVehicleWithCallbackAndCancellationKey(vehicle, [] {}, nullptr);
+        settle();
+        return vehicle;
+    }
+    os::Ref<ZVVehicleOverviewViewController> showOverview(const os::Ref<ZVVehicle>& vehicle) {
+        auto overview = std::dynamic_pointer_cast<ZVVehicleOverviewViewController>(
+            ZCComponentFactory::defaultFactory()->componentForKey<os::ViewController>("vehicleOverviewViewController"));
+        overview->setVehicle(vehicle);
+        overview->setTitle("Vehicle Overview");
+        nav = os::make<os::NavigationController>(overview);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        driver.layout();
+        settle();
+        driver.layout();
+        return overview;
+    }
+
+    os::testing::FixtureServer server;
+    os::Ref<os::Window> window;
+    os::Ref<os::NavigationController> nav;
+    os::testing::UIDriver driver{nullptr};
+};
+
+TEST_F(ZVVehicleOverviewTest, TheRoadFromTheWheelsToTheOverviewWithAKnownZip) {
+    setZip("62701");
+    auto selection = os::Storyboard::named("iPhone")->instantiateViewControllerWithIdentifier("VehicleSearch");
+    nav = os::make<os::NavigationController>(selection);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    settle();
+    for (const char* label : {"Aurelia", "Solenne", "2015 New"}) {
+        ASSERT_TRUE(driver.tapLabel(label)) << label;
+        settle();
+    }
+    ASSERT_TRUE(driver.tapLabel("Continue"));
+    settle();
+    auto submodels = std::dynamic_pointer_cast<ZVSubmodelViewController>(nav->topViewController());
+    ASSERT_TRUE(submodels);
+    ASSERT_TRUE(driver.selectRow(submodels->table, {0, 0}));
+    settle();
+    auto overview = std::dynamic_pointer_cast<ZVVehicleOverviewViewController>(nav->topViewController());
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(overview->title(), "Vehicle Overview");
+    ASSERT_TRUE(overview->vehicle());
+    EXPECT_TRUE(overview->vehicle()->hasSummary());
+    EXPECT_EQ(ZVVehicleRepository::sharedInstance()->recentVehicles().at(0)->make(), std::optional<std::string>("Aurelia"));
+}
+
+class Prompt : public ZVZipSelectionPrompt {
+public:
+    void promptForZipIfNeeded(std::function<void()> block) override { blocks.push_back(std::move(block)); }
+    std::vector<std::function<void()>> blocks;
+};
+
+TEST_F(ZVVehicleOverviewTest, WithoutAZipTheDialogHoldsTheStepUntilAZipIsAccepted) {
+    os::LocationHub::sharedInstance()->setStatus(os::kAuthorizationStatusDenied);
+    auto repository = ZVMakeModelYearRepository::sharedInstance();
+    repository->loadAllMakesCancellationKey(nullptr, nullptr);
+    settle();
+    auto year = repository->makeForMakeName("Aurelia")->models().at(0)->years().at(0);
+    auto submodels = std::dynamic_pointer_cast<ZVSubmodelViewController>(
+        os::Storyboard::named("iPhone")->instantiateViewControllerWithIdentifier("Submodel"));
+    auto prompt = std::make_shared<Prompt>();
+    submodels->zipSelectionController = prompt;
+    nav = os::make<os::NavigationController>(submodels);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    submodels->setSelectedModelYear(year);
+    settle();
+    ASSERT_TRUE(driver.selectRow(submodels->table, {0, 0}));
+    settle();
+    ASSERT_EQ(prompt->blocks.size(), 1u);
+    EXPECT_EQ(nav->topViewController(), submodels);
+    EXPECT_TRUE(submodels->activityOverlay->isHidden());
+    setZip("62701");
+    auto block = std::move(prompt->blocks[0]);
+    prompt->blocks.clear();  // the dialog drops the block once it has run
+    block();
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVVehicleOverviewViewController>(nav->topViewController()));
+}
+
+TEST_F(ZVVehicleOverviewTest, ANewVehicleFillsEverySectionFromTheBackEnd) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
+    ASSERT_TRUE(vehicle);
+    auto overview = showOverview(vehicle);
+    EXPECT_EQ(overview->makeLabel->text(), "Brenholt");
+    EXPECT_FALSE(overview->inventoryCountsByTrim().empty());
+    EXPECT_TRUE(overview->priceLoadingView->isHidden());
+    auto deal = overview->estimatedDealAnchorPriceLabel->text();
+    EXPECT_EQ(deal.rfind("$", 0), 0u) << deal;
+    EXPECT_EQ(overview->buildWithOptionsLabel->text(), "BUILD WITH OPTIONS");
+    EXPECT_NE(overview->inventoryCountLabel->text().find(" vehicles within 50 mi of "), std::string::npos)
+        << overview->inventoryCountLabel->text();
+    // No selected style: up to three trim rows under "MOST POPULAR MODELS".
+    EXPECT_EQ(overview->inventoryTableView->numberOfRowsInSection(0), 0);
+    long rows = overview->inventoryTableView->numberOfRowsInSection(1);
+    EXPECT_EQ(rows, std::min<long>(3, static_cast<long>(overview->inventoryCountsByTrim().size())));
+    EXPECT_EQ(overview->inventoryTableViewHeightConstraint->constant(), (rows > 0 ? 22 : 0) + rows * 80 + 142);
+    EXPECT_EQ(overview->dealerNameLabel->text().find("BRENHOLT"), 0u);
+    EXPECT_EQ(overview->dealerTableViewHeightConstraint->constant(),
+              static_cast<double>(overview->dealers()->dealers().size()) * 88);
+    EXPECT_FALSE(overview->letterGradeLabel->text().empty());
+    keep(driver.snapshot(), "overview_top.png");
+    driver.scrollTo(overview->scrollView, {0, 380});
+    driver.layout();
+    keep(driver.snapshot(), "overview_sections.png");
+    driver.scrollTo(overview->scrollView, {0, 900});
+    driver.layout();
+    keep(driver.snapshot(), "overview_tiles.png");
+}
+
+TEST_F(ZVVehicleOverviewTest, FailedRequestsStateNoCountAndNoDealers) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0);
+    ASSERT_TRUE(vehicle);
+    backend::ScriptedReply failed;
+    failed.status = 500;
+    server.backend().script("GET", "/api/inventory/dealer/getlistdealer", failed);
+    server.backend().script("GET", "/api/inventory/v1/*", failed);
+    server.backend().script("GET", "/api/inventory-pricing/v1/style/*", failed);
+    auto overview = showOverview(vehicle);
+    // The count line keeps its placeholder, the dealer heading its make.
+    EXPECT_EQ(overview->inventoryCountLabel->text().rfind("Finding vehicles near ", 0), 0u) << overview->inventoryCountLabel->text();
+    EXPECT_EQ(overview->dealerNameLabel->text(), "AURELIA DEALERS");
+    EXPECT_EQ(overview->dealerTableViewHeightConstraint->constant(), 0);
+    // No estimate: the MSRP and the average price paid instead.
+    EXPECT_FALSE(overview->msrpPricingView->isHidden());
+    EXPECT_TRUE(overview->priceLoadingView->isHidden());
+}
+
+TEST_F(ZVVehicleOverviewTest, AChosenStyleRepricesAndShowsItsRow) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0);
+    ASSERT_TRUE(vehicle);
+    auto overview = showOverview(vehicle);
+    ASSERT_TRUE(driver.tapLabel("Trim Name Button"));
+    driver.finishTransitions();
+    auto styles = std::dynamic_pointer_cast<ZVStyleSelectionViewController>(overview->presentedViewController());
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->vehicle, vehicle);
+    driver.layout();
+    keep(driver.snapshot(), "overview_style_selection.png");
+    ASSERT_GT(styles->styles().size(), 1u);
+    auto chosen = styles->styles().back();
+    ASSERT_TRUE(driver.selectRow(styles->table, {0, static_cast<long>(styles->styles().size()) - 1}));
+    driver.finishTransitions();
+    settle();
+    EXPECT_EQ(vehicle->selectedStyle(), chosen);
+    EXPECT_EQ(overview->styleNameLabel->text(), chosen->name().value_or(""));
+    EXPECT_EQ(overview->inventoryTableView->numberOfRowsInSection(0), 1);
+    EXPECT_TRUE(overview->priceLoadingView->isHidden());
+    EXPECT_EQ(overview->trimNameButton->titleForState(os::ControlStateNormal).value_or("").find("  >") != std::string::npos, true);
+}
+
+TEST_F(ZVVehicleOverviewTest, TheZipFieldFiltersAndAShortZipAsksAgain) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0);
+    ASSERT_TRUE(vehicle);
+    auto overview = showOverview(vehicle);
+    auto field = overview->zipCodeTextField;
+    struct Case { std::size_t at; const char* text; bool allowed; };
+    for (auto c : {Case{0, "a", false}, Case{0, " ", false}, Case{0, "-", false}, Case{4, "", true},
+                   Case{0, "123456", true}, Case{5, "1", false}, Case{2, "7", true}})
+        EXPECT_EQ(overview->textFieldShouldChangeCharactersInRange(*field, os::TextRange{c.at, 0}, c.text), c.allowed)
+            << "'" << c.text << "' at " << c.at;
+    field->setText("6270");
+    overview->dismissKeyboard();
+    settle();
+    auto alerts = driver.alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "ZIP Code Required");
+    ASSERT_TRUE(driver.pressAlertButton("Cancel"));
+    EXPECT_EQ(field->text(), "62701");
+    // The same ZIP only turns "use current location" off; nothing is reloaded.
+    server.clearRequests();
+    overview->dismissKeyboard();
+    settle();
+    EXPECT_FALSE(ZVLocationSettings::sharedInstance()->useCurrentLocation());
+    EXPECT_TRUE(server.requestsTo("/api/inventory-pricing/v1/style/*").empty());
+}
+
+TEST_F(ZVVehicleOverviewTest, SeguesHandOnTheVehicleTitlesAndTids) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0);
+    ASSERT_TRUE(vehicle);
+    auto overview = showOverview(vehicle);
+    struct Case { const char* segue; const char* title; };
+    for (auto c : {Case{"InventorySegue", "For Sale Nearby"}, Case{"EditorialReviewSegue", "Zemvale Review"},
+                   Case{"PhotosAndVideosSegue", "Photos & Videos"}, Case{"ConsumerReviewsSegue", "Consumer Reviews"},
+                   Case{"FeaturesSegue", "Features & Specs"}, Case{"SafetyRatingSegue", "Safety Ratings"},
+                   Case{"CostOfOwnershipSegue", "Cost of Ownership"}, Case{"IncentivesSegue", "Incentives & Rebates"}}) {
+        overview->performSegueWithIdentifier(c.segue);
+        driver.finishTransitions();
+        ASSERT_NE(nav->topViewController(), overview) << c.segue;
+        EXPECT_EQ(nav->topViewController()->title(), c.title) << c.segue;
+        nav->popViewControllerAnimated(false);
+        driver.finishTransitions();
+    }
+}
+
+}  // namespace
