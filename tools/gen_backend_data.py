@@ -546,7 +546,7 @@ def build_listings(rng, makes, dealers):
 
 # One search with well over a hundred listings: a 2015 Aurelia Solenne around 62701 (used,
 # certified and new), with unexpiring guaranteed prices (SecondGo on used ones), listings without
-# photos, one without a mileage and one without a price. Drawn from its own generator so that the
+# photos and one without a mileage. Drawn from its own generator so that the
 # rest of the data stays as it was.
 BIG_SEARCH = {"zip": "62701", "make": "Aurelia", "model": "Solenne", "year": 2015, "count": 132}
 
@@ -557,11 +557,13 @@ def build_big_search(makes, dealers):
     model = next(m for m in make["models"] if m["model"] == BIG_SEARCH["model"])
     year = next(y for y in model["years"] if y["year"] == BIG_SEARCH["year"])
     local = [d for d in dealers if d["zip"] == BIG_SEARCH["zip"]]
+    # New and certified cars come from the make's own franchise; used ones from any lot.
+    franchise = [d for d in local if d["make"] == make["make"]]
     listings = []
     serial = 900000
     for i in range(BIG_SEARCH["count"]):
-        dealer = local[i % len(local)]
         kind = "NEW" if i % 4 == 0 else ("CPO" if i % 4 == 1 else "USED")
+        dealer = local[i % len(local)] if kind == "USED" else franchise[i % len(franchise)]
         sub = year["submodels"][i % len(year["submodels"])]
         style = sub["styles"][rng.below(len(sub["styles"]))]
         serial += 1
@@ -603,7 +605,7 @@ def build_big_search(makes, dealers):
             "options": sorted({OPTIONS[(i + k) % len(OPTIONS)] for k in range(3)}),
             "features": [OPTIONS[i % len(OPTIONS)]],
             "carfaxes": [],
-            "msrpPrice": "" if i == 11 else str(msrp), "inventoryPrice": "" if i == 11 else str(price),
+            "msrpPrice": str(msrp), "inventoryPrice": str(price),
             "invoicePrice": str(int(msrp * 0.94)) if kind == "NEW" else "",
             "grpinventoryPrice": str(price - 350) if kind == "NEW" else "",
             "guaranteedPrice": str(price - (2 + i % 7) * 100) if guaranteed else "N/A",

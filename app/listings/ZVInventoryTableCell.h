@@ -56,7 +56,7 @@ public:
     void setDelegate(const std::shared_ptr<ZVInventoryCellDelegate>& d) { delegate_ = d; }
     const os::Ref<ZVVehicleInventory>& vehicleInventory() const { return vehicleInventory_; }
 
-    virtual void awakeFromNib();
+    void awakeFromNib() override;
     virtual void setVehicleInventory(const os::Ref<ZVVehicleInventory>& inventory);
     void setVehicleInventoryShowGuaranteedPrice(const os::Ref<ZVVehicleInventory>& inventory, bool showGuaranteedPrice);
     virtual std::optional<std::string> vehicleDisplayStringFromVehicleInventory(const ZVVehicleInventory& inventory) const;

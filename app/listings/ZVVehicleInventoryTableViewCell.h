@@ -56,7 +56,7 @@ public:
     void setDelegate(const std::shared_ptr<ZVInventoryTVCDelegate>& d) { delegate_ = d; }
 
     // The swatch's 1-point light grey border, clipped.
-    void awakeFromNib();
+    void awakeFromNib() override;
     // Clears the url, the save button's selection and the delegate; the photo stays.
     void prepareForReuse() override;
     // Tells the delegate, when there is one; the button itself is left to the delegate.

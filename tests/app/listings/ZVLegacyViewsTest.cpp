@@ -137,3 +137,28 @@ TEST_F(ZVLegacyViewsTest, TheCardsSaveTapGoesToItsDelegate) {
 }
 
 }  // namespace
+
+#include "app/overview/ZVOverviewInventoryTableViewCell.h"
+
+namespace {
+
+TEST(ZVOverviewInventoryRowTest, BadgeCornersAreRoundedWhateverItsSizeAndOutletsStartEmpty) {
+    for (const char* identifier : {ZVOverviewInventoryTableViewCell::kSelectedStyleCell, ZVOverviewInventoryTableViewCell::kInventoryCell}) {
+        for (double width : {320.0, 768.0}) {
+            auto row = ZVOverviewInventoryTableViewCell::prototype(identifier, width);
+            ASSERT_TRUE(row->countView());
+            EXPECT_EQ(row->countView()->layer()->cornerRadius(), 5);
+            EXPECT_FALSE(row->countView()->layer()->masksToBounds());
+            EXPECT_TRUE(row->trimLabel() && row->inventoryCountLabel() && row->styleLabel());
+        }
+    }
+    auto plain = os::make<ZVOverviewInventoryTableViewCell>(os::TableViewCellStyle::Default, "InventoryTableViewCell");
+    EXPECT_FALSE(plain->countView() || plain->trimLabel() || plain->styleLabel() || plain->inventoryCountLabel());
+    plain->awakeFromNib();  // no badge connected: nothing to round
+    auto badge = os::make<os::View>(os::Rect(0, 0, 200, 90));
+    plain->setCountView(badge);
+    plain->awakeFromNib();
+    EXPECT_EQ(badge->layer()->cornerRadius(), 5);
+}
+
+}  // namespace
