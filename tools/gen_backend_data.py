@@ -544,6 +544,89 @@ def build_listings(rng, makes, dealers):
     return listings
 
 
+# One search with well over a hundred listings: a 2015 Aurelia Solenne around 62701 (used,
+# certified and new), with unexpiring guaranteed prices (SecondGo on used ones), listings without
+# photos and one without a mileage. Drawn from its own generator so that the
+# rest of the data stays as it was.
+BIG_SEARCH = {"zip": "62701", "make": "Aurelia", "model": "Solenne", "year": 2015, "count": 132}
+
+
+def build_big_search(makes, dealers):
+    rng = Rng(20260601)
+    make = next(m for m in makes if m["make"] == BIG_SEARCH["make"])
+    model = next(m for m in make["models"] if m["model"] == BIG_SEARCH["model"])
+    year = next(y for y in model["years"] if y["year"] == BIG_SEARCH["year"])
+    local = [d for d in dealers if d["zip"] == BIG_SEARCH["zip"]]
+    # New and certified cars come from the make's own franchise; used ones from any lot.
+    franchise = [d for d in local if d["make"] == make["make"]]
+    listings = []
+    serial = 900000
+    for i in range(BIG_SEARCH["count"]):
+        kind = "NEW" if i % 4 == 0 else ("CPO" if i % 4 == 1 else "USED")
+        dealer = local[i % len(local)] if kind == "USED" else franchise[i % len(franchise)]
+        sub = year["submodels"][i % len(year["submodels"])]
+        style = sub["styles"][rng.below(len(sub["styles"]))]
+        serial += 1
+        vds = (model["vinCode"] + style["trim"][:1].upper().replace("I", "J").replace("O", "P").replace("Q", "R") + "A7")[:5]
+        vin = vin_with_check(f"{make['wmi']}{vds}0{YEAR_CODE[year['year']]}S{serial:06d}")
+        prefix = {"NEW": "N", "USED": "U", "CPO": "C"}[kind]
+        inv_id = f"{prefix}-{serial}"
+        ext = model["colors"]["Exterior"][rng.below(len(model["colors"]["Exterior"]))]
+        inner = model["colors"]["Interior"][rng.below(len(model["colors"]["Interior"]))]
+        if kind == "NEW":
+            mileage = rng.between(3, 40)
+            msrp = style["msrp"] + rng.between(0, 12) * 150
+            price = msrp - rng.between(4, 30) * 100
+        else:
+            mileage = rng.between(6000, 42000)
+            msrp = style["msrp"]
+            price = max(style["usedGrpRetail"] or int(msrp * 0.7), 4000) + rng.between(-20, 20) * 100
+            if kind == "CPO":
+                price += 900
+        guaranteed = i % 5 == 2
+        contact = CONTACTS[i % len(CONTACTS)]
+        entry = {
+            "inventoryId": inv_id, "inventoryType": kind, "vin": vin,
+            "franchiseId": dealer["usedDealerId"] if kind == "USED" and dealer["hasUsedEntry"] else dealer["dealerId"],
+            "dealerLocationId": dealer["locationId"],
+            "make": make["make"], "model": model["model"], "submodel": sub["subModelName"],
+            "subModelNiceName": sub["subModel"], "year": str(year["year"]),
+            "modelLinkCode": model["modelLinkCode"], "submodelId": str(sub["subModelId"]),
+            "modelYearId": str(year["modelYearId"]), "styleId": str(style["styleId"]),
+            "trim": style["trim"], "displayTrim": style["trim"], "styleName": style["shortName"],
+            "bodyType": style["bodyType"], "engineSize": style["engineSize"],
+            "engineValvegear": "DOHC", "transmission": "Automatic", "driveTrain": style["driveType"],
+            "exteriorColor": f"{ext['title']}|{ext['primaryRgbValue']}",
+            "interiorColor": f"{inner['title']}|{inner['primaryRgbValue']}",
+            "exteriorColorId": f"C-{(EXTERIOR.index((ext['title'], ext['primaryRgbValue'], ext['generic'])) + 11)}",
+            "exteriorGenericColor": ext["generic"], "interiorGenericColor": inner["generic"],
+            "mileage": "" if i == 7 else str(mileage),
+            "sellersComments": COMMENTS[i % len(COMMENTS)] if kind != "NEW" else "N/A",
+            "options": sorted({OPTIONS[(i + k) % len(OPTIONS)] for k in range(3)}),
+            "features": [OPTIONS[i % len(OPTIONS)]],
+            "carfaxes": [],
+            "msrpPrice": str(msrp), "inventoryPrice": str(price),
+            "invoicePrice": str(int(msrp * 0.94)) if kind == "NEW" else "",
+            "grpinventoryPrice": str(price - 350) if kind == "NEW" else "",
+            "guaranteedPrice": str(price - (2 + i % 7) * 100) if guaranteed else "N/A",
+            "gpexperiationDate": "2035-12-31" if guaranteed else "N/A",
+            "stockNumber": f"{prefix}{5000 + i}",
+            "cityMpg": str(style["cityMpg"]), "hwyMpg": str(style["highwayMpg"]),
+            "photoCount": 0 if i % 6 == 5 else 1 + i % 8,
+        }
+        if guaranteed:
+            entry.update({"gpdealerContactFirstName": contact[0], "gpdealerContactLastName": contact[1],
+                          "gpdealerContactEmail": f"{contact[0].lower()}.{contact[1].lower()}@example.test",
+                          "gpphone": dealer["phone"] if dealer["phone"] != "N/A" else dealer["usedPhone"],
+                          "gpcommitment": "Price honoured for 7 days"})
+        if entry["photoCount"]:
+            lower = inv_id.lower().replace("-", "")
+            entry["f34PhotoUrlE"] = f"${{BASE}}/photos/{lower}_1_300.jpg"
+            entry["f34PhotoUrlT"] = f"${{BASE}}/photos/{lower}_1_175.jpg"
+        listings.append(entry)
+    return listings
+
+
 REVIEW_TITLES = ["Great commuter", "Better than expected", "Solid family car", "Fun to drive",
                  "A few rattles", "Would buy again", "Comfortable on long trips", "Not for me"]
 REVIEW_BODIES = ["Comfortable seats and a quiet cabin on the highway.",
@@ -664,6 +747,7 @@ def main():
     dealers = build_dealers(rng, makes)
     listings = build_listings(rng, makes, dealers)
     reviews = build_reviews(rng, makes, dealers)
+    listings += build_big_search(makes, dealers)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)

@@ -41,6 +41,6 @@ os::Ref<ZVOverviewInventoryTableViewCell> ZVOverviewInventoryTableViewCell::prot
 }
 
 void ZVOverviewInventoryTableViewCell::awakeFromNib() {
-    countView_->layer()->setCornerRadius(5);
-    countView_->setClipsToBounds(true);
+    os::TableViewCell::awakeFromNib();
+    if (countView_) countView_->layer()->setCornerRadius(5);
 }

@@ -6,6 +6,7 @@
 #include "app/core/NumberFormatterPrice.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryService.h"
+#include "app/listings/ZVVehicleInventoryViewController.h"
 #include "app/overview/ZVOverviewDealerTableViewCell.h"
 #include "app/overview/ZVOverviewEditorial.h"
 #include "app/overview/ZVOverviewInventoryTableViewCell.h"
@@ -919,6 +920,22 @@ void ZVVehicleOverviewViewController::buildWithOptionsTapped() {
     if (auto nav = navigationController()) nav->pushViewControllerAnimated(pricing, true);
 }
 
+void ZVVehicleOverviewViewController::prepareInventoryScreen(ZVVehicleInventoryViewController& inventory,
+                                                             const std::string& segue, const os::SegueSender& sender) {
+    inventory.setVehicle(vehicle_);
+    if (segue == "InventoryStyleSegue") {
+        auto style = vehicle_ ? vehicle_->selectedStyle() : nullptr;
+        if (style) inventory.setPreselectedFilters(ZVVehicleInventoryViewController::Filters{{"styleId", {style->styleIdString()}}});
+    } else if (segue == "InventoryTrimSegue") {
+        auto cell = os::senderAs<os::TableViewCell>(sender);
+        auto path = cell ? inventoryTableView->indexPathForCell(cell) : std::nullopt;
+        if (!path || path->row < 0 || path->row >= static_cast<long>(inventoryCountsByTrim_.size())) return;
+        const auto& facet = inventoryCountsByTrim_[static_cast<std::size_t>(path->row)];
+        inventory.setPreselectedCount(static_cast<long>(facet->count()));
+        inventory.setPreselectedFilters(ZVVehicleInventoryViewController::Filters{{"trim", {facet->name()}}});
+    }
+}
+
 void ZVVehicleOverviewViewController::prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender& sender) {
     const auto& id = segue.identifier();
     auto destination = segue.destinationViewController();
@@ -959,6 +976,8 @@ void ZVVehicleOverviewViewController::prepareForSegue(os::StoryboardSegue& segue
             auto path = cell ? inventoryTableView->indexPathForCell(cell) : std::nullopt;
             if (path) trackingService()->setTid("inventory_widget.trim_button." + std::to_string(path->row + 1));
         }
+        if (auto inventory = std::dynamic_pointer_cast<ZVVehicleInventoryViewController>(destination))
+            prepareInventoryScreen(*inventory, id, sender);
         return;
     }
 }

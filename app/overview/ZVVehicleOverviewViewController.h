@@ -27,6 +27,8 @@
 #include "os/ui/TextFieldDelegate.h"
 #include "os/ui/ViewController.h"
 
+class ZVVehicleInventoryViewController;
+
 class ZVVehicleOverviewViewController : public os::ViewController,
                                         public ZVVehicleHolder,
                                         public ZVStyleSelectionDelegate,
@@ -83,6 +85,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    // The cars-for-sale screen of the three inventory segues: the vehicle, and a style's or a
+    // trim row's preset filter (and the row's count).
+    void prepareInventoryScreen(ZVVehicleInventoryViewController& inventory, const std::string& segue,
+                                const os::SegueSender& sender);
     void prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender& sender) override;
     unsigned supportedInterfaceOrientations() const override { return os::InterfaceOrientationMaskPortrait; }
     bool shouldAutorotate() const override { return false; }

@@ -102,8 +102,9 @@ TEST_F(BackendTest, ListingSearchFiltersSortsAndPages) {
         EXPECT_EQ(l["make"], "Aurelia");
     }
     EXPECT_EQ(getJson("/api/uinventory/getvehicleinventory?types=ALL&zipcode=00000")["totalCount"], 0);
-    // Absolute photo URLs point at this server.
+    // Absolute photo URLs point at this server (some listings have no photo).
     for (const Json& l : stock["resultsList"]) {
+        if (!l.contains("f34PhotoUrlE") && !l.contains("photoUrlsE")) continue;
         std::string url = l.contains("f34PhotoUrlE") ? l["f34PhotoUrlE"] : l["photoUrlsE"][0];
         EXPECT_EQ(url.rfind(server.baseUrl() + "/", 0), 0u) << url;
     }

@@ -1,0 +1,20 @@
+#pragma once
+// A screen that embeds the results list: the suffix of the list's page names, the total number of
+// matches after each page, and optionally the facet values of the search.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ZVInventoryDelegate {
+public:
+    using FilterNames = std::map<std::string, std::vector<std::string>>;
+
+    virtual ~ZVInventoryDelegate() = default;
+    virtual std::string pageNameSuffix() const = 0;
+    virtual void setPageNameSuffix(std::string suffix) = 0;
+    virtual void updateResultCountLabel(long count) = 0;
+    // Whether updateFilters is implemented.
+    virtual bool respondsToUpdateFilters() const { return false; }
+    virtual void updateFilters(const FilterNames& filters) { (void)filters; }
+};

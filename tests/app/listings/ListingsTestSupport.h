@@ -1,0 +1,144 @@
+#pragma once
+// Shared set-up of the inventory screen tests: the fixture back end as the environment, the
+// shopper at 62701 within 50 miles, a phone window, listings made in memory, and a tracking
+// back-end that records what the screens send.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/listings/ZVInventoryDealerOffers.h"
+#include "app/shell/ZCTrackingService.h"
+#include "app/vehicles/ZVDealer.h"
+#include "app/vehicles/ZVLocation.h"
+#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/ZVLocationSettings.h"
+#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/ZVVehicleInventory.h"
+#include "app/widgets/ColorExtra.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/base/Singleton.h"
+#include "os/device/Device.h"
+#include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/Window.h"
+
+namespace listingstest {
+
+// "<page>:<type>" with ":key=value" for each extra parameter (in key order) and ":tid=<tid>".
+class TrackingLog : public ZCTrackingBackend {
+public:
+    void trackEvent(const os::Ref<ZCTrackingEvent>& event) override {
+        std::string line = event->pageName().text() + ":" + event->eventType().text();
+        if (event->extraParams())
+            for (const auto& [k, v] : *event->extraParams()) line += ":" + k + "=" + (v.text() ? *v.text() : std::string("?"));
+        if (event->tid()) line += ":tid=" + event->tid()->uniqueId().value_or("");
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+    }
+    std::vector<std::string> lines() {
+        os::testing::waitForIdle();
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    void clear() {
+        os::testing::waitForIdle();
+        std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+inline std::shared_ptr<TrackingLog>& trackingLog() {
+    static std::shared_ptr<TrackingLog> log;
+    return log;
+}
+
+class ListingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        os::resetAllSingletons();
+        initializeNamedColors();
+        server.installAsEnvironment("Local", {{"Image Base URL", ""}});
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        auto service = ZVLocationService::sharedInstance();
+        service->lazyInitialize();
+        service->userLocation()->setZipCode(std::string("62701"));
+        service->locationSettings()->setSearchRadius(50);
+        trackingLog() = std::make_shared<TrackingLog>();
+        ZCTrackingService::setKitBackendProvider([] {
+            ZCTrackingService::KitBackends kits;
+            kits.gaTrackingService = trackingLog();
+            return kits;
+        });
+        ZVInventoryDealerOffers::setFactory(nullptr);
+        window = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        os::testing::waitForIdle();
+        os::AlertView::resetAll();
+        ZCTrackingService::setKitBackendProvider(nullptr);
+        ZVInventoryDealerOffers::setFactory(nullptr);
+        ZCNetworkConfiguration::setSharedConfiguration(nullptr);
+    }
+
+    static os::Ref<ZVVehicle> vehicle(int state = 1, const char* make = "Aurelia", const char* model = "Solenne",
+                                      const char* year = "2015") {
+        auto v = os::make<ZVVehicle>();
+        v->setMake(std::string(make));
+        v->setModel(std::string(model));
+        v->setYear(std::string(year));
+        v->setSubmodel(std::string("Sedan"));
+        v->setPublicationState(state);
+        return v;
+    }
+
+    struct ListingSpec {
+        std::string type = "USED";
+        std::string make = "Aurelia";
+        std::optional<std::string> msrp, price, mileage, guaranteed, trim = std::string("EX");
+        bool secondGo = false;
+        std::optional<std::string> photo;
+        std::string vin = "VIN1";
+        std::optional<double> dealerDistance = 3.4;
+    };
+    static os::Ref<ZVVehicleInventory> listing(const ListingSpec& s) {
+        auto l = os::make<ZVVehicleInventory>();
+        l->setInventoryType(s.type);
+        l->vin = s.vin;
+        l->inventoryId = "ID-" + s.vin;
+        l->year = std::string("2015");
+        l->make = s.make;
+        l->model = std::string("Solenne");
+        l->displayTrim = s.trim;
+        l->setMsrpPrice(s.msrp);
+        l->setInventoryPrice(s.price);
+        l->setMileage(s.mileage);
+        if (s.guaranteed) {
+            l->setGuaranteedPrice(s.guaranteed);
+            l->setGuaranteedPriceExpirationDate(std::string("2035-12-31"));
+        }
+        l->isSecondGoInventory = s.secondGo;
+        l->setExteriorColorParts(std::string("Ember Red|160,24,30"));
+        l->enlargedUrl = s.photo;
+        auto dealer = os::make<ZVDealer>();
+        dealer->setName(std::string("Main Street Motors"));
+        dealer->setDealerId(ZVDealerId("D-" + s.vin));
+        dealer->setDistance(s.dealerDistance);
+        l->setDealer(dealer);
+        return l;
+    }
+
+    os::testing::FixtureServer server;
+    os::Ref<os::Window> window;
+};
+
+}  // namespace listingstest
