@@ -162,7 +162,18 @@ void ZVLocationService::requestAuthorizationWithCallback(AuthorizationCallback c
         if (manager) manager->stopUpdatingLocation();
         return;
     }
-    if (!manager) return;
+    if (!manager) {
+        // No location machinery (before lazyInitialize): the callers learn it at once.
+        finishAuthorizationRequest(nullptr, os::Error(kLocationUnknownDomain, kLocationUnknownCode));
+        return;
+    }
+    // A device that finds no position in time answers the waiting callers with an error, so the
+    // shopper is asked for a ZIP code instead of waiting for ever.
+    os::Weak<ZVLocationService> weak = self<ZVLocationService>();
+    os::DispatchQueue::main()->after(kFirstFixTimeout, [weak] {
+        if (auto self = weak.lock())
+            self->finishAuthorizationRequest(nullptr, os::Error(kLocationUnknownDomain, kLocationUnknownCode));
+    });
     if (status == os::kAuthorizationStatusNotDetermined && manager->respondsToRequestAlwaysAuthorization()) {
         manager->requestAlwaysAuthorization();
         return;

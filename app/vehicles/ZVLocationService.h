@@ -21,6 +21,10 @@ public:
     static constexpr const char* kRegionUpdatedNotification = "ZVLocationNotificationTypeRegionUdated";
     static constexpr const char* kDeniedDomain = "kCLAuthorizationStatusDenied";
     static constexpr long kDeniedCode = 999;
+    // No position within kFirstFixTimeout seconds of a request (or no location manager at all).
+    static constexpr const char* kLocationUnknownDomain = "kCLErrorDomain";
+    static constexpr long kLocationUnknownCode = 0;
+    static constexpr double kFirstFixTimeout = 15;
     static constexpr const char* kDebugModeDefaultsKey = "LOCATION_DEBUG_MODE";
     static constexpr const char* kOnLotMessage =
         "At the dealer lot? Yard Mate\u2120 will help you get the right car, at the right price.";
