@@ -1,7 +1,10 @@
-// What the vehicle data gives the shell: the anonymous account session.
+// What the vehicle data gives the shell: the anonymous account session, the location and ZIP
+// service and the "zipController" component.
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellUserSession.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/ZVShellLocationProvider.h"
+#include "app/vehicles/ZVVehiclesAssembly.h"
 #include "os/runtime/DispatchQueue.h"
 
 namespace {
@@ -26,4 +29,8 @@ public:
 
 }  // namespace
 
-void zvInstallVehicles(ZVInstaller& installer) { installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>()); }
+void zvInstallVehicles(ZVInstaller& installer) {
+    installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
+    installer.addAssembly([](ZVIdiom) -> os::Ref<os::kit::Assembly> { return os::make<ZVVehiclesAssembly>(); });
+    installer.provide<ZVShellLocation>(std::make_shared<ZVShellLocationProvider>());
+}

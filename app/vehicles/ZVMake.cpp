@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "os/base/Algorithm.h"
+#include "app/vehicles/ZVCatalogueOrder.h"
 #include "os/text/Text.h"
 
 void ZVMake::addModel(const os::Ref<ZVModel>& model) {
@@ -23,10 +24,7 @@ void ZVMake::sortModels() {
     os::stableSort(models_.begin(), models_.end(), [](const auto& a, const auto& b) { return a->compare(*b) < 0; });
 }
 
-int ZVMake::compare(const ZVMake& other) const {
-    int r = os::text::compareCaseInsensitive(name_.value_or(""), other.name_.value_or(""));
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
+int ZVMake::compare(const ZVMake& other) const { return zvCompareNamesIgnoringCase(name_, other.name_); }
 
 bool ZVMake::hasNewModels() const {
     for (const auto& m : models_)

@@ -126,42 +126,50 @@ void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, K
         });
 }
 
+ZVMakeModelYearRepository::Catalogue ZVMakeModelYearRepository::assembleCatalogue(
+    const std::optional<os::Value>& document) {
+    Catalogue catalogue;
+    if (document) catalogue.makes = ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(*document);
+    if (!catalogue.makes) return catalogue;
+    catalogue.makesByMakeName.reserve(catalogue.makes->size());
+    catalogue.modelsByMakeModelName.reserve(500);
+    for (const auto& make : *catalogue.makes) {
+        std::string makeName = make->name().value_or("");
+        catalogue.makesByMakeName[makeName] = make;
+        for (const auto& model : make->models())
+            catalogue.modelsByMakeModelName[makeName + " " + model->name().value_or("")] = model;
+    }
+    return catalogue;
+}
+
 void ZVMakeModelYearRepository::processDocument(std::optional<os::Value> document, Callback callback) {
-    std::optional<std::vector<os::Ref<ZVMake>>> makes;
-    if (document) makes = ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(*document);
-    if (makes && !makes->empty()) {
+    Catalogue catalogue = assembleCatalogue(document);
+    if (catalogue.makes && !catalogue.makes->empty()) {
         const std::string path = cacheFilePath();
         if (os::KeyedArchiver::archiveRootObjectToFile(*document, path)) os::FileManager::stampWithClock(path);
         else os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file cannot be written");
     }
-    applyMakes(std::move(makes), !document.has_value(), std::move(callback));
+    applyCatalogue(std::move(catalogue), !document.has_value(), std::move(callback));
 }
 
-void ZVMakeModelYearRepository::applyMakes(std::optional<std::vector<os::Ref<ZVMake>>> makes, bool unreadable,
-                                           Callback callback) {
+void ZVMakeModelYearRepository::applyCatalogue(Catalogue catalogue, bool unreadable, Callback callback) {
     auto self = this->self<ZVMakeModelYearRepository>();
-    onMain([self, makes = std::move(makes), unreadable, callback]() mutable {
+    onMain([self, catalogue = std::move(catalogue), unreadable, callback]() mutable {
         bool retry = false;
         {
             std::lock_guard lock(self->mutex_);
             bool holding = self->makes_ && !self->makes_->empty();
             // A failed or unreadable answer keeps the catalogue already held.
             if (!(unreadable && holding)) {
-                self->makes_ = std::move(makes);
-                self->makesByMakeName_.clear();
-                self->modelsByMakeModelName_.clear();
+                self->makes_ = std::move(catalogue.makes);
+                self->makesByMakeName_ = std::move(catalogue.makesByMakeName);
+                self->modelsByMakeModelName_ = std::move(catalogue.modelsByMakeModelName);
                 if (self->makes_ && !self->makes_->empty()) {
-                    self->makesByMakeName_.reserve(self->makes_->size());
-                    for (const auto& make : *self->makes_) {
-                        std::string makeName = make->name().value_or("");
-                        self->makesByMakeName_[makeName] = make;
-                        for (const auto& model : make->models()) {
-                            std::string key = makeName + " " + model->name().value_or("");
-                            self->modelsByMakeModelName_[key] = model;
-                            self->modelYearsByMakeModelName_[key] = model->years();
-                        }
-                    }
+                    for (const auto& [key, model] : self->modelsByMakeModelName_)
+                        self->modelYearsByMakeModelName_[key] = model->years();
                 } else {
+                    self->makesByMakeName_.clear();
+                    self->modelsByMakeModelName_.clear();
                     retry = true;
                 }
             }

@@ -45,13 +45,21 @@ public:
     os::Ref<ZCDownloadQueueItem> findSubmodelsForModelYearCallbackCancellationKey(const os::Ref<ZVModelYear>& modelYear,
                                                                                   Callback callback, Key key);
 
+    // A processed document: the tree and its lookups, built on the thread the document arrives on.
+    struct Catalogue {
+        std::optional<std::vector<os::Ref<ZVMake>>> makes;
+        std::unordered_map<std::string, os::Ref<ZVMake>> makesByMakeName;
+        std::unordered_map<std::string, os::Ref<ZVModel>> modelsByMakeModelName;
+    };
+    static Catalogue assembleCatalogue(const std::optional<os::Value>& document);
+
     static std::string cacheFilePath();
     std::string className() const override { return "ZVMakeModelYearRepository"; }
 
 private:
     // Builds the tree from the document (on the calling thread) and applies it on the main queue.
     void processDocument(std::optional<os::Value> document, Callback callback);
-    void applyMakes(std::optional<std::vector<os::Ref<ZVMake>>> makes, bool unreadable, Callback callback);
+    void applyCatalogue(Catalogue catalogue, bool unreadable, Callback callback);
     void scheduleRetry();
 
     os::Ref<ZCDownloadDelegate> downloadDelegate_;

@@ -41,6 +41,8 @@ public:
     std::string className() const override { return "ZVModel"; }
 
 private:
+    void addModelYearOf(const os::Ref<ZVModelYear>& modelYear, const os::Ref<ZVModel>& me);
+
     std::optional<std::string> name_, niceName_;
     std::vector<os::Ref<ZVModelYear>> years_;
     os::Weak<ZVMake> make_;

@@ -26,7 +26,12 @@ public:
     bool submodelsNotAvailable() const { return submodelsNotAvailable_; }
     void setSubmodelsNotAvailable(bool v) { submodelsNotAvailable_ = v; }
     os::Ref<ZVModel> model() const { return model_.lock(); }
-    void setModel(const os::Ref<ZVModel>& v) { model_ = v; }
+    void setModel(const os::Ref<ZVModel>& v) {
+        model_ = v;
+        everAdded_ = true;
+    }
+    // Whether a model ever took this model year (a new one needs no search of a model's years).
+    bool everAdded() const { return everAdded_; }
 
     std::optional<std::string> name() const override { return std::to_string(year_); }
     std::optional<std::string> subtitle() const override { return publicationStateName_; }
@@ -52,4 +57,5 @@ private:
     std::vector<os::Ref<ZVSubmodel>> submodels_;
     bool submodelsNotAvailable_ = false;
     os::Weak<ZVModel> model_;
+    bool everAdded_ = false;
 };

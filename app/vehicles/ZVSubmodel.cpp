@@ -1,6 +1,7 @@
 #include "app/vehicles/ZVSubmodel.h"
 
 #include "app/vehicles/ZVModelYear.h"
+#include "app/vehicles/ZVCatalogueOrder.h"
 #include "os/text/Text.h"
 
 std::optional<double> ZVSubmodel::startingFrom() const {
@@ -14,7 +15,4 @@ std::optional<double> ZVSubmodel::startingFrom() const {
     }
 }
 
-int ZVSubmodel::compare(const ZVSubmodel& other) const {
-    int r = os::text::compareCaseInsensitive(name_.value_or(""), other.name_.value_or(""));
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
+int ZVSubmodel::compare(const ZVSubmodel& other) const { return zvCompareNamesIgnoringCase(name_, other.name_); }

@@ -30,7 +30,7 @@ Value sample() {
         {"styleId", 200434},
         {"subModelIdentifier", "sedan"},
         {"publicationState", "NEW_USED"},
-        {"price", Dictionary{{"baseMSRP", 24995.5}, {"tmv", nullptr}}},
+        {"price", Dictionary{{"baseMSRP", 24995.5}, {"grp", nullptr}}},
         {"flags", Array{true, false}},
         {"empty", Array{}},
         {"none", Dictionary{}},
@@ -40,7 +40,7 @@ Value sample() {
 TEST(JSONWriter, CompactKeepsInsertionOrderAndKinds) {
     EXPECT_EQ(write(sample()),
               R"({"styleId":200434,"subModelIdentifier":"sedan","publicationState":"NEW_USED",)"
-              R"("price":{"baseMSRP":24995.5,"tmv":null},"flags":[true,false],"empty":[],"none":{}})");
+              R"("price":{"baseMSRP":24995.5,"grp":null},"flags":[true,false],"empty":[],"none":{}})");
 }
 
 TEST(JSONWriter, SortedKeys) {

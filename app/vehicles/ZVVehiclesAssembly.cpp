@@ -1,0 +1,9 @@
+#include "app/vehicles/ZVVehiclesAssembly.h"
+
+#include "app/vehicles/ZVZipController.h"
+
+void ZVVehiclesAssembly::defineComponents() {
+    define<ZVZipController>(ZVZipController::kComponentKey, [](os::kit::ComponentFactory&) {
+        return ZVZipController::sharedInstance();
+    }).setScope(os::kit::ComponentScope::Singleton);
+}

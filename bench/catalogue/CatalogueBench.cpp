@@ -1,0 +1,149 @@
+// The make/model/year catalogue at a realistic size (50 makes, 1,500 models, years 1990 to now,
+// about 1 MB of JSON) made ready for the selection screens (tree, lookups) (a) from the reply's
+// bytes and (b) from the cache file, beside os/json parsing the same bytes (the floor). The
+// cache-file rewrite of each load is measured apart. Prints the two ratios.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "os/base/Log.h"
+#include "os/json/JSONReader.h"
+#include "os/json/JSONWriter.h"
+#include "os/storage/KeyedArchiver.h"
+#include "os/storage/KeyedUnarchiver.h"
+#include "os/storage/Sandbox.h"
+
+namespace {
+
+constexpr int kMakes = 50;
+constexpr int kModelsPerMake = 30;
+constexpr int kFirstYear = 1990;
+constexpr int kLastYear = 2026;
+
+std::string g_bytes;
+os::Value g_document;
+std::string g_cachePath;
+
+os::Value makeCatalogue() {
+    os::Array makes;
+    for (int m = 0; m < kMakes; ++m) {
+        std::string make = "Make " + std::to_string(m) + " Motor Company";
+        os::Array models;
+        for (int i = 0; i < kModelsPerMake; ++i) {
+            std::string model = "Model " + std::to_string(m) + "-" + std::to_string(i) + " Touring Edition";
+            int first = kFirstYear + (m * 7 + i * 3) % 12;
+            os::Array used, fresh, cpo;
+            for (int y = kLastYear; y >= first; --y) used.push_back(os::Value(y));
+            for (int y = kLastYear; y >= kLastYear - 9; --y) fresh.push_back(os::Value(y));
+            for (int y = kLastYear - 1; y >= kLastYear - 8; --y) cpo.push_back(os::Value(y));
+            os::Array pss{os::Value(os::Dictionary{{"ps", "NEW"}, {"y", fresh}}),
+                          os::Value(os::Dictionary{{"ps", "USED"}, {"y", used}}),
+                          os::Value(os::Dictionary{{"ps", "CPO"}, {"y", cpo}})};
+            if (i % 5 == 0) pss.push_back(os::Value(os::Dictionary{{"ps", "NEW_USED"}, {"y", os::Array{kLastYear}}}));
+            models.push_back(os::Value(os::Dictionary{{"model", model},
+                                                      {"niceName", "model-" + std::to_string(m) + "-" + std::to_string(i)},
+                                                      {"pss", pss}}));
+        }
+        makes.push_back(os::Value(os::Dictionary{{"make", make}, {"niceName", "make-" + std::to_string(m)}, {"models", models}}));
+    }
+    return os::Value(std::move(makes));
+}
+
+void ready(const ZVMakeModelYearRepository::Catalogue& c) {
+    if (!c.makes || c.makes->size() != kMakes || c.modelsByMakeModelName.size() != kMakes * kModelsPerMake) std::abort();
+    benchmark::DoNotOptimize(c.makesByMakeName.find("Make 7 Motor Company"));
+}
+
+// Results are freed outside the timed part: loading ends when the catalogue is ready.
+void BM_ParseFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        auto read = os::JSONReader::read(g_bytes);
+        if (!read.ok()) std::abort();
+        benchmark::DoNotOptimize(read.value());
+        state.PauseTiming();
+        { auto gone = std::move(read); }
+        state.ResumeTiming();
+    }
+}
+
+void BM_FromReplyBytes(benchmark::State& state) {
+    for (auto _ : state) {
+        auto read = os::JSONReader::read(g_bytes);
+        if (!read.ok()) std::abort();
+        std::optional<os::Value> document = std::move(read).value();
+        auto catalogue = ZVMakeModelYearRepository::assembleCatalogue(document);
+        ready(catalogue);
+        state.PauseTiming();
+        { auto gone = std::move(catalogue); document.reset(); }
+        state.ResumeTiming();
+    }
+}
+
+void BM_FromCacheFile(benchmark::State& state) {
+    for (auto _ : state) {
+        auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(g_cachePath);
+        if (!content) std::abort();
+        auto catalogue = ZVMakeModelYearRepository::assembleCatalogue(content);
+        ready(catalogue);
+        state.PauseTiming();
+        { auto gone = std::move(catalogue); content.reset(); }
+        state.ResumeTiming();
+    }
+}
+
+void BM_CacheFileRewrite(benchmark::State& state) {
+    for (auto _ : state)
+        if (!os::KeyedArchiver::archiveRootObjectToFile(g_document, g_cachePath)) std::abort();
+}
+
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> realTime;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto dir = std::filesystem::temp_directory_path() / ("bench-catalogue-" + std::to_string(::getpid()));
+    os::Sandbox::setRoot(dir.string());
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+    g_document = makeCatalogue();
+    g_bytes = os::JSONWriter::write(g_document).value();
+    g_cachePath = ZVMakeModelYearRepository::cacheFilePath();
+    if (!os::KeyedArchiver::archiveRootObjectToFile(g_document, g_cachePath)) return 1;
+    std::printf("%d makes, %d models, %zu bytes of JSON, cache file %ju bytes\n", kMakes, kMakes * kModelsPerMake,
+                g_bytes.size(), static_cast<std::uintmax_t>(std::filesystem::file_size(g_cachePath)));
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double floor = reporter.realTime["BM_ParseFloor"];
+    double reply = reporter.realTime["BM_FromReplyBytes"], cache = reporter.realTime["BM_FromCacheFile"];
+    if (floor > 0) {
+        std::printf("(a) from the reply bytes / floor: %.2f (target: at most 3.00, under 30 ms: %.1f ms)\n",
+                    reply / floor, reply);
+        std::printf("(b) from the cache file / floor:  %.2f (target: at most 4.00, under 30 ms: %.1f ms)\n",
+                    cache / floor, cache);
+        std::printf("cache-file rewrite, apart: %.1f ms\n", reporter.realTime["BM_CacheFileRewrite"]);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
