@@ -1,7 +1,12 @@
-// The shell's own providers: the application delegate takes the tablet root's banner.
+// The shell's own providers: the application delegate takes the tablet root's banner; the
+// tool-tip repository and the feedback prompt are the shell's.
+#include "app/shell/ZCFeedbackManager.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
+#include "app/shell/ZVToolTipRepository.h"
 #include "app/shell/services/ZVShellAds.h"
+#include "app/shell/services/ZVShellFeedback.h"
+#include "app/shell/services/ZVShellToolTips.h"
 
 namespace {
 
@@ -15,6 +20,26 @@ public:
     }
 };
 
+class RepositoryToolTips : public ZVShellToolTips {
+public:
+    bool shouldShowWhatIsNewSlides() override { return ZVToolTipRepository::sharedInstance()->shouldShowWhatIsNewSlides(); }
+    void updateLastVersionIntroduced() override { ZVToolTipRepository::sharedInstance()->updateLastVersionIntroduced(); }
+    bool shouldShowWhatIsNewAlert() override { return ZVToolTipRepository::sharedInstance()->shouldShowWhatIsNewAlert(); }
+    bool toolTipsShown() override { return ZVToolTipRepository::sharedInstance()->toolTipsShown(); }
+    void setToolTipsShown() override { ZVToolTipRepository::sharedInstance()->setToolTipsShown(); }
+};
+
+class ManagerFeedback : public ZVShellFeedback {
+public:
+    void initializeWithOwner(const os::Ref<os::ViewController>& owner) override {
+        ZCFeedbackManager::sharedInstance()->initializeWithOwner(owner);
+    }
+};
+
 }  // namespace
 
-void zvInstallShell(ZVInstaller& installer) { installer.provide<ZVShellAds>(os::make<DelegateAds>()); }
+void zvInstallShell(ZVInstaller& installer) {
+    installer.provide<ZVShellAds>(os::make<DelegateAds>());
+    installer.provide<ZVShellToolTips>(os::make<RepositoryToolTips>());
+    installer.provide<ZVShellFeedback>(os::make<ManagerFeedback>());
+}

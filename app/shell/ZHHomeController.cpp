@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/shell/ZCAdView.h"
 #include "app/shell/ZCTrackingEvent.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellAds.h"
@@ -351,10 +352,11 @@ void ZHHomeController::registerScene() {
              auto bubble = os::make<os::View>(os::Rect(30, 2 * 60.0 + 10, 20, 20));
              root->addSubview(bubble);
              home.setSavedInventoryBubbleView(bubble);
-             auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, bounds.size.width, kAdHeight));
+             auto ad = os::make<ZCAdView>(os::Rect(0, height - kAdHeight, bounds.size.width, kAdHeight));
              ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-             ad->setBackgroundColor(os::Color::withWhite(0.3));
              root->addSubview(ad);
+             ad->setViewController(home.self<ZHHomeController>());
+             ad->awakeFromNib();
              home.setAdView(ad);
          },
          .segues = {},

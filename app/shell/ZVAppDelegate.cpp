@@ -7,6 +7,7 @@
 #include "app/core/ZCDocumentStore.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCSessionManager.h"
+#include "app/shell/ZCAdView.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCRemoteConfiguration.h"
 #include "app/shell/ZCTapStreamTracker.h"
@@ -22,6 +23,7 @@
 #include "app/shell/services/ZVShellAds.h"
 #include "app/shell/services/ZVShellAppearance.h"
 #include "app/shell/services/ZVShellFinder.h"
+#include "app/shell/services/ZVShellGeofences.h"
 #include "app/shell/services/ZVShellNearestDealerLink.h"
 #include "app/shell/services/ZVShellToolTips.h"
 #include "app/shell/services/ZVShellFeedback.h"
@@ -378,6 +380,7 @@ void ZVAppDelegate::reportMissingServices(ZVIdiom idiom) {
     installer.service<ZVShellAppearance>();
     installer.service<ZVShellFeedback>();
     installer.service<ZVShellYardMate>();
+    installer.service<ZVShellGeofences>();
     if (idiom == ZVIdiom::Phone) {
         installer.service<ZVShellToolTips>();
         installer.service<ZVShellNearestDealerLink>();
@@ -569,6 +572,16 @@ std::optional<bool> ZVAppDelegate::applicationOpenURL(os::Application&, const st
     std::optional<std::string> source;
     if (!sourceApplication.empty()) source = sourceApplication;
     return os::kit::SocialKit::sharedInstance()->openURL(text, source, annotation);
+}
+
+void ZVAppDelegate::setAdView(const os::Ref<os::View>& adView) {
+    adView_ = adView;
+    if (auto banner = std::dynamic_pointer_cast<ZCAdView>(adView))
+        banner->setDelegate(std::shared_ptr<ZCAdViewDelegate>(self<ZVAppDelegate>(), static_cast<ZCAdViewDelegate*>(this)));
+}
+
+std::optional<bool> ZVAppDelegate::adViewShouldLoadWithParams(ZCAdView& adView, const os::Dictionary&) {
+    return adViewShouldLoad(adView.viewController());
 }
 
 bool ZVAppDelegate::adViewShouldLoad(const os::Ref<os::ViewController>& adViewController) {

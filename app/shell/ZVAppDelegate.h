@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/ZCAdViewDelegate.h"
 #include "os/base/Value.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/ApplicationDelegate.h"
@@ -21,7 +22,7 @@ class ViewController;
 class ZCNetworkConfiguration;
 class ZCRemoteConfiguration;
 
-class ZVAppDelegate : public os::ApplicationDelegate, public os::AlertViewDelegate {
+class ZVAppDelegate : public os::ApplicationDelegate, public os::AlertViewDelegate, public ZCAdViewDelegate {
 public:
     static constexpr double kGateDelay = 0.5;
     static constexpr std::size_t kURLCacheMemoryCapacity = 4194304;
@@ -91,9 +92,11 @@ public:
     // ---- URLs ----
     std::optional<bool> applicationOpenURL(os::Application&, const std::string& url,
                                            const std::string& sourceApplication, const os::Value& annotation) override;
-    // The tablet root's banner (held weakly).
+    // The tablet root's banner (held weakly); the delegate becomes its ZCAdView delegate.
     os::Ref<os::View> adView() const { return adView_.lock(); }
-    void setAdView(const os::Ref<os::View>& adView) { adView_ = adView; }
+    void setAdView(const os::Ref<os::View>& adView);
+    // Banner gate: a banner may load when its screen presents nothing over itself.
+    std::optional<bool> adViewShouldLoadWithParams(ZCAdView& adView, const os::Dictionary& params) override;
     // Tablet screens call it after paging, rotating or reloading; the banner refreshes itself.
     void refreshAd() {}
     // The ad view may load when its screen presents nothing over itself.

@@ -2,7 +2,9 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCObjectManagerBuilder.h"
+#include "app/shell/ZVAdminViewController.h"
 #include "app/shell/ZVSceneRegistry.h"
+#include "os/storage/UserDefaults.h"
 #include "os/base/Exception.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/ViewController.h"
@@ -40,6 +42,16 @@ void ZVAssembly::defineComponents() {
         return os::make<ZCObjectManagerBuilder>(ZCNetworkConfiguration::sharedConfiguration());
     });
 
-    defineScreen("adminViewController", "flexibleStoryboard", "Admin").setScope(os::kit::ComponentScope::Singleton);
+    defineScreen("adminViewController", "flexibleStoryboard", "Admin")
+        .setScope(os::kit::ComponentScope::Singleton)
+        .injectProperty("networkConfig",
+                        [](os::Object& c, os::kit::ComponentFactory&) {
+                            if (auto admin = dynamic_cast<ZVAdminViewController*>(&c))
+                                admin->setNetworkConfig(ZCNetworkConfiguration::sharedConfiguration());
+                        })
+        .injectProperty("userDefaults", [](os::Object& c, os::kit::ComponentFactory&) {
+            if (auto admin = dynamic_cast<ZVAdminViewController*>(&c))
+                admin->setUserDefaults(os::UserDefaults::standardUserDefaults());
+        });
     defineScreen("geofencesDebugViewController", "flexibleStoryboard", "GeofenceDebug");
 }

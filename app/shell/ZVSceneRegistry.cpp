@@ -1,6 +1,13 @@
 #include "app/shell/ZVSceneRegistry.h"
 
 #include "app/shell/ZHHomeController.h"
+#include "app/shell/ZHSettingsController.h"
+#include "app/shell/ZVAdminNavigationViewController.h"
+#include "app/shell/ZVAdminViewController.h"
+#include "app/shell/ZVGeofencesDebugViewController.h"
+#include "app/shell/ZVIntroductionViewController.h"
+#include "app/shell/ZVLiveAdviceViewController.h"
+#include "app/shell/ZVSettingsViewController.h"
 #include "app/shell/ZVNavigationRootViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVPlaceholderViewController.h"
@@ -14,22 +21,17 @@ const std::vector<ZVSceneRegistry::Scene>& ZVSceneRegistry::scenes() {
         {"iPhone", "DealerDetails", "Dealer Details"},
         {"iPhone_AutoLayout", "Home", "Home"},
         {"iPhone_AutoLayout", "NavigationDrawerViewController", "Menu"},
-        {"iPhone_AutoLayout", "IntroductionViewController", "What's New"},
         {"iPhone_AutoLayout", "NearestDealerViewController", "Nearby Dealers"},
         {"iPhone_AutoLayout", "LinkToYardMateViewController", "Yard Mate"},
         {"iPhone_AutoLayout", "VehicleDealer", "Dealers"},
         {"iPhone_AutoLayout", "VehicleInventory", "Inventory"},
         {"iPhone_AutoLayout", "InventoryDetail", "Listing"},
         {"iPhone_AutoLayout", "FilterNavigationViewController", "Filters"},
-        {"iPhone_Flexible", "Admin", "Admin"},
-        {"iPhone_Flexible", "GeofenceDebug", "Geofences"},
         {"iPhone_Flexible", "YardMate", "Yard Mate"},
         {"iPhone_Flexible", "DealerSearch", "Find a Dealer"},
         {"iPhone_Flexible", "CalculatorContainer", "Calculators"},
-        {"iPhone_Flexible", "LiveAdviceViewController", "Live Advice"},
         {"iPhone_Flexible", "RecentSearches", "Recent Searches"},
         {"iPhone_Flexible", "AdvancedSearch", "Advanced Search"},
-        {"iPhone_Flexible", "Settings", "Settings"},
         {"iPhone_Flexible", "BuyViewController", "Buy"},
         {"iPhone_Flexible", "LeaseViewController", "Lease"},
         {"iPhone_Flexible", "VehicleOverviewViewController", "Vehicle Overview"},
@@ -37,8 +39,6 @@ const std::vector<ZVSceneRegistry::Scene>& ZVSceneRegistry::scenes() {
         {"iPad", "Finder", "Finder"},
         {"iPad", "Recent", "Recently Viewed"},
         {"iPad", "SavedInventory", "Saved Inventory"},
-        {"iPad", "Settings", "Settings"},
-        {"iPad", "AdminSettingsNavigationController", "Admin"},
     };
     return table;
 }
@@ -50,6 +50,19 @@ void ZVSceneRegistry::registerPlaceholderScenes() {
         !os::Storyboard::hasScene("iPhone_AutoLayout", "NavigationDrawerViewController"))
         ZVNavigationRootViewController::registerScenes();
     if (!os::Storyboard::hasScene("iPad", "Home")) ZHHomeController::registerScene();
+    // The shell's own screens.
+    const std::pair<const char*, const char*> own[] = {
+        {"iPhone_AutoLayout", "IntroductionViewController"}, {"iPhone_Flexible", "Settings"},
+        {"iPhone_Flexible", "LiveAdviceViewController"},     {"iPhone_Flexible", "Admin"},
+        {"iPhone_Flexible", "GeofenceDebug"},                {"iPad", "Settings"},
+        {"iPad", "AdminSettingsNavigationController"},
+    };
+    void (*registrars[])() = {ZVIntroductionViewController::registerScene, ZVSettingsViewController::registerScene,
+                              ZVLiveAdviceViewController::registerScene,   ZVAdminViewController::registerScene,
+                              ZVGeofencesDebugViewController::registerScene, ZHSettingsController::registerScenes,
+                              ZVAdminNavigationViewController::registerScene};
+    for (std::size_t i = 0; i < std::size(own); ++i)
+        if (!os::Storyboard::hasScene(own[i].first, own[i].second)) registrars[i]();
     for (const auto& scene : scenes()) {
         if (os::Storyboard::hasScene(scene.storyboard, scene.identifier)) continue;
         std::string identifier = scene.identifier;

@@ -1,7 +1,8 @@
 #pragma once
 // The application's interface files: the scenes of the storyboards "iPhone", "iPhone_AutoLayout",
-// "iPhone_Flexible" and "iPad". Every scene whose screen is not built yet is registered as a plain
-// placeholder showing the section's title; a scene registered by its real screen is left alone.
+// "iPhone_Flexible" and "iPad". The shell's own screens (roots, settings, admin, introduction,
+// live help) are registered here; every other scene whose screen is not built yet is registered as
+// a plain placeholder showing the section's title; a scene registered earlier is left alone.
 #include <functional>
 #include <string>
 #include <vector>

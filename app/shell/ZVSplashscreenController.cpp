@@ -1,6 +1,7 @@
 #include "app/shell/ZVSplashscreenController.h"
 
 #include "app/core/ZCUtil.h"
+#include "app/shell/ZCAdView.h"
 #include "app/shell/ZCTrackingEvent.h"
 #include "app/shell/ZCTrackingService.h"
 #include "os/ui/Application.h"
@@ -36,6 +37,18 @@ void ZVSplashscreenController::loadView() {
         ownedImageView_ = os::make<os::ImageView>(root->bounds());
         root->addSubview(ownedImageView_);
         splashImageView_ = ownedImageView_;
+    }
+    // The banner along the bottom, loaded by the splash screen's own page view.
+    if (!adView()) {
+        auto root = view();
+        double height = ZCUtil::isiPad() ? 90 : 50;
+        auto bounds = root->bounds();
+        auto ad = os::make<ZCAdView>(os::Rect(0, bounds.size.height - height, bounds.size.width, height));
+        ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
+        root->addSubview(ad);
+        ad->setViewController(self<ZVSplashscreenController>());
+        ad->awakeFromNib();
+        adView_ = ad;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The launch screen shown from the window's first appearance until the first real screen replaces
-// it: the launch image, tracked as the page "splashscreen". The phone uses ZVSplashscreenController_iPhone.
+// it: the launch image and the banner ad, tracked as the page "splashscreen". The phone uses
+// ZVSplashscreenController_iPhone.
 #include <string>
 
 #include "os/device/Device.h"
@@ -9,11 +10,14 @@
 namespace os {
 class ImageView;
 }
+class ZCAdView;
 
 class ZVSplashscreenController : public os::ViewController {
 public:
     os::Ref<os::ImageView> splashImageView() const { return splashImageView_.lock(); }
     void setSplashImageView(const os::Ref<os::ImageView>& view) { splashImageView_ = view; }
+    os::Ref<ZCAdView> adView() const { return adView_.lock(); }
+    void setAdView(const os::Ref<ZCAdView>& view) { adView_ = view; }
 
     // "Default-Landscape" for the landscape orientations, "Default-Portrait" otherwise.
     static std::string imageNameForOrientation(os::InterfaceOrientation orientation);
@@ -28,4 +32,5 @@ protected:
     void setImageForOrientation(os::InterfaceOrientation orientation) const;
     os::Ref<os::ImageView> ownedImageView_;
     os::Weak<os::ImageView> splashImageView_;
+    os::Weak<ZCAdView> adView_;
 };

@@ -167,6 +167,18 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
                 c.text = join(t, 1, t.size());
                 if (c.text.empty()) return fail("press needs a button title");
             }
+        } else if (verb == "pinch") {
+            c.kind = Kind::Pinch;
+            c.x = 2;
+            std::size_t end = t.size();
+            if (t.size() >= 3 && t[t.size() - 2].is("to")) {
+                auto s = number(t.back());
+                if (!s || *s <= 0) return fail("pinch ... to needs a positive scale");
+                c.x = *s;
+                end = t.size() - 2;
+            }
+            c.text = join(t, 1, end);
+            if (c.text.empty()) return fail("pinch needs a label");
         } else if (verb == "wait") {
             c.kind = Kind::WaitIdle;
             if (t.size() != 2 || !t[1].is("idle")) return fail("wait takes: wait idle");

@@ -8,6 +8,8 @@
 //   select row ROW [section S] [in LABEL]   a user's row tap in the labelled (else front) table
 //   select row TEXT                 the row whose cell shows TEXT
 //   press TITLE | press index N     a button of the alert (else action sheet) on top
+//   pinch LABEL [to SCALE]          a pinch (default to 2) on the labelled view or the nearest
+//                                   superview with a pinch recognizer
 //   wait idle                       until the main loop and background work are idle
 //   advance SECONDS                 moves time on
 //   snapshot NAME                   writes NAME.png into the snapshot folder
@@ -22,14 +24,14 @@ namespace os {
 
 class Scenario {
 public:
-    enum class Kind { Tap, Type, Scroll, SelectRow, Press, WaitIdle, Advance, Snapshot, ExpectText, ExpectPage };
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, WaitIdle, Advance, Snapshot, ExpectText, ExpectPage, Pinch };
 
     struct Command {
         Kind kind = Kind::WaitIdle;
         int line = 0;
         std::string text;    // label, text, title, name
         std::string target;  // the "into"/"in" label; empty: the default view
-        double x = 0, y = 0; // scroll delta; advance seconds in x
+        double x = 0, y = 0; // scroll delta; advance seconds, pinch scale in x
         long row = -1, section = 0, index = -1;
         bool negated = false;  // expect no text, expect no page
     };

@@ -194,6 +194,11 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
         if (c.index >= 0)
             return ScreenDriver::pressAlertButton(c.index) ? "" : "no alert button at index " + std::to_string(c.index);
         return ScreenDriver::pressAlertButton(c.text) ? "" : "no alert button \"" + c.text + "\"";
+    case Kind::Pinch: {
+        auto view = labelled(ui, c.text);
+        if (!view) return "no view labelled \"" + c.text + "\"";
+        return ui.pinch(view, c.x) ? "" : "no pinch recognizer on \"" + c.text + "\" or around it";
+    }
     case Kind::WaitIdle:
         return hooks_.waitForIdle() ? "" : "still busy when waiting for idle";
     case Kind::Advance:

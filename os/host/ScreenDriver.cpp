@@ -7,6 +7,7 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Button.h"
+#include "os/ui/GestureRecognizer.h"
 #include "os/ui/Label.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TableView.h"
@@ -182,6 +183,29 @@ Ref<ScrollView> ScreenDriver::scrollViewAt(std::optional<Point> point) const {
     for (auto& v : findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<ScrollView>(v) != nullptr; }))
         return std::static_pointer_cast<ScrollView>(v);
     return nullptr;
+}
+
+bool ScreenDriver::pinch(const Ref<View>& view, double scale) {
+    auto w = window();
+    for (auto v = view; v; v = v->superview()) {
+        for (auto& g : v->gestureRecognizers()) {
+            auto p = std::dynamic_pointer_cast<PinchGestureRecognizer>(g);
+            if (!p || !p->isEnabled()) continue;
+            Point c = w ? v->convertPointToView(v->bounds().center(), w) : v->center();
+            p->setScale(1);
+            p->simulateState(GestureRecognizerState::Began, c);
+            p->setScale(scale);
+            p->simulateState(GestureRecognizerState::Changed, c);
+            p->simulateState(GestureRecognizerState::Ended, c);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScreenDriver::pinchAt(Point point, double scale) {
+    auto w = window();
+    return w && pinch(w->hitTest(point, nullptr), scale);
 }
 
 Ref<View> ScreenDriver::modalCover(const Ref<View>& view) {

@@ -58,6 +58,12 @@ public:
     // `point` is not given.
     Ref<ScrollView> scrollViewAt(std::optional<Point> point = std::nullopt) const;
 
+    // A pinch to `scale` on the first pinch recognizer of the view or the nearest superview that
+    // has one: began, changed, ended at the view's centre. False when none has one.
+    bool pinch(const Ref<View>& view, double scale);
+    // The same at a window point, on the view hit there (or its superviews).
+    bool pinchAt(Point point, double scale);
+
     // The alert or action sheet on screen that `view` is not part of: it takes every touch.
     static Ref<View> modalCover(const Ref<View>& view);
 

@@ -218,6 +218,11 @@ struct WindowHost::Impl {
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
             ScreenDriver ui(w);
             ui.layout();
+            // Ctrl with the wheel pinches: up spreads the fingers, down brings them together.
+            if (SDL_GetModState() & KMOD_CTRL) {
+                ui.pinchAt(toPoints(mx, my), dy >= 0 ? 1.25 : 0.8);
+                break;
+            }
             // Wheel up (away from the user) shows content above: the offset goes down.
             ScreenDriver::scrollBy(ui.scrollViewAt(toPoints(mx, my)), {dx * kWheelStep, -dy * kWheelStep});
             break;

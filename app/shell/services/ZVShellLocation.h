@@ -1,6 +1,7 @@
 #pragma once
-// Location and ZIP, as start-up and the roots ask for them (the vehicle data's location service
-// and ZIP controller provide it).
+// Location and ZIP, as start-up, the roots and the settings and admin screens ask for them (the
+// vehicle data's location service, location settings, user location and ZIP controller provide
+// it). Members with a body answer a safe default when the provider does not override them.
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,4 +29,56 @@ public:
     // The nearest dealers of the user's location, and whether the nearest dealer would be set now.
     virtual std::vector<os::Ref<os::Object>> nearestDealers() = 0;
     virtual bool shouldSetNearestDealer() = 0;
+
+    // ---- Settings and admin screens ----
+    struct LocationSettings {
+        bool useCurrentLocation = false;
+        bool allowsCoreLocation = false;
+        long searchRadius = 50;
+        double searchRadiusScale = 0.1855;
+        bool debugMode = false;
+    };
+    // The location settings; nullopt (the defaults above) when not known.
+    virtual std::optional<LocationSettings> locationSettings() { return std::nullopt; }
+    // Each setter stores the settings ("LocationSettings").
+    virtual void setUseCurrentLocation(bool on) { (void)on; }
+    virtual void setSearchRadiusWithScale(long radius, double scale) { (void)radius; (void)scale; }
+    // For the run only.
+    virtual void setDebugMode(bool on) { (void)on; }
+
+    struct UserLocation {
+        std::optional<std::string> zipCode;
+        // The location's own "City, ST" text.
+        std::optional<std::string> cityStateCode;
+        // The region's fields; all empty when the location has no region.
+        bool hasRegion = false;
+        std::optional<std::string> regionCityStateCode;
+        std::optional<std::string> dma;
+        std::optional<std::string> stateCode;
+        // The nearest dealer's name, and whether the location is simulated at a dealer.
+        std::optional<std::string> nearestDealerName;
+        bool testMode = false;
+    };
+    virtual UserLocation userLocation() { return {}; }
+    // The ZIP controller's validateAndSetZip:withCallback:. On success the ZIP (and region) are
+    // stored and "ZVLocationNotificationTypeZipUdated" / "...RegionUdated" posted before the
+    // callback, which may run on any thread. Without a provider every ZIP is refused.
+    virtual void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) {
+        (void)zip;
+        if (callback) callback(os::Error("zipCodeValidation", 999));
+    }
+    // The ZIP controller's latLonDidUpdate: with no location: resolves ZIP and region from the
+    // device position.
+    virtual void latLonDidUpdate() {}
+    // Ends the dealer-lot location simulation.
+    virtual void exitTestMode() {}
+
+    struct MonitoredRegion {
+        std::string identifier;
+        double latitude = 0;
+        double longitude = 0;
+        double radius = 0;  // metres
+    };
+    // The regions the location service's manager monitors.
+    virtual std::vector<MonitoredRegion> monitoredRegions() { return {}; }
 };

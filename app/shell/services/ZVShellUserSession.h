@@ -1,5 +1,6 @@
 #pragma once
-// The anonymous remote user session, as the first screen set-up asks for it.
+// The anonymous remote user session, as the first screen set-up and the admin screen ask for it.
+// Members with a body answer a safe default when the provider does not override them.
 #include <functional>
 #include <optional>
 
@@ -19,4 +20,13 @@ public:
     virtual void createSessionUser(std::function<void()> completion) = 0;
     // The session user's profile dates; nullopt without a session user.
     virtual std::optional<Profile> sessionProfile() = 0;
+
+    // setSessionProfile: with none: the session forgets its profile.
+    virtual void forgetSessionProfile() {}
+    // createSessionUser: reporting whether a session user exists afterwards.
+    virtual void createSessionUserReportingSuccess(std::function<void(bool success)> completion) {
+        createSessionUser([this, completion] {
+            if (completion) completion(isUserSessionLoaded());
+        });
+    }
 };

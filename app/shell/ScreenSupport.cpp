@@ -1,0 +1,83 @@
+#include "app/shell/ScreenSupport.h"
+
+#include "app/shell/ZCTrackingEvent.h"
+#include "app/shell/ZCTrackingService.h"
+#include "kits/logging/Logging.h"
+#include "os/storage/Bundle.h"
+#include "os/ui/Label.h"
+#include "os/ui/TableViewCell.h"
+
+namespace zvshell {
+
+namespace {
+constexpr int kLogLevel = 31;
+
+std::string bundleText(const char* key) {
+    auto bundle = os::Bundle::mainBundle();
+    if (!bundle) return "";
+    auto value = bundle->objectForInfoDictionaryKey(key);
+    if (!value) return "";
+    if (value->text()) return *value->text();
+    if (value->isNumber()) return value->description();
+    return "";
+}
+}  // namespace
+
+void logInfo(const std::string& text) { os::kit::Logging::info(kLogLevel, text); }
+void logWarning(const std::string& text) { os::kit::Logging::warning(kLogLevel, text); }
+void logVerbose(const std::string& text) { os::kit::Logging::verbose(kLogLevel, text); }
+void logError(const std::string& text) { os::kit::Logging::error(kLogLevel, text); }
+void logErrorSynchronously(const std::string& text) {
+    os::kit::Logging::log(true, kLogLevel, os::kit::kLogFlagError, text, 0, __FILE__, __func__, __LINE__);
+}
+
+void track(const std::string& pageName, const ZCTrackingName& eventType, std::optional<os::Dictionary> extraParams) {
+    ZCTrackingService::sharedInstance()->trackEvent(
+        os::make<ZCTrackingEvent>(ZCTrackingName(pageName), eventType, nullptr, std::move(extraParams)));
+}
+
+void setTid(const std::string& tid) { ZCTrackingService::sharedInstance()->setTid(tid); }
+
+std::optional<std::string> textSetting(const char* key) {
+    auto bundle = os::Bundle::mainBundle();
+    if (!bundle) return std::nullopt;
+    auto value = bundle->objectForInfoDictionaryKey(key);
+    if (!value || !value->text()) return std::nullopt;
+    return *value->text();
+}
+
+std::string bundleVersionText() { return bundleText("CFBundleShortVersionString") + "." + bundleText("CFBundleVersion"); }
+
+void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type) {
+    if (!cell) return;
+    cell->setAccessoryType(type);
+    const char* mark = type == os::TableViewCellAccessoryType::Checkmark             ? "\u2713"
+                       : type == os::TableViewCellAccessoryType::DisclosureIndicator ? "\u203A"
+                                                                                      : nullptr;
+    if (!mark) {
+        cell->setAccessoryView(nullptr);
+        return;
+    }
+    auto label = os::make<os::Label>(os::Rect(0, 0, 18, 24));
+    label->setText(mark);
+    label->setFont(os::Font::boldSystemFont(type == os::TableViewCellAccessoryType::Checkmark ? 17 : 22));
+    label->setTextColor(type == os::TableViewCellAccessoryType::Checkmark ? os::Color::withRGBA(0, 122 / 255.0, 1, 1)
+                                                                          : os::Color::withWhite(0.7));
+    label->setTextAlignment(os::TextAlignment::Center);
+    cell->setAccessoryView(label);
+}
+
+os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable, double captionWidth) {
+    auto cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default);
+    if (captionWidth > 0) {
+        auto label = os::make<os::Label>(os::Rect(15, 0, captionWidth, 44));
+        label->setText(caption);
+        cell->contentView()->addSubview(label);
+    } else {
+        cell->textLabel()->setText(caption);
+    }
+    if (!selectable) cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+}  // namespace zvshell

@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers the shell's screens share: log lines at the application's level, sending a
+// tracking event, and reading application settings and the bundle version.
+#include <optional>
+#include <string>
+
+#include "os/base/Value.h"
+
+class ZCTrackingName;
+namespace os {
+class TableViewCell;
+enum class TableViewCellAccessoryType;
+}  // namespace os
+
+namespace zvshell {
+
+void logInfo(const std::string& text);
+void logWarning(const std::string& text);
+void logVerbose(const std::string& text);
+void logError(const std::string& text);
+// Written before the call returns.
+void logErrorSynchronously(const std::string& text);
+
+// Sends an event without vehicle or listing through the shared tracking service.
+void track(const std::string& pageName, const ZCTrackingName& eventType,
+           std::optional<os::Dictionary> extraParams = std::nullopt);
+void setTid(const std::string& tid);
+
+// A text application setting; nullopt when absent or not a text.
+std::optional<std::string> textSetting(const char* key);
+// "<CFBundleShortVersionString>.<CFBundleVersion>"; a missing value stands as "".
+std::string bundleVersionText();
+
+// Sets the cell's accessory type and a drawn view for it (check mark, disclosure chevron).
+void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type);
+// A static cell with its caption on the left in a label of its own (the cell's text label is
+// laid out by the cell and would overlap further subviews).
+os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable, double captionWidth = 0);
+
+}  // namespace zvshell

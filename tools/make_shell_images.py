@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Draws the shell's artwork (introduction logo and slides, live-help pictures) into
+resources/images, and writes the introduction's placeholder video into resources/."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def png(path, w, h, pixel):
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            r, g, b, a = pixel(x + 0.5, y + 0.5)
+            rows += bytes((int(r), int(g), int(b), int(a)))
+
+    def chunk(kind, data):
+        c = kind + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def cover(d):
+    return max(0.0, min(1.0, 0.5 - d))
+
+
+def over(dst, src, a):
+    return tuple(dst[i] * (1 - a) + src[i] * a for i in range(3))
+
+
+def rounded_rect(x, y, cx, cy, hw, hh, r):
+    qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def logo(x, y):
+    # A white rounded badge with a blue road curve and a red dot.
+    d = rounded_rect(x, y, 60, 40, 58, 38, 14)
+    a = cover(d)
+    if a <= 0:
+        return (0, 0, 0, 0)
+    c = (255, 255, 255)
+    road = abs(math.hypot(x - 60, y - 110) - 78) - 7
+    c = over(c, (0, 114, 188), cover(road) * cover(rounded_rect(x, y, 60, 40, 50, 30, 10)))
+    c = over(c, (200, 40, 40), cover(math.hypot(x - 88, y - 26) - 7))
+    return (*c, 255 * a)
+
+
+def slide(hue):
+    def pixel(x, y):
+        t = y / 568.0
+        base = tuple(int(hue[i] * (1 - t) + 30 * t) for i in range(3))
+        c = base
+        # Three cards with a header line and two text lines each.
+        for k in range(3):
+            top = 150 + k * 120
+            d = rounded_rect(x, y, 160, top + 45, 130, 45, 10)
+            c = over(c, (245, 245, 245), cover(d))
+            c = over(c, hue, cover(rounded_rect(x, y, 95, top + 22, 55, 7, 4)))
+            for j in range(2):
+                c = over(c, (190, 190, 190), cover(rounded_rect(x, y, 150, top + 48 + j * 18, 110 - j * 30, 4, 3)))
+        # A round badge on top.
+        c = over(c, (255, 255, 255), cover(math.hypot(x - 160, y - 80) - 36))
+        c = over(c, hue, cover(math.hypot(x - 160, y - 80) - 26))
+        return (*c, 255)
+    return pixel
+
+
+def live_help(online):
+    ring = (0, 114, 188) if online else (150, 150, 150)
+    dot = (40, 170, 70) if online else (120, 120, 120)
+
+    def pixel(x, y):
+        c = (255, 255, 255)
+        a = 0.0
+        # A head and shoulders inside a ring, with a headset arc and a status dot.
+        ringd = abs(math.hypot(x - 80, y - 80) - 70) - 4
+        a = max(a, cover(ringd))
+        c = over(c, ring, cover(ringd))
+        head = math.hypot(x - 80, y - 66) - 22
+        c = over(c, ring, cover(head))
+        body = max(math.hypot((x - 80) / 1.4, y - 128) - 34, -(y - 100))
+        c = over(c, ring, cover(body) * cover(math.hypot(x - 80, y - 80) - 66))
+        arc = max(abs(math.hypot(x - 80, y - 66) - 29) - 3, y - 66)
+        c = over(c, (60, 60, 60), cover(arc))
+        c = over(c, dot, cover(math.hypot(x - 128, y - 128) - 14))
+        inside = cover(math.hypot(x - 80, y - 80) - 74)
+        a = max(inside, cover(math.hypot(x - 128, y - 128) - 14))
+        return (*c, 255 * a)
+    return pixel
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    images = os.path.join(root, "images")
+    os.makedirs(images, exist_ok=True)
+    png(os.path.join(images, "introLogo.png"), 120, 80, logo)
+    for name, hue in (("WhatIsNew1", (0, 114, 188)), ("WhatIsNew2", (40, 140, 90)), ("WhatIsNew3", (190, 80, 40))):
+        png(os.path.join(images, name + ".png"), 320, 568, slide(hue))
+    png(os.path.join(images, "LiveHelpOnline.png"), 160, 160, live_help(True))
+    png(os.path.join(images, "LiveHelpOffline.png"), 160, 160, live_help(False))
+    # The movie player decodes nothing: a minimal ISO media file stands for the video.
+    ftyp = b"isom" + struct.pack(">I", 512) + b"isommp41"
+    data = struct.pack(">I", 8 + len(ftyp)) + b"ftyp" + ftyp + struct.pack(">I", 8) + b"free"
+    with open(os.path.join(root, "IntroductionBackground.mp4"), "wb") as f:
+        f.write(data)
+
+
+if __name__ == "__main__":
+    main()
