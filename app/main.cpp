@@ -10,6 +10,8 @@
 #include "app/core/SMProtocolCrashWorkaround.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
+#include "os/device/LocationDriver.h"
+#include "os/device/LocationRoute.h"
 #include "os/host/HostMain.h"
 #include "os/host/HostOptions.h"
 #include "kits/logging/Logging.h"
@@ -45,6 +47,15 @@ int main(int argc, char** argv) {
     ZVAppDelegate::registerClass();
     zvInstallAll(ZVInstaller::shared());
     ZVAppDelegate::setProcessArguments(argc, argv);
+
+    // --location FILE: the device follows the route, with location use allowed always.
+    if (hasOption(argc, argv, "--location")) {
+        if (auto error = os::LocationRoute::playFromArguments(argc, argv)) {
+            std::fprintf(stderr, "zemvale: %s\n", error->description().c_str());
+            return 2;
+        }
+        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    }
 
     std::vector<std::string> storage(argv, argv + argc);
     if (!hasOption(argc, argv, "--sandbox")) {

@@ -28,6 +28,8 @@ if [ -x "$app" ]; then
   if [ -z "${DISPLAY:-}" ]; then args+=(--headless); fi
   # Optional tour: TOUR=walk.scenario make run (snapshots in TOUR_SNAPSHOTS, else the sandbox).
   if [ -n "${TOUR:-}" ]; then args+=(--scenario "$TOUR" --snapshot-dir "${TOUR_SNAPSHOTS:-$sandbox/snapshots}"); fi
+  # Optional route for the device: LOCATION=route.txt make run (see os/device/LocationRoute.h).
+  if [ -n "${LOCATION:-}" ]; then args+=(--location "$LOCATION"); fi
   "$app" "${args[@]}"
 elif [ -n "$pid" ]; then
   echo "the application is not built yet; the back end runs until interrupted"

@@ -5,6 +5,7 @@
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "app/vehicles/ZVStyle.h"
+#include "os/text/Text.h"
 
 namespace {
 
@@ -142,4 +143,134 @@ void ZVStyleOptionAssembler::updateStyleOptionsStyleCurrentOptionsSelectedOption
     if (auto v = zvjson::number(*total, "baseInvoice")) price->setInvoice(v);
     if (auto v = zvjson::number(*total, "baseMSRP")) price->setMsrp(v);
     if (auto v = zvjson::number(*total, "grp")) price->setGrp(v);
+}
+
+namespace {
+
+// attributeGroups.<group>.attributes.<name>.value
+const os::Value* attribute(const os::Value& groups, std::string_view group, std::string_view name) {
+    const os::Value* g = zvjson::dictionary(groups, group);
+    const os::Value* attributes = g ? zvjson::dictionary(*g, "attributes") : nullptr;
+    const os::Value* a = attributes ? zvjson::dictionary(*attributes, name) : nullptr;
+    return a ? zvjson::valueForKey(*a, "value") : nullptr;
+}
+
+std::optional<std::string> attributeText(const os::Value& groups, std::string_view group, std::string_view name) {
+    const os::Value* v = attribute(groups, group, name);
+    return v && v->text() ? std::optional<std::string>(*v->text()) : std::nullopt;
+}
+
+std::optional<std::vector<double>> chips(const os::Value& groups, const char* which) {
+    std::vector<double> rgb;
+    for (const char* c : {"R", "G", "B"}) {
+        const os::Value* v = attribute(groups, "COLOR_CHIPS", std::string(which) + "_" + c + "_CODE");
+        if (!v || !v->isNumber()) return std::nullopt;
+        rgb.push_back(*v->number());
+    }
+    return rgb;
+}
+
+// "INTERIOR_TRIM" -> "Interior Trim Color"
+std::string colourGroupName(const std::string& type) {
+    std::string words = type;
+    for (char& c : words)
+        if (c == '_') c = ' ';
+    return os::text::capitalized(words) + " Color";
+}
+
+}  // namespace
+
+std::vector<double> ZVStyleOptionAssembler::createRGBValuesFromString(const std::optional<std::string>& text) {
+    std::vector<double> white{255, 255, 255};
+    if (!text) return white;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        auto comma = text->find(',', start);
+        parts.push_back(text->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (parts.size() != 3) return white;
+    std::vector<double> rgb;
+    for (auto& p : parts) {
+        auto b = p.find_first_not_of(" \t\n"), e = p.find_last_not_of(" \t\n");
+        std::string trimmed = b == std::string::npos ? std::string() : p.substr(b, e - b + 1);
+        rgb.push_back(static_cast<double>(os::leadingInteger64(trimmed)));
+    }
+    return rgb;
+}
+
+void ZVStyleOptionAssembler::updateStyleOptionsJson(ZVStyle& style, const os::Value* reply) const {
+    if (!reply) return;
+    const os::Value* entry = zvjson::dictionary(*reply, style.styleIdString());
+    const os::Value* map = entry ? zvjson::dictionary(*entry, "featuresMap") : nullptr;
+    if (!map) return;
+    auto styleRef = style.self<ZVStyle>();
+    auto options = ZVStyleOptions::newInstance(styleRef);
+    auto prices = ZVPriceAssembler::sharedInstance();
+    for (const auto& [key, feature] : *map->dictionary()) {
+        (void)key;
+        auto id = zvjson::text(feature, "id");
+        const os::Value* groups = zvjson::dictionary(feature, "attributeGroups");
+        if (!id || !groups) continue;
+        auto option = ZVStyleOption::optionWithOptionId(*id);
+        auto name = attributeText(*groups, "MAIN", "NAME");
+        option->setOptionDescription(attributeText(*groups, "OPTION_INFO", "OPTION_DESCRIPTION"));
+        option->setPrice(prices->createPrice(zvjson::dictionary(feature, "price")));
+        std::optional<std::string> group;
+        auto equipment = zvjson::text(feature, "equipmentClass");
+        if (equipment == std::optional<std::string>("COLOR")) {
+            auto type = attributeText(*groups, "COLOR_TYPE", "COLOR_TYPE");
+            group = type ? colourGroupName(*type) : std::string();
+            auto fabric = attributeText(*groups, "FABRIC_TYPE", "FABRIC_TYPE_1");
+            if (name && fabric && type && os::text::containsIgnoringCase(*type, "INTERIOR"))
+                name = *name + " - " + os::text::capitalized(os::text::lowercased(*fabric));
+            option->setPrimaryRgbColors(chips(*groups, "PRIMARY"));
+            option->setSecondaryRgbColors(chips(*groups, "SECONDARY"));
+        } else if (equipment) {
+            group = attributeText(*groups, "OPTION_INFO", "OPTION_CATEGORY").value_or("");
+        } else {
+            group = std::string();
+        }
+        option->setName(name);
+        options->addStyleOptionGroupName(option, group);
+    }
+    options->sortOptionGroups();
+    style.setOptionsNew(options);
+}
+
+void ZVStyleOptionAssembler::updateStyleUsedOptionsJson(ZVStyle& style, const os::Value* reply) const {
+    if (!reply || !reply->isDictionary()) return;
+    auto styleRef = style.self<ZVStyle>();
+    auto options = style.optionsUsed() ? style.optionsUsed() : ZVStyleOptions::newInstance(styleRef);
+    auto addOnce = [&](const os::Ref<ZVStyleOption>& option, const std::string& groupName) {
+        auto group = options->optionGroupWithName(groupName);
+        for (const auto& o : group->options())
+            if (o->optionId() == option->optionId()) return;  // a second reply adds nothing twice
+        options->addStyleOptionGroupName(option, groupName);
+    };
+    if (const os::Array* colours = zvjson::array(*reply, "colors")) {
+        for (const os::Value& c : *colours) {
+            auto id = zvjson::text(c, "value");
+            if (!id) continue;
+            auto option = ZVStyleOption::optionWithOptionId(*id);
+            option->setName(zvjson::text(c, "displayName"));
+            option->setPrimaryRgbColors(createRGBValuesFromString(zvjson::text(c, "rgbValue")));
+            addOnce(option, "Select Exterior Color");
+        }
+    }
+    if (const os::Array* list = zvjson::array(*reply, "options")) {
+        auto prices = ZVPriceAssembler::sharedInstance();
+        for (const os::Value& o : *list) {
+            auto id = zvjson::text(o, "id");
+            if (!id) continue;
+            auto option = ZVStyleOption::optionWithOptionId(*id);
+            option->setName(zvjson::text(o, "name"));
+            option->setPrice(prices->createPrice(zvjson::dictionary(o, "price")));
+            addOnce(option, "Add Optional Equipment");
+        }
+        options->optionGroupWithName(std::string("Add Optional Equipment"))->sortOptions();
+    }
+    style.setOptionsUsed(options);
 }

@@ -23,6 +23,14 @@ public:
     // Style ids whose unmarked options documents are dropped.
     static const std::vector<long long>& plaguedStyles();
 
+    // The new-car options of the style-configuration reply (the entry under the style id's text,
+    // its "featuresMap"); a missing or malformed map leaves the options as they are.
+    void updateStyleOptionsJson(ZVStyle& style, const os::Value* reply) const;
+    // Adds the used-car reply's "colors" and "options" to the style's used-car options.
+    void updateStyleUsedOptionsJson(ZVStyle& style, const os::Value* reply) const;
+    // "r,g,b" with each part trimmed; white unless there are three parts.
+    static std::vector<double> createRGBValuesFromString(const std::optional<std::string>& text);
+
     // Applies a configurator reply to the style's current options and price record.
     void updateStyleOptionsStyleCurrentOptionsSelectedOption(const os::Value& reply, ZVStyle& style,
                                                             ZVStyleOptions& currentOptions,

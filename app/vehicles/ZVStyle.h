@@ -10,13 +10,13 @@
 #include "app/pricing/ZVGRPCondition.h"
 #include "app/pricing/ZVPrice.h"
 #include "app/pricing/ZVStyleOptions.h"
+#include "app/vehicles/ZVStyleFeatures.h"
 #include "app/vehicles/ZVStyleName.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 
 class ZVTrim;
 class ZVVehicle;
-class ZVStyleFeatures;    // style features
 class ZVStyleLRE;         // five-year ownership cost
 class ZVIncentiveGroups;  // incentives
 
@@ -76,10 +76,8 @@ public:
     const os::Ref<ZVIncentiveGroups>& incentives() const { return incentives_; }
     void setIncentives(os::Ref<ZVIncentiveGroups> v) { incentives_ = std::move(v); }
 
-    // Until the feature and ownership-cost records land, their stored dictionaries are kept as
-    // read and written back unchanged.
-    const std::optional<os::Value>& storedFeatures() const { return storedFeatures_; }
-    void setStoredFeatures(std::optional<os::Value> v) { storedFeatures_ = std::move(v); }
+    // Until the ownership-cost record lands, its stored dictionary is kept as read and written
+    // back unchanged.
     const std::optional<os::Value>& storedLRE() const { return storedLRE_; }
     void setStoredLRE(std::optional<os::Value> v) { storedLRE_ = std::move(v); }
 
@@ -91,7 +89,7 @@ public:
     void setMileage(std::optional<double> mileage);
 
     std::string styleIdString() const { return styleId_ ? std::to_string(*styleId_) : std::string(); }
-    bool hasFeatures() const { return features_ != nullptr || storedFeatures_.has_value(); }
+    bool hasFeatures() const { return features_ != nullptr; }
     bool hasLRE() const { return lre_ != nullptr; }
     bool isHydrated() const { return shortName().has_value(); }
     bool vehicleHasReview() const;
@@ -129,7 +127,7 @@ private:
     os::Ref<ZVStyleOptions> optionsNew_, optionsUsed_;
     os::Ref<ZVStyleLRE> lre_;
     os::Ref<ZVIncentiveGroups> incentives_;
-    std::optional<os::Value> storedFeatures_, storedLRE_;
+    std::optional<os::Value> storedLRE_;
     mutable os::Ref<ZVGRPCondition> condition_;
     mutable std::optional<double> mileage_;
 };

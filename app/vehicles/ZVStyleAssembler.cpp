@@ -52,7 +52,7 @@ std::optional<os::Dictionary> ZVStyleAssembler::writeStyle(const os::Ref<ZVStyle
     if (style->editorRecommended()) d.set("editor-recommended", os::Value(1));
     zvjson::setText(d, style->photoURLPath(), "photoUrl-T");
     zvjson::setText(d, style->smallPhotoURLPath(), "photoUrl-ST");
-    if (style->storedFeatures()) d.set("features", *style->storedFeatures());
+    if (auto features = writeFeatures(style->features())) d.set("features", os::Value(std::move(*features)));
     if (auto price = priceAssembler_->writePrice(style->price())) d.set("price", os::Value(std::move(*price)));
     if (auto options = optionAssembler_->writeStyleOptions(style->optionsNew()))
         d.set("newOptions", os::Value(std::move(*options)));
@@ -88,7 +88,7 @@ os::Ref<ZVStyle> ZVStyleAssembler::createStyle(const os::Value& dictionary) cons
     style->setStyleName(createStyleName(zvjson::dictionary(d, "styleNameWithOptions")));
     style->setPhotoURLPath(zvjson::text(d, "photoUrl-T"));
     style->setSmallPhotoURLPath(zvjson::text(d, "photoUrl-ST"));
-    if (const os::Value* features = zvjson::dictionary(d, "features")) style->setStoredFeatures(*features);
+    if (const os::Value* features = zvjson::dictionary(d, "features")) style->setFeatures(createFeatures(features));
     auto price = priceAssembler_->createPrice(zvjson::dictionary(d, "price"));
     style->setPrice(price ? price : ZVPrice::stylePrice());
     if (auto options = optionAssembler_->createStyleOptions(zvjson::dictionary(d, "options"), style)) {
@@ -111,4 +111,78 @@ os::Ref<ZVStyleName> ZVStyleAssembler::createStyleName(const os::Value* dictiona
     name->setEngines(zvjson::texts(*dictionary, "engines"));
     name->setTransmissions(zvjson::texts(*dictionary, "transmissions"));
     return name;
+}
+
+os::Ref<ZVStyleFeatures> ZVStyleAssembler::createFeatures(const os::Value* dictionary) const {
+    auto features = ZVStyleFeatures::styleFeatures();
+    if (!dictionary || !dictionary->isDictionary()) return features;
+    createColorFeaturesAndAddToFeatures(zvjson::valueForKey(*dictionary, "colorsMap"), *features);
+    createFeaturesAndAddToFeatures(zvjson::valueForKey(*dictionary, "featuresMap"), *features);
+    return features;
+}
+
+void ZVStyleAssembler::createColorFeaturesAndAddToFeatures(const os::Value* colorsMap, ZVStyleFeatures& features) const {
+    if (!colorsMap || !colorsMap->dictionary()) return;
+    auto group = ZVStyleFeatureGroup::featureGroupWithName("Colors");
+    for (const auto& [name, colours] : *colorsMap->dictionary()) {
+        auto category = ZVStyleFeatureCategory::featureCategoryWithNameAndParentGroup(name, group);
+        group->addFeatureCategory(category);
+        if (const os::Array* list = colours.array()) {
+            for (const os::Value& colour : *list) {
+                if (!colour.isDictionary()) continue;
+                auto feature = ZVStyleFeature::featureWithName(zvjson::text(colour, "title"));
+                feature->setPrimaryRGBValue(zvjson::text(colour, "primaryRgbValue"));
+                feature->setSecondaryRGBValue(zvjson::text(colour, "secondaryRgbValue"));
+                category->addFeature(feature);
+            }
+        }
+    }
+    if (group->categoriesCount() > 0) features.addFeatureGroup(group);
+}
+
+void ZVStyleAssembler::createFeaturesAndAddToFeatures(const os::Value* featuresMap, ZVStyleFeatures& features) const {
+    if (!featuresMap || !featuresMap->dictionary()) return;
+    for (const auto& [groupName, categories] : *featuresMap->dictionary()) {
+        const os::Dictionary* map = categories.dictionary();
+        if (!map || map->empty()) continue;
+        auto group = ZVStyleFeatureGroup::featureGroupWithName(groupName);
+        for (const auto& [categoryName, names] : *map) {
+            auto category = ZVStyleFeatureCategory::featureCategoryWithNameAndParentGroup(categoryName, group);
+            if (const os::Array* list = names.array())
+                for (const os::Value& n : *list)
+                    if (n.text()) category->addFeature(ZVStyleFeature::featureWithName(*n.text()));
+            group->addFeatureCategory(category);
+        }
+        features.addFeatureGroup(group);
+    }
+}
+
+std::optional<os::Dictionary> ZVStyleAssembler::writeFeatures(const os::Ref<ZVStyleFeatures>& features) const {
+    if (!features) return std::nullopt;
+    os::Dictionary colorsMap, featuresMap;
+    for (const auto& group : features->groups()) {
+        if (group->isColorType()) {
+            for (const auto& category : group->featureCategories()) {
+                os::Array colours;
+                for (const auto& f : category->features()) {
+                    os::Dictionary c;
+                    zvjson::setText(c, f->name(), "title");
+                    zvjson::setText(c, f->primaryRGBValue(), "primaryRgbValue");
+                    zvjson::setText(c, f->secondaryRGBValue(), "secondaryRgbValue");
+                    colours.push_back(os::Value(std::move(c)));
+                }
+                colorsMap.set(category->name(), os::Value(std::move(colours)));
+            }
+        } else {
+            os::Dictionary categories;
+            for (const auto& category : group->featureCategories()) {
+                os::Array names;
+                for (const auto& f : category->features())
+                    if (f->name()) names.push_back(os::Value(*f->name()));
+                categories.set(category->name(), os::Value(std::move(names)));
+            }
+            featuresMap.set(group->groupName(), os::Value(std::move(categories)));
+        }
+    }
+    return os::Dictionary{{"colorsMap", os::Value(std::move(colorsMap))}, {"featuresMap", os::Value(std::move(featuresMap))}};
 }

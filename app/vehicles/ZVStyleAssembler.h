@@ -22,6 +22,13 @@ public:
     // A style without a trim; nullptr for a value that is no dictionary.
     os::Ref<ZVStyle> createStyle(const os::Value& dictionary) const;
     os::Ref<ZVStyleName> createStyleName(const os::Value* dictionary) const;
+    // The features document: an empty set for none (or a value that is no dictionary).
+    os::Ref<ZVStyleFeatures> createFeatures(const os::Value* dictionary) const;
+    void createColorFeaturesAndAddToFeatures(const os::Value* colorsMap, ZVStyleFeatures& features) const;
+    void createFeaturesAndAddToFeatures(const os::Value* featuresMap, ZVStyleFeatures& features) const;
+    // Both top-level keys, empty when there is nothing; groups and colour categories outside
+    // the display order are left out.
+    std::optional<os::Dictionary> writeFeatures(const os::Ref<ZVStyleFeatures>& features) const;
 
     const os::Ref<ZVPriceAssembler>& priceAssembler() const { return priceAssembler_; }
     const os::Ref<ZVStyleOptionAssembler>& optionAssembler() const { return optionAssembler_; }

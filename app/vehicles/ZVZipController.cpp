@@ -1,5 +1,7 @@
 #include "app/vehicles/ZVZipController.h"
 
+#include <mutex>
+
 #include "os/base/Log.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
@@ -47,8 +49,29 @@ void ZVZipController::startObserving() {
         ZVLocationService::kLatLonUpdatedNotification);
 }
 
+namespace {
+std::mutex g_makerMutex;
+ZVZipController::PromptMaker g_maker;
+}  // namespace
+
+void ZVZipController::setZipSelectionControllerMaker(PromptMaker maker) {
+    std::lock_guard lock(g_makerMutex);
+    g_maker = std::move(maker);
+}
+
 std::shared_ptr<ZVZipSelectionPrompt> ZVZipController::zipSelectionController() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (zipSelectionController_) return zipSelectionController_;
+    }
+    PromptMaker maker;
+    {
+        std::lock_guard lock(g_makerMutex);
+        maker = g_maker;
+    }
+    auto made = maker ? maker() : nullptr;
     std::lock_guard lock(mutex_);
+    if (!zipSelectionController_) zipSelectionController_ = made;
     return zipSelectionController_;
 }
 

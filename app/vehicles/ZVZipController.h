@@ -38,8 +38,11 @@ public:
     void setLocationService(os::Ref<ZVLocationService> v) { locationService_ = std::move(v); }
     const os::Ref<ZVRegionRepository>& regionRepository() const { return regionRepository_; }
     void setRegionRepository(os::Ref<ZVRegionRepository> v) { regionRepository_ = std::move(v); }
+    // The dialog; made on first use by the maker the vehicle selection subsystem installs.
     std::shared_ptr<ZVZipSelectionPrompt> zipSelectionController() const;
     void setZipSelectionController(std::shared_ptr<ZVZipSelectionPrompt> prompt);
+    using PromptMaker = std::function<std::shared_ptr<ZVZipSelectionPrompt>()>;
+    static void setZipSelectionControllerMaker(PromptMaker maker);
 
     void ensureZipWithCallback(EnsureCallback callback);
     // Only exactly five ASCII digits are sent; anything else fails at once with "zipCodeValidation"/999.
@@ -57,6 +60,6 @@ private:
     os::Ref<ZVLocationService> locationService_;
     os::Ref<ZVRegionRepository> regionRepository_;
     mutable std::mutex mutex_;
-    std::shared_ptr<ZVZipSelectionPrompt> zipSelectionController_;
+    mutable std::shared_ptr<ZVZipSelectionPrompt> zipSelectionController_;
     bool observing_ = false;
 };

@@ -78,7 +78,9 @@ TEST(ZVVehicleAssemblerTest, FullVehicleWrittenAndReadBack) {
     red->setSelected(true);
     used->addStyleOptionGroupName(red, std::string("Select Exterior Color"));
     v->styleWithId(11)->setOptionsUsed(used);
-    v->styleWithId(11)->setStoredFeatures(json(R"({"groups":[]})"));
+    auto featuresDocument = json(R"({"colorsMap":{"Exterior":[{"title":"Red","primaryRgbValue":"200,0,0"}]},
+                                     "featuresMap":{"Mechanical":{"Fuel":["EPA 28 city"]}}})");
+    v->styleWithId(11)->setFeatures(ZVStyleAssembler::sharedInstance()->createFeatures(&featuresDocument));
 
     auto written = a->writeVehicle(v);
     ASSERT_TRUE(written);
@@ -106,7 +108,8 @@ TEST(ZVVehicleAssemblerTest, FullVehicleWrittenAndReadBack) {
     EXPECT_EQ(s11->selectedPublicationState(), 1);
     ASSERT_TRUE(s11->optionsUsed());
     EXPECT_EQ(s11->options()->selectedExteriorColorId(), std::optional<std::string>("red"));
-    EXPECT_EQ(s11->storedFeatures(), json(R"({"groups":[]})"));
+    ASSERT_TRUE(s11->features());
+    EXPECT_EQ(os::Value(*ZVStyleAssembler::sharedInstance()->writeFeatures(s11->features())), featuresDocument);
     EXPECT_EQ(s11->cityMPG(), 28);
     EXPECT_EQ(r->photo()->assetWidths(), (std::vector<long>{150, 600}));
     EXPECT_EQ(r->mediaList()->totalCount(), 1);

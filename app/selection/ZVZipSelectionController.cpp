@@ -1,0 +1,252 @@
+#include "app/selection/ZVZipSelectionController.h"
+
+#include <mutex>
+
+#include "app/shell/ZCTrackingService.h"
+#include "app/vehicles/ZVZipController.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/ui/Application.h"
+#include "os/ui/Layer.h"
+#include "os/ui/Nib.h"
+#include "os/ui/ViewAnimation.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+os::Ref<os::Label> label(const os::Rect& frame, const std::string& text, const os::Font& font) {
+    auto l = os::make<os::Label>(frame);
+    l->setText(text);
+    l->setFont(font);
+    l->setTextAlignment(os::TextAlignment::Center);
+    l->setNumberOfLines(0);
+    return l;
+}
+
+}  // namespace
+
+ZVZipSelectionController::~ZVZipSelectionController() {
+    if (view) view->removeFromSuperview();
+}
+
+void ZVZipSelectionController::registerNib() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        os::Nib::registerNib(kNibName, [](const os::Ref<os::Object>& owner) {
+            auto root = os::make<os::View>(os::Rect(0, 0, 320, 568));
+            root->setBackgroundColor(os::Color::withWhite(0, 0.45));
+            auto box = os::make<os::View>(os::Rect(25, 90, 270, 200));
+            box->setBackgroundColor(os::Color::withWhite(1));
+            root->addSubview(box);
+            box->addSubview(label(os::Rect(10, 12, 250, 22), "ZIP Code Required", os::Font::boldSystemFont(16)));
+            box->addSubview(label(os::Rect(10, 38, 250, 34), "Enter your ZIP code to see local prices and offers.",
+                                  os::Font::systemFont(13)));
+            auto field = os::make<os::TextField>(os::Rect(85, 80, 100, 32));
+            field->setFont(os::Font::systemFont(18));
+            field->setTextAlignment(os::TextAlignment::Center);
+            field->setBorderStyle(os::TextBorderStyle::RoundedRect);
+            field->setAccessibilityLabel("ZIP Code");
+            box->addSubview(field);
+            auto error = label(os::Rect(10, 116, 250, 20), "Please enter a valid 5-digit ZIP code.", os::Font::systemFont(12));
+            error->setTextColor(os::Color::red());
+            error->setHidden(true);
+            box->addSubview(error);
+            auto city = label(os::Rect(10, 116, 250, 20), "", os::Font::systemFont(12));
+            box->addSubview(city);
+            auto spinner = os::make<os::ActivityIndicatorView>(os::Rect(190, 86, 20, 20));
+            spinner->setHidesWhenStopped(true);
+            box->addSubview(spinner);
+            auto cancel = os::make<os::Button>(os::Rect(10, 150, 120, 40));
+            cancel->setTitleForState(std::string("Cancel"), 0);
+            auto done = os::make<os::Button>(os::Rect(140, 150, 120, 40));
+            done->setTitleForState(std::string("Done"), 0);
+            for (const auto& b : {cancel, done}) {
+                b->setTitleColorForState(os::Color::fromHex(0x1A6FD0), 0);
+                b->setBackgroundColor(os::Color::withWhite(0.94));
+                b->layer()->setCornerRadius(6);
+                box->addSubview(b);
+            }
+            if (auto dialog = std::dynamic_pointer_cast<ZVZipSelectionController>(owner)) {
+                dialog->view = root;
+                dialog->dialogView = box;
+                dialog->zipCodeTextField = field;
+                dialog->errorLabel = error;
+                dialog->cityStateLabel = city;
+                dialog->activity = spinner;
+                dialog->cancelButton = cancel;
+                dialog->doneButton = done;
+                os::Weak<ZVZipSelectionController> weak = dialog;
+                field->addTarget(dialog.get(), [weak](const auto&, const auto*) {
+                    if (auto d = weak.lock()) d->zipCodeTextChanged();
+                }, os::ControlEventEditingChanged);
+                done->addTarget(dialog.get(), [weak](const auto&, const auto*) {
+                    if (auto d = weak.lock()) d->donePressed();
+                }, os::ControlEventTouchUpInside);
+                cancel->addTarget(dialog.get(), [weak](const auto&, const auto*) {
+                    if (auto d = weak.lock()) d->cancelPressed();
+                }, os::ControlEventTouchUpInside);
+            }
+            return std::vector<os::Ref<os::Object>>{root};
+        });
+    });
+}
+
+void ZVZipSelectionController::viewDidLoad() {
+    registerNib();
+    if (auto nib = os::Nib::nibWithName(nibName_.value_or(kNibName))) nib->instantiateWithOwner(self<ZVZipSelectionController>());
+    initView();
+}
+
+void ZVZipSelectionController::initView() {
+    if (!view) return;
+    view->setHidden(true);
+    auto frame = view->frame();
+    frame.origin.y += frame.size.height;
+    view->setFrame(frame);
+    if (dialogView) {
+        dialogView->layer()->setCornerRadius(10);
+        dialogView->setClipsToBounds(true);
+    }
+}
+
+void ZVZipSelectionController::promptForZipIfNeeded(std::function<void()> block) {
+    auto location = ZVLocationService::sharedInstance()->userLocation();
+    if (!location) location = ZVLocation::sharedInstance();
+    if (location->zipCode()) {
+        if (block) block();
+        return;
+    }
+    zipSelectionCallback_ = std::move(block);
+    appearView();
+}
+
+bool ZVZipSelectionController::isNumeric(const std::string& text) {
+    return text == "0" || os::leadingInteger64(text) != 0;
+}
+
+void ZVZipSelectionController::zipCodeTextChanged() {
+    if (!zipCodeTextField) return;
+    if (errorLabel) errorLabel->setHidden(true);
+    std::string text = zipCodeTextField->text();
+    if (text.size() > 5) {
+        zipCodeTextField->setText(text.substr(0, 5));
+    } else if (!text.empty() && !isNumeric(text.substr(text.size() - 1))) {
+        zipCodeTextField->setText(text.substr(0, text.size() - 1));
+    }
+}
+
+void ZVZipSelectionController::donePressed() {
+    if (!zipCodeTextField) return;
+    std::string text = zipCodeTextField->text();
+    if (text.size() != 5) {
+        showErrorMessage();
+        return;
+    }
+    if (activity) activity->startAnimating();
+    os::Weak<ZVZipSelectionController> weak = self<ZVZipSelectionController>();
+    ZVZipController::sharedInstance()->validateAndSetZipWithCallback(text, [weak](std::optional<os::Error> error) {
+        os::DispatchQueue::main()->async([weak, error] {
+            auto s = weak.lock();
+            if (!s) return;
+            if (error) {
+                s->showErrorMessage();
+                return;
+            }
+            if (s->activity) s->activity->stopAnimating();
+            s->trackAndDismiss();
+        });
+    });
+}
+
+void ZVZipSelectionController::showErrorMessage() {
+    if (activity) activity->stopAnimating();
+    if (errorLabel) errorLabel->setHidden(false);
+    if (zipCodeTextField) zipCodeTextField->becomeFirstResponder();
+}
+
+void ZVZipSelectionController::cleanErrorAndEntry() {
+    if (errorLabel) errorLabel->setHidden(true);
+}
+
+void ZVZipSelectionController::trackAndDismiss() {
+    ZCTrackingService::sharedInstance()->setTid("zip_selection_done");
+    os::Weak<ZVZipSelectionController> weak = self<ZVZipSelectionController>();
+    os::DispatchQueue::main()->async([weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        s->disappearView();
+        auto block = std::move(s->zipSelectionCallback_);
+        s->zipSelectionCallback_ = nullptr;
+        if (block) block();
+    });
+}
+
+void ZVZipSelectionController::cancelPressed() {
+    ZCTrackingService::sharedInstance()->setTid("zip_selection_cancel");
+    cleanErrorAndEntry();
+    disappearView();
+    zipSelectionCallback_ = nullptr;
+}
+
+void ZVZipSelectionController::keyboardSlideDown() {
+    if (!zipCodeTextField) return;
+    zipCodeTextField->becomeFirstResponder();
+    zipCodeTextField->resignFirstResponder();
+}
+
+void ZVZipSelectionController::addViewToWindow() {
+    auto app = os::Application::sharedApplication();
+    auto window = app ? app->keyWindow() : nullptr;
+    if (!window && app && !app->windows().empty()) window = app->windows().front();
+    if (window && view) window->addSubview(view);
+}
+
+void ZVZipSelectionController::removeViewFromWindow() {
+    if (view) view->removeFromSuperview();
+}
+
+void ZVZipSelectionController::appearView() {
+    os::Weak<ZVZipSelectionController> weak = self<ZVZipSelectionController>();
+    os::DispatchQueue::main()->async([weak] {
+        auto s = weak.lock();
+        if (!s || !s->view || !s->dialogView) return;
+        s->addViewToWindow();
+        auto overlay = s->view;
+        auto box = s->dialogView;
+        overlay->setTransform(os::AffineTransform::makeTranslation(0, -overlay->frame().size.height));
+        box->setTransform(os::AffineTransform::makeScale(0.001, 0.001));
+        os::ViewAnimation::animateWithDuration(
+            0.2, 0, os::ViewAnimationOptionAllowUserInteraction,
+            [overlay, box] {
+                overlay->setHidden(false);
+                box->setTransform(os::AffineTransform::makeScale(1.1, 1.1));
+            },
+            [box](bool finished) {
+                if (!finished) return;
+                os::ViewAnimation::animateWithDuration(
+                    0.15, 0, os::ViewAnimationOptionAllowUserInteraction,
+                    [box] { box->setTransform(os::AffineTransform::makeScale(0.9, 0.9)); },
+                    [box](bool done) {
+                        if (!done) return;
+                        os::ViewAnimation::animateWithDuration(0.15, 0, os::ViewAnimationOptionAllowUserInteraction,
+                                                               [box] { box->setTransform(os::AffineTransform::identity()); });
+                    });
+            });
+        if (s->zipCodeTextField) s->zipCodeTextField->becomeFirstResponder();
+    });
+}
+
+void ZVZipSelectionController::disappearView() {
+    if (!view || !dialogView) return;
+    auto overlay = view;
+    auto box = dialogView;
+    os::Weak<ZVZipSelectionController> weak = self<ZVZipSelectionController>();
+    os::ViewAnimation::animateWithDuration(
+        0.2, 0, os::ViewAnimationOptionAllowUserInteraction,
+        [box] { box->setTransform(os::AffineTransform::makeScale(0.001, 0.001)); },
+        [weak, overlay](bool finished) {
+            if (!finished) return;
+            overlay->setTransform(os::AffineTransform::makeTranslation(0, overlay->frame().size.height));
+            if (auto s = weak.lock()) s->removeViewFromWindow();
+            else overlay->removeFromSuperview();
+        });
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/selection/ZVZipSelectionController.h"
+#include "app/shell/ZCTrackingService.h"
+#include "app/vehicles/ZVZipController.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/gfx/Image.h"
+#include "os/testing/TestEnvironment.h"
+#include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+class ZVZipSelectionControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        server.backend().script("GET", "/api/inventory/dealer/getlistdealer", {.body = std::string("{}")});
+        ZVLocationService::sharedInstance()->lazyInitialize();
+        window = os::make<os::Window>(os::Rect(os::Point{0, 0}, os::Size{320, 568}));
+        window->makeKeyAndVisible();
+        dialog = os::make<ZVZipSelectionController>();
+        dialog->setNibName(std::string("ZVZipSelectionController"));
+        dialog->viewDidLoad();
+    }
+    void TearDown() override { ZCNetworkConfiguration::setSharedConfiguration(nullptr); }
+    void enter(const std::string& text) {
+        dialog->zipCodeTextField->setText(text);
+        dialog->zipCodeTextChanged();
+    }
+
+    os::testing::FixtureServer server;
+    os::Ref<os::Window> window;
+    os::Ref<ZVZipSelectionController> dialog;
+    os::testing::UIDriver driver{nullptr};
+};
+
+TEST_F(ZVZipSelectionControllerTest, AKnownZipRunsTheBlockAtOnce) {
+    ZVLocation::sharedInstance()->setZipCode(std::string("62701"));
+    bool ran = false;
+    dialog->promptForZipIfNeeded([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(dialog->view->superview());
+}
+
+TEST_F(ZVZipSelectionControllerTest, TypingDoneAndCancel) {
+    EXPECT_TRUE(dialog->view->isHidden());
+    int ran = 0;
+    dialog->promptForZipIfNeeded([&] { ++ran; });
+    ASSERT_TRUE(os::testing::waitForIdle());
+    os::testing::advance(1);
+    EXPECT_EQ(dialog->view->superview(), window);
+    EXPECT_FALSE(dialog->view->isHidden());
+
+    struct Case { const char* typed; const char* kept; } cases[] = {
+        {"6270a", "6270"}, {"627011", "62701"}, {"62a01", "62a01"}, {"62700", "62700"}};
+    for (const auto& c : cases) {
+        enter(c.typed);
+        EXPECT_EQ(dialog->zipCodeTextField->text(), c.kept) << c.typed;
+    }
+    driver.layout();
+    auto image = driver.snapshot();
+    ASSERT_TRUE(image);
+    image->writePNG(os::testing::TestEnvironment::sandboxFolder() + "/zip_dialog.png");
+    if (const char* keep = std::getenv("ZV_KEEP_SNAPSHOTS")) image->writePNG(std::string(keep) + "/zip_dialog.png");
+
+    enter("6270");
+    dialog->donePressed();
+    EXPECT_FALSE(dialog->errorLabel->isHidden());
+    EXPECT_TRUE(server.requests().empty());
+
+    enter("00000");  // unknown: the error shows, the block waits
+    dialog->donePressed();
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(dialog->errorLabel->isHidden());
+    EXPECT_EQ(ran, 0);
+
+    enter("62701");
+    EXPECT_TRUE(dialog->errorLabel->isHidden());
+    dialog->donePressed();
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
+    os::testing::advance(1);
+    EXPECT_FALSE(dialog->view->superview());
+
+    ZVLocation::sharedInstance()->setZipCode(std::nullopt);
+    dialog->promptForZipIfNeeded([&] { ++ran; });
+    ASSERT_TRUE(os::testing::waitForIdle());
+    dialog->cancelPressed();
+    os::testing::advance(1);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(dialog->zipSelectionCallback());
+}
+
+}  // namespace
