@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/InstallList.h"
@@ -11,7 +12,6 @@
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
 #include "os/device/LocationDriver.h"
-#include "os/device/LocationRoute.h"
 #include "os/host/HostMain.h"
 #include "os/host/HostOptions.h"
 #include "kits/logging/Logging.h"
@@ -48,13 +48,12 @@ int main(int argc, char** argv) {
     zvInstallAll(ZVInstaller::shared());
     ZVAppDelegate::setProcessArguments(argc, argv);
 
-    // --location FILE: the device follows the route, with location use allowed always.
-    if (hasOption(argc, argv, "--location")) {
-        if (auto error = os::LocationRoute::playFromArguments(argc, argv)) {
-            std::fprintf(stderr, "zemvale: %s\n", error->description().c_str());
-            return 2;
-        }
-        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    // --location FILE: the host reads the route and plays it from start-up; the device allows
+    // location use always while it drives.
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        if (arg == "--location" || arg.rfind("--location=", 0) == 0)
+            os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
     }
 
     std::vector<std::string> storage(argv, argv + argc);

@@ -22,6 +22,16 @@ namespace {
 void verbose(const std::string& line) { os::log(os::LogLevel::Debug, line); }
 void logError(const std::string& line) { os::log(os::LogLevel::Error, line); }
 
+// Empty ids are ignored; an id naming a path outside the store is refused with a log line, so
+// it never reaches the back-end nor answers from a waiting write.
+bool usableId(const std::string& documentId, const char* what) {
+    if (documentId.empty()) return false;
+    if (ZCDocumentStoreFileBackend::isSafeDocumentId(documentId)) return true;
+    logError(std::string("ZCDocumentStore: ") + what + ": refused documentId=" + documentId +
+             ": it names a path outside the store");
+    return false;
+}
+
 std::string currentThreadText() {
     std::ostringstream out;
     out << "<Thread: 0x" << std::hex << std::hash<std::thread::id>{}(std::this_thread::get_id()) << ">";
@@ -145,7 +155,7 @@ std::vector<os::Ref<ZCDocumentStoreOperation>> ZCDocumentStore::processing() con
 // ---- writes
 
 void ZCDocumentStore::persistDataWithId(const os::Data& data, const std::string& documentId) {
-    if (documentId.empty()) return;
+    if (!usableId(documentId, "persistDocument")) return;
     scheduleOperation(ZCDocumentStoreOperation::documentStoreOperationWithIdAndData(documentId, data));
 }
 
@@ -185,7 +195,7 @@ void ZCDocumentStore::persistImageWithId(const os::Ref<os::Image>& image, const 
 }
 
 void ZCDocumentStore::deleteDocumentWithId(const std::string& documentId) {
-    if (documentId.empty()) return;
+    if (!usableId(documentId, "deleteDocumentWithId")) return;
     scheduleOperation(ZCDocumentStoreOperation::documentStoreOperationWithId(documentId));
 }
 
@@ -302,7 +312,7 @@ void ZCDocumentStore::waitUntilFlushed() { writeQueue_->waitUntilAllOperationsAr
 // ---- reads
 
 std::optional<os::Date> ZCDocumentStore::lastUpdateDate(const std::string& documentId) {
-    if (documentId.empty()) return std::nullopt;
+    if (!usableId(documentId, "lastUpdateDate")) return std::nullopt;
     return backend_->lastUpdateDate(documentId);
 }
 
@@ -319,7 +329,7 @@ std::optional<os::Data> ZCDocumentStore::documentWithId(const std::string& docum
 
 std::optional<os::Data> ZCDocumentStore::documentWithIdAndCacheExpiration(const std::string& documentId,
                                                                           double expiration) {
-    if (documentId.empty()) return std::nullopt;
+    if (!usableId(documentId, "documentWithId")) return std::nullopt;
     {
         // The newest write or delete of the id, waiting or running, is what the document is:
         // its bytes are current, whatever the file's date.
@@ -400,7 +410,7 @@ void ZCDocumentStore::scheduleRead(const std::string& documentId, int readType, 
     auto op = ZCDocumentStoreOperation::documentStoreOperationWithIdReadTypeAndCallback(documentId, readType,
                                                                                        std::move(callback));
     op->setCacheExpiration(expiration);
-    if (documentId.empty()) {
+    if (!usableId(documentId, "asyncDocumentWithId")) {
         // Nothing to read: the block still hears "nothing", on the write queue like any read.
         auto cb = op->callback();
         if (cb) writeQueue_->addOperationWithBlock([cb] { cb(os::Value()); });

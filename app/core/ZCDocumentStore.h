@@ -51,7 +51,8 @@ public:
     std::vector<os::Ref<ZCDocumentStoreOperation>> pending() const;
     std::vector<os::Ref<ZCDocumentStoreOperation>> processing() const;
 
-    // Writes. An empty id is not scheduled.
+    // Writes. An empty id is not scheduled; an id naming a path outside the store folder (absolute,
+    // with a ".", ".." or empty component) is refused with a log line, for reads too.
     void persistDataWithId(const os::Data& data, const std::string& documentId);
     // A dictionary or an array is written as JSON; anything else is ignored.
     void persistObjectWithId(const os::Value& object, const std::string& documentId);

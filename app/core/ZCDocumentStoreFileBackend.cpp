@@ -34,7 +34,27 @@ void removeLeftoverTemporaryFiles(const std::string& folder) {
     }
 }
 
+bool refused(const std::string& documentId, const char* what) {
+    if (ZCDocumentStoreFileBackend::isSafeDocumentId(documentId)) return false;
+    logError(std::string("ZCDocumentStoreFileBackend: ") + what + ": refused documentId=" + documentId +
+             ": it names a path outside the store");
+    return true;
+}
+
 }  // namespace
+
+bool ZCDocumentStoreFileBackend::isSafeDocumentId(const std::string& documentId) {
+    if (documentId.empty() || documentId.find('\0') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = documentId.find('/', start);
+        std::string_view component(documentId.data() + start,
+                                   (slash == std::string::npos ? documentId.size() : slash) - start);
+        if (component.empty() || component == "." || component == "..") return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
 
 ZCDocumentStoreFileBackend::ZCDocumentStoreFileBackend(const std::string& basePath, bool temporary)
     : fileManager_(os::make<os::FileManager>()) {
@@ -70,7 +90,7 @@ std::string ZCDocumentStoreFileBackend::filePathForId(const std::string& documen
 }
 
 void ZCDocumentStoreFileBackend::createPathForId(const std::string& documentId) {
-    if (documentId.find('/') == std::string::npos) return;
+    if (documentId.find('/') == std::string::npos || !isSafeDocumentId(documentId)) return;
     std::string folder = os::path::deletingLastComponent(filePathForId(documentId));
     verbose("ZCDocumentStoreFileBackend: createPathForId: creating path=" + folder + " for dataId=" + documentId + " ...");
     bool isDirectory = false;
@@ -87,6 +107,7 @@ void ZCDocumentStoreFileBackend::createPathForId(const std::string& documentId) 
 bool ZCDocumentStoreFileBackend::persistDocumentWithId(const std::optional<os::Data>& data,
                                                        const std::string& documentId) {
     if (documentId.empty()) os::Exception::raise(kIllegalArgument, "ID is required to persist data");
+    if (refused(documentId, "persistDocument")) return false;
     createPathForId(documentId);
     std::string filePath = filePathForId(documentId);
     verbose("ZCDocumentStoreFileBackend: persistDocument: persisting documentId=" + documentId +
@@ -105,6 +126,7 @@ bool ZCDocumentStoreFileBackend::persistDocumentWithId(const std::optional<os::D
 
 void ZCDocumentStoreFileBackend::deleteDocumentWithId(const std::string& documentId) {
     if (documentId.empty()) os::Exception::raise(kIllegalArgument, "ID is required to delete data");
+    if (refused(documentId, "deleteDocumentWithId")) return;
     std::string filePath = filePathForId(documentId);
     verbose("ZCDocumentStoreFileBackend: deleteDocumentWithId: removing documentId=" + documentId +
             " at filePath=" + filePath + " ...");
@@ -119,6 +141,7 @@ void ZCDocumentStoreFileBackend::deleteDocumentWithId(const std::string& documen
 }
 
 std::optional<os::Date> ZCDocumentStoreFileBackend::lastUpdateDate(const std::string& documentId) {
+    if (refused(documentId, "lastUpdateDate")) return std::nullopt;
     std::string filePath = filePathForId(documentId);
     auto attributes = fileManager_->attributesOfItemAtPath(filePath);
     if (!attributes) {
@@ -132,11 +155,20 @@ std::optional<os::Date> ZCDocumentStoreFileBackend::lastUpdateDate(const std::st
 
 std::optional<os::Data> ZCDocumentStoreFileBackend::documentWithId(const std::string& documentId) {
     if (documentId.empty()) os::Exception::raise(kIllegalArgument, "ID is required to read data");
+    if (refused(documentId, "documentWithId")) return std::nullopt;
     std::string filePath = filePathForId(documentId);
     verbose("ZCDocumentStoreFileBackend: documentWithId: reading documentId=" + documentId + " at filePath=" +
             filePath + " ...");
     os::Error error;
-    auto data = fileManager_->contentsAtPath(filePath, &error);
+    auto data = fileManager_->contentsAtPath(filePath, &error, kMaxDocumentSize);
+    if (!data && error.code == os::kFileReadTooLargeError) {
+        // Never read into memory: kept for inspection, and the document is missing.
+        auto aside = fileManager_->setAsideDamagedItemAtPath(filePath);
+        logError("ZCDocumentStoreFileBackend: documentWithId: **** ERROR **** documentId=" + documentId + " at path=" +
+                 filePath + " is larger than " + std::to_string(kMaxDocumentSize) + " bytes; " +
+                 (aside ? "set aside as " + *aside : std::string("could not set it aside")));
+        return std::nullopt;
+    }
     if (!data) {
         logError("ZCDocumentStoreFileBackend: documentWithId: **** ERROR **** could not read documentId=" +
                  documentId + " at path=" + filePath + ":\n" + error.localizedDescription() + "\n" +

@@ -1,8 +1,12 @@
 #pragma once
 // One file per document under "<Documents or Caches>/document-store/<base name>"; an id holding
-// "/" names sub-folders of the store folder. Files hold exactly the document's bytes and are
+// "/" names sub-folders of the store folder. An id that would name a path outside the store, or
+// the store folder itself (an absolute path, a "." or ".." component, an empty component such as
+// a leading, trailing or doubled "/") is refused with a log line: nothing is written, read or
+// deleted for it. Files hold exactly the document's bytes and are
 // replaced whole: a write goes to a temporary file of the same folder that is then renamed over
 // the document, so an interrupted write never leaves part of a file behind.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +19,10 @@ class FileManager;
 
 class ZCDocumentStoreFileBackend : public os::Object, public ZCDocumentStoreBackend {
 public:
+    // A larger document file is not read: it is logged, set aside ("<id>.corrupt-<seconds>") and
+    // reads as missing.
+    static constexpr std::uint64_t kMaxDocumentSize = 64 * 1024 * 1024;
+
     // The store folder in Caches (temporary) or Documents; raises "IllegalArgumentException"
     // ("No path found for file storage") when the folder is not there. Does not create it.
     ZCDocumentStoreFileBackend(const std::string& basePath, bool temporary);
@@ -31,6 +39,9 @@ public:
     std::optional<os::Date> lastUpdateDate(const std::string& documentId) override;
     std::optional<os::Data> documentWithId(const std::string& documentId) override;
     bool supportsConcurrency() const override { return false; }
+
+    // Whether the id names a file inside the store folder (see above).
+    static bool isSafeDocumentId(const std::string& documentId);
 
     // Makes the sub-folders an id with "/" names (the write goes on when that fails).
     void createPathForId(const std::string& documentId);

@@ -71,9 +71,9 @@ void ZVPricingRepository::loadStyleConfigWithCallbackAndCancellationKey(const os
                 auto options = ZVStyleOptionAssembler::newInstance();
                 const os::Value* r = reply ? &*reply : nullptr;
                 if (style->isNew()) {
-                    options->updateStyleOptionsJson(*style, r);
+                    options->updateStyleOptionsJson(style, r);
                 } else if (style->isUsed()) {
-                    options->updateStyleUsedOptionsJson(*style, r);
+                    options->updateStyleUsedOptionsJson(style, r);
                 } else if (style->isCPO()) {
                     if (auto vehicle = style->vehicle())
                         vehicle->setCpoBenefits(ZVCPOBenefitAssembler::sharedInstance()->createCPOBenefitsFromStyleConfig(r));

@@ -95,7 +95,7 @@ void ZVPricingRepository2::loadOptionConfigurationsCurrentOptionsSelectedOptionC
             onMain([style, selectedOption, completion, reply] {
                 if (auto options = style->options())
                     ZVStyleOptionAssembler::newInstance()->updateStyleOptionsStyleCurrentOptionsSelectedOption(
-                        os::Value(*reply), *style, *options, selectedOption);
+                        os::Value(*reply), *style, options, selectedOption);
                 if (completion) completion(std::nullopt);
             });
         });

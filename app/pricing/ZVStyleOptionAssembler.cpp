@@ -5,6 +5,7 @@
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "app/vehicles/ZVStyle.h"
+#include "os/base/Algorithm.h"
 #include "os/text/Text.h"
 
 namespace {
@@ -24,23 +25,176 @@ os::Value numberArray(const std::vector<double>& values) {
     return os::Value(std::move(a));
 }
 
+// A list of texts; a list holding anything else counts as absent.
 std::vector<std::string> idList(const os::Value& object, std::string_view key) {
     std::vector<std::string> ids;
-    if (const os::Array* a = zvjson::array(object, key))
-        for (const os::Value& v : *a) {
-            if (v.text()) ids.push_back(*v.text());
-            else if (v.isInteger()) ids.push_back(std::to_string(*v.integer()));
-        }
+    const os::Array* a = zvjson::array(object, key);
+    if (!a) return ids;
+    for (const os::Value& v : *a) {
+        if (!v.text()) return {};
+        ids.push_back(*v.text());
+    }
     return ids;
 }
 
-std::optional<std::string> idText(const os::Value& object, std::string_view key) {
-    if (auto t = zvjson::text(object, key)) return t;
-    if (auto i = zvjson::integer(object, key)) return std::to_string(*i);
-    return std::nullopt;
+// attributeGroups[group].attributes[attribute].value as a text.
+std::optional<std::string> attributeText(const os::Value& attributeGroups, std::string_view group,
+                                         std::string_view attribute) {
+    const os::Value* g = zvjson::dictionary(attributeGroups, group);
+    const os::Value* attributes = g ? zvjson::dictionary(*g, "attributes") : nullptr;
+    const os::Value* a = attributes ? zvjson::dictionary(*attributes, attribute) : nullptr;
+    return a ? zvjson::text(*a, "value") : std::nullopt;
+}
+
+// Lower case, "_" as blanks, every word capitalised.
+std::string capitalisedWords(const std::string& text) {
+    return os::text::capitalized(os::text::replacing(os::text::lowercased(text), "_", " "));
+}
+
+std::optional<std::vector<double>> chipValues(const os::Value& chips, const char* r, const char* g, const char* b) {
+    std::vector<double> out;
+    for (const char* key : {r, g, b}) {
+        const os::Value* code = zvjson::dictionary(chips, key);
+        auto value = code ? zvjson::number(*code, "value") : std::nullopt;
+        if (!value) return std::nullopt;
+        out.push_back(*value);
+    }
+    return out;
+}
+
+bool groupHoldsId(ZVStyleOptions& options, const std::string& groupName, const std::string& id) {
+    for (const auto& group : options.styleOptionGroups()) {
+        if (group->name() != groupName) continue;
+        for (const auto& option : group->options())
+            if (option->optionId() == id) return true;
+    }
+    return false;
+}
+
+// A whole decimal integer with an optional sign, else 0.
+double wholeNumber(const std::string& text) {
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (i == text.size() || text.size() - i > 18) return 0;
+    for (std::size_t j = i; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9') return 0;
+    return static_cast<double>(std::stoll(text));
 }
 
 }  // namespace
+
+ZVStyleOptionAssembler::ZVStyleOptionAssembler() : priceAssembler_(ZVPriceAssembler::sharedInstance()) {}
+
+void ZVStyleOptionAssembler::updateStyleOptionsJson(const os::Ref<ZVStyle>& style, const os::Value* reply) const {
+    if (!style || !reply) return;
+    const os::Value* entry = zvjson::dictionary(*reply, style->styleIdString());
+    const os::Value* features = entry ? zvjson::dictionary(*entry, "featuresMap") : nullptr;
+    if (!features) return;
+    auto options = ZVStyleOptions::newInstance(style);
+    if (features->dictionary()->empty()) {
+        style->setOptions(options);
+        return;
+    }
+    for (const auto& [key, feature] : *features->dictionary())
+        if (feature.isDictionary()) addFeatureOptionFeatureDto(*options, &feature);
+    options->sortOptionGroups();
+    style->setOptions(options);
+}
+
+void ZVStyleOptionAssembler::addFeatureOptionFeatureDto(ZVStyleOptions& options, const os::Value* featureDto) const {
+    if (!featureDto) return;
+    const os::Value* groups = zvjson::dictionary(*featureDto, "attributeGroups");
+    auto id = zvjson::text(*featureDto, "id");
+    if (!groups || !id) return;
+    auto option = ZVStyleOption::optionWithOptionId(*id);
+    if (auto name = attributeText(*groups, "MAIN", "NAME")) option->setName(name);
+    option->setOptionDescription(attributeText(*groups, "OPTION_INFO", "OPTION_DESCRIPTION"));
+    std::string groupName;
+    auto equipmentClass = zvjson::text(*featureDto, "equipmentClass");
+    if (equipmentClass == "COLOR") {
+        if (auto type = attributeText(*groups, "COLOR_TYPE", "COLOR_TYPE")) {
+            std::string capitalised = capitalisedWords(*type);
+            groupName = capitalised + " Color";
+            if (capitalised == "Interior") {
+                auto fabric = attributeText(*groups, "FABRIC_TYPE", "FABRIC_TYPE_1");
+                if (fabric && !fabric->empty() && option->name())
+                    option->setName(*option->name() + " - " + capitalisedWords(*fabric));
+            }
+        }
+        const os::Value* chips = zvjson::dictionary(*groups, "COLOR_CHIPS");
+        if (const os::Value* attributes = chips ? zvjson::dictionary(*chips, "attributes") : nullptr) {
+            option->setPrimaryRgbColors(createPrimaryRGBValues(*attributes));
+            option->setSecondaryRgbColors(createSecondaryRGBValues(*attributes));
+        }
+    } else if (equipmentClass) {
+        groupName = attributeText(*groups, "OPTION_INFO", "OPTION_CATEGORY").value_or("");
+    }
+    options.addStyleOptionGroupName(option, groupName);
+    if (const os::Value* price = zvjson::dictionary(*featureDto, "price")) option->setPrice(priceAssembler_->createPrice(price));
+}
+
+std::optional<std::vector<double>> ZVStyleOptionAssembler::createPrimaryRGBValues(const os::Value& chips) {
+    return chipValues(chips, "PRIMARY_R_CODE", "PRIMARY_G_CODE", "PRIMARY_B_CODE");
+}
+
+std::optional<std::vector<double>> ZVStyleOptionAssembler::createSecondaryRGBValues(const os::Value& chips) {
+    return chipValues(chips, "SECONDARY_R_CODE", "SECONDARY_G_CODE", "SECONDARY_B_CODE");
+}
+
+void ZVStyleOptionAssembler::updateStyleUsedOptionsJson(const os::Ref<ZVStyle>& style, const os::Value* reply) const {
+    if (!style) return;
+    if (!style->options()) style->setOptions(ZVStyleOptions::newInstance(style));
+    auto options = style->options();
+    if (!options || !reply) return;
+    addColorOptionsColorsDto(*options, zvjson::array(*reply, "colors"));
+    addOtherOptionsOptionsDto(*options, zvjson::array(*reply, "options"));
+}
+
+void ZVStyleOptionAssembler::addColorOptionsColorsDto(ZVStyleOptions& options, const os::Array* colors) const {
+    static const std::string kGroup = "Select Exterior Color";
+    if (!colors) return;
+    for (const os::Value& entry : *colors) {
+        auto id = zvjson::text(entry, "value");
+        if (!id || groupHoldsId(options, kGroup, *id)) continue;
+        auto option = ZVStyleOption::optionWithOptionId(*id);
+        option->setName(zvjson::text(entry, "displayName"));
+        if (auto rgb = zvjson::text(entry, "rgbValue")) {
+            option->setPrimaryRgbColors(createRGBValuesFromString(rgb));
+            option->setSecondaryRgbColors(std::nullopt);
+        }
+        options.addStyleOptionGroupName(option, kGroup);
+    }
+}
+
+std::vector<double> ZVStyleOptionAssembler::createRGBValuesFromString(const std::optional<std::string>& text) {
+    const std::vector<double> white{255, 255, 255};
+    if (!text || text->empty()) return white;
+    auto parts = os::text::split(*text, ",");
+    if (parts.size() != 3) return white;
+    std::vector<double> out;
+    for (const auto& part : parts) out.push_back(wholeNumber(os::text::trimmed(part)));
+    return out;
+}
+
+void ZVStyleOptionAssembler::addOtherOptionsOptionsDto(ZVStyleOptions& options, const os::Array* entries) const {
+    static const std::string kGroup = "Add Optional Equipment";
+    if (!entries) return;
+    std::vector<const os::Value*> sorted;
+    for (const os::Value& entry : *entries) sorted.push_back(&entry);
+    os::stableSort(sorted.begin(), sorted.end(), [](const os::Value* a, const os::Value* b) {
+        const std::string* left = a->find("name") ? a->find("name")->text() : nullptr;
+        const std::string* right = b->find("name") ? b->find("name")->text() : nullptr;
+        // An entry without a name is never ordered before another: they go last, in input order.
+        return left && (!right || os::text::compareLiteral(*left, *right) < 0);
+    });
+    for (const os::Value* entry : sorted) {
+        auto id = zvjson::text(*entry, "id");
+        if (!id || groupHoldsId(options, kGroup, *id)) continue;
+        auto option = ZVStyleOption::optionWithOptionId(*id);
+        if (auto name = zvjson::text(*entry, "name")) option->setName(name);
+        if (const os::Value* price = zvjson::dictionary(*entry, "price")) option->setPrice(priceAssembler_->createPrice(price));
+        options.addStyleOptionGroupName(option, kGroup);
+    }
+}
 
 const std::vector<long long>& ZVStyleOptionAssembler::plaguedStyles() {
     static const std::vector<long long> ids{
@@ -68,7 +222,7 @@ os::Ref<ZVStyleOptions> ZVStyleOptionAssembler::createStyleOptions(const os::Val
 }
 
 void ZVStyleOptionAssembler::updateStyleOptionsGroupDtos(ZVStyleOptions& options, const os::Array& groups) const {
-    auto prices = ZVPriceAssembler::sharedInstance();
+    const auto& prices = priceAssembler_;
     for (const os::Value& group : groups) {
         auto name = zvjson::text(group, "name");
         const os::Array* entries = zvjson::array(group, "options");
@@ -115,7 +269,7 @@ os::Dictionary ZVStyleOptionAssembler::writeOption(const os::Ref<ZVStyleOption>&
     zvjson::setText(d, option->optionDescription(), "description");
     if (option->primaryRgbColors()) d.set("rgb", numberArray(*option->primaryRgbColors()));
     if (option->secondaryRgbColors()) d.set("secondaryRgb", numberArray(*option->secondaryRgbColors()));
-    if (auto price = ZVPriceAssembler::sharedInstance()->writePrice(option->price()))
+    if (auto price = priceAssembler_->writePrice(option->price()))
         d.set("price", os::Value(std::move(*price)));
     d.set("selected", os::Value(option->selected()));
     d.set("included", os::Value(option->included()));
@@ -124,18 +278,16 @@ os::Dictionary ZVStyleOptionAssembler::writeOption(const os::Ref<ZVStyleOption>&
 }
 
 void ZVStyleOptionAssembler::updateStyleOptionsStyleCurrentOptionsSelectedOption(
-    const os::Value& reply, ZVStyle& style, ZVStyleOptions& currentOptions,
-    const os::Ref<ZVStyleOption>& selectedOption) const {
-    (void)selectedOption;
-    currentOptions.reset();
-    if (auto id = idText(reply, "deselectedOption")) currentOptions.deselect(*id);
-    auto removals = idList(reply, "furtherRemovals");
-    if (!removals.empty()) currentOptions.deselectOptions(removals);
-    if (auto id = idText(reply, "selectedOption")) currentOptions.select(*id);
-    auto additions = idList(reply, "furtherAdditions");
-    if (!additions.empty()) currentOptions.selectOptions(additions);
-    currentOptions.updateIncludedOptions(idList(reply, "includedItems"));
-    currentOptions.updateExcludedOptions(idList(reply, "excludedItems"));
+    const os::Value& reply, ZVStyle& style, const os::Ref<ZVStyleOptions>&, const os::Ref<ZVStyleOption>&) const {
+    if (auto options = style.options()) {
+        options->reset();
+        if (auto id = zvjson::text(reply, "deselectedOption")) options->deselect(*id);
+        options->deselectOptions(idList(reply, "furtherRemovals"));
+        if (auto id = zvjson::text(reply, "selectedOption")) options->select(*id);
+        options->selectOptions(idList(reply, "furtherAdditions"));
+        options->updateIncludedOptions(idList(reply, "includedItems"));
+        options->updateExcludedOptions(idList(reply, "excludedItems"));
+    }
     auto price = style.price();
     const os::Value* grp = zvjson::dictionary(reply, "grp");
     const os::Value* total = grp ? zvjson::dictionary(*grp, "totalWithOptions") : nullptr;
@@ -143,134 +295,4 @@ void ZVStyleOptionAssembler::updateStyleOptionsStyleCurrentOptionsSelectedOption
     if (auto v = zvjson::number(*total, "baseInvoice")) price->setInvoice(v);
     if (auto v = zvjson::number(*total, "baseMSRP")) price->setMsrp(v);
     if (auto v = zvjson::number(*total, "grp")) price->setGrp(v);
-}
-
-namespace {
-
-// attributeGroups.<group>.attributes.<name>.value
-const os::Value* attribute(const os::Value& groups, std::string_view group, std::string_view name) {
-    const os::Value* g = zvjson::dictionary(groups, group);
-    const os::Value* attributes = g ? zvjson::dictionary(*g, "attributes") : nullptr;
-    const os::Value* a = attributes ? zvjson::dictionary(*attributes, name) : nullptr;
-    return a ? zvjson::valueForKey(*a, "value") : nullptr;
-}
-
-std::optional<std::string> attributeText(const os::Value& groups, std::string_view group, std::string_view name) {
-    const os::Value* v = attribute(groups, group, name);
-    return v && v->text() ? std::optional<std::string>(*v->text()) : std::nullopt;
-}
-
-std::optional<std::vector<double>> chips(const os::Value& groups, const char* which) {
-    std::vector<double> rgb;
-    for (const char* c : {"R", "G", "B"}) {
-        const os::Value* v = attribute(groups, "COLOR_CHIPS", std::string(which) + "_" + c + "_CODE");
-        if (!v || !v->isNumber()) return std::nullopt;
-        rgb.push_back(*v->number());
-    }
-    return rgb;
-}
-
-// "INTERIOR_TRIM" -> "Interior Trim Color"
-std::string colourGroupName(const std::string& type) {
-    std::string words = type;
-    for (char& c : words)
-        if (c == '_') c = ' ';
-    return os::text::capitalized(words) + " Color";
-}
-
-}  // namespace
-
-std::vector<double> ZVStyleOptionAssembler::createRGBValuesFromString(const std::optional<std::string>& text) {
-    std::vector<double> white{255, 255, 255};
-    if (!text) return white;
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        auto comma = text->find(',', start);
-        parts.push_back(text->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    if (parts.size() != 3) return white;
-    std::vector<double> rgb;
-    for (auto& p : parts) {
-        auto b = p.find_first_not_of(" \t\n"), e = p.find_last_not_of(" \t\n");
-        std::string trimmed = b == std::string::npos ? std::string() : p.substr(b, e - b + 1);
-        rgb.push_back(static_cast<double>(os::leadingInteger64(trimmed)));
-    }
-    return rgb;
-}
-
-void ZVStyleOptionAssembler::updateStyleOptionsJson(ZVStyle& style, const os::Value* reply) const {
-    if (!reply) return;
-    const os::Value* entry = zvjson::dictionary(*reply, style.styleIdString());
-    const os::Value* map = entry ? zvjson::dictionary(*entry, "featuresMap") : nullptr;
-    if (!map) return;
-    auto styleRef = style.self<ZVStyle>();
-    auto options = ZVStyleOptions::newInstance(styleRef);
-    auto prices = ZVPriceAssembler::sharedInstance();
-    for (const auto& [key, feature] : *map->dictionary()) {
-        (void)key;
-        auto id = zvjson::text(feature, "id");
-        const os::Value* groups = zvjson::dictionary(feature, "attributeGroups");
-        if (!id || !groups) continue;
-        auto option = ZVStyleOption::optionWithOptionId(*id);
-        auto name = attributeText(*groups, "MAIN", "NAME");
-        option->setOptionDescription(attributeText(*groups, "OPTION_INFO", "OPTION_DESCRIPTION"));
-        option->setPrice(prices->createPrice(zvjson::dictionary(feature, "price")));
-        std::optional<std::string> group;
-        auto equipment = zvjson::text(feature, "equipmentClass");
-        if (equipment == std::optional<std::string>("COLOR")) {
-            auto type = attributeText(*groups, "COLOR_TYPE", "COLOR_TYPE");
-            group = type ? colourGroupName(*type) : std::string();
-            auto fabric = attributeText(*groups, "FABRIC_TYPE", "FABRIC_TYPE_1");
-            if (name && fabric && type && os::text::containsIgnoringCase(*type, "INTERIOR"))
-                name = *name + " - " + os::text::capitalized(os::text::lowercased(*fabric));
-            option->setPrimaryRgbColors(chips(*groups, "PRIMARY"));
-            option->setSecondaryRgbColors(chips(*groups, "SECONDARY"));
-        } else if (equipment) {
-            group = attributeText(*groups, "OPTION_INFO", "OPTION_CATEGORY").value_or("");
-        } else {
-            group = std::string();
-        }
-        option->setName(name);
-        options->addStyleOptionGroupName(option, group);
-    }
-    options->sortOptionGroups();
-    style.setOptionsNew(options);
-}
-
-void ZVStyleOptionAssembler::updateStyleUsedOptionsJson(ZVStyle& style, const os::Value* reply) const {
-    if (!reply || !reply->isDictionary()) return;
-    auto styleRef = style.self<ZVStyle>();
-    auto options = style.optionsUsed() ? style.optionsUsed() : ZVStyleOptions::newInstance(styleRef);
-    auto addOnce = [&](const os::Ref<ZVStyleOption>& option, const std::string& groupName) {
-        auto group = options->optionGroupWithName(groupName);
-        for (const auto& o : group->options())
-            if (o->optionId() == option->optionId()) return;  // a second reply adds nothing twice
-        options->addStyleOptionGroupName(option, groupName);
-    };
-    if (const os::Array* colours = zvjson::array(*reply, "colors")) {
-        for (const os::Value& c : *colours) {
-            auto id = zvjson::text(c, "value");
-            if (!id) continue;
-            auto option = ZVStyleOption::optionWithOptionId(*id);
-            option->setName(zvjson::text(c, "displayName"));
-            option->setPrimaryRgbColors(createRGBValuesFromString(zvjson::text(c, "rgbValue")));
-            addOnce(option, "Select Exterior Color");
-        }
-    }
-    if (const os::Array* list = zvjson::array(*reply, "options")) {
-        auto prices = ZVPriceAssembler::sharedInstance();
-        for (const os::Value& o : *list) {
-            auto id = zvjson::text(o, "id");
-            if (!id) continue;
-            auto option = ZVStyleOption::optionWithOptionId(*id);
-            option->setName(zvjson::text(o, "name"));
-            option->setPrice(prices->createPrice(zvjson::dictionary(o, "price")));
-            addOnce(option, "Add Optional Equipment");
-        }
-        options->optionGroupWithName(std::string("Add Optional Equipment"))->sortOptions();
-    }
-    style.setOptionsUsed(options);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The options model of one style: its option groups, and the options the shopper selected and
 // the configurator included or excluded. Within a colour group at most one colour is chosen
-// ("Interior Trim Color" excepted).
+// ("Interior Trim Color" excepted). Every operation can be overridden; they reach one another
+// through the overridable operations.
 
 #include <optional>
 #include <string>
@@ -33,28 +34,28 @@ public:
     void setHasOptions(bool v) { hasOptions_ = v; }
 
     // Group "Options" when no name is given.
-    void addStyleOptionGroupName(const os::Ref<ZVStyleOption>& option, const std::optional<std::string>& groupName);
-    os::Ref<ZVStyleOptionGroup> optionGroupWithName(const std::optional<std::string>& name);
-    os::Ref<ZVStyleOptionGroup> optionGroupWithIndex(long index) const;
-    long groupCount() const { return static_cast<long>(groups_.size()); }
-    long optionsCount() const { return groupCount(); }
-    std::vector<os::Ref<ZVStyleOption>> allOptions() const;
-    os::Ref<ZVStyleOption> optionById(const std::string& optionId) const;
+    virtual void addStyleOptionGroupName(const os::Ref<ZVStyleOption>& option, const std::optional<std::string>& groupName);
+    virtual os::Ref<ZVStyleOptionGroup> optionGroupWithName(const std::optional<std::string>& name);
+    virtual os::Ref<ZVStyleOptionGroup> optionGroupWithIndex(long index) const;
+    virtual long groupCount() const { return static_cast<long>(groups_.size()); }
+    virtual long optionsCount() const { return groupCount(); }
+    virtual std::vector<os::Ref<ZVStyleOption>> allOptions() const;
+    virtual os::Ref<ZVStyleOption> optionById(const std::string& optionId) const;
     // (item, section), or nullopt.
-    std::optional<std::pair<long, long>> indexPathForOption(const os::Ref<ZVStyleOption>& option) const;
-    std::optional<std::vector<os::Ref<ZVStyleOptionGroup>>> selectedOptionGroups() const;
-    std::optional<std::string> selectedExteriorColorId() const;
-    std::vector<std::string> selectedOptionIds() const;
-    void sortOptionGroups();
+    virtual std::optional<std::pair<long, long>> indexPathForOption(const os::Ref<ZVStyleOption>& option) const;
+    virtual std::optional<std::vector<os::Ref<ZVStyleOptionGroup>>> selectedOptionGroups() const;
+    virtual std::optional<std::string> selectedExteriorColorId() const;
+    virtual std::vector<std::string> selectedOptionIds() const;
+    virtual void sortOptionGroups();
 
-    void select(const std::string& optionId);
-    void deselect(const std::string& optionId);
-    void selectOptions(const std::vector<std::string>& optionIds);
-    void deselectOptions(const std::vector<std::string>& optionIds);
-    void updateIncludedOptions(const std::vector<std::string>& optionIds);
-    void updateExcludedOptions(const std::vector<std::string>& optionIds);
-    void ensureSingleColorSelection(const os::Ref<ZVStyleOption>& option);
-    void reset();
+    virtual void select(const std::string& optionId);
+    virtual void deselect(const std::string& optionId);
+    virtual void selectOptions(const std::vector<std::string>& optionIds);
+    virtual void deselectOptions(const std::vector<std::string>& optionIds);
+    virtual void updateIncludedOptions(const std::vector<std::string>& optionIds);
+    virtual void updateExcludedOptions(const std::vector<std::string>& optionIds);
+    virtual void ensureSingleColorSelection(const os::Ref<ZVStyleOption>& option);
+    virtual void reset();
 
     std::string className() const override { return "ZVStyleOptions"; }
 

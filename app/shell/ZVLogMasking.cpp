@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kMaskedKeys = {"fname", "lname", "email", "phone", "zemvale_token",
-                                                          "access_token"};
+constexpr std::array<std::string_view, 7> kMaskedKeys = {"fname", "lname", "email", "phone", "zemvale_token",
+                                                          "access_token", "password"};
 
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps secrets and personal data out of log lines. In a line, the values of the keys "fname",
-// "lname", "email", "phone", "zemvale_token" and "access_token" become "<masked>" wherever the
-// key stands as a query parameter ("?key=v", "&key=v"), as an entry of a printed dictionary
+// "lname", "email", "phone", "zemvale_token", "access_token" and "password" become "<masked>"
+// wherever the key stands as a query parameter ("?key=v", "&key=v"), as an entry of a printed dictionary
 // ("key = v;", "\"key\": \"v\"") or as a tracking pair ("key|v", "key%7Cv"), and every e-mail
 // address becomes "<masked>".
 #include <optional>

@@ -1,5 +1,5 @@
-// What the vehicle data gives the shell: the anonymous account session, the location and ZIP
-// service and the "zipController" component.
+// What the vehicle data gives the shell: the location and ZIP service with the "zipController"
+// component, and the anonymous account session.
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellUserSession.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
@@ -30,7 +30,7 @@ public:
 }  // namespace
 
 void zvInstallVehicles(ZVInstaller& installer) {
-    installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
     installer.addAssembly([](ZVIdiom) -> os::Ref<os::kit::Assembly> { return os::make<ZVVehiclesAssembly>(); });
     installer.provide<ZVShellLocation>(std::make_shared<ZVShellLocationProvider>());
+    installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
 }

@@ -99,16 +99,8 @@ void ZVInventoryRepository::setZipRelatedContentCleaner(std::function<void()> c)
 std::string ZVInventoryRepository::vehicleInventoryTypeToString(std::int32_t code) { return inventoryTypeToString(code); }
 
 std::string ZVInventoryRepository::sortOrderToString(std::uint32_t code) {
-    switch (code) {
-        case 0: return "distance|asc,price|asc";
-        case 1: return "dealername|asc";
-        case 2: return "price|asc";
-        case 3: return "price|desc";
-        case 4: return "price|asc,distance|asc";
-        case 5: return "price|desc,distance|asc";
-        case 6: return "model|asc,price|asc";
-        default: return "premier|desc,price|asc";
-    }
+    // The request texts of codes 0 to 6; the tablet pages track any other code as the premier order.
+    return code <= 6 ? inventorySortOrderString(code) : "premier|desc,price|asc";
 }
 
 // ---- Legacy saved listings ----
@@ -325,21 +317,30 @@ os::Dictionary ZVInventoryRepository::paramsForQuery(const ZVInventoryQuery& q) 
     return params;
 }
 
-void ZVInventoryRepository::loadYardMateInventoryCountsForInventoryQueryCallback(ZVInventoryQuery& query,
-                                                                                ListCallback callback) {
+namespace {
+
+// A query whose range is not the current radius takes the user's ZIP and radius. Without any ZIP
+// the request is refused: logged, and (false, none) on the main queue.
+bool placeQuery(ZVInventoryQuery& query, os::LogLevel level, const ZVInventoryRepository::ListCallback& callback) {
     std::int32_t radius = userRadius();
     auto zip = userZip();
     if (query.range != radius) {
         query.zipcode = zip;
         query.range = radius;
     }
-    if (!zip && !query.zipcode) {
-        os::log(os::LogLevel::Error, "inventoryQuery was not provided a zipcode.");
-        onMain([callback] {
-            if (callback) callback(false, nullptr);
-        });
-        return;
-    }
+    if (zip || query.zipcode) return true;
+    os::log(level, "inventoryQuery was not provided a zipcode.");
+    onMain([callback] {
+        if (callback) callback(false, nullptr);
+    });
+    return false;
+}
+
+}  // namespace
+
+void ZVInventoryRepository::loadYardMateInventoryCountsForInventoryQueryCallback(ZVInventoryQuery& query,
+                                                                                ListCallback callback) {
+    if (!placeQuery(query, os::LogLevel::Error, callback)) return;
     auto params = paramsForQuery(query);
     setIf(params, "model", query.model);
     setIf(params, "rooftopId", query.roofTopId);
@@ -367,19 +368,7 @@ void ZVInventoryRepository::loadYardMateInventoryCountsForInventoryQueryCallback
 
 void ZVInventoryRepository::loadPageForInventoryQueryPageNumberCallback(ZVInventoryQuery& query, std::int32_t pageNumber,
                                                                         ListCallback callback) {
-    std::int32_t radius = userRadius();
-    auto zip = userZip();
-    if (query.range != radius) {
-        query.zipcode = zip;
-        query.range = radius;
-    }
-    if (!zip && !query.zipcode) {
-        os::log(os::LogLevel::Warn, "inventoryQuery was not provided a zipcode.");
-        onMain([callback] {
-            if (callback) callback(false, nullptr);
-        });
-        return;
-    }
+    if (!placeQuery(query, os::LogLevel::Warn, callback)) return;
     auto params = paramsForQuery(query);
     params.set("pageSize", os::Value(std::int64_t{25}));
     params.set("pageNumber", os::Value(static_cast<std::int64_t>(pageNumber)));

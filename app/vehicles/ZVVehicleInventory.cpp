@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "app/core/ZCTextUtil.h"
@@ -18,6 +19,7 @@
 #include "os/text/NumberFormatter.h"
 #include "os/text/RegularExpression.h"
 #include "os/text/Text.h"
+#include "os/text/TimeZone.h"
 
 namespace {
 
@@ -114,9 +116,16 @@ std::optional<os::Date> serviceDay(const std::string& text) {
         f->setDateFormat("yyyy-MM-dd");
         return f;
     }();
+    // Replies repeat a few expiry days many times: each text is read once per time zone.
     static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::optional<os::Date>> cache;
     std::lock_guard lock(mutex);
-    return formatter->dateFromString(text);
+    auto key = std::make_pair(os::TimeZone::defaultTimeZone().name(), text);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto date = formatter->dateFromString(text);
+    if (cache.size() >= 256) cache.clear();
+    cache.emplace(std::move(key), date);
+    return date;
 }
 
 ZVVehicleInventory::Text mileageText(const ZVVehicleInventory::Text& text) {
@@ -130,6 +139,14 @@ ZVVehicleInventory::Text mileageText(const ZVVehicleInventory::Text& text) {
     static std::mutex mutex;
     auto number = serviceNumber(text);
     if (!number) return std::nullopt;
+    if (*number >= 0 && *number < 1e15 && *number == std::floor(*number)) {  // whole: group the digits
+        std::string digits = std::to_string(static_cast<long long>(*number)), grouped;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i && (digits.size() - i) % 3 == 0) grouped += ',';
+            grouped += digits[i];
+        }
+        return grouped;
+    }
     std::lock_guard lock(mutex);
     return formatter->stringFromNumber(*number);
 }

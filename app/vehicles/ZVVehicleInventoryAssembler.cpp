@@ -169,7 +169,8 @@ void ZVVehicleInventoryAssembler::updateVehicleInventoryWithDealerInformation(co
     if (auto id = idText(o, "franchiseId")) dealer.setDealerId(ZVDealerId(*id));
     else dealer.setDealerId(std::nullopt);
     dealer.setName(zvjson::text(o, "dealerName"));
-    dealer.setIsPDP(flag(o, "dealerInPDP"));
+    const os::Value* inPDP = zvjson::valueForKey(o, "dealerInPDP");
+    dealer.setIsPDP(inPDP && (inPDP->isBool() || inPDP->isNumber() || inPDP->text()) && inPDP->boolValue());
     dealer.setPremierDealer(flag(o, "premierDealer"));
     if (isMissing(dealer.phoneNumber())) dealer.setPhoneNumber(zvjson::text(o, "dealerPhone"));
     if (auto address = zvjson::text(o, "dealerAddress")) {
@@ -285,12 +286,13 @@ void ZVVehicleInventoryAssembler::updateDealerInventory(const os::Ref<ZVDealer>&
 
 void ZVVehicleInventoryAssembler::updateDealerNewInventoryWithItem(const os::Ref<ZVDealer>& dealer,
                                                                   const os::Value& reply) const {
-    std::lock_guard lock(newInventoryMutex_);
+    std::lock_guard lock(dealerInventoryMutex_);
     updateDealerInventory(dealer, reply, false);
 }
 
 void ZVVehicleInventoryAssembler::updateDealerUsedInventoryWithItem(const os::Ref<ZVDealer>& dealer,
                                                                    const os::Value& reply) const {
+    std::lock_guard lock(dealerInventoryMutex_);
     updateDealerInventory(dealer, reply, true);
 }
 
@@ -383,7 +385,9 @@ os::Ref<ZVVehicleInventory> ZVVehicleInventoryAssembler::createVehicleInventory(
     l.submodelId = idNumber(o, "submodelId");
     l.modelYearId = idNumber(o, "modelYearId");
     l.year = idText(o, "year");
+    l.modelLinkCode = zvjson::text(o, "modelLinkCode");
     l.trim = zvjson::text(o, "trim");
+    l.displayTrim = zvjson::text(o, "displayTrim");
     l.setStyleName(zvjson::text(o, "styleName"));
     l.bodyType = zvjson::text(o, "bodyType");
     l.engineSize = idText(o, "engineSize");
@@ -397,6 +401,8 @@ os::Ref<ZVVehicleInventory> ZVVehicleInventoryAssembler::createVehicleInventory(
     l.setMileage(idText(o, "mileage"));
     l.setGrpPrice(idText(o, "grpinventoryPrice"));
     l.setInvoicePrice(idText(o, "invoicePrice"));
+    l.setGuaranteedPrice(idText(o, "guaranteedPrice"));
+    l.setGuaranteedPriceExpirationDate(zvjson::text(o, "gpexperiationDate"));
     if (const os::Array* options = zvjson::array(o, "options")) l.options = *options;
     l.setFeatures(zvjson::texts(o, "features"));
     if (const os::Array* carfaxes = zvjson::array(o, "carfaxes")) l.carfaxes = *carfaxes;

@@ -57,5 +57,6 @@ public:
 
 private:
     void updateDealerInventory(const os::Ref<ZVDealer>& dealer, const os::Value& reply, bool used) const;
-    mutable std::mutex newInventoryMutex_;
+    // One dealer page at a time, new-car and used-car lists alike.
+    mutable std::mutex dealerInventoryMutex_;
 };

@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vehicle->addStyleWithTrimName(style, std::string("LX"));
     style->setPrice(ZVPrice::stylePrice());
     auto options = ZVStyleOptionAssembler::newInstance();
-    options->updateStyleOptionsJson(*style, &*value);
-    options->updateStyleUsedOptionsJson(*style, &*value);
-    options->updateStyleUsedOptionsJson(*style, &*value);
+    options->updateStyleOptionsJson(style, &*value);
+    options->updateStyleUsedOptionsJson(style, &*value);
+    options->updateStyleUsedOptionsJson(style, &*value);
     if (auto current = style->optionsNew())
-        options->updateStyleOptionsStyleCurrentOptionsSelectedOption(*value, *style, *current, nullptr);
+        options->updateStyleOptionsStyleCurrentOptionsSelectedOption(*value, *style, current, nullptr);
     (void)ZVCPOBenefitAssembler::sharedInstance()->createCPOBenefitsFromStyleConfig(&*value);
     (void)ZVPriceAssembler::sharedInstance()->createPriceWithConfigurationDtoAndStyleId(*value, "101");
     if (auto written = options->writeStyleOptions(style->optionsUsed())) {

@@ -158,11 +158,11 @@ void BannerView::drawRect(Context& context, const Rect& rect) {
     attrs.font = Font::boldSystemFont(std::clamp(adSize_->height * 0.32, 8.0, 28.0));
     attrs.color = Color::white();
     TextContainer container;
-    container.size = Size(ad.size.width - 16, ad.size.height);
+    container.size = Size{ad.size.width - 16, ad.size.height};
     container.maximumNumberOfLines = 1;
     container.alignment = TextAlignment::Center;
     TextLayout layout(AttributedString(kHouseAdText, attrs), container);
-    context.drawTextLayout(layout, Point(ad.origin.x + 8, ad.midY() - layout.size().height / 2));
+    context.drawTextLayout(layout, Point{ad.origin.x + 8, ad.midY() - layout.size().height / 2});
     context.restoreGState();
 }
 

@@ -1,6 +1,11 @@
 #include "kits/common/SandboxQueue.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -24,6 +29,27 @@ std::vector<std::string> readLines(const std::string& path) {
         if (!line.empty()) lines.push_back(line);
     }
     return lines;
+}
+
+// Records may hold personal data: the file is 0600 in a folder only the user may enter.
+bool appendPrivately(const std::string& target, const std::string& line) {
+    std::string folder = target.substr(0, target.rfind('/'));
+    FileManager::defaultManager()->createDirectoryAtPath(folder, true);
+    ::chmod(folder.c_str(), 0700);
+    int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (std::size_t done = 0; ok && done < line.size();) {
+        ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+void writePrivately(const std::string& target, const std::string& text) {
+    FileManager::defaultManager()->writeData(Data(text.begin(), text.end()), target, true, nullptr, 0600);
 }
 
 }  // namespace
@@ -64,17 +90,12 @@ void SandboxQueue::append(Value record) {
         std::string line = written ? written.value() : JSONWriter::write(Value(record.description()),
                                                                          JSONWriter::Options{.allowFragments = true})
                                                            .value();
-        auto slash = target.rfind('/');
-        FileManager::defaultManager()->createDirectoryAtPath(target.substr(0, slash), true);
-        std::ofstream out(target, std::ios::app);
-        if (!out) {
+        std::size_t count = lineCount(target);
+        if (!appendPrivately(target, line + '\n')) {
             // Once until a write succeeds again: the warning itself may come back as a record.
             if (!std::exchange(failing_, true)) os::log(LogLevel::Warn, "kit queue: cannot write to " + folder);
             return;
         }
-        std::size_t count = lineCount(target);
-        out << line << '\n';
-        out.close();
         failing_ = false;
         counts_[target] = ++count;
         if (count <= limit_) return;
@@ -83,7 +104,7 @@ void SandboxQueue::append(Value record) {
         std::size_t drop = lines.size() > limit_ ? lines.size() - limit_ : 0;
         std::ostringstream rest;
         for (std::size_t i = drop; i < lines.size(); ++i) rest << lines[i] << '\n';
-        FileManager::defaultManager()->writeText(rest.str(), target, true);
+        writePrivately(target, rest.str());
         counts_[target] = lines.size() - drop;
         if (drop == 0) return;  // the file had changed under the count
         os::log(LogLevel::Warn, "kit queue: " + folder + " holds at most " + std::to_string(limit_) +
@@ -116,7 +137,7 @@ void SandboxQueue::removeFirst(std::size_t count) {
             if (JSONReader::read(lines[i], JSONReader::Options{.allowFragments = true})) ++removed;
         std::ostringstream rest;
         for (; i < lines.size(); ++i) rest << lines[i] << '\n';
-        FileManager::defaultManager()->writeText(rest.str(), target, true);
+        writePrivately(target, rest.str());
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An append-only queue of records kept in one file of the sandbox: Library/<folder>/<name>.jsonl,
-// one compact JSON value a line. Appends are written on a serial queue of their own, so callers on
-// any thread never wait for the disk. The path is worked out at each write, so a new sandbox root
+// one compact JSON value a line, in a file only the user may read (0600, in a 0700 folder).
+// Appends are written on a serial queue of their own, so callers on any thread never wait for
+// the disk. The path is worked out at each write, so a new sandbox root
 // (a relaunch, the next test) gets a queue of its own. Without a Library folder nothing is kept.
 // The file holds at most limit() records: an append beyond it drops the oldest ones first and
 // says how many in a log line.

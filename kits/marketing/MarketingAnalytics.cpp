@@ -1,5 +1,7 @@
 #include "kits/marketing/MarketingAnalytics.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -147,7 +149,10 @@ bool MarketingAnalytics::startWithAppKey(const std::string& appKey) {
         os::log(os::LogLevel::Warn, "marketing analytics: no Library folder, nothing is kept");
         return true;
     }
-    FileManager::defaultManager()->createDirectoryAtPath(path.substr(0, path.rfind('/')), true);
+    // Its events and profile may hold personal data: a folder only the user may enter.
+    std::string folder = path.substr(0, path.rfind('/'));
+    FileManager::defaultManager()->createDirectoryAtPath(folder, true);
+    ::chmod(folder.c_str(), 0700);
     Error error;
     db_ = SQLiteQueue::open(path, &error);
     if (db_) {

@@ -31,7 +31,7 @@ void Graph::reloadData() {
 
 Rect Graph::legendRect() const {
     if (!legend_) return {};
-    const Rect inner = inset(Rect(Point(0, 0), frame_.size), padding_);
+    const Rect inner = inset(Rect(Point{0, 0}, frame_.size), padding_);
     const Size s = legend_->sizeForWidth(inner.size.width);
     const double h = std::min(s.height, inner.size.height);
     const double w = std::min(s.width, inner.size.width);
@@ -45,7 +45,7 @@ Rect Graph::legendRect() const {
 }
 
 Rect Graph::plotAreaRect() const {
-    Rect area = inset(Rect(Point(0, 0), frame_.size), padding_);
+    Rect area = inset(Rect(Point{0, 0}, frame_.size), padding_);
     if (legend_) {
         const Rect l = legendRect();
         const double gap = l.size.height > 0 ? kLegendGap : 0;
@@ -60,7 +60,7 @@ Rect Graph::plotAreaRect() const {
 }
 
 void Graph::draw(Context& context) {
-    const Rect bounds(Point(0, 0), frame_.size);
+    const Rect bounds(Point{0, 0}, frame_.size);
     context.saveGState();
     if (masksToBorder_) context.clipToRect(bounds);
     if (fill_) {

@@ -16,7 +16,7 @@ const Font kLegendFont = Font::systemFont(12);
 
 Size titleSize(const AttributedString& title) {
     TextContainer container;
-    container.size = Size(1e6, 1e6);
+    container.size = Size{1e6, 1e6};
     container.wraps = false;
     return TextLayout(title, container, kLegendFont).size();
 }
@@ -50,7 +50,7 @@ std::vector<Legend::Cell> Legend::cells(double width, Size* total) const {
     int column = 0;
     for (auto& e : entries()) {
         const Size t = titleSize(e.title);
-        const Size cell(swatchSize_.width + kSwatchGap + t.width, std::max(swatchSize_.height, t.height));
+        const Size cell{swatchSize_.width + kSwatchGap + t.width, std::max(swatchSize_.height, t.height)};
         const bool full = columns_ > 0 ? column >= columns_ : (x > 0 && x + cell.width > width);
         if (full) {
             x = 0;
@@ -58,13 +58,13 @@ std::vector<Legend::Cell> Legend::cells(double width, Size* total) const {
             rowHeight = 0;
             column = 0;
         }
-        out.push_back({std::move(e), Rect(Point(x, y), cell), t});
+        out.push_back({std::move(e), Rect(Point{x, y}, cell), t});
         x += cell.width + kEntryGap;
         maxWidth = std::max(maxWidth, x - kEntryGap);
         rowHeight = std::max(rowHeight, cell.height);
         ++column;
     }
-    if (total) *total = out.empty() ? Size(0, 0) : Size(maxWidth, y + rowHeight);
+    if (total) *total = out.empty() ? Size{} : Size{maxWidth, y + rowHeight};
     return out;
 }
 
@@ -91,7 +91,7 @@ void Legend::drawInRect(Context& context, const Rect& rect) const {
             context.setFillColor(*c.entry.swatch);
             context.fillRect(swatch);
         }
-        context.drawTextAtPoint(c.entry.title, Point(swatch.maxX() + kSwatchGap, cell.midY() - c.title.height / 2), kLegendFont);
+        context.drawTextAtPoint(c.entry.title, Point{swatch.maxX() + kSwatchGap, cell.midY() - c.title.height / 2}, kLegendFont);
     }
     context.restoreGState();
 }

@@ -72,7 +72,7 @@ const std::vector<PieSlice>& PieChart::slices() {
 }
 
 Point PieChart::centerInRect(const Rect& area) const {
-    return Point(area.origin.x + anchor_.x * area.size.width, area.origin.y + (1 - anchor_.y) * area.size.height);
+    return Point{area.origin.x + anchor_.x * area.size.width, area.origin.y + (1 - anchor_.y) * area.size.height};
 }
 
 void PieChart::draw(Context& context, const Rect& plotArea) {
@@ -88,7 +88,7 @@ void PieChart::draw(Context& context, const Rect& plotArea) {
     for (const auto& s : all) {
         if (s.startAngle == s.endAngle || radius_ <= 0) continue;
         const double mid = (s.startAngle + s.endAngle) / 2;
-        const Point sc(c.x + std::cos(mid) * s.radialOffset, c.y + std::sin(mid) * s.radialOffset);
+        const Point sc{c.x + std::cos(mid) * s.radialOffset, c.y + std::sin(mid) * s.radialOffset};
         // The slice's outline: a ring segment with a hole, else a wedge from the centre.
         auto slicePath = [&] {
             context.beginPath();
@@ -118,10 +118,10 @@ void PieChart::draw(Context& context, const Rect& plotArea) {
         const double mid = (s.startAngle + s.endAngle) / 2;
         const double r = radius_ + labelOffset_ + s.radialOffset;
         const Size size = s.label->bounds().size;
-        const Point at(c.x + std::cos(mid) * r, c.y + std::sin(mid) * r);
+        const Point at{c.x + std::cos(mid) * r, c.y + std::sin(mid) * r};
         // The label sits outside the pie: its box is pushed out along the slice's middle.
-        const Point origin(at.x - size.width / 2 + std::cos(mid) * size.width / 2,
-                           at.y - size.height / 2 + std::sin(mid) * size.height / 2);
+        const Point origin{at.x - size.width / 2 + std::cos(mid) * size.width / 2,
+                           at.y - size.height / 2 + std::sin(mid) * size.height / 2};
         s.label->drawAt(context, origin);
     }
     context.restoreGState();

@@ -16,12 +16,12 @@ AttributedString styled(const std::string& text, const PlotTextStyle& style) {
 
 Size PlotTextLayer::sizeThatFits() const {
     TextContainer container;
-    container.size = Size(1e6, 1e6);
+    container.size = Size{1e6, 1e6};
     container.wraps = false;
     return TextLayout(styled(text_, style_), container, style_.font()).size();
 }
 
-Rect PlotTextLayer::bounds() const { return hasBounds_ ? bounds_ : Rect(Point(0, 0), sizeThatFits()); }
+Rect PlotTextLayer::bounds() const { return hasBounds_ ? bounds_ : Rect(Point{0, 0}, sizeThatFits()); }
 
 void PlotTextLayer::drawAt(Context& context, Point origin, int depth) const {
     if (depth > 8) return;  // a layer cycle through sublayers stops here
@@ -33,7 +33,7 @@ void PlotTextLayer::drawAt(Context& context, Point origin, int depth) const {
     context.drawTextLayout(TextLayout(styled(text_, style_), container, style_.font()), origin);
     for (const auto& sub : sublayers_) {
         const Rect sb = sub->bounds();
-        sub->drawAt(context, Point(origin.x - sb.origin.x, origin.y - sb.origin.y), depth + 1);
+        sub->drawAt(context, Point{origin.x - sb.origin.x, origin.y - sb.origin.y}, depth + 1);
     }
 }
 

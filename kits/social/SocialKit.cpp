@@ -1,5 +1,6 @@
 #include "kits/social/SocialKit.h"
 
+#include "kits/common/RecordMasking.h"
 #include "kits/common/SandboxQueue.h"
 #include "os/base/Singleton.h"
 #include "os/runtime/Clock.h"
@@ -13,7 +14,8 @@ SocialKit::~SocialKit() = default;
 Ref<SocialKit> SocialKit::sharedInstance() { return sharedSingleton<SocialKit>(); }
 
 bool SocialKit::didFinishLaunching(const Dictionary& launchOptions) {
-    queue_->append(Dictionary{{"event", "launch"}, {"options", launchOptions}, {"time", Clock::now()}});
+    queue_->append(Dictionary{
+        {"event", "launch"}, {"options", RecordMasking::maskedValue(Value(launchOptions))}, {"time", Clock::now()}});
     std::lock_guard lock(mutex_);
     launches_.push_back(launchOptions);
     return launchResult_;
@@ -21,7 +23,7 @@ bool SocialKit::didFinishLaunching(const Dictionary& launchOptions) {
 
 bool SocialKit::openURL(const std::string& url, std::optional<std::string> sourceApplication,
                                    Value annotation) {
-    queue_->append(Dictionary{{"event", "openURL"}, {"url", url}, {"time", Clock::now()}});
+    queue_->append(Dictionary{{"event", "openURL"}, {"url", RecordMasking::maskedText(url)}, {"time", Clock::now()}});
     std::lock_guard lock(mutex_);
     urls_.push_back({url, std::move(sourceApplication), std::move(annotation), openURLResult_});
     return openURLResult_;

@@ -1,8 +1,9 @@
 #pragma once
 // The social-network kit: the launch and open-URL hooks, whose results the application returns,
 // and the application-activation event. Every call is recorded and queued in the sandbox
-// (Library/Social/events.jsonl). The launch hook answers true and the open-URL hook false unless
-// told otherwise.
+// (Library/Social/events.jsonl), with secrets and contact details masked (RecordMasking); the
+// calls kept in memory hold what was given. The launch hook answers true and the open-URL hook
+// false unless told otherwise.
 #include <mutex>
 #include <optional>
 #include <string>

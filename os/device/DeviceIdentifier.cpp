@@ -4,6 +4,7 @@
 #include <mutex>
 #include <random>
 
+#include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
@@ -77,18 +78,27 @@ std::string DeviceIdentifier::identifier() {
     std::string folder = Sandbox::libraryPath();
     auto fm = FileManager::defaultManager();
     std::string file = folder.empty() ? std::string() : path::join(folder, "DeviceIdentifier");
-    if (!file.empty()) {
-        if (auto text = fm->textContentsAtPath(file)) {
-            std::string t = *text;
+    if (!file.empty() && fm->fileExistsAtPath(file)) {
+        Error error;
+        auto data = fm->contentsAtPath(file, &error, 1024);
+        if (data) {
+            std::string t(data->begin(), data->end());
             while (!t.empty() && (t.back() == '\n' || t.back() == '\r' || t.back() == ' ')) t.pop_back();
             if (looksLikeUUID(t)) {
                 s.cached = t;
                 return t;
             }
         }
+        // Damaged: kept for inspection, and a new identifier is made.
+        std::string problem = data ? "not an identifier" : error.localizedDescription();
+        auto aside = fm->setAsideDamagedItemAtPath(file);
+        log(LogLevel::Error, "DeviceIdentifier: " + file + " is unusable (" + problem + "); " +
+                                 (aside ? "set aside as " + *aside : std::string("could not set it aside")) +
+                                 "; making a new identifier");
     }
     std::string made = makeUUID();
-    if (!file.empty()) fm->writeText(made + "\n", file, true);
+    std::string line = made + "\n";
+    if (!file.empty()) fm->writeData(Data(line.begin(), line.end()), file, true, nullptr, 0600);
     s.cached = made;
     return made;
 }

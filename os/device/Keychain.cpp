@@ -282,30 +282,38 @@ bool Keychain::saveLocked(const std::vector<Item>& items) {
 
 void Keychain::load() {
     if (path_.empty()) return;
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string problem;
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT)
-            os::log(LogLevel::Error, std::string("Keychain: could not read ") + path_ + ": " + std::strerror(errno));
-        return;
+        if (errno == ENOENT) return;
+        // Unreadable (no permission, a symbolic link loop, ...): set aside below, so that the
+        // next save does not replace the items it may hold.
+        problem = std::strerror(errno);
     }
     struct stat st {};
     Data bytes;
-    bool readOk = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool readOk = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && !readOk) problem = "not a regular file";
+    if (readOk && static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
+        readOk = false;
+        problem = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+    }
     if (readOk) {
         if ((st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);
         std::uint8_t buffer[16 * 1024];
         for (;;) {
             ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
+            if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > kMaxFileSize) {
                 readOk = false;
+                problem = n < 0 ? std::strerror(errno) : "larger than " + std::to_string(kMaxFileSize) + " bytes";
                 break;
             }
             if (n == 0) break;
             bytes.insert(bytes.end(), buffer, buffer + n);
         }
     }
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
 
     std::vector<Item> items;
     bool valid = readOk;
@@ -328,13 +336,14 @@ void Keychain::load() {
         items_ = std::move(items);
         return;
     }
-    std::string stamp = std::to_string(static_cast<long long>(std::floor(Clock::now())));
-    std::string aside = path_ + ".corrupt-" + stamp;
-    for (int n = 1; std::filesystem::exists(aside) && n < 1000; ++n) aside = path_ + ".corrupt-" + stamp + "-" + std::to_string(n);
-    if (::rename(path_.c_str(), aside.c_str()) == 0) {
-        os::log(LogLevel::Error, "Keychain: " + path_ + " could not be read; set aside as " + aside + ", starting empty");
+    if (problem.empty()) problem = "not a keychain";
+    Error moveError;
+    if (auto aside = FileManager::defaultManager()->setAsideDamagedItemAtPath(path_, &moveError)) {
+        os::log(LogLevel::Error, "Keychain: " + path_ + " could not be read (" + problem + "); set aside as " + *aside +
+                                     ", starting empty");
     } else {
-        os::log(LogLevel::Error, "Keychain: " + path_ + " could not be read nor set aside; starting empty");
+        os::log(LogLevel::Error, "Keychain: " + path_ + " could not be read (" + problem +
+                                     ") nor set aside; starting empty");
     }
 }
 

@@ -10,12 +10,14 @@
 // - A query matches the items whose attributes equal every attribute it names; kSecClass must be
 //   kSecClassGenericPassword; the kSecMatch... and kSecReturn... keys shape the result.
 // - The items persist in "Library/Keychains/keychain.plist" of the sandbox, a file only the user
-//   may read or write (mode 0600, created so), rewritten atomically on every change. A file that
-//   cannot be read as a keychain is logged, set aside as "keychain.plist.corrupt-<seconds>" and
-//   the keychain starts empty.
+//   may read or write (mode 0600, created so, in a 0700 folder), rewritten atomically on every
+//   change. A file that cannot be read as a keychain (unreadable, damaged, over kMaxFileSize) is
+//   logged, set aside as "keychain.plist.corrupt-<seconds>" (the newest few such copies are kept)
+//   and the keychain starts empty, so no later save replaces what it holds.
 // - Secret values are never logged and never part of any description.
 // Thread-safe. One process-wide keychain; a singleton reset drops it (the next use reads the
 // file again, as a relaunch does).
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +58,8 @@ enum KeychainStatus : int {
 
 class Keychain : public Object {
 public:
+    static constexpr std::uint64_t kMaxFileSize = 1024 * 1024;
+
     // The process-wide keychain over the current sandbox.
     static Ref<Keychain> sharedKeychain();
 

@@ -13,6 +13,8 @@
 namespace os {
 
 namespace {
+constexpr std::uint64_t kMaxRegionsFileSize = 1024 * 1024;
+
 bool isAuthorized(AuthorizationStatus s) {
     return s == kAuthorizationStatusAuthorizedAlways || s == kAuthorizationStatusAuthorizedWhenInUse;
 }
@@ -270,11 +272,15 @@ void LocationHub::loadRegionsLocked() const {
     if (path.empty()) return;
     auto fm = FileManager::defaultManager();
     if (!fm->fileExistsAtPath(path)) return;
-    auto data = fm->contentsAtPath(path);
     Error error;
+    auto data = fm->contentsAtPath(path, &error, kMaxRegionsFileSize);
     std::optional<Value> value = data ? PropertyList::parse(*data, &error) : std::nullopt;
     if (!value || !value->array()) {
-        log(LogLevel::Warn, "Location: monitored regions file unreadable; starting with none: " + path);
+        std::string problem = value ? "not a list" : error.localizedDescription();
+        auto aside = fm->setAsideDamagedItemAtPath(path);
+        log(LogLevel::Error, "Location: monitored regions file " + path + " is unusable (" + problem + "); " +
+                                 (aside ? "set aside as " + *aside : std::string("could not set it aside")) +
+                                 "; starting with none");
         return;
     }
     for (const Value& entry : *value->array()) {

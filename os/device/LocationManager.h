@@ -9,7 +9,8 @@
 // - Authorisation, whether location services are enabled and whether region monitoring is
 //   available are facts of the device, shared by every manager.
 // - Monitored regions are the application's, shared by every manager, kept in the sandbox's
-//   "Library/Location/regions.plist" and so present again after a relaunch. Starting and stopping a
+//   "Library/Location/regions.plist" and so present again after a relaunch (a damaged or oversized
+//   file is logged and set aside as "regions.plist.corrupt-<seconds>"). Starting and stopping a
 //   region changes the set at once. Entry and exit are worked out from the device's positions (fixes
 //   with a negative accuracy are ignored): a region's state starts unknown, becoming inside counts as
 //   an entry (also from unknown), becoming outside after inside as an exit. A region that starts

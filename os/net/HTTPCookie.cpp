@@ -194,7 +194,7 @@ Ref<HTTPCookie> HTTPCookie::parseSetCookie(std::string_view header, const URL& u
     p.domain = host;
 
     std::optional<double> maxAge, expires;
-    bool hasDomain = false;
+    std::optional<std::string> domain;  // the last Domain attribute counts
     std::string_view rest = semi == std::string_view::npos ? std::string_view() : header.substr(semi + 1);
     while (!rest.empty()) {
         std::size_t next = rest.find(';');
@@ -215,14 +215,10 @@ Ref<HTTPCookie> HTTPCookie::parseSetCookie(std::string_view header, const URL& u
         } else if (key == "domain") {
             std::string d = lower(val);
             if (!d.empty() && d[0] == '.') d.erase(0, 1);
-            if (d.empty()) continue;
-            if (!cookieDomainMatches(host, d)) return nullptr;
-            // A bare top-level label ("com") may only name the host itself.
-            if (d.find('.') == std::string::npos && d != host) return nullptr;
-            p.domain = (isIPAddress(d) ? "" : ".") + d;
-            hasDomain = true;
+            if (!d.empty()) domain = std::move(d);
         } else if (key == "path") {
-            if (!val.empty() && val[0] == '/') p.path = std::string(val);
+            // The last Path counts; an empty one, or one not starting with "/", means the default.
+            p.path = !val.empty() && val[0] == '/' ? std::string(val) : defaultPath(url);
         } else if (key == "secure") {
             p.secure = true;
         } else if (key == "httponly") {
@@ -232,7 +228,12 @@ Ref<HTTPCookie> HTTPCookie::parseSetCookie(std::string_view header, const URL& u
             if (s == "lax" || s == "strict" || s == "none") p.sameSite = s;
         }
     }
-    (void)hasDomain;
+    if (domain) {
+        if (!cookieDomainMatches(host, *domain)) return nullptr;
+        // A bare top-level label ("com") may only name the host itself.
+        if (domain->find('.') == std::string::npos && *domain != host) return nullptr;
+        p.domain = (isIPAddress(*domain) ? "" : ".") + *domain;
+    }
     if (maxAge) p.expiresDate = Date{*maxAge <= 0 ? 0.0 : now + *maxAge};
     else if (expires) p.expiresDate = Date{*expires};
     return create(std::move(p));

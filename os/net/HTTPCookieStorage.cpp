@@ -6,12 +6,18 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/runtime/Clock.h"
+#include "os/storage/FileManager.h"
 #include "os/storage/Sandbox.h"
 
 namespace os {
 namespace {
+
+constexpr const char* kFileHeader = "# cookies v1\n";
 
 std::mutex sharedMutex;
 Ref<HTTPCookieStorage> sharedStore;
@@ -138,7 +144,7 @@ void HTTPCookieStorage::storeSetCookieHeaders(const std::vector<std::string>& he
 void HTTPCookieStorage::saveLocked() const {
     if (path_.empty()) return;
     std::ostringstream out;
-    out << "# cookies v1\n";
+    out << kFileHeader;
     char buf[64];
     for (auto& e : entries_) {
         const auto& p = e.cookie->properties();
@@ -147,44 +153,60 @@ void HTTPCookieStorage::saveLocked() const {
         out << p.name << '\t' << p.value << '\t' << p.domain << '\t' << p.path << '\t' << buf << '\t'
             << (p.secure ? 1 : 0) << '\t' << (p.httpOnly ? 1 : 0) << '\t' << p.sameSite << '\n';
     }
+    // Private to the user: the file 0600 in a folder only the user may enter, replaced atomically.
     std::error_code ec;
     std::filesystem::path file(path_);
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return;
-        f << out.str();
-        if (!f.good()) return;
-    }
-    std::filesystem::rename(tmp, file, ec);
+    ::chmod(file.parent_path().c_str(), 0700);
+    std::string text = out.str();
+    Error error;
+    if (!FileManager::defaultManager()->writeData(Data(text.begin(), text.end()), path_, true, &error, 0600))
+        log(LogLevel::Error, "Cookies: could not write " + path_ + ": " + error.localizedDescription());
 }
 
 void HTTPCookieStorage::load() {
     if (path_.empty()) return;
-    std::ifstream f(path_, std::ios::binary);
-    if (!f) return;
+    auto fm = FileManager::defaultManager();
+    if (!fm->fileExistsAtPath(path_)) return;
+    Error error;
+    auto data = fm->contentsAtPath(path_, &error, kMaxFileSize);
+    std::string problem = data ? std::string() : error.localizedDescription();
+    std::string text = data ? std::string(data->begin(), data->end()) : std::string();
+    if (data && text.rfind(kFileHeader, 0) != 0) problem = "no \"# cookies v1\" header";
     double now = Clock::now();
+    std::istringstream in(problem.empty() ? text : std::string());
     std::string line;
-    while (std::getline(f, line)) {
+    std::size_t number = 0;
+    while (std::getline(in, line)) {
+        ++number;
         if (line.empty() || line[0] == '#') continue;
         auto fields = splitTabs(line);
-        if (fields.size() < 8) continue;
-        HTTPCookie::Properties p;
-        p.name = fields[0];
-        p.value = fields[1];
-        p.domain = fields[2];
-        p.path = fields[3];
         char* end = nullptr;
-        double expires = std::strtod(fields[4].c_str(), &end);
-        if (end == fields[4].c_str()) continue;
-        p.expiresDate = Date{expires};
-        p.secure = fields[5] == "1";
-        p.httpOnly = fields[6] == "1";
-        p.sameSite = fields[7];
-        if (auto c = HTTPCookie::create(std::move(p))) setLocked(c, now);
+        double expires = fields.size() >= 8 ? std::strtod(fields[4].c_str(), &end) : 0;
+        HTTPCookie::Properties p;
+        if (fields.size() >= 8 && end != fields[4].c_str()) {
+            p.name = fields[0];
+            p.value = fields[1];
+            p.domain = fields[2];
+            p.path = fields[3];
+            p.expiresDate = Date{expires};
+            p.secure = fields[5] == "1";
+            p.httpOnly = fields[6] == "1";
+            p.sameSite = fields[7];
+        }
+        auto c = fields.size() >= 8 && end != fields[4].c_str() ? HTTPCookie::create(std::move(p)) : nullptr;
+        if (!c) {
+            // The well-formed cookies are kept; the file is set aside below.
+            if (problem.empty()) problem = "line " + std::to_string(number) + " is not a cookie";
+            continue;
+        }
+        setLocked(c, now);
     }
+    if (problem.empty()) return;
+    auto aside = fm->setAsideDamagedItemAtPath(path_);
+    log(LogLevel::Error, "Cookies: " + path_ + " is damaged (" + problem + "); " +
+                             (aside ? "set aside as " + *aside : std::string("could not set it aside")) + "; kept " +
+                             std::to_string(entries_.size()) + " cookies");
 }
 
 }  // namespace os

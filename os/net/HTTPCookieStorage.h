@@ -1,7 +1,11 @@
 #pragma once
 // The cookie store: set, enumerate, delete, match to requests; expired cookies (by os::Clock) are
 // never returned. Persistent cookies are kept in a file (the shared store: Library/Cookies/Cookies.txt
-// in the sandbox) and written on every change; session cookies live in memory only.
+// in the sandbox, mode 0600 in a 0700 folder) and written on every change; session cookies live
+// in memory only. A damaged file (a line that is no cookie, no header, unreadable, over
+// kMaxFileSize) is logged and set aside as "Cookies.txt.corrupt-<seconds>"; its well-formed
+// cookies are kept.
+#include <cstdint>
 
 #include <mutex>
 #include <string>
@@ -19,6 +23,8 @@ public:
     static Ref<HTTPCookieStorage> sharedHTTPCookieStorage();
     // Drops the shared store (tests; the next use reloads it from the sandbox).
     static void resetSharedHTTPCookieStorage();
+
+    static constexpr std::uint64_t kMaxFileSize = 4 * 1024 * 1024;
 
     // `filePath` empty: memory only. An unreadable file gives an empty store.
     explicit HTTPCookieStorage(std::string filePath = {});

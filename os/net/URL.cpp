@@ -55,6 +55,53 @@ bool validAuthorityPart(std::string_view s, bool allowColon) {
     return true;
 }
 
+bool validIPv4Address(std::string_view s) {
+    int parts = 0;
+    while (true) {
+        std::size_t dot = s.find('.');
+        std::string_view octet = s.substr(0, dot);
+        if (octet.empty() || octet.size() > 3 || (octet.size() > 1 && octet[0] == '0')) return false;
+        int value = 0;
+        for (char c : octet) {
+            if (!isDigit(c)) return false;
+            value = value * 10 + (c - '0');
+        }
+        if (value > 255 || ++parts > 4) return false;
+        if (dot == std::string_view::npos) break;
+        s.remove_prefix(dot + 1);
+    }
+    return parts == 4;
+}
+
+// Groups of one to four hex digits separated by ":", the last one possibly an IPv4 address
+// (two groups); at most one "::", standing for one or more zero groups.
+bool validIPv6Address(std::string_view s) {
+    std::size_t gap = s.find("::");
+    if (gap != std::string_view::npos && s.find("::", gap + 1) != std::string_view::npos) return false;
+    // The groups of one side; false when malformed. `last` says whether the address ends here.
+    auto count = [](std::string_view side, bool last, int& groups) {
+        if (side.empty()) return true;
+        while (true) {
+            std::size_t colon = side.find(':');
+            std::string_view group = side.substr(0, colon);
+            if (colon == std::string_view::npos && last && group.find('.') != std::string_view::npos) {
+                if (!validIPv4Address(group)) return false;
+                groups += 2;
+                return true;
+            }
+            if (group.empty() || group.size() > 4) return false;
+            for (char c : group)
+                if (!isHex(c)) return false;
+            ++groups;
+            if (colon == std::string_view::npos) return true;
+            side.remove_prefix(colon + 1);
+        }
+    };
+    int groups = 0;
+    if (gap == std::string_view::npos) return count(s, true, groups) && groups == 8;
+    return count(s.substr(0, gap), false, groups) && count(s.substr(gap + 2), true, groups) && groups <= 7;
+}
+
 bool validIPLiteral(std::string_view s) {
     if (s.empty()) return false;
     if (s[0] == 'v' || s[0] == 'V') {  // IPvFuture
@@ -66,12 +113,22 @@ bool validIPLiteral(std::string_view s) {
             if (!isUnreserved(s[i]) && !isSubDelim(s[i]) && s[i] != ':') return false;
         return true;
     }
-    bool colon = false;
-    for (char c : s) {
-        if (c == ':') colon = true;
-        else if (!isHex(c) && c != '.' && c != '%') return false;
+    // An IPv6 address (RFC 3986 section 3.2.2), with an optional "%25" zone (RFC 6874).
+    std::size_t zone = s.find('%');
+    if (zone != std::string_view::npos) {
+        std::string_view id = s.substr(zone);
+        if (id.size() <= 3 || id.substr(0, 3) != "%25") return false;
+        for (std::size_t i = 3; i < id.size(); ++i) {
+            if (id[i] == '%') {
+                if (i + 2 >= id.size() || !isHex(id[i + 1]) || !isHex(id[i + 2])) return false;
+                i += 2;
+            } else if (!isUnreserved(id[i])) {
+                return false;
+            }
+        }
+        s = s.substr(0, zone);
     }
-    return colon;
+    return validIPv6Address(s);
 }
 
 // RFC 3986 section 5.2.4.

@@ -1,7 +1,8 @@
 #pragma once
 // A parsed URL. Parsing is strict (RFC 3986, with "[" and "]" also allowed outside the host):
 // a space, a control or non-ASCII character, one of  " < > \ ^ ` { | } , a second "#", or a "%"
-// not followed by two hex digits makes the text fail to parse (nullptr).
+// not followed by two hex digits makes the text fail to parse (nullptr), and so does a bracketed
+// host that is not an IPv6 address (with an optional "%25" zone) or an IPvFuture literal.
 
 #include <optional>
 #include <string>

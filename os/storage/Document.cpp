@@ -85,6 +85,18 @@ std::optional<Date> Document::fileModificationDate() const {
 double Document::autosaveDelay() { return g_autosaveDelay.load(); }
 void Document::setAutosaveDelay(double seconds) { g_autosaveDelay.store(seconds < 0 ? 0 : seconds); }
 
+std::optional<Data> Document::readContents(const std::string& file, Error* error) {
+    auto fm = FileManager::defaultManager();
+    auto data = fm->contentsAtPath(file, error, kMaxFileSize);
+    if (!data && error && error->code == kFileReadTooLargeError) {
+        // Never read into memory, and kept from the next save.
+        auto aside = fm->setAsideDamagedItemAtPath(file);
+        storage_detail::logLine("Document " + file + " is larger than " + std::to_string(kMaxFileSize) + " bytes; " +
+                                (aside ? "set aside as " + *aside : std::string("could not set it aside")));
+    }
+    return data;
+}
+
 void Document::handleError(const Error& error) {
     storage_detail::logLine("Document " + path_ + ": " + error.localizedDescription());
 }
@@ -94,7 +106,7 @@ void Document::openWithCompletion(Completion completion) {
     std::string file = path_, type = fileType();
     fileQueue()->async([weak, file, type, completion = std::move(completion)]() mutable {
         Error readError;
-        auto data = FileManager::defaultManager()->contentsAtPath(file, &readError);
+        auto data = readContents(file, &readError);
         DispatchQueue::main()->async([weak, file, type, data = std::move(data), readError,
                                       completion = std::move(completion)] {
             bool ok = false;
@@ -116,7 +128,7 @@ void Document::openWithCompletion(Completion completion) {
 bool Document::readFromURL(const std::string& fileURLOrPath, Error* error) {
     std::string file = path::pathFromPathOrURL(fileURLOrPath);
     Error readError;
-    auto data = FileManager::defaultManager()->contentsAtPath(file, &readError);
+    auto data = readContents(file, &readError);
     if (!data) {
         if (error) *error = documentError(kDocumentReadError, "The document " + file + " could not be read.", readError);
         return false;

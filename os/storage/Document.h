@@ -14,6 +14,7 @@
 // Documents are made with os::make (they are shared objects). Every live document is reachable by
 // flushAllAutosaves(), for the application's background and terminate notices. Changes still
 // pending when the document is destroyed are lost, as on the platform; flush first.
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,10 @@ enum DocumentErrorCode : long {
 
 class Document : public Object {
 public:
+    // A larger file is not read: the open or read fails, and the file is logged and set aside
+    // ("<name>.corrupt-<seconds>").
+    static constexpr std::uint64_t kMaxFileSize = 64 * 1024 * 1024;
+
     enum class ChangeKind { Done, Undone, Redone, Cleared };
     using Completion = std::function<void(bool success)>;
 
@@ -88,6 +93,7 @@ private:
     std::uint64_t autosaveGeneration_ = 0;
     bool autosaveScheduled_ = false;
 
+    static std::optional<Data> readContents(const std::string& file, Error* error);
     void save(Completion completion);
     void scheduleAutosave();
     void autosaveFired(std::uint64_t generation);

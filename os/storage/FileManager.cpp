@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -173,7 +174,7 @@ bool FileManager::writeText(const std::string& text, const std::string& path, bo
     return writeData(Data(text.begin(), text.end()), path, atomically, error);
 }
 
-std::optional<Data> FileManager::contentsAtPath(const std::string& path, Error* error) const {
+std::optional<Data> FileManager::contentsAtPath(const std::string& path, Error* error, std::uint64_t maxSize) const {
     int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         int err = path.empty() ? ENOENT : errno;
@@ -187,6 +188,13 @@ std::optional<Data> FileManager::contentsAtPath(const std::string& path, Error* 
         fail(error, kFileReadUnknownError, "The file \"" + path + "\" could not be read.", err);
         return std::nullopt;
     }
+    auto tooLarge = [&] {
+        ::close(fd);
+        fail(error, kFileReadTooLargeError,
+             "The file \"" + path + "\" is larger than " + std::to_string(maxSize) + " bytes.", EFBIG);
+        return std::nullopt;
+    };
+    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxSize) return tooLarge();
     Data out;
     if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buffer[64 * 1024];
@@ -200,6 +208,7 @@ std::optional<Data> FileManager::contentsAtPath(const std::string& path, Error* 
             return std::nullopt;
         }
         if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxSize) return tooLarge();  // grew while read
         out.insert(out.end(), buffer, buffer + n);
     }
     ::close(fd);
@@ -225,6 +234,36 @@ bool FileManager::removeItemAtPath(const std::string& path, Error* error) {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> FileManager::setAsideDamagedItemAtPath(const std::string& path, Error* error) {
+    std::string stamp = std::to_string(static_cast<long long>(std::floor(Clock::now())));
+    std::string aside = path + ".corrupt-" + stamp;
+    for (int n = 1; fileExistsAtPath(aside) && n < 1000; ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (!moveItemAtPath(path, aside, error)) return std::nullopt;
+    // Keep the newest few copies: by their seconds, then their "-<n>".
+    std::string folder = path::deletingLastComponent(path);
+    std::string prefix = path::lastComponent(path) + ".corrupt-";
+    struct Copy {
+        long long seconds;
+        long long n;
+        std::string name;
+    };
+    std::vector<Copy> copies;
+    for (const auto& name : contentsOfDirectoryAtPath(folder.empty() ? "." : folder).value_or(std::vector<std::string>{})) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        char* end = nullptr;
+        long long seconds = std::strtoll(rest.c_str(), &end, 10);
+        if (end == rest.c_str()) continue;
+        long long n = *end == '-' ? std::strtoll(end + 1, nullptr, 10) : 0;
+        copies.push_back({seconds, n, name});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.seconds != b.seconds ? a.seconds > b.seconds : a.n > b.n;
+    });
+    for (std::size_t i = kKeptSetAsideCopies; i < copies.size(); ++i) removeItemAtPath(path::join(folder, copies[i].name));
+    return aside;
 }
 
 bool FileManager::moveItemAtPath(const std::string& from, const std::string& to, Error* error) {

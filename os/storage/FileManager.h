@@ -19,6 +19,7 @@ enum FileErrorCode : long {
     kFileNoSuchFileError = 4,
     kFileReadUnknownError = 256,
     kFileReadNoSuchFileError = 260,
+    kFileReadTooLargeError = 263,
     kFileWriteUnknownError = 512,
     kFileWriteFileExistsError = 516,
     kFileWriteNoPermissionError = 513,
@@ -53,12 +54,20 @@ public:
                    std::optional<unsigned> permissions = std::nullopt);
     bool writeText(const std::string& text, const std::string& path, bool atomically, Error* error = nullptr);
 
-    // The whole file; nullopt when it cannot be read (missing, a folder, no permission).
-    std::optional<Data> contentsAtPath(const std::string& path, Error* error = nullptr) const;
+    // The whole file; nullopt when it cannot be read (missing, a folder, no permission), and with
+    // kFileReadTooLargeError, before anything is read into memory, when it is larger than `maxSize`.
+    std::optional<Data> contentsAtPath(const std::string& path, Error* error = nullptr,
+                                       std::uint64_t maxSize = UINT64_MAX) const;
     std::optional<std::string> textContentsAtPath(const std::string& path, Error* error = nullptr) const;
 
     // Removes a file, or a folder with everything in it. A missing item is an error.
     bool removeItemAtPath(const std::string& path, Error* error = nullptr);
+    // Sets a damaged file aside for inspection: renamed "<name>.corrupt-<seconds>" (with "-<n>"
+    // when that exists) in its folder; of a file's set-aside copies only the newest
+    // kKeptSetAsideCopies stay. The new path, or nullopt when the file could not be moved.
+    static constexpr std::size_t kKeptSetAsideCopies = 3;
+    std::optional<std::string> setAsideDamagedItemAtPath(const std::string& path, Error* error = nullptr);
+
     // Fails when the destination exists, as the platform does.
     bool moveItemAtPath(const std::string& from, const std::string& to, Error* error = nullptr);
     bool copyItemAtPath(const std::string& from, const std::string& to, Error* error = nullptr);

@@ -2,10 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "os/storage/Base64.h"
 
@@ -127,8 +130,9 @@ private:
             if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + 1) return fail("integer out of range \"" + t + "\"");
             return Value(static_cast<std::int64_t>(0 - magnitude));
         }
-        if (magnitude > static_cast<std::uint64_t>(INT64_MAX)) return fail("integer out of range \"" + t + "\"");
-        return Value(static_cast<std::int64_t>(magnitude));
+        // Up to 2^64-1, as other writers give unsigned values; above the int64 range the bits are
+        // kept, as Value keeps an unsigned value's.
+        return Value(magnitude);
     }
 
     std::optional<Value> readReal(pugi::xml_node node) {
@@ -191,15 +195,49 @@ private:
     }
 };
 
+// The length of the UTF-8 sequence at `i` when it is well formed (no overlong form, no surrogate,
+// nothing above U+10FFFF) and its code point; 0 otherwise.
+std::size_t utf8Sequence(std::string_view s, std::size_t i, char32_t& cp) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char b = byte(i);
+    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+// Whether XML 1.0 can carry the character at all (not even as a reference can it carry the
+// other C0 controls, U+FFFE or U+FFFF).
+bool isXMLChar(char32_t cp) {
+    if (cp < 0x20) return cp == '\t' || cp == '\n' || cp == '\r';
+    return cp != 0xFFFE && cp != 0xFFFF;
+}
+
+// Escapes markup; a character XML cannot carry, and every byte of malformed UTF-8, is written as
+// U+FFFD, so the document always reads back.
 void appendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        std::size_t len = utf8Sequence(text, i, cp);
+        if (len == 0 || !isXMLChar(cp)) {
+            out += "\xEF\xBF\xBD";
+            i += len == 0 ? 1 : len;
+            continue;
+        }
+        switch (cp) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '\r': out += "&#13;"; break;
-            default: out += c;
+            default: out.append(text.substr(i, len));
         }
+        i += len;
     }
 }
 
@@ -216,7 +254,6 @@ public:
             case Value::Type::Integer: line("<integer>" + std::to_string(*value.integer()) + "</integer>", depth); return true;
             case Value::Type::Real: line("<real>" + realText(*value.real()) + "</real>", depth); return true;
             case Value::Type::Text: {
-                if (value.text()->find('\0') != std::string::npos) return fail("a text with a NUL character");
                 std::string s = "<string>";
                 appendEscaped(s, *value.text());
                 line(s + "</string>", depth);
@@ -243,11 +280,23 @@ public:
                     return true;
                 }
                 line("<dict>", depth);
+                std::vector<std::string> keys;
+                keys.reserve(d.size());
+                bool altered = false;
                 for (const auto& [k, v] : d) {
-                    if (k.find('\0') != std::string::npos) return fail("a key with a NUL character");
-                    std::string s = "<key>";
-                    appendEscaped(s, k);
-                    line(s + "</key>", depth + 1);
+                    keys.emplace_back("<key>");
+                    appendEscaped(keys.back(), k);
+                    altered |= keys.back().size() != k.size() + 5 || keys.back().compare(5, k.size(), k) != 0;
+                }
+                // Keys that became equal when written: the last one wins, as it does when read.
+                std::unordered_map<std::string_view, std::size_t> last;
+                if (altered)
+                    for (std::size_t i = 0; i < keys.size(); ++i) last[keys[i]] = i;
+                std::size_t i = 0;
+                for (const auto& [k, v] : d) {
+                    std::size_t index = i++;
+                    if (altered && last[keys[index]] != index) continue;
+                    line(keys[index] + "</key>", depth + 1);
                     if (!write(v, depth + 1)) return false;
                 }
                 line("</dict>", depth);
@@ -324,32 +373,23 @@ std::optional<Data> PropertyList::writeData(const Value& value, Error* error) {
 }
 
 std::string PropertyList::dateText(Date date) {
+    // Whole seconds, within the years 0000 to 9999 that the four-digit form can hold; a date
+    // outside is written as the nearest of those ends, a date that is not a number as 1970.
+    static const double first = static_cast<double>(daysFromCivil(0, 1, 1) * 86400);
+    static const double last = static_cast<double>(daysFromCivil(9999, 12, 31) * 86400 + 86399);
     double t = date.secondsSince1970;
-    if (!std::isfinite(t)) t = 0;
-    double whole = std::floor(t);
-    long micros = std::lround((t - whole) * 1e6);
-    if (micros >= 1000000) {
-        whole += 1;
-        micros -= 1000000;
-    }
-    auto secs = static_cast<std::int64_t>(whole);
+    if (std::isnan(t)) t = 0;
+    t = std::clamp(std::floor(t), first, last);
+    auto secs = static_cast<std::int64_t>(t);
     std::int64_t days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
     std::int64_t rem = secs - days * 86400;
     std::int64_t y;
     unsigned m, d;
     civilFromDays(days, y, m, d);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02d", static_cast<long long>(y), m, d,
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02dZ", static_cast<long long>(y), m, d,
                   static_cast<int>(rem / 3600), static_cast<int>(rem / 60 % 60), static_cast<int>(rem % 60));
-    std::string out = buf;
-    if (micros > 0) {
-        char frac[32];
-        std::snprintf(frac, sizeof frac, ".%06ld", micros);
-        std::string f = frac;
-        while (f.back() == '0') f.pop_back();
-        out += f;
-    }
-    return out + "Z";
+    return buf;
 }
 
 std::optional<Date> PropertyList::parseDateText(std::string_view s) {

@@ -1,6 +1,9 @@
 #pragma once
 // XML property lists (version 1.0) to and from os::Value: dict, array, string, integer, real,
-// true/false, date (ISO 8601, UTC "Z") and data (base64). Types survive a round trip.
+// true/false, date (ISO 8601, UTC "Z") and data (base64). Types survive a round trip. Texts and
+// keys are written as XML can carry them: a control character other than tab, LF and CR, U+FFFE,
+// U+FFFF or malformed UTF-8 becomes U+FFFD, so whatever is written reads back. Integers read up
+// to 2^64-1 (above the int64 range keeping their bits, as Value keeps an unsigned value's).
 // Bad input never throws: reads give nullopt and an os::Error in kPropertyListErrorDomain.
 #include <optional>
 #include <string>
@@ -30,8 +33,9 @@ public:
     static std::optional<std::string> write(const Value& value, Error* error = nullptr);
     static std::optional<Data> writeData(const Value& value, Error* error = nullptr);
 
-    // The ISO 8601 text of a date ("2026-01-15T12:00:00Z"; fractions of a second, when the date
-    // has them, as up to six digits) and its reader (nullopt for anything else).
+    // The ISO 8601 text of a date in whole seconds ("2026-01-15T12:00:00Z"; fractions are cut,
+    // dates before year 0 or after 9999 become the first or last second of that range) and its
+    // reader, which also takes a fraction ("2026-12-27T02:15:29.549482Z"; nullopt for anything else).
     static std::string dateText(Date date);
     static std::optional<Date> parseDateText(std::string_view text);
 };

@@ -1,5 +1,7 @@
 #include "os/storage/UserDefaults.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -130,9 +132,10 @@ void UserDefaults::State::load() {
     bool isDir = false;
     if (!fm->fileExistsAtPath(filePath, &isDir)) return;
     std::string problem;
+    Error readError;
     if (isDir) {
         problem = "it is a folder";
-    } else if (auto data = fm->contentsAtPath(filePath)) {
+    } else if (auto data = fm->contentsAtPath(filePath, &readError, kMaxFileSize)) {
         Error error;
         auto root = PropertyList::parse(*data, &error);
         if (root && root->isDictionary()) {
@@ -141,17 +144,14 @@ void UserDefaults::State::load() {
         }
         problem = root ? "its root is not a dictionary" : error.localizedDescription();
     } else {
-        problem = "it cannot be read";
+        problem = readError.code == kFileReadTooLargeError ? "it is larger than " + std::to_string(kMaxFileSize) + " bytes"
+                                                           : "it cannot be read";
     }
     // Keep the damaged file for inspection and start empty.
-    std::string stamp = std::to_string(static_cast<long long>(std::floor(Clock::now())));
-    std::string aside = filePath + ".corrupt-" + stamp;
-    for (int n = 1; fm->fileExistsAtPath(aside) && n < 1000; ++n)
-        aside = filePath + ".corrupt-" + stamp + "-" + std::to_string(n);
     Error moveError;
-    bool moved = fm->moveItemAtPath(filePath, aside, &moveError);
+    auto aside = fm->setAsideDamagedItemAtPath(filePath, &moveError);
     storage_detail::logLine("UserDefaults: the defaults file " + filePath + " is unusable (" + problem + "); " +
-                            (moved ? "moved it to " + aside
+                            (aside ? "moved it to " + *aside
                                    : "could not move it aside: " + moveError.localizedDescription()) +
                             "; starting empty");
 }
@@ -173,7 +173,9 @@ bool UserDefaults::State::writeFile(bool force) {
         auto fm = FileManager::defaultManager();
         std::string folder = path::deletingLastComponent(filePath);
         if (!folder.empty() && !fm->fileExistsAtPath(folder)) fm->createDirectoryAtPath(folder, true, nullptr);
-        if (fm->writeData(*data, filePath, true, &error)) return true;
+        // Private to the user: the file 0600 in a folder only the user may enter.
+        if (!folder.empty()) ::chmod(folder.c_str(), 0700);
+        if (fm->writeData(*data, filePath, true, &error, 0600)) return true;
     }
     storage_detail::logLine("UserDefaults: could not write " + filePath + ": " + error.localizedDescription());
     std::lock_guard lock(mutex);

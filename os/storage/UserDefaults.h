@@ -4,8 +4,9 @@
 // background queue shortly after a change (changes made meanwhile share one write), by
 // synchronize() at once, and when the store goes away (a reset of the standard store included),
 // so a relaunch over the same sandbox reads every value back.
-// A corrupt or truncated file is logged, moved aside as "<name>.corrupt-<seconds>" (never
-// deleted) and the store starts empty.
+// A corrupt, truncated, unreadable or oversized (over kMaxFileSize, then not read) file is logged,
+// moved aside as "<name>.corrupt-<seconds>" (the newest few such copies are kept) and the store
+// starts empty. The file is private to the user (mode 0600).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@ namespace os {
 
 class UserDefaults : public Object {
 public:
+    static constexpr std::uint64_t kMaxFileSize = 8 * 1024 * 1024;
+
     // The standard store: "<bundle identifier>.plist" in the sandbox's Preferences folder
     // ("defaults.plist" when the bundle has no identifier). Reset through the singleton
     // registry (the next call reads the file again, as a relaunch does).

@@ -101,13 +101,13 @@ void ContactPickerViewController::loadView() {
 
     constexpr double kRow = 44;
     auto list = make<ScrollView>(Rect(0, 64, w, std::max(0.0, h - 64)));
-    list->setContentSize(Size(w, kRow * static_cast<double>(people_.size())));
+    list->setContentSize(Size{w, kRow * static_cast<double>(people_.size())});
     for (std::size_t i = 0; i < people_.size(); ++i) {
         auto row = make<Button>(Rect(0, kRow * static_cast<double>(i), w, kRow));
         row->setTitleForState(people_[i].displayName(), ControlStateNormal);
         row->setTitleColorForState(Color::black(), ControlStateNormal);
         row->setContentHorizontalAlignment(ContentHorizontalAlignment::Left);
-        row->setContentEdgeInsets(EdgeInsets(0, 16, 0, 16));
+        row->setContentEdgeInsets(EdgeInsets{0, 16, 0, 16});
         row->addTarget(this, [weakSelf, i](const Ref<Control>&, const Event*) {
             if (auto s = weakSelf.lock()) s->pickPersonAtIndex(i);
         }, ControlEventTouchUpInside);

@@ -230,7 +230,10 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
                 }
                 link.reset();
             } else if (auto href = attribute(attrs, "href")) {
-                if (link) doc.links_.push_back(std::move(*link));
+                if (link) {  // an unclosed link ends where the next begins
+                    link->text = tidy(link->text);
+                    doc.links_.push_back(std::move(*link));
+                }
                 link = HTMLLink{*href, {}};
             }
             continue;

@@ -300,10 +300,10 @@ std::vector<ViewAnimationRecord> ViewAnimation::runningAnimations() {
 std::vector<ViewAnimationRecord> ViewAnimation::recentAnimations() {
     auto& s = state();
     std::vector<ViewAnimationRecord> out(s.recent.begin(), s.recent.end());
-    for (auto& [id, r] : s.running) {
-        (void)id;
-        auto it = std::find_if(out.begin(), out.end(), [&](const auto& x) { return x.id == r.record.id; });
-        if (it == out.end()) out.push_back(r.record);
+    for (auto& entry : s.running) {
+        const auto& record = entry.second.record;
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto& x) { return x.id == record.id; });
+        if (it == out.end()) out.push_back(record);
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     return out;

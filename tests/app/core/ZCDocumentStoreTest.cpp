@@ -200,6 +200,54 @@ TEST(ZCDocumentStore, IdWithSlashMakesSubFolderAndDeleteKeepsIt) {
     EXPECT_FALSE(store->documentWithId("images/front.png"));
 }
 
+// Ids that would name a path outside the store folder (or the folder itself) write, read and
+// delete nothing, through the store and through its file back-end.
+TEST(ZCDocumentStore, IdsNamingPathsOutsideTheStoreAreRefused) {
+    std::string outside = os::Sandbox::documentsPath() + "/outside";
+    std::string victim = os::Sandbox::documentsPath() + "/document-store/victim";
+    writeRaw(victim, "keep");
+    const std::string ids[] = {"../outside", "../../outside", "a/../../../outside", outside, "/", "a//b",
+                               "a/", "./a", "a/.", "..", "../victim"};
+    auto store = os::make<ZCDocumentStore>(false);
+    ZCDocumentStoreFileBackend backend("default_store", false);
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        store->persistDataWithId(os::Data{'x'}, id);
+        EXPECT_FALSE(store->documentWithId(id));
+        store->waitUntilFlushed();
+        EXPECT_FALSE(store->documentWithId(id));
+        EXPECT_FALSE(store->lastUpdateDate(id));
+        EXPECT_FALSE(backend.persistDocumentWithId(os::Data{'x'}, id));
+        store->deleteDocumentWithId(id);
+        backend.deleteDocumentWithId(id);
+        store->waitUntilFlushed();
+        EXPECT_FALSE(ZCDocumentStoreFileBackend::isSafeDocumentId(id));
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(os::Sandbox::documentsPath() + "/document-store/outside"));
+    EXPECT_EQ(fileText(victim), "keep");
+    EXPECT_TRUE(fs::is_directory(storeFolder()));
+    // Ids the store's own code uses stay as they are.
+    for (const char* id : {"a", "images/front.png", "a..b", ".hidden", "x/y/z"})
+        EXPECT_TRUE(ZCDocumentStoreFileBackend::isSafeDocumentId(id)) << id;
+}
+
+TEST(ZCDocumentStore, OversizedDocumentIsSetAsideNotRead) {
+    std::string file = storeFolder() + "/big";
+    writeRaw(file, "");
+    fs::resize_file(file, ZCDocumentStoreFileBackend::kMaxDocumentSize + 1);
+    auto store = os::make<ZCDocumentStore>(false);
+    EXPECT_FALSE(store->documentWithId("big"));
+    EXPECT_FALSE(fs::exists(file));
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(storeFolder()))
+        aside += e.path().filename().string().rfind("big.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    store->persistDataWithId(os::Data{'1'}, "big");
+    store->waitUntilFlushed();
+    EXPECT_EQ(store->documentWithId("big"), (os::Data{'1'}));
+}
+
 TEST(ZCDocumentStore, AsyncReadOfMissingDocumentsGivesNothing) {
     auto store = os::make<ZCDocumentStore>(true);
     EXPECT_TRUE(fs::is_directory(storeFolder(true)));

@@ -1,6 +1,7 @@
 // The whole application as `zemvale` starts it: every subsystem installed, the real start-up
 // order, a fresh sandbox and the fixture back end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/shell/ZCTrackingService.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
+#include "app/shell/ZVLogFileManager.h"
 #include "app/shell/ZVLogSetup.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
 #include "kits/audience/AudienceTracker.h"
@@ -20,6 +22,8 @@
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
 #include "os/host/HeadlessHost.h"
+#include "os/storage/FileManager.h"
+#include "os/storage/Sandbox.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 
@@ -58,9 +62,9 @@ protected:
         os::NotificationCenter::defaultCenter()->removeObserver(this);
         ZVLogSetup::detachLoggers();
     }
-    std::unique_ptr<os::HeadlessHost> launch() {
+    std::unique_ptr<os::HeadlessHost> launch(os::HeadlessHost::Options options = {}) {
         delegate = os::make<ZVAppDelegate>();
-        auto host = std::make_unique<os::HeadlessHost>(delegate);
+        auto host = std::make_unique<os::HeadlessHost>(delegate, std::move(options));
         host->launch();
         for (int i = 0; i < 200 && !gateOpened; ++i) {
             os::testing::waitForIdle();
@@ -151,6 +155,32 @@ TEST_F(ApplicationLaunchTest, TheFirstStartCreatesTheAnonymousUserAndARelaunchFi
     passGate(*host);
     EXPECT_TRUE(server.requestsTo("/api/users/v2").empty());
     EXPECT_TRUE(ZCRemoteUserSession::isUserSessionLoaded());
+}
+
+// A launch URL carrying contact details and secrets: neither the log file nor the kits' records
+// on disk hold any of them, and those records are private to the user.
+TEST_F(ApplicationLaunchTest, ALaunchURLLeavesNoSecretOnDisk) {
+    os::HeadlessHost::Options options;
+    options.launchURL =
+        "zemvale://r?email=ada%40example.com&zemvale_token=T0KEN&password=hunter2&phone=5551234567&fname=Ada";
+    auto host = launch(options);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    ZVLogSetup::detachLoggers();  // flushes the log file
+
+    std::string social = os::Sandbox::libraryPath() + "/Social/events.jsonl";
+    auto events = os::FileManager::defaultManager()->textContentsAtPath(social);
+    ASSERT_TRUE(events);
+    EXPECT_NE(events->find("password=<masked>"), std::string::npos) << *events;
+    std::string logs;
+    for (const auto& block : ZVLogFileManager::errorLogData()) logs.append(block.begin(), block.end());
+    for (const std::string* text : {&*events, &logs})
+        for (const char* secret : {"ada%40example.com", "T0KEN", "hunter2", "5551234567", "fname=Ada"})
+            EXPECT_EQ(text->find(secret), std::string::npos) << secret << " in:\n" << *text;
+    struct stat st {};
+    ASSERT_EQ(::stat(social.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((os::Sandbox::libraryPath() + "/Social").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 }  // namespace

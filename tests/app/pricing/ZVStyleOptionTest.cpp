@@ -177,10 +177,11 @@ TEST(ZVStyleOptionAssemblerTest, ConfiguratorReplyUpdatesSelectionAndPrice) {
     for (const char* id : {"a", "b", "c", "d"}) options->addStyleOptionGroupName(option(id, id), std::string("Package"));
     options->select("a");
     options->updateExcludedOptions({"d"});
+    style->setOptions(options);
     auto reply = os::JSONReader::read(std::string_view(
         R"({"deselectedOption":"a","selectedOption":"b","furtherAdditions":["c"],"includedItems":["a"],
             "excludedItems":[],"grp":{"totalWithOptions":{"baseMSRP":31000,"grp":29500,"baseInvoice":"x"}}})")).value();
-    ZVStyleOptionAssembler().updateStyleOptionsStyleCurrentOptionsSelectedOption(reply, *style, *options, nullptr);
+    ZVStyleOptionAssembler().updateStyleOptionsStyleCurrentOptionsSelectedOption(reply, *style, options, nullptr);
     EXPECT_FALSE(options->optionById("a")->selected());
     EXPECT_TRUE(options->optionById("a")->included());
     EXPECT_TRUE(options->optionById("b")->selected() && options->optionById("c")->selected());

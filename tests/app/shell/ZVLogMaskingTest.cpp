@@ -19,6 +19,9 @@ TEST(ZVLogMaskingTest, MasksKeyedValuesAndAddresses) {
         {"trailing email =", "trailing email ="},
         {"zvw.gif?d=page%7Cx;fname%7CJo;email%7Cjo%40x.com;zip%7C90210", "zvw.gif?d=page%7Cx;fname%7C<masked>;email%7C<masked>;zip%7C90210"},
         {"phone|5551234;ok|1", "phone|<masked>;ok|1"},
+        // A launch URL: every secret and contact value, the password too.
+        {"Opened zemvale://r?email=a%40b.co&zemvale_token=T&password=hunter2&phone=555",
+         "Opened zemvale://r?email=<masked>&zemvale_token=<masked>&password=<masked>&phone=<masked>"},
     };
     for (const auto& c : cases) EXPECT_EQ(ZVLogMasking::maskedText(c.in), c.out) << c.in;
 }

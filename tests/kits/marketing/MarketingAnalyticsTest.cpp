@@ -1,6 +1,7 @@
 #include "kits/marketing/MarketingAnalytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "backend/testing/FixtureServer.h"
 #include "os/testing/LogCapture.h"
 #include "os/storage/FileManager.h"
+#include "os/storage/Path.h"
 #include "os/testing/Testing.h"
 
 namespace {
@@ -32,6 +34,9 @@ TEST(MarketingAnalytics, SessionsEventsAndScreensAreQueuedThenUploaded) {
     auto kit = MarketingAnalytics::sharedInstance();
     ASSERT_TRUE(kit->startWithAppKey(kKey));
     EXPECT_TRUE(kit->hasAppKey(kKey));
+    struct stat st {};  // what it keeps may be personal: a folder only the user may enter
+    ASSERT_EQ(::stat(os::path::deletingLastComponent(MarketingAnalytics::databasePath()).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     kit->openSession();
     auto session = kit->currentSessionId();

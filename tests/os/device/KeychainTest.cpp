@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "os/base/Singleton.h"
@@ -108,21 +110,50 @@ TEST(Keychain, PersistsInAPrivateFileAcrossRelaunches) {
 }
 
 TEST(Keychain, CorruptFileIsSetAsideAndTheKeychainStartsEmpty) {
-    for (const char* bytes : {"garbage", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>", ""}) {
-        SCOPED_TRACE(bytes);
+    const std::string folder = fs::path(keychainFile()).parent_path().string();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"garbage", [] { std::ofstream(keychainFile()) << "garbage"; }},
+        {"not a list", [] { std::ofstream(keychainFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>"; }},
+        {"empty", [] { std::ofstream{keychainFile()}; }},
+        {"oversized", [] { std::ofstream(keychainFile()) << std::string(os::Keychain::kMaxFileSize + 1, ' '); }},
+        // Unreadable: the next save must not replace what it holds.
+        {"symbolic link loop", [] { fs::create_symlink("keychain.plist", keychainFile()); }},
+        {"no permission",
+         [] {
+             os::Keychain::sharedKeychain()->add(item("kept", "secret"));
+             os::resetAllSingletons();
+             ::chmod(keychainFile().c_str(), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         os::resetAllSingletons();
-        fs::remove_all(fs::path(keychainFile()).parent_path());
-        fs::create_directories(fs::path(keychainFile()).parent_path());
-        std::ofstream(keychainFile()) << bytes;
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make();
+        bool unreadable = std::string(c.name) == "no permission";
+        if (unreadable && ::geteuid() == 0) continue;  // root reads it anyway
         auto keychain = os::Keychain::sharedKeychain();
         EXPECT_EQ(keychain->count(), 0u);
-        int aside = 0;
-        for (const auto& e : fs::directory_iterator(fs::path(keychainFile()).parent_path()))
-            aside += e.path().filename().string().rfind("keychain.plist.corrupt-", 0) == 0;
-        EXPECT_EQ(aside, 1);
+        std::vector<std::string> aside;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind("keychain.plist.corrupt-", 0) == 0) aside.push_back(e.path().string());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(keychainFile())));
         EXPECT_EQ(keychain->add(item("a", "1")), os::kKeychainSuccess);
         os::resetAllSingletons();
         EXPECT_EQ(os::Keychain::sharedKeychain()->count(), 1u);
+        if (unreadable) {
+            // The set-aside copy still holds the item.
+            ::chmod(aside[0].c_str(), 0600);
+            fs::rename(aside[0], keychainFile());
+            os::resetAllSingletons();
+            EXPECT_EQ(os::Keychain::sharedKeychain()->count(), 1u);
+            EXPECT_EQ(os::Keychain::sharedKeychain()->copyMatching(query("kept"), nullptr), os::kKeychainSuccess);
+        }
     }
 }
 
@@ -147,6 +178,21 @@ TEST(DeviceIdentifier, MadeOnceAndKeptAcrossRelaunches) {
     os::resetAllSingletons();
     EXPECT_EQ(os::DeviceIdentifier::identifier(), id);
     EXPECT_NE(os::DeviceIdentifier::makeUUID(), id);
+    // A damaged file is set aside and a new identifier made.
+    std::string file = os::Sandbox::libraryPath() + "/DeviceIdentifier";
+    EXPECT_EQ(mode(file), 0600u);
+    for (std::string damaged : {std::string("not-an-id\n"), std::string(4096, 'A')}) {
+        std::ofstream(file, std::ios::trunc) << damaged;
+        os::resetAllSingletons();
+        std::string made = os::DeviceIdentifier::identifier();
+        EXPECT_NE(made, id);
+        EXPECT_EQ(made.size(), 36u);
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(os::Sandbox::libraryPath()))
+            if (e.path().filename().string().rfind("DeviceIdentifier.corrupt-", 0) == 0)
+                aside += std::ifstream(e.path()).peek() == damaged[0];
+        EXPECT_GE(aside, 1);
+    }
     os::DeviceIdentifier::setIdentifierOverride("TEST-DEVICE");
     EXPECT_EQ(os::DeviceIdentifier::identifier(), "TEST-DEVICE");
 }

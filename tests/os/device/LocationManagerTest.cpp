@@ -353,14 +353,27 @@ TEST_F(RegionMonitoring, StoppingTakesEffectAtOnceAndTheSetSurvivesARelaunch) {
     EXPECT_EQ(recorder->events(), (std::vector<std::string>{"auth 3", "enter a", "enter c"}));
 }
 
-TEST_F(RegionMonitoring, AnUnreadableRegionsFileStartsEmpty) {
+TEST_F(RegionMonitoring, AnUnreadableRegionsFileIsSetAsideAndStartsEmpty) {
     std::string folder = os::Sandbox::libraryPath() + "/Location";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/regions.plist") << "<plist><dict><key>oops";
-    Managed m;
-    EXPECT_TRUE(m.manager->monitoredRegions().empty());
-    m.manager->startMonitoringForRegion(lotRegion());
-    EXPECT_EQ(m.manager->monitoredRegions().size(), 1u);
+    for (std::string damaged : {std::string("<plist><dict><key>oops"), std::string(1024 * 1024 + 1, ' ')}) {
+        SCOPED_TRACE(damaged.substr(0, 10));
+        os::resetAllSingletons();  // relaunch
+        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+        os::testing::runUntilIdle();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/regions.plist") << damaged;
+        Managed m;
+        EXPECT_TRUE(m.manager->monitoredRegions().empty());
+        // The damaged copy is kept for inspection, not overwritten by the next save.
+        std::vector<std::string> aside;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().rfind("regions.plist.corrupt-", 0) == 0) aside.push_back(e.path().string());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(aside[0]), damaged.size());
+        m.manager->startMonitoringForRegion(lotRegion());
+        EXPECT_EQ(m.manager->monitoredRegions().size(), 1u);
+    }
 }
 
 TEST_F(RegionMonitoring, FailuresLeaveTheSetUnchanged) {

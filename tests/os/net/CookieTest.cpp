@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "os/net/HTTPCookie.h"
 #include "os/net/HTTPCookieStorage.h"
+#include "os/base/Log.h"
 #include "os/runtime/Clock.h"
 #include "os/storage/Sandbox.h"
 #include "os/testing/Testing.h"
@@ -57,6 +60,36 @@ TEST(CookieTest, RefusesMalformedOrForeignCookies) {
     EXPECT_EQ(HTTPCookie::create("n", "v", ".example.com", "relative"), nullptr);
     EXPECT_EQ(HTTPCookie::create("n", "a;b", ".example.com", "/"), nullptr);
     EXPECT_NE(HTTPCookie::create("n", "v", ".example.com", "/"), nullptr);
+}
+
+// The last Domain and the last Path attribute count; an empty Domain is ignored, and an empty
+// Path or one not starting with "/" means the default path.
+TEST(CookieTest, TheLastDomainAndPathAttributesCount) {
+    struct Case {
+        const char* header;
+        const char* domain;  // nullptr: refused
+        const char* path;
+    } cases[] = {
+        {"a=1; Domain=other.com; Domain=example.com", ".example.com", "/shop"},
+        {"a=1; Domain=example.com; Domain=other.com", nullptr, ""},
+        {"a=1; Domain=example.com; Domain=", ".example.com", "/shop"},
+        {"a=1; Domain=; Domain=www.example.com", ".www.example.com", "/shop"},
+        {"a=1; Path=/x; Path=", "www.example.com", "/shop"},
+        {"a=1; Path=/x; Path=y", "www.example.com", "/shop"},
+        {"a=1; Path=y; Path=/x", "www.example.com", "/x"},
+        {"a=1; Path=/x; Path=/", "www.example.com", "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        auto cookie = parse(c.header);
+        if (!c.domain) {
+            EXPECT_EQ(cookie, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(cookie);
+        EXPECT_EQ(cookie->domain(), c.domain);
+        EXPECT_EQ(cookie->path(), c.path);
+    }
 }
 
 TEST(CookieTest, ReadsCookieDateForms) {
@@ -143,9 +176,54 @@ TEST(CookieTest, PersistentCookiesSurviveAReloadSessionCookiesDoNot) {
     ASSERT_EQ(reloaded.size(), 1u);
     EXPECT_EQ(reloaded[0]->name(), "keep");
 
-    // A damaged file gives an empty store, not a crash.
-    std::filesystem::resize_file(file, 7);
-    EXPECT_TRUE(HTTPCookieStorage(file).cookies().empty());
+    auto mode = std::filesystem::status(file).permissions();
+    EXPECT_EQ(mode, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A damaged file is logged and set aside (the well-formed cookies kept), never replaced silently.
+TEST(CookieTest, DamagedCookieFileIsSetAside) {
+    std::string folder = Sandbox::libraryPath() + "/Cookies";
+    std::string file = folder + "/Cookies.txt";
+    double later = Clock::now() + 1000;
+    char expiry[32];
+    std::snprintf(expiry, sizeof expiry, "%.3f", later);
+    std::string good = std::string("keep\t1\t.example.com\t/\t") + expiry + "\t0\t0\t\n";
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::size_t kept;
+    } cases[] = {
+        {"cut short", "# cooki", 0},
+        {"no header", good, 0},
+        {"a bad line", "# cookies v1\n" + good + "junk line\n", 1},
+        {"a bad expiry", "# cookies v1\nx\t1\t.example.com\t/\tsoon\t0\t0\t\n" + good, 1},
+        {"oversized", "# cookies v1\n" + std::string(HTTPCookieStorage::kMaxFileSize, '#') + "\n", 0},
+    };
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(file, std::ios::binary) << c.contents;
+        lines.clear();
+        HTTPCookieStorage store(file);
+        EXPECT_EQ(store.cookies().size(), c.kept);
+        std::vector<std::string> aside;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().rfind("Cookies.txt.corrupt-", 0) == 0) aside.push_back(e.path().string());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(aside[0]), c.contents.size());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("set aside"), std::string::npos);
+    }
+    setLogSink(nullptr);
+    // A good file is read and left alone.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(file, std::ios::binary) << "# cookies v1\n" + good;
+    EXPECT_EQ(HTTPCookieStorage(file).cookies().size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(CookieTest, NeverPolicyStoresNothing) {

@@ -21,6 +21,22 @@ TEST(URLTest, RejectsTextsTheParserMustRefuse) {
     for (const char* text : bad) EXPECT_EQ(URL::URLWithString(text), nullptr) << text;
 }
 
+TEST(URLTest, IPv6LiteralsFollowTheAddressGrammar) {
+    const char* bad[] = {
+        "http://[0::0::0]/", "http://[:]/", "http://[]/", "http://[:::]/", "http://[1:2:3:4:5:6:7:8:9]/",
+        "http://[1:2:3:4:5:6:7]/", "http://[12345::]/", "http://[1::2:]/", "http://[:1::2]/",
+        "http://[::1.2.3]/", "http://[::1.2.3.256]/", "http://[::01.2.3.4]/", "http://[1.2.3.4::]/",
+        "http://[::1%]/", "http://[::1%en0]/", "http://[::1%25]/", "http://[g::1]/", "http://[::1.2.3.4.5]/",
+    };
+    for (const char* text : bad) EXPECT_EQ(URL::URLWithString(text), nullptr) << text;
+    const char* good[] = {
+        "http://[::]/", "http://[::1]/", "http://[1:2:3:4:5:6:7:8]/", "http://[1:2:3:4:5:6:7::]/",
+        "http://[::2:3:4:5:6:7:8]/", "http://[fe80::1%25en0]/", "http://[::ffff:192.0.2.1]/",
+        "http://[1:2:3:4:5:6:1.2.3.4]/", "http://[ABCD:ef01::]:8080/", "http://[v1.x:y]/",
+    };
+    for (const char* text : good) EXPECT_NE(URL::URLWithString(text), nullptr) << text;
+}
+
 TEST(URLTest, AcceptsBracketsSecondQuestionMarkAndSubDelims) {
     const char* good[] = {
         "http://host/a?x[]=1&y[k]=2", "http://host/[a]", "http://host/a?b?c", "http://host/?q=a:b;c",

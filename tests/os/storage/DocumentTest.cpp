@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <atomic>
 
 #include "StorageFixture.h"
@@ -96,6 +98,26 @@ TEST_F(DocumentTest, EmptyFileOpensAndRefusedOrMissingContentsFail) {
     EXPECT_EQ(missing->loads, 0);
     EXPECT_FALSE(missing->readFromURL(file("missing"), &error));
     EXPECT_EQ(error.code, kDocumentReadError);
+}
+
+TEST_F(DocumentTest, OversizedFileIsSetAsideNotRead) {
+    for (bool async : {true, false}) {
+        SCOPED_TRACE(async);
+        files().writeText("", file("big.json"), true);
+        std::filesystem::resize_file(file("big.json"), Document::kMaxFileSize + 1);
+        auto doc = make<TextDocument>(file("big.json"));
+        Error error;
+        if (async) EXPECT_EQ(completed([&](auto c) { doc->openWithCompletion(c); }), false);
+        else EXPECT_FALSE(doc->readFromURL(file("big.json"), &error));
+        EXPECT_EQ(doc->loads, 0);
+        EXPECT_FALSE(files().fileExistsAtPath(file("big.json")));
+        EXPECT_TRUE(logged("set aside"));
+    }
+    auto entries = files().contentsOfDirectoryAtPath(Sandbox::documentsPath());
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(std::count_if(entries->begin(), entries->end(),
+                            [](const std::string& n) { return n.rfind("big.json.corrupt-", 0) == 0; }),
+              2);
 }
 
 TEST_F(DocumentTest, NilOrEmptyContentsFailTheSaveAndWriteNothing) {

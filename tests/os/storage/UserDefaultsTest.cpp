@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "StorageFixture.h"
@@ -134,6 +136,62 @@ TEST_F(UserDefaultsTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(UserDefaults(p).integerForKey("a"), 1);
     }
     EXPECT_TRUE(logged("unusable"));
+}
+
+// An oversized file is set aside without being read; of many damaged files only the newest few
+// set-aside copies stay.
+TEST_F(UserDefaultsTest, OversizedFilesAreSetAsideAndSetAsideCopiesAreBounded) {
+    std::string folder = path::deletingLastComponent(file());
+    files().createDirectoryAtPath(folder, true);
+    files().writeText("<plist>" + std::string(UserDefaults::kMaxFileSize, ' ') + "<dict/></plist>", file(), true);
+    EXPECT_TRUE(UserDefaults(file()).persistentValues().empty());
+    EXPECT_TRUE(logged("larger than"));
+    for (int i = 0; i < 6; ++i) {
+        files().writeText("damaged " + std::to_string(i), file(), true);
+        UserDefaults d(file());
+        os::testing::advance(i % 2);  // some in the same second
+    }
+    auto entries = files().contentsOfDirectoryAtPath(folder);
+    ASSERT_TRUE(entries);
+    std::vector<std::string> texts;
+    for (const auto& name : *entries) {
+        ASSERT_EQ(name.rfind("test.plist.corrupt-", 0), 0u) << name;
+        texts.push_back(*files().textContentsAtPath(path::join(folder, name)));
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"damaged 3", "damaged 4", "damaged 5"}));
+}
+
+// Whatever is stored, the file written reads back whole: dates in whole seconds (the standard
+// form), out-of-range dates clamped, texts and keys XML cannot carry replaced; the file is 0600.
+TEST_F(UserDefaultsTest, TheFileAlwaysReadsBackWhole) {
+    {
+        UserDefaults d(file());
+        d.setObjectForKey(Value(Date{1798337729.549482}), "zvwActivity");
+        d.setObjectForKey(Value(Date{9223372036854775808.0}), "far");
+        d.setObjectForKey(Value(Date{-1e18}), "early");
+        d.setObjectForKey(Value(std::string("a\x01z\xEF\xBF\xBE\xFF")), "text");
+        d.setObjectForKey(Value(1), std::string("key\x02"));
+        d.setIntegerForKey(7, "sessionCount");
+        EXPECT_TRUE(d.synchronize());
+    }
+    auto text = files().textContentsAtPath(file());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("<date>2026-12-27T02:15:29Z</date>"), std::string::npos) << *text;
+    EXPECT_NE(text->find("<date>9999-12-31T23:59:59Z</date>"), std::string::npos);
+    EXPECT_NE(text->find("<date>0000-01-01T00:00:00Z</date>"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(file()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    UserDefaults again(file());
+    EXPECT_EQ(again.integerForKey("sessionCount"), 7);
+    EXPECT_EQ(again.dateForKey("zvwActivity"), Date{1798337729.0});
+    EXPECT_EQ(again.stringForKey("text"), "a\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(again.integerForKey("key\xEF\xBF\xBD"), 1);
+    EXPECT_FALSE(logged("unusable"));
+    // Fractions that other writers leave are read.
+    files().writeText("<plist version=\"1.0\"><dict><key>d</key><date>2026-12-27T02:15:29.5Z</date></dict></plist>",
+                      file(), true);
+    EXPECT_EQ(UserDefaults(file()).dateForKey("d"), Date{1798337729.5});
 }
 
 TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerButAreNotWritten) {

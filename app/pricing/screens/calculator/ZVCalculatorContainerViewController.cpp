@@ -249,7 +249,11 @@ void ZVCalculatorContainerViewController::layoutFrames() {
 
 void ZVCalculatorContainerViewController::registerScene() {
     os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVCalculatorContainerViewController>(); };
+    scene.controller = []() -> os::Ref<os::ViewController> {
+        auto container = os::make<ZVCalculatorContainerViewController>();
+        container->setTitle("Calculators");
+        return container;
+    };
     scene.view = [](os::ViewController& c) {
         auto& container = static_cast<ZVCalculatorContainerViewController&>(c);
         auto self = container.self<ZVCalculatorContainerViewController>();

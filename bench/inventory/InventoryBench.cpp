@@ -1,0 +1,169 @@
+// Inventory replies read into models, side by side with the platform's JSON parse of the same
+// bytes in one run:
+// (a) a 25-listing page of the v1 API (one dealer's reply) read into listings, parse included
+//     (target: at most 3x the parse, and under 1 ms);
+// (b) a 25-listing SecondGo page read into a listing list, parse included (same targets);
+// (c) facet counting of two pages of 500 partial items, parse included (target: at most 2x).
+// Each is the median of five repetitions.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
+#include "app/inventory/ZVSecondGoInventoryAssembler.h"
+#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "os/base/Log.h"
+#include "os/json/JSONReader.h"
+
+namespace {
+
+const char* kTrims[] = {"Base", "Sport", "Touring", "Limited", "EX", "LX"};
+const char* kColours[] = {"Black", "White", "Silver", "Gray", "Dark Blue", "Red", "Gold", "Mauve"};
+const char* kBodies[] = {"Sedan", "Coupe", "Wagon", "SUV"};
+
+std::string q(const std::string& text) { return "\"" + text + "\""; }
+std::string pair(const char* key, const std::string& value) { return q(key) + ":" + q(value) + ","; }
+
+std::string v1Page() {
+    std::string out = R"({"totalCount":25,"vehicleInventoryItems":[)";
+    for (int i = 0; i < 25; ++i) {
+        std::string n = std::to_string(100000 + i);
+        out += std::string(i ? "," : "") + "{" + pair("id", "N-" + n) + pair("vin", "ZB2B67SA9GR" + n) +
+               pair("make", "Brenholt") + pair("model", "Harbor") + pair("submodel", "Sedan") + pair("year", "2016") +
+               pair("price", std::to_string(20000 + 37 * i)) + pair("mileage", std::to_string(5 + i)) +
+               pair("photoUrl", "http://127.0.0.1:8080/photos/n" + n + "_1_300.jpg") + pair("type", "NEW") +
+               pair("trim", kTrims[i % 6]) + pair("displayTrim", kTrims[i % 6]) + pair("styleId", "200100151") +
+               pair("extColor", "Harbor Blue|28,58,112") + pair("intColor", "Sandstone Cloth|200,186,160") +
+               pair("style", "Sport 4dr Sedan (2.4L 4cyl CVT)") + pair("guaranteedPrice", "22800") +
+               pair("guaranteedPriceExpireDate", "2016-03-27") + pair("dealerDistance", "12.4") +
+               pair("franchiseId", "1000102") + q("dealerName") + ":" + q("Prairie Brenholt") + "}";
+    }
+    return out + "]}";
+}
+
+std::string secondGoPage() {
+    std::string out = R"({"totalCount":143,"inventory":[)";
+    for (int i = 0; i < 25; ++i) {
+        std::string n = std::to_string(200000 + i);
+        out += std::string(i ? "," : "") + "{" + pair("inventoryId", "U-" + n) + pair("vin", "2HGFB2F50FH" + n) +
+               pair("make", "Istrane") + pair("model", "Tavi") + pair("submodel", "Convertible") +
+               pair("year", "2015") + pair("price", std::to_string(16000 + 41 * i)) +
+               pair("mileage", std::to_string(20000 + 113 * i)) +
+               q("largePhotoUrls") + ":[" + q("http://127.0.0.1:8080/photos/u" + n + "_1280.jpg") + "]," +
+               pair("type", "USED") + pair("trim", kTrims[i % 6]) + pair("styleId", "200501234") +
+               pair("styleName", "LX 2dr Convertible (1.8L 4cyl CVT)") + pair("extColor", "Alabaster Silver|190,190,190") +
+               pair("intColor", "Black|0,0,0") + pair("stockId", "P" + n) + pair("driveTrain", "FWD") +
+               pair("transmission", "Automatic") + pair("engineSize", "1.8") +
+               pair("usedAnchorInventory", i % 3 ? "false" : "true") + pair("guaranteedPrice", i % 3 ? "N/A" : "15995") +
+               pair("guaranteedPriceExpireDate", i % 3 ? "N/A" : "2015-07-31") + pair("sellersComments", "One owner.") +
+               pair("dealerDistance", "8.7") + pair("franchiseId", "1234567") + pair("locationId", "77") +
+               pair("dealerName", "Springfield Istrane") + pair("dealerTrackablePhone", "(217) 555-0100") +
+               q("dealerRating") + ":" + q("4.5") + "}";
+    }
+    return out + "]}";
+}
+
+std::string partialPage(int page) {
+    std::string out = R"({"inventoryPartialItemDtoList":[)";
+    for (int i = 0; i < 500; ++i) {
+        int k = page * 500 + i;
+        out += std::string(i ? "," : "") + "{" + pair("year", k % 7 ? "2015" : "2014") + pair("bodyType", kBodies[k % 4]) +
+               pair("extColor", kColours[k % 8]) + pair("intColor", kColours[(k / 3) % 8]) +
+               pair("transmission", k % 5 ? "Automatic" : "Manual") + pair("engineSize", k % 2 ? "1.8" : "2.4") +
+               pair("driveTrain", k % 4 ? "FWD" : "AWD") + pair("trim", kTrims[k % 6]) +
+               q("options") + ":[" + q("Bluetooth") + "," + q(k % 2 ? "Sunroof" : "Backup Camera") + "]," +
+               pair("price", std::to_string(9000 + (k * 37) % 20000) + ".50") + q("mileage") + ":" +
+               q(std::to_string((k * 91) % 90000)) + "}";
+    }
+    return out + "]}";
+}
+
+std::string g_v1, g_secondGo;
+std::vector<std::string> g_partial;
+
+os::Value parse(const std::string& text) { return os::JSONReader::read(std::string_view(text)).value(); }
+
+void BM_V1Parse(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(parse(g_v1));
+}
+void BM_V1Models(benchmark::State& state) {
+    ZVGroupedStyleInventoryAssembler assembler;
+    for (auto _ : state) {
+        auto list = assembler.assembleInventoryList(parse(g_v1));
+        if (list->inventoryList->size() != 25) std::abort();
+        benchmark::DoNotOptimize(list);
+    }
+}
+void BM_SecondGoParse(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(parse(g_secondGo));
+}
+void BM_SecondGoModels(benchmark::State& state) {
+    ZVSecondGoInventoryAssembler assembler;
+    for (auto _ : state) {
+        auto list = assembler.assembleSecondGoInventoryList(parse(g_secondGo));
+        if (list->inventoryCount() != 25) std::abort();
+        benchmark::DoNotOptimize(list);
+    }
+}
+void BM_FacetPagesParse(benchmark::State& state) {
+    for (auto _ : state)
+        for (const auto& page : g_partial) benchmark::DoNotOptimize(parse(page));
+}
+void BM_FacetPagesCounting(benchmark::State& state) {
+    ZVSecondGoInventoryAssembler assembler;
+    for (auto _ : state) {
+        ZVFacetDictionary facets;
+        for (const auto& page : g_partial) assembler.assembleSecondGoFacets(parse(page), 2015, facets);
+        if (facets["trim"].size() != 6) std::abort();
+        benchmark::DoNotOptimize(facets);
+    }
+}
+
+BENCHMARK(BM_V1Parse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_V1Models)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_SecondGoParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_SecondGoModels)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_FacetPagesParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_FacetPagesCounting)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
+                    r.GetAdjustedRealTime() * 1000.0;  // reported in microseconds
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void ratio(const char* what, const char* ours, const char* floor, double target) {
+        if (realTime[floor] > 0)
+            std::printf("%s: %.2f (target: at most %.2f)\n", what, realTime[ours] / realTime[floor], target);
+    }
+    void absolute(const char* what, const char* ours, double limitMs) {
+        std::printf("%s: %.3f ms (target: under %.1f ms)\n", what, realTime[ours] / 1e6, limitMs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+    g_v1 = v1Page();
+    g_secondGo = secondGoPage();
+    g_partial = {partialPage(0), partialPage(1)};
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("(a) v1 page into listings / parse", "BM_V1Models", "BM_V1Parse", 3.0);
+    reporter.absolute("(a) v1 page into listings", "BM_V1Models", 1.0);
+    reporter.ratio("(b) SecondGo page into listings / parse", "BM_SecondGoModels", "BM_SecondGoParse", 3.0);
+    reporter.absolute("(b) SecondGo page into listings", "BM_SecondGoModels", 1.0);
+    reporter.ratio("(c) facet counting of two pages of 500 / parse", "BM_FacetPagesCounting", "BM_FacetPagesParse", 2.0);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
