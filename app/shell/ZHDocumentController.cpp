@@ -17,7 +17,10 @@ ZHDocumentController::~ZHDocumentController() {
 
 void ZHDocumentController::viewDidLoad() {
     os::ViewController::viewDidLoad();
-    if (auto item = navigationItemOutlet()) item->setTitle(title());
+    if (auto item = navigationItemOutlet()) {
+        item->setTitle(title());
+        if (auto bar = bar_.lock()) bar->showItems(item, nullptr);
+    }
     auto web = webView();
     if (!web) return;
     web->setDelegate(std::static_pointer_cast<ZHDocumentController>(shared_from_this()));
@@ -39,20 +42,17 @@ void ZHDocumentController::registerScene() {
     os::Storyboard::registerScene(
         "iPad", "Document",
         {.controller = []() -> os::Ref<os::ViewController> {
-             auto c = os::make<ZHDocumentController>();
-             c->setModalPresentationStyle(os::ModalPresentationStyle::FormSheet);
-             return c;
+             return os::make<ZHDocumentController>();
          },
          .view =
              [](os::ViewController& c) {
                  auto& screen = static_cast<ZHDocumentController&>(c);
                  auto bounds = os::Device::currentDevice()->screenBounds();
-                 auto root = screen.makeRootView(os::Rect(0, 0, std::min(540.0, bounds.size.width),
-                                                          std::min(620.0, bounds.size.height)));
+                 auto root = screen.makeRootView(bounds);
                  root->setBackgroundColor(os::Color::white());
                  screen.setView(root);
                  double width = root->bounds().size.width;
-                 auto bar = os::make<os::NavigationBar>(os::Rect(0, 0, width, os::NavigationBar::kHeight));
+                 auto bar = os::make<os::NavigationBar>(os::Rect(0, 20, width, os::NavigationBar::kHeight));
                  bar->setAutoresizingMask(os::AutoresizingFlexibleWidth);
                  auto item = os::make<os::NavigationItem>();
                  os::Weak<ZHDocumentController> weak = screen.self<ZHDocumentController>();
@@ -62,9 +62,10 @@ void ZHDocumentController::registerScene() {
                      }));
                  bar->showItems(item, nullptr);
                  root->addSubview(bar);
+                 screen.bar_ = bar;
                  screen.setNavigationItemOutlet(item);
                  auto web = os::make<os::WebView>(
-                     os::Rect(0, os::NavigationBar::kHeight, width, root->bounds().size.height - os::NavigationBar::kHeight));
+                     os::Rect(0, 20 + os::NavigationBar::kHeight, width, root->bounds().size.height - 20 - os::NavigationBar::kHeight));
                  web->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
                  root->addSubview(web);
                  screen.setWebView(web);

@@ -7,6 +7,7 @@
 #include "os/ui/WebViewDelegate.h"
 
 namespace os {
+class NavigationBar;
 class NavigationItem;
 class URL;
 class WebView;
@@ -40,4 +41,5 @@ private:
     os::Ref<os::URL> url_;
     os::Weak<os::NavigationItem> navigationItem_;
     os::Weak<os::WebView> webView_;
+    os::Weak<os::NavigationBar> bar_;
 };

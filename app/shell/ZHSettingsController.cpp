@@ -44,9 +44,37 @@ void ZHSettingsController::viewDidLoad() {
     }
 }
 
+void ZHSettingsController::viewWillAppear(bool animated) {
+    os::ViewController::viewWillAppear(animated);
+    if (tableViewController_ && tableViewController_->isViewLoaded()) tableViewController_->viewWillAppear(animated);
+}
+
 void ZHSettingsController::viewDidAppear(bool animated) {
     os::ViewController::viewDidAppear(animated);
+    if (tableViewController_ && tableViewController_->isViewLoaded()) tableViewController_->viewDidAppear(animated);
     zvshell::track("other_settings", kEventTypePageEnter);
+}
+
+void ZHSettingsController::viewWillDisappear(bool animated) {
+    os::ViewController::viewWillDisappear(animated);
+    if (tableViewController_ && tableViewController_->isViewLoaded()) tableViewController_->viewWillDisappear(animated);
+}
+
+void ZHSettingsController::viewDidLayoutSubviews() {
+    os::ViewController::viewDidLayoutSubviews();
+    auto bounds = view()->bounds();
+    auto title = titleView();
+    double top = title ? title->frame().size.height : 0;
+    if (title) title->setFrame(os::Rect(0, 0, bounds.size.width, top));
+    if (auto gear = activityGear()) {
+        auto f = gear->frame();
+        gear->setFrame(os::Rect(bounds.size.width - f.size.width - 20, f.origin.y, f.size.width, f.size.height));
+    }
+    auto content = contentView();
+    if (!content) return;
+    content->setFrame(os::Rect(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
+    if (tableViewController_ && tableViewController_->isViewLoaded())
+        tableViewController_->view()->setFrame(content->bounds());
 }
 
 void ZHSettingsController::navBarPinched(const os::Ref<os::GestureRecognizer>&) {
@@ -98,6 +126,7 @@ void ZHSettingsController::registerScenes() {
                  label->setTextColor(os::Color::white());
                  title->addSubview(label);
                  auto gear = os::make<ZCActivityGear>(os::Rect(width - 56, 14, 36, 36));
+                 gear->setGearBackgroundColor(os::Color::white());
                  gear->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
                  title->addSubview(gear);
                  screen.setActivityGear(gear);

@@ -28,7 +28,13 @@ public:
 
     void awakeFromNib() override;
     void viewDidLoad() override;
+    // The table's view lives in this screen's view without containment: its appearance calls
+    // come from here.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // Title on top, content below it, the table filling the content.
+    void viewDidLayoutSubviews() override;
     void navBarPinched(const os::Ref<os::GestureRecognizer>& recognizer);
     void adminDoneTapped();
     void willMoveToParentViewController(os::ViewController* parent) override;

@@ -296,7 +296,6 @@ os::Ref<os::Label> valueLabel(double x, double width) {
     auto label = os::make<os::Label>(os::Rect(x, 0, width, 44));
     label->setTextAlignment(os::TextAlignment::Right);
     label->setTextColor(os::Color::darkGray());
-    label->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     return label;
 }
 
@@ -326,7 +325,6 @@ void ZHSettingsTableViewController::registerScene() {
                  field->setTextAlignment(os::TextAlignment::Right);
                  field->setKeyboardType(os::KeyboardType::NumberPad);
                  field->setAccessibilityLabel("ZIP Code");
-                 field->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
                  field->setDelegate(std::static_pointer_cast<os::TextFieldDelegate>(self));
                  field->addTarget(
                      &screen,
@@ -345,7 +343,6 @@ void ZHSettingsTableViewController::registerScene() {
                  auto nearCell = captionCell("Near Me", false);
                  auto toggle = os::make<os::Switch>(os::Rect(width - 91, 6, 51, 31));
                  toggle->setAccessibilityLabel("Near Me");
-                 toggle->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
                  toggle->addTarget(
                      &screen,
                      [weak](const os::Ref<os::Control>&, const os::Event*) {
@@ -362,14 +359,12 @@ void ZHSettingsTableViewController::registerScene() {
                  auto distance = os::make<os::Label>(os::Rect(width - 140, 4, 100, 24));
                  distance->setTextAlignment(os::TextAlignment::Right);
                  distance->setTextColor(os::Color::darkGray());
-                 distance->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
                  radiusCell->contentView()->addSubview(distance);
                  screen.setDistanceLabel(distance);
                  auto slider = os::make<os::Slider>(os::Rect(15, 34, width - 70, 30));
                  slider->setMinimumValue(10);
                  slider->setMaximumValue(500);
                  slider->setAccessibilityLabel("Search Radius");
-                 slider->setAutoresizingMask(os::AutoresizingFlexibleWidth);
                  slider->addTarget(
                      &screen,
                      [weak](const os::Ref<os::Control>&, const os::Event*) {
@@ -397,6 +392,11 @@ void ZHSettingsTableViewController::registerScene() {
                      zvshell::setAccessory(cell, os::TableViewCellAccessoryType::DisclosureIndicator);
                      sections[2].cells.push_back(cell);
                  }
+                 // The controls are placed for the table's width; the cells take that width.
+                 for (auto& section : sections)
+                     for (std::size_t i = 0; i < section.cells.size(); ++i)
+                         section.cells[i]->setFrame(
+                             os::Rect(0, 0, width, i < section.heights.size() ? section.heights[i] : 44.0));
                  table->setSectionHeaderHeight(38);
                  table->setAccessibilityLabel("Settings Table");
                  table->setStaticSections(std::move(sections));

@@ -61,8 +61,17 @@ std::vector<std::string> ZVAdminViewController::environmentNames() const {
     return networkConfig_ ? networkConfig_->environments() : std::vector<std::string>{};
 }
 
+void ZVAdminViewController::viewDidLoad() {
+    os::TableViewController::viewDidLoad();
+    refreshControls();
+}
+
 void ZVAdminViewController::viewWillAppear(bool animated) {
     os::TableViewController::viewWillAppear(animated);
+    refreshControls();
+}
+
+void ZVAdminViewController::refreshControls() {
     auto location = zvService<ZVShellLocation>();
     auto settings = location ? location->locationSettings() : std::nullopt;
     if (auto toggle = locationDebugSwitch()) toggle->setOn(settings && settings->debugMode);
@@ -264,8 +273,10 @@ void ZVAdminViewController::registerScene() {
              [](os::ViewController& c) {
                  auto& screen = static_cast<ZVAdminViewController&>(c);
                  auto bounds = os::Device::currentDevice()->screenBounds();
-                 double width = bounds.size.width;
-                 auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Grouped);
+                 // On the tablet the admin section sits right of the root's 52-point tray.
+                 bool tablet = os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad;
+                 double width = bounds.size.width - (tablet ? 52 : 0);
+                 auto table = os::make<os::TableView>(os::Rect(0, 0, width, bounds.size.height), os::TableViewStyle::Grouped);
                  os::Weak<ZVAdminViewController> weak = screen.self<ZVAdminViewController>();
                  auto action = [weak](void (ZVAdminViewController::*method)()) {
                      return [weak, method](const os::Ref<os::Control>&, const os::Event*) {
@@ -327,6 +338,10 @@ void ZVAdminViewController::registerScene() {
                  // Sections 0, 2 and 3 are filled in code; their row counts here are placeholders.
                  sections[2].cells = {plainCell(""), plainCell("")};
                  sections[3].cells = {plainCell("")};
+                 for (auto& section : sections)
+                     for (std::size_t i = 0; i < section.cells.size(); ++i)
+                         section.cells[i]->setFrame(
+                             os::Rect(0, 0, width, i < section.heights.size() ? section.heights[i] : 44.0));
                  table->setSectionHeaderHeight(38);
                  table->setAccessibilityLabel("Admin Table");
                  table->setStaticSections(std::move(sections));

@@ -45,7 +45,10 @@ public:
     os::Ref<os::AlertView> forceCrashAlertView() const { return forceCrashAlertView_; }
     os::Ref<os::AlertView> simulateDealerAlertView() const { return simulateDealerAlertView_; }
 
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The switches and the nearest-dealer line from the settings, and the table reloaded.
+    void refreshControls();
     std::string locationDebugString() const;
     void prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender& sender) override;
     long tableViewNumberOfRowsInSection(os::TableView& table, long section) override;

@@ -1,5 +1,7 @@
 #include "app/shell/ZVRemoteConfigurationTableViewController.h"
 
+#include <algorithm>
+
 #include "app/shell/ZCRemoteConfiguration.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "os/device/Device.h"
@@ -52,6 +54,19 @@ os::Ref<os::TableViewCell> ZVRemoteConfigurationTableViewController::tableViewCe
     return cell;
 }
 
+std::optional<double> ZVRemoteConfigurationTableViewController::tableViewHeightForRowAtIndexPath(os::TableView&,
+                                                                                                const os::IndexPath& path) {
+    // A nested value's description runs over several lines.
+    const auto& c = configuration();
+    if (!c) return std::nullopt;
+    auto keys = c->keys();
+    if (path.section < 0 || path.section >= static_cast<long>(keys.size())) return std::nullopt;
+    const os::Value* value = c->find(keys[static_cast<std::size_t>(path.section)]);
+    std::string text = value ? value->description() : "N/A";
+    auto lines = static_cast<double>(std::count(text.begin(), text.end(), '\n') + 1);
+    return std::max(44.0, 22 * lines + 16);
+}
+
 void ZVRemoteConfigurationTableViewController::registerScene() {
     os::Storyboard::registerScene(
         "iPhone_Flexible", "RemoteConfiguration",
@@ -60,6 +75,7 @@ void ZVRemoteConfigurationTableViewController::registerScene() {
              [](os::ViewController& c) {
                  auto& screen = static_cast<ZVRemoteConfigurationTableViewController&>(c);
                  auto table = os::make<os::TableView>(os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
+                 table->setSectionHeaderHeight(30);
                  table->registerPrototypeCell(kCellIdentifier, [] {
                      return os::make<os::TableViewCell>(os::TableViewCellStyle::Default, kCellIdentifier);
                  });

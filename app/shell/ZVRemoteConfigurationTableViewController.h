@@ -23,6 +23,7 @@ public:
     long tableViewNumberOfRowsInSection(os::TableView& table, long section) override;
     std::optional<std::string> tableViewTitleForHeaderInSection(os::TableView& table, long section) override;
     os::Ref<os::TableViewCell> tableViewCellForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
+    std::optional<double> tableViewHeightForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
     unsigned supportedInterfaceOrientations() const override { return os::InterfaceOrientationMaskPortrait; }
     bool shouldAutorotate() const override { return false; }
 

@@ -101,12 +101,12 @@ TEST_F(ZCComponentFactoryTest, HomeComesFromTheIdiomsStoryboard) {
 
 TEST_F(ZCComponentFactoryTest, UnbuiltSectionsArePlaceholdersWithTheirTitle) {
     auto factory = ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPhone>());
-    auto settings = factory->componentForKey<ZVPlaceholderViewController>("settingsViewController");
-    ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->title(), "Settings");
-    settings->view();
-    ASSERT_TRUE(settings->titleLabel());
-    EXPECT_EQ(settings->titleLabel()->text(), "Settings");
+    auto dealers = factory->componentForKey<ZVPlaceholderViewController>("dealerSearchViewController");
+    ASSERT_TRUE(dealers);
+    EXPECT_EQ(dealers->title(), "Find a Dealer");
+    dealers->view();
+    ASSERT_TRUE(dealers->titleLabel());
+    EXPECT_EQ(dealers->titleLabel()->text(), "Find a Dealer");
     // Every key of the phone assembly can be built.
     for (const auto& key : factory->keys()) EXPECT_NO_THROW(factory->componentForKey(key)) << key;
 }

@@ -130,6 +130,10 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
         {"snapshot ../escape", 1, "without folders"},
         {"tap \"Greet", 1, "unterminated quote"},
         {"wait", 1, "wait idle"},
+        {"pinch", 1, "pinch needs a label"},
+        {"pinch Greet to -1", 1, "positive scale"},
+        {"pinch Greet to 2", 1, "no pinch recognizer on \"Greet\""},
+        {"pinch Nowhere", 1, "no view labelled \"Nowhere\""},
     };
     for (auto& c : cases) {
         auto r = run(c.script);

@@ -1,0 +1,235 @@
+// The tablet settings section: the ZIP filter and flows with their alerts and tids, the near-me
+// switch, the radius steps, the version, the legal pages in the document screen, and the pinch
+// to the admin section and its "Close" back.
+#include <gtest/gtest.h>
+
+#include "app/shell/ZHDocumentController.h"
+#include "app/shell/ZHHomeController.h"
+#include "app/shell/ZHSettingsController.h"
+#include "app/shell/ZHSettingsTableViewController.h"
+#include "app/shell/ZVAdminNavigationViewController.h"
+#include "app/shell/ZVAdminViewController.h"
+#include "app/widgets/ZCActivityGear.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/device/LocationDriver.h"
+#include "os/net/URL.h"
+#include "os/ui/Application.h"
+#include "os/ui/BarButtonItem.h"
+#include "os/ui/Label.h"
+#include "os/ui/NavigationItem.h"
+#include "os/ui/Slider.h"
+#include "os/ui/Switch.h"
+#include "os/ui/TextField.h"
+#include "os/ui/WebView.h"
+#include "tests/app/shell/ScreenTestSupport.h"
+
+TEST(ZHSettingsZipFilterTest, AcceptsZeroDeletionsAndAllDigitNumbersBeforeTheSixthCharacter) {
+    struct Case {
+        std::size_t at;
+        std::string text;
+        bool accepted;
+    } cases[] = {{0, "a", false}, {0, "-", false}, {0, "0", true},  {3, "7", true},  {4, "", true},
+                 {5, "", false},  {5, "1", false}, {0, "1a", false}, {0, "00", false}, {0, "90210", true},
+                 {0, "+1", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZHSettingsTableViewController::acceptsZipEdit({c.at, 0}, c.text), c.accepted) << c.at << " " << c.text;
+}
+
+TEST(ZHSettingsRadiusTest, SliderValuesStepByTenBelowFiftyThenByTwentyFive) {
+    const std::pair<float, long> table[] = {{14, 10}, {15, 20}, {47, 50}, {50, 50}, {62, 50}, {63, 75}, {500, 500}};
+    for (auto [value, radius] : table) EXPECT_EQ(ZHSettingsTableViewController::radiusForSliderValue(value), radius) << value;
+}
+
+namespace {
+
+class ZHSettingsControllerTest : public ShellScreenTest {
+protected:
+    void SetUp() override {
+        ShellScreenTest::SetUp();
+        location->regions = {{"90210", "Beverly Hills, CA"}};
+        location->location.zipCode = "94105";
+        location->location.cityStateCode = "San Francisco, CA";
+        location->settings.searchRadius = 75;
+        makeWindow(true);
+        home = os::cast<ZHHomeController>(ZCComponentFactory::defaultFactory()->componentForKey<os::ViewController>("homeViewController"));
+        ASSERT_TRUE(home);
+        window->setRootViewController(home);
+        window->makeKeyAndVisible();
+        settle();
+        home->setNavIndexForce(ZHSettingsController::kSettingsIndex, true);
+        settle();
+        settings = os::cast<ZHSettingsController>(home->childViewControllers().front());
+        ASSERT_TRUE(settings);
+        table = settings->tableViewController();
+        ASSERT_TRUE(table);
+    }
+    void TearDown() override {
+        ShellScreenTest::TearDown();
+        os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
+    }
+    void enterZip(const std::string& text) {
+        table->zipTextField()->setText(text);
+        table->keyboardDonePressed();
+        settle();
+    }
+    os::Ref<ZHHomeController> home;
+    os::Ref<ZHSettingsController> settings;
+    os::Ref<ZHSettingsTableViewController> table;
+};
+
+}  // namespace
+
+TEST_F(ZHSettingsControllerTest, TheSectionShowsTheSettingsFromTheLocationProvider) {
+    EXPECT_EQ(table->zipTextField()->text(), "94105");
+    EXPECT_EQ(table->cityStateLabel()->text(), "San Francisco, CA");
+    EXPECT_EQ(table->distanceLabel()->text(), "75");
+    EXPECT_EQ(table->distanceSlider()->value(), 75);
+    EXPECT_EQ(table->versionLabel()->text(), "5.2.0.520");
+    EXPECT_FALSE(table->viewDissapeared());
+    EXPECT_EQ(table->activity(), settings->activityGear());
+    EXPECT_EQ(table->view()->superview(), settings->contentView());
+    settings->viewDidAppear(false);
+    EXPECT_EQ(eventLines().back(), "other_settings:page_enter");
+    EXPECT_TRUE(ui.writeSnapshot(os::testing::TestEnvironment::sandboxFolder() + "/tablet_settings.png"));
+}
+
+TEST_F(ZHSettingsControllerTest, ZipFlowsWithTheirAlertsAndTids) {
+    enterZip("94105");
+    EXPECT_EQ(tid(), "done");
+    EXPECT_EQ(location->calls, std::vector<std::string>{"useCurrentLocation=NO"});
+
+    enterZip("90210");
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(table->cityStateLabel()->text(), "Beverly Hills, CA");
+    EXPECT_EQ(settings->activityGear()->state(), 0);
+
+    enterZip("1234");
+    auto shown = alerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "ZIP Code Required");
+    EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Cancel", "Try Again"}));
+    ui.pressAlertButton("Cancel");
+    EXPECT_EQ(table->zipTextField()->text(), "90210");
+    EXPECT_EQ(tid(), "cancel");
+
+    enterZip("00000");
+    ASSERT_EQ(alerts().size(), 1u);
+    ui.pressAlertButton("Try Again");
+    EXPECT_TRUE(table->zipTextField()->isFirstResponder());
+}
+
+TEST_F(ZHSettingsControllerTest, AnAlertAfterLeavingHasOnlyOkAndTryAgainBringsTheSectionBack) {
+    home->setNavIndexForce(0, true);
+    settle();
+    EXPECT_TRUE(table->viewDissapeared());
+    table->showInvalidZipAlert();
+    auto shown = alerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"OK"});
+    ui.pressAlertButton("OK");
+    EXPECT_EQ(tid(), "cancel");
+
+    // "Try Again" from an alert raised before leaving: the section comes back.
+    home->setNavIndexForce(ZHSettingsController::kSettingsIndex, true);
+    settle();
+    table->showInvalidZipAlert();
+    settle();
+    home->setNavIndexForce(0, true);
+    settle();
+    ui.pressAlertButton("Try Again");
+    settle();
+    EXPECT_EQ(home->navIndex(), ZHSettingsController::kSettingsIndex);
+}
+
+TEST_F(ZHSettingsControllerTest, NearMeNeedsAlwaysAuthorisation) {
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedWhenInUse);
+    table->nearMeSwitch()->setOn(true);
+    table->nearMeSwitchChanged();
+    auto shown = alerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Location Service Access");
+    EXPECT_FALSE(table->nearMeSwitch()->isOn());
+    EXPECT_EQ(eventLines().back(), "other_settings:user_selection location=off,name=near_me");
+    EXPECT_TRUE(location->calls.empty());
+    ui.pressAlertButton("OK");
+
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    table->nearMeSwitch()->setOn(true);
+    table->nearMeSwitchChanged();
+    EXPECT_EQ(location->calls, (std::vector<std::string>{"useCurrentLocation=YES", "latLonDidUpdate"}));
+    EXPECT_EQ(settings->activityGear()->state(), 1);
+    EXPECT_EQ(eventLines().back(), "other_settings:user_selection location=on,name=near_me");
+    // The ZIP notification refreshes the screen and stops the gear.
+    os::NotificationCenter::defaultCenter()->post("ZVLocationNotificationTypeZipUdated");
+    settle();
+    os::testing::advance(0.6);
+    settle();
+    EXPECT_EQ(settings->activityGear()->state(), 0);
+}
+
+TEST_F(ZHSettingsControllerTest, TheSliderStoresWholeStepsWithScaleZero) {
+    table->distanceSlider()->setValue(63);
+    table->distanceSliderChanged();
+    EXPECT_EQ(table->distanceSlider()->value(), 75);
+    EXPECT_EQ(table->distanceLabel()->text(), "75");
+    EXPECT_EQ(location->settings.searchRadius, 75);
+    EXPECT_EQ(location->settings.searchRadiusScale, 0);
+}
+
+TEST_F(ZHSettingsControllerTest, LegalPagesOpenInTheDocumentScreenAndLinksLeaveTheApplication) {
+    os::testing::FixtureServer server;
+    server.installAsEnvironment("Local", {{"About Base URL", "/about/"}});
+    ui.selectRow(table->tableView(), {2, 0});
+    settle();
+    auto document = os::cast<ZHDocumentController>(table->presentedViewController());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->title(), "About Us");
+    EXPECT_EQ(document->url()->absoluteString(), server.baseUrl() + "/about/index.app");
+    EXPECT_EQ(document->navigationItemOutlet()->title(), "About Us");
+    ASSERT_TRUE(os::testing::waitForIdle());
+    settle();
+    EXPECT_NE(document->webView()->pageText().find("About"), std::string::npos);
+    EXPECT_TRUE(ui.writeSnapshot(os::testing::TestEnvironment::sandboxFolder() + "/tablet_document.png"));
+
+    os::Application::sharedApplication()->clearOpenedURLs();
+    ASSERT_TRUE(document->webView()->clickLinkWithText("An outside page"));
+    settle();
+    EXPECT_EQ(os::Application::sharedApplication()->openedURLs(), std::vector<std::string>{"http://www.example.test/outside.html"});
+    EXPECT_NE(document->webView()->pageText().find("About"), std::string::npos);
+    document->donePressed();
+    settle();
+    EXPECT_FALSE(table->presentedViewController());
+
+    // The other four pages.
+    const std::pair<long, std::string> pages[] = {
+        {1, "visitor-agreement.app"}, {2, "privacy.app"}, {3, "trademark.app"}, {4, "copyright.app"}};
+    for (const auto& [row, page] : pages) {
+        ui.selectRow(table->tableView(), {2, row});
+        settle();
+        document = os::cast<ZHDocumentController>(table->presentedViewController());
+        ASSERT_TRUE(document) << page;
+        EXPECT_EQ(document->url()->absoluteString(), server.baseUrl() + "/about/" + page);
+        document->donePressed();
+        settle();
+    }
+}
+
+TEST_F(ZHSettingsControllerTest, APinchOnTheTitleOpensTheAdminSectionAndCloseComesBack) {
+    ASSERT_TRUE(ui.pinch(settings->titleView(), {1.5, 2.0}));
+    settle();
+    EXPECT_EQ(home->navIndex(), ZHSettingsController::kAdminIndex);
+    auto adminNav = os::cast<ZVAdminNavigationViewController>(home->childViewControllers().front());
+    ASSERT_TRUE(adminNav);
+    auto admin = os::cast<ZVAdminViewController>(adminNav->topViewController());
+    ASSERT_TRUE(admin);
+    auto close = admin->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->title(), "Close");
+    adminNav->dismissAdminViewController();
+    settle();
+    EXPECT_EQ(home->navIndex(), ZHSettingsController::kSettingsIndex);
+    // Again: the admin screen as it was left.
+    ASSERT_TRUE(ui.pinch(settings->titleView(), {2.0}));
+    settle();
+    EXPECT_EQ(os::cast<ZVAdminNavigationViewController>(home->childViewControllers().front())->topViewController(), admin);
+}
