@@ -24,18 +24,7 @@
 
 namespace {
 
-constexpr const char* kZipUpdatedNotification = "ZVLocationNotificationTypeZipUdated";
-
 void onMain(std::function<void()> block) { os::DispatchQueue::main()->async(std::move(block)); }
-
-std::mutex& cleanerMutex() {
-    static std::mutex m;
-    return m;
-}
-std::function<void()>& cleaner() {
-    static std::function<void()> c;
-    return c;
-}
 
 // The reply of a finished download as a value (an empty dictionary when it is no JSON object).
 os::Value replyOf(const os::Ref<ZCDownloadQueueItem>& item) {
@@ -74,26 +63,6 @@ os::Ref<ZVInventoryRepository> ZVInventoryRepository::sharedInstance() {
 ZVInventoryRepository::ZVInventoryRepository()
     : downloadDelegate_(ZCDownloadDelegate::sharedInstanceWithBaseURL(ZCNetworkConfiguration::baseUrlString())) {
     savedInventory_.reserve(10);
-    os::NotificationCenter::defaultCenter()->addObserver(
-        this,
-        [](const os::Notification&) {
-            std::function<void()> clear;
-            {
-                std::lock_guard lock(cleanerMutex());
-                clear = cleaner();
-            }
-            if (clear) clear();
-        },
-        kZipUpdatedNotification);
-}
-
-ZVInventoryRepository::~ZVInventoryRepository() {
-    os::NotificationCenter::defaultCenter()->removeObserver(static_cast<const void*>(static_cast<os::Object*>(this)));
-}
-
-void ZVInventoryRepository::setZipRelatedContentCleaner(std::function<void()> c) {
-    std::lock_guard lock(cleanerMutex());
-    cleaner() = std::move(c);
 }
 
 std::string ZVInventoryRepository::vehicleInventoryTypeToString(std::int32_t code) { return inventoryTypeToString(code); }

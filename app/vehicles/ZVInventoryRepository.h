@@ -3,7 +3,8 @@
 // vehicle's listings near the user and a dealer's stock page by page, single listings and lists
 // by id, on-the-lot counts, and the saved listings, newest first, in step with the account. Once
 // at creation it moves the saved listings an earlier version kept in a local document into the
-// account. Every request goes through the shared REST delegate on the shared download queue.
+// account. Every request goes through the shared REST delegate on the shared download queue. (The
+// vehicle repository clears its recents' ZIP-dependent content on the ZIP notice itself.)
 //
 // Saves and unsaves change the list and the listing's `saved` flag at once; a refusal by the
 // account undoes the change and announces the undo. Model changes and their callbacks run on the
@@ -39,11 +40,6 @@ public:
 
     static os::Ref<ZVInventoryRepository> sharedInstance();
     ZVInventoryRepository();
-    ~ZVInventoryRepository() override;
-
-    // Clears the ZIP-dependent content of the recent vehicles when the ZIP changes; set by the
-    // vehicle repository.
-    static void setZipRelatedContentCleaner(std::function<void()> cleaner);
 
     static std::string vehicleInventoryTypeToString(std::int32_t code);
     static std::string sortOrderToString(std::uint32_t code);

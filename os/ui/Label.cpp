@@ -92,10 +92,20 @@ void Label::drawTextInRect(Context& context, const Rect& rect) {
     AttributedString text = resolvedText();
     if (text.length() == 0 || rect.isEmpty()) return;
     Font font = font_;
-    if (adjustsFontSize_ && numberOfLines_ == 1 && minimumScaleFactor_ > 0) {
+    if (adjustsFontSize_ && minimumScaleFactor_ > 0) {
+        // One line: shrink until the text is as wide as the label; several lines: until the lines
+        // it wraps into fit the label without truncation.
+        auto tooBig = [&](double scale) {
+            Font f = font_.fontWithSize(font_.pointSize() * scale);
+            if (numberOfLines_ == 1) return sizeWithFont(text.string(), f).width > rect.size.width;
+            AttributedString scaled = text;
+            TextAttributes a;
+            a.font = f;
+            scaled.addAttributes(a, {0, scaled.length()});
+            return TextLayout(scaled, containerFor(rect.size, numberOfLines_, lineBreakMode_), f).isTruncated();
+        };
         double scale = 1;
-        while (scale > minimumScaleFactor_ && sizeWithFont(text.string(), font_.fontWithSize(font_.pointSize() * scale)).width > rect.size.width)
-            scale = std::max(minimumScaleFactor_, scale - 0.05);
+        while (scale > minimumScaleFactor_ && tooBig(scale)) scale = std::max(minimumScaleFactor_, scale - 0.05);
         if (scale < 1) {
             font = font_.fontWithSize(font_.pointSize() * scale);
             TextAttributes a;

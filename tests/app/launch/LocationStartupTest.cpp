@@ -14,6 +14,9 @@
 #include "os/device/LocationDriver.h"
 #include "os/host/HeadlessHost.h"
 #include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/TextField.h"
+#include "os/ui/Window.h"
 
 namespace {
 
@@ -30,9 +33,11 @@ protected:
         ZVLogSetup::detachLoggers();
         os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
     }
-    std::unique_ptr<os::HeadlessHost> launch() {
+    std::unique_ptr<os::HeadlessHost> launch(std::string device = "phone") {
         delegate = os::make<ZVAppDelegate>();
-        auto host = std::make_unique<os::HeadlessHost>(delegate);
+        os::HeadlessHost::Options options;
+        options.device = std::move(device);
+        auto host = std::make_unique<os::HeadlessHost>(delegate, options);
         host->launch();
         for (int i = 0; i < 200 && !gateOpened; ++i) {
             os::testing::waitForIdle();
@@ -61,6 +66,47 @@ TEST_F(LocationStartupTest, ThePhoneOnADealersLotFindsItsNearestDealer) {
     EXPECT_EQ(location->region()->city(), std::optional<std::string>("Springfield"));
     ASSERT_TRUE(location->nearestDealer());
     EXPECT_EQ(location->nearestDealer()->name(), std::optional<std::string>("Springfield Aurelia"));
+}
+
+TEST_F(LocationStartupTest, TheTabletWithLocationDeniedAsksForAZip) {
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
+    auto host = launch("tablet");
+    for (int i = 0; i < 10; ++i) {
+        os::testing::advance(0.5);
+        host->runUntilIdle();
+        os::testing::waitForIdle();
+    }
+    ASSERT_EQ(delegate->mainControllerRuns(), 1);
+    os::testing::UIDriver ui(host->keyWindow());
+    ui.layout();
+    auto field = os::cast<os::TextField>(ui.findByLabel("ZIP Code"));
+    ASSERT_TRUE(field) << "the ZIP dialog is on screen";
+    ASSERT_TRUE(ui.findByText("Done"));
+
+    // A ZIP the back end does not know keeps the dialog up; a good one is taken.
+    ui.type(field, "00000");
+    ui.tap(ui.findByText("Done"));
+    for (int i = 0; i < 5; ++i) {
+        os::testing::advance(0.5);
+        host->runUntilIdle();
+        os::testing::waitForIdle();
+    }
+    ui.layout();
+    EXPECT_TRUE(ui.findByLabel("ZIP Code"));
+    EXPECT_FALSE(ZVLocation::sharedInstance()->zipCode());
+    field = os::cast<os::TextField>(ui.findByLabel("ZIP Code"));
+    ASSERT_TRUE(field);
+    field->setText("");
+    ui.type(field, "62701");
+    ui.tap(ui.findByText("Done"));
+    for (int i = 0; i < 5; ++i) {
+        os::testing::advance(0.5);
+        host->runUntilIdle();
+        os::testing::waitForIdle();
+    }
+    EXPECT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
+    ui.layout();
+    EXPECT_FALSE(ui.findByLabel("ZIP Code"));
 }
 
 }  // namespace

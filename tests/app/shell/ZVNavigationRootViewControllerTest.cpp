@@ -383,7 +383,7 @@ TEST_F(ZVNavigationRootViewControllerTest, ScenarioWalksTheDrawerThroughEverySec
     runner.setSnapshotDirectory(dir);
     const char* source = std::getenv("ZV_SOURCE_DIR");
     ASSERT_TRUE(source) << "ZV_SOURCE_DIR names the source tree";
-    auto path = std::filesystem::path(source) / "tests" / "app" / "shell" / "scenarios" / "PhoneDrawerTour.scenario";
+    auto path = std::filesystem::path(source) / "tests" / "app" / "shell" / "data" / "DrawerSections.scenario";
     auto result = runner.runFile(path.string());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.snapshots.size(), 9u);

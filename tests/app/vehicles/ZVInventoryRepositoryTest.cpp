@@ -309,6 +309,7 @@ TEST_F(InventoryTest, TheLegacySavedDocumentMovesIntoTheAccountOnce) {
         ZVVehicleInventoryAssembler::sharedInstance()->writeVehicleInventories({listing}), ZVInventoryRepository::kSavedInventoryDocument);
     ZCDocumentStore::defaultDocumentStore()->waitUntilFlushed();
     os::resetAllSingletons();
+    ASSERT_TRUE(server.installAsEnvironment());
     ZCNetworkConfiguration::setSharedConfiguration(ZCNetworkConfiguration::createFromSettings());
     ZVInventoryRepository::sharedInstance();
     ASSERT_TRUE(os::testing::waitForIdle());
