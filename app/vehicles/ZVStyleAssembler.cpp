@@ -1,5 +1,6 @@
 #include "app/vehicles/ZVStyleAssembler.h"
 
+#include "app/pricing/lre/ZVLREAssembler.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "app/vehicles/ZVTrim.h"
 #include "os/base/Singleton.h"
@@ -57,7 +58,8 @@ std::optional<os::Dictionary> ZVStyleAssembler::writeStyle(const os::Ref<ZVStyle
         d.set("newOptions", os::Value(std::move(*options)));
     if (auto options = optionAssembler_->writeStyleOptions(style->optionsUsed()))
         d.set("usedOptions", os::Value(std::move(*options)));
-    if (style->storedLRE()) d.set("lre", *style->storedLRE());
+    if (auto lre = ZVLREAssembler::sharedInstance()->writeStyleLRE(style->lre())) d.set("lre", os::Value(std::move(*lre)));
+    else if (style->storedLRE()) d.set("lre", *style->storedLRE());
     return d;
 }
 
@@ -95,7 +97,9 @@ os::Ref<ZVStyle> ZVStyleAssembler::createStyle(const os::Value& dictionary) cons
         style->setOptionsNew(optionAssembler_->createStyleOptions(zvjson::dictionary(d, "newOptions"), style));
         style->setOptionsUsed(optionAssembler_->createStyleOptions(zvjson::dictionary(d, "usedOptions"), style));
     }
-    if (const os::Value* lre = zvjson::dictionary(d, "lre")) style->setStoredLRE(*lre);
+    // A stored estimate without its total reads as absent.
+    auto lre = ZVLREAssembler::sharedInstance()->createStyleLRE(zvjson::dictionary(d, "lre"), style);
+    if (lre && lre->isValid()) style->setLre(lre);
     return style;
 }
 

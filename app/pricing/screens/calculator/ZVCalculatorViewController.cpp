@@ -1,0 +1,288 @@
+#include "app/pricing/screens/calculator/ZVCalculatorViewController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/pricing/calculator/ZVDefaultFinanceRateService.h"
+#include "app/pricing/calculator/ZVSalesTaxService.h"
+#include "app/vehicles/ZVLocationService.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/BarButtonItem.h"
+#include "os/ui/Button.h"
+#include "os/ui/ImageRegistry.h"
+#include "os/ui/Label.h"
+#include "os/ui/TableViewCell.h"
+
+namespace {
+
+constexpr double kRowWidth = 320;
+constexpr double kRowHeight = 44;
+
+std::string without(std::string text, const std::string& characters) {
+    text.erase(std::remove_if(text.begin(), text.end(), [&](char c) { return characters.find(c) != std::string::npos; }),
+               text.end());
+    return text;
+}
+
+enum class Format { Currency, Percent, Decimal, Number };
+
+Format formatOf(const os::TextField& field) {
+    const std::string& p = field.placeholder();
+    if (!p.empty() && p.front() == '$') return Format::Currency;
+    if (!p.empty() && p.back() == '%') return Format::Percent;
+    if (!p.empty() && p.front() == '-') return Format::Decimal;
+    return Format::Number;
+}
+
+std::shared_ptr<os::NumberFormatter> formatter(os::NumberFormatter::Style style, int maximumFractionDigits) {
+    auto f = std::make_shared<os::NumberFormatter>();
+    f->setNumberStyle(style);
+    f->setMaximumFractionDigits(maximumFractionDigits);
+    return f;
+}
+
+}  // namespace
+
+ZVCalculatorViewController::ZVCalculatorViewController() : os::TableViewController(os::TableViewStyle::Plain) {
+    setupNumberFormatters();
+}
+
+void ZVCalculatorViewController::setupNumberFormatters() {
+    currencyFormatter_ = formatter(os::NumberFormatter::Style::Currency, 0);
+    percentFormatter_ = formatter(os::NumberFormatter::Style::Percent, 2);
+    decimalFormatter_ = formatter(os::NumberFormatter::Style::Decimal, 5);
+    numberFormatter_ = formatter(os::NumberFormatter::Style::Decimal, 0);
+}
+
+void ZVCalculatorViewController::viewDidLoad() {
+    os::TableViewController::viewDidLoad();
+    setupNumberFormatters();
+    setupKeyboardAccessoryView();
+}
+
+void ZVCalculatorViewController::setupKeyboardAccessoryView() {
+    double width = isViewLoaded() ? view()->bounds().size.width : kRowWidth;
+    auto toolbar = os::make<os::Toolbar>(os::Rect(0, 0, width, 44));
+    toolbar->setTintColor(os::Color::white());
+    toolbar->setBarTintColor(os::Color::darkGray());
+    toolbar->setTranslucent(false);
+    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
+    auto act = [weak](void (ZVCalculatorViewController::*method)()) {
+        return [weak, method](os::BarButtonItem&) {
+            if (auto self = weak.lock()) (self.get()->*method)();
+        };
+    };
+    auto image = [](const char* name, const char* fallback) {
+        auto i = os::ImageRegistry::imageNamed(name);
+        auto item = i ? os::make<os::BarButtonItem>(i, os::BarButtonItemStyle::Bordered)
+                      : os::make<os::BarButtonItem>(std::string(fallback), os::BarButtonItemStyle::Bordered);
+        item->setAccessibilityLabel(fallback);
+        return item;
+    };
+    previousButton_ = image("KeyboardPrevious", "Previous");
+    previousButton_->setAction(act(&ZVCalculatorViewController::goToPreviousField));
+    nextButton_ = image("KeyboardNext", "Next");
+    nextButton_->setAction(act(&ZVCalculatorViewController::goToNextField));
+    auto fixed = os::make<os::BarButtonItem>(os::BarButtonSystemItem::FixedSpace);
+    fixed->setWidth(20);
+    auto flexible = os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace);
+    auto done = os::make<os::BarButtonItem>(std::string("Done"), os::BarButtonItemStyle::Bordered,
+                                            act(&ZVCalculatorViewController::dismissKeyboard));
+    toolbar->setItems({previousButton_, fixed, nextButton_, flexible, done});
+    keyboardAccessoryView_ = toolbar;
+    setupTextFields();
+}
+
+void ZVCalculatorViewController::setTextFields(std::vector<os::Ref<os::TextField>> fields) {
+    textFields_ = std::move(fields);
+    setupTextFields();
+}
+
+void ZVCalculatorViewController::setupTextFields() {
+    if (!keyboardAccessoryView_) return;
+    for (const auto& field : textFields_) field->setInputAccessoryView(keyboardAccessoryView_);
+}
+
+void ZVCalculatorViewController::dismissKeyboard() {
+    if (activeTextField_) activeTextField_->resignFirstResponder();
+}
+
+std::optional<std::size_t> ZVCalculatorViewController::indexOfField(const os::TextField* field) const {
+    for (std::size_t i = 0; i < textFields_.size(); ++i)
+        if (textFields_[i].get() == field) return i;
+    return std::nullopt;
+}
+
+void ZVCalculatorViewController::moveToFieldAtIndex(std::size_t index) {
+    const auto& field = textFields_[index];
+    auto table = tableView();
+    for (std::size_t s = 0; table && s < table->staticSections().size(); ++s) {
+        const auto& cells = table->staticSections()[s].cells;
+        for (std::size_t r = 0; r < cells.size(); ++r)
+            if (field->isDescendantOfView(cells[r]))
+                table->scrollToRowAtIndexPath(os::IndexPath::forRowInSection(static_cast<long>(r), static_cast<long>(s)),
+                                              os::TableViewScrollPosition::Middle, true);
+    }
+    field->becomeFirstResponder();
+}
+
+void ZVCalculatorViewController::goToPreviousField() {
+    auto index = indexOfField(activeTextField_.get());
+    if (!index || *index == 0) return;
+    moveToFieldAtIndex(*index - 1);
+}
+
+void ZVCalculatorViewController::goToNextField() {
+    auto index = indexOfField(activeTextField_.get());
+    if (!index || *index + 1 >= textFields_.size()) return;
+    moveToFieldAtIndex(*index + 1);
+}
+
+void ZVCalculatorViewController::updateKeyboardToolbarWithActiveFieldIndex(std::size_t index) {
+    if (previousButton_) previousButton_->setEnabled(index != 0);
+    if (nextButton_) nextButton_->setEnabled(textFields_.size() != index + 1);
+}
+
+void ZVCalculatorViewController::textFieldDidBeginEditing(os::TextField& field) {
+    auto index = indexOfField(&field);
+    if (!index) return;
+    activeTextField_ = textFields_[*index];
+    updateKeyboardToolbarWithActiveFieldIndex(*index);
+    removeFormattingForTextField(activeTextField_);
+}
+
+void ZVCalculatorViewController::textFieldDidEndEditing(os::TextField& field) {
+    auto index = indexOfField(&field);
+    if (activeTextField_.get() == &field) activeTextField_ = nullptr;
+    if (!index) return;
+    applyFormattingForTextField(textFields_[*index]);
+    calculateResult();
+}
+
+bool ZVCalculatorViewController::textFieldShouldReturn(os::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void ZVCalculatorViewController::removeFormattingForTextField(const os::Ref<os::TextField>& field) {
+    if (!field) return;
+    switch (formatOf(*field)) {
+    case Format::Currency: field->setText(without(field->text(), "$,")); break;
+    case Format::Percent: field->setText(without(field->text(), "%")); break;
+    case Format::Decimal:
+    case Format::Number: field->setText(without(field->text(), ",")); break;
+    }
+}
+
+void ZVCalculatorViewController::applyFormattingForTextField(const os::Ref<os::TextField>& field) {
+    if (!field) return;
+    const double n = os::leadingDouble(field->text());
+    switch (formatOf(*field)) {
+    case Format::Currency: field->setText(currencyFormatter_->stringFromNumber(n)); break;
+    case Format::Percent: field->setText(percentFormatter_->stringFromNumber(n / 100)); break;
+    case Format::Decimal: field->setText(decimalFormatter_->stringFromNumber(n)); break;
+    case Format::Number: field->setText(numberFormatter_->stringFromNumber(n)); break;
+    }
+}
+
+double ZVCalculatorViewController::valueOfTextField(const os::Ref<os::TextField>& field) const {
+    if (!field) return 0;
+    switch (formatOf(*field)) {
+    case Format::Currency: return currencyFormatter_->numberFromString(field->text()).value_or(0);
+    case Format::Percent: return percentFormatter_->numberFromString(field->text()).value_or(0);
+    default: return os::leadingDouble(field->text());
+    }
+}
+
+std::optional<std::string> ZVCalculatorViewController::currentZip() {
+    auto location = ZVLocationService::sharedInstance()->userLocation();
+    return location ? location->zipCode() : std::nullopt;
+}
+
+void ZVCalculatorViewController::fillDefault(const os::Ref<os::TextField>& field, const std::string& text) {
+    // The shopper's own figure (or one handed in) stays; a late answer only fills a blank field.
+    if (!field || !field->text().empty() || field == activeTextField_ || field->isEditing()) return;
+    field->setText(text);
+    calculateResult();
+}
+
+void ZVCalculatorViewController::setInterestRateForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
+    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
+    os::Weak<os::TextField> weakField = field;
+    ZVDefaultFinanceRateService::sharedInstance()->calculateDefaultFinanceRateCallback(
+        currentZip(), [weak, weakField](std::optional<std::string> rate) {
+            auto self = weak.lock();
+            if (!self || !rate) return;
+            self->fillDefault(weakField.lock(), *rate + "%");
+        });
+}
+
+void ZVCalculatorViewController::setMoneyFactorForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
+    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
+    os::Weak<os::TextField> weakField = field;
+    ZVDefaultFinanceRateService::sharedInstance()->calculateDefaultFinanceRateCallback(
+        currentZip(), [weak, weakField](std::optional<std::string> rate) {
+            auto self = weak.lock();
+            if (!self || !rate) return;
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.05f", os::leadingDouble(*rate) / 2400);
+            self->fillDefault(weakField.lock(), buffer);
+        });
+}
+
+void ZVCalculatorViewController::setSalesTaxForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
+    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
+    os::Weak<os::TextField> weakField = field;
+    ZVSalesTaxService::sharedInstance()->calculateSalesTaxCallback(
+        currentZip(), [weak, weakField](std::optional<std::string> rate) {
+            auto self = weak.lock();
+            if (!self || !rate) return;
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%.02f", os::leadingDouble(*rate) * 100);
+            self->fillDefault(weakField.lock(), std::string(buffer) + "%");
+        });
+}
+
+void ZVCalculatorViewController::viewWillDisappear(bool animated) {
+    os::TableViewController::viewWillDisappear(animated);
+    if (activeTextField_) activeTextField_->resignFirstResponder();
+}
+
+std::string ZVCalculatorViewController::paymentTextForTab(double payment) const {
+    if (!(payment > 0)) return kNoPayment;
+    return currencyFormatter_->stringFromNumber(payment) + "/mo";
+}
+
+void ZVCalculatorViewController::showInfo(const std::string& title, const std::string& message) {
+    auto alert = os::make<os::AlertView>(title, message, nullptr, std::optional<std::string>("Close"),
+                                         std::vector<std::string>{});
+    alert->show();
+}
+
+ZVCalculatorViewController::Row ZVCalculatorViewController::fieldRow(const std::string& caption,
+                                                                     const std::string& placeholder,
+                                                                     os::KeyboardType keyboard) {
+    Row row;
+    row.cell = os::make<os::TableViewCell>(os::Rect(0, 0, kRowWidth, kRowHeight));
+    row.cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
+    auto content = row.cell->contentView();
+    auto label = os::make<os::Label>(os::Rect(15, 0, 140, kRowHeight));
+    label->setText(caption);
+    label->setFont(os::Font::systemFont(15));
+    label->setTextColor(os::Color::withWhite(0.2));
+    content->addSubview(label);
+    row.field = os::make<os::TextField>(os::Rect(155, 7, kRowWidth - 155 - 48, 30));
+    row.field->setPlaceholder(placeholder);
+    row.field->setKeyboardType(keyboard);
+    row.field->setTextAlignment(os::TextAlignment::Right);
+    row.field->setFont(os::Font::boldSystemFont(15));
+    row.field->setAccessibilityLabel(caption);
+    row.field->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    content->addSubview(row.field);
+    row.info = os::Button::buttonWithType(os::ButtonType::InfoDark);
+    row.info->setFrame(os::Rect(kRowWidth - 40, 11, 22, 22));
+    row.info->setAccessibilityLabel(caption + " info");
+    row.info->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
+    content->addSubview(row.info);
+    return row;
+}

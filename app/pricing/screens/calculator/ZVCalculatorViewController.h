@@ -1,0 +1,102 @@
+#pragma once
+// The base of the calculator forms: a static table of text fields, formatted by their
+// placeholders ("$…" currency, "…%" percent, "-…" decimal, else a whole number), with a
+// Previous/Next/Done toolbar above the keyboard and the local default rates.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/pricing/screens/calculator/ZVCalculatorDelegate.h"
+#include "os/text/NumberFormatter.h"
+#include "os/ui/TableViewController.h"
+#include "os/ui/TextField.h"
+#include "os/ui/TextFieldDelegate.h"
+#include "os/ui/Toolbar.h"
+
+namespace os {
+class BarButtonItem;
+class Button;
+}  // namespace os
+
+class ZVCalculatorViewController : public os::TableViewController, public os::TextFieldDelegate {
+public:
+    static constexpr const char* kNoPayment = "$--/mo";
+    static constexpr const char* kStoryboard = "iPhone_Flexible";
+
+    ZVCalculatorViewController();
+
+    const std::shared_ptr<os::NumberFormatter>& currencyFormatter() const { return currencyFormatter_; }
+    const std::shared_ptr<os::NumberFormatter>& percentFormatter() const { return percentFormatter_; }
+    const std::shared_ptr<os::NumberFormatter>& decimalFormatter() const { return decimalFormatter_; }
+    const std::shared_ptr<os::NumberFormatter>& numberFormatter() const { return numberFormatter_; }
+    const std::optional<std::string>& priceStringForTab() const { return priceStringForTab_; }
+    void setPriceStringForTab(std::optional<std::string> text) { priceStringForTab_ = std::move(text); }
+    const std::vector<os::Ref<os::TextField>>& textFields() const { return textFields_; }
+    void setTextFields(std::vector<os::Ref<os::TextField>> fields);
+    std::shared_ptr<ZVCalculatorDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<ZVCalculatorDelegate>& d) { delegate_ = d; }
+    const os::Ref<os::TextField>& activeTextField() const { return activeTextField_; }
+    const os::Ref<os::Toolbar>& keyboardAccessoryView() const { return keyboardAccessoryView_; }
+    const os::Ref<os::BarButtonItem>& previousButton() const { return previousButton_; }
+    const os::Ref<os::BarButtonItem>& nextButton() const { return nextButton_; }
+
+    void setupNumberFormatters();
+    void setupKeyboardAccessoryView();
+    void setupTextFields();
+    void dismissKeyboard();
+    void goToPreviousField();
+    void goToNextField();
+    void updateKeyboardToolbarWithActiveFieldIndex(std::size_t index);
+
+    void textFieldDidBeginEditing(os::TextField& field) override;
+    void textFieldDidEndEditing(os::TextField& field) override;
+    bool textFieldShouldReturn(os::TextField& field) override;
+
+    void removeFormattingForTextField(const os::Ref<os::TextField>& field);
+    void applyFormattingForTextField(const os::Ref<os::TextField>& field);
+    // The field's value: through its formatter for currency and percent fields (an unparsable
+    // text is 0), else the text's leading number.
+    double valueOfTextField(const os::Ref<os::TextField>& field) const;
+
+    // A default rate that arrives fills its field only while the field is empty and not being
+    // edited, and then recalculates.
+    void setInterestRateForCurrentLocationWithTextField(const os::Ref<os::TextField>& field);
+    void setMoneyFactorForCurrentLocationWithTextField(const os::Ref<os::TextField>& field);
+    void setSalesTaxForCurrentLocationWithTextField(const os::Ref<os::TextField>& field);
+
+    virtual void calculateResult() {}
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    // A plain "Close" alert.
+    static void showInfo(const std::string& title, const std::string& message);
+    // Builders of the forms' rows (the scenes' static cells).
+    struct Row {
+        os::Ref<os::TableViewCell> cell;
+        os::Ref<os::TextField> field;
+        os::Ref<os::Button> info;
+    };
+    static Row fieldRow(const std::string& caption, const std::string& placeholder, os::KeyboardType keyboard);
+
+    std::string className() const override { return "ZVCalculatorViewController"; }
+
+protected:
+    std::optional<std::size_t> indexOfField(const os::TextField* field) const;
+    void moveToFieldAtIndex(std::size_t index);
+    void fillDefault(const os::Ref<os::TextField>& field, const std::string& text);
+    static std::optional<std::string> currentZip();
+    // "$410/mo", or "$--/mo" for a payment that is not positive.
+    std::string paymentTextForTab(double payment) const;
+
+private:
+    std::shared_ptr<os::NumberFormatter> currencyFormatter_, percentFormatter_, decimalFormatter_, numberFormatter_;
+    std::optional<std::string> priceStringForTab_;
+    std::vector<os::Ref<os::TextField>> textFields_;
+    std::weak_ptr<ZVCalculatorDelegate> delegate_;
+    os::Ref<os::TextField> activeTextField_;
+    os::Ref<os::Toolbar> keyboardAccessoryView_;
+    os::Ref<os::BarButtonItem> previousButton_, nextButton_;
+};
