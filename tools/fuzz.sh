@@ -5,8 +5,11 @@ dir=$1; seconds=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
 for f in "$dir"/fuzz/*/fuzz_*; do
   [ -x "$f" ] || continue
-  name=$(basename "$f"); short=${name#fuzz_}
-  work="$dir/corpus/$short"; mkdir -p "$work"
+  name=$(basename "$f"); short=${name#fuzz_}; folder=$(basename "$(dirname "$f")")
+  work="$dir/corpus/$name"; mkdir -p "$work"
+  # Seeds: fuzz/<folder>/corpus/<reader> for a folder of several targets, else fuzz/<folder>/corpus.
+  seeds="$src/fuzz/$folder/corpus"
+  [ -d "$seeds/$short" ] && seeds="$seeds/$short"
   echo "== $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -print_final_stats=1 "$work" "$src/fuzz/$short/corpus"
+  "$f" -max_total_time="$seconds" -print_final_stats=1 "$work" "$seeds"
 done

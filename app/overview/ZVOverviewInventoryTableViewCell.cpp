@@ -23,7 +23,7 @@ os::Ref<ZVOverviewInventoryTableViewCell> ZVOverviewInventoryTableViewCell::prot
     cell->countView_->addSubview(cell->inventoryCountLabel_);
     content->addSubview(cell->countView_);
     double textWidth = width - 96 - 22;
-    cell->trimLabel_ = os::make<os::Label>(os::Rect(os::Point{12, selected ? 16 : 28}, os::Size{textWidth, 22}));
+    cell->trimLabel_ = os::make<os::Label>(os::Rect(os::Point{12, selected ? 16.0 : 28.0}, os::Size{textWidth, 22}));
     cell->trimLabel_->setFont(os::Font::boldSystemFont(15));
     cell->trimLabel_->setTextColor(os::Color::fromHex(0x333333));
     cell->trimLabel_->setLineBreakMode(os::LineBreakMode::TruncateTail);

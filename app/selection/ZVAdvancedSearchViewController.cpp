@@ -97,7 +97,7 @@ void ZVAdvancedSearchViewController::buildView() {
     loading->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     loading->setHidden(true);
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(os::Point(160, 200));
+    spinner->setCenter(os::Point{160, 200});
     spinner->setHidesWhenStopped(true);
     loading->addSubview(spinner);
     root->addSubview(loading);

@@ -18,7 +18,7 @@ void ZVSearchFacetController::registerScene() {
              buildView(list, "Search Filter Suggestions");
              list.footerView_ = os::make<os::View>(os::Rect(0, 0, 320, 60));
              auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-             spinner->setCenter(os::Point(160, 30));
+             spinner->setCenter(os::Point{160, 30});
              spinner->setHidesWhenStopped(true);
              list.footerView_->addSubview(spinner);
              list.footerSpinner_ = spinner;

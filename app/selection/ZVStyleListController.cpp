@@ -37,7 +37,7 @@ void ZVStyleListController::buildView(ZVStyleListController& c) {
     table->registerPrototypeCell(ZVStyleCell::kReuseIdentifier, [] { return ZVStyleCell::create(); });
     root->addSubview(table);
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(os::Point(160, 160));
+    spinner->setCenter(os::Point{160, 160});
     spinner->setHidesWhenStopped(true);
     spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     root->addSubview(spinner);
@@ -235,7 +235,7 @@ void ZVStyleListController::sortButtonTapped() {
 
 void ZVStyleListController::actionSheetDidDismissWithButtonIndex(os::ActionSheet&, long index) {
     if (index < 0 || index > 3) return;
-    if (auto t = table()) t->setContentOffsetAnimated(os::Point(0, 0), true);
+    if (auto t = table()) t->setContentOffsetAnimated(os::Point{0, 0}, true);
     const auto& option = kSortOptions[index];
     ZCTrackingService::sharedInstance()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
         ZCTrackingName(kSortPageName), kEventTypeSort, nullptr, nullptr, os::Dictionary{{"criteria", option.criteria}}));

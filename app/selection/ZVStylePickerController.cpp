@@ -48,7 +48,7 @@ os::Ref<ZVStylePickerCell> buildCell() {
 
 double measured(const std::optional<std::string>& text, const os::Ref<os::Label>& label) {
     if (!text || text->empty() || !label) return 0;
-    return std::ceil(os::boundingRectWithSize(os::AttributedString(*text), os::Size(label->frame().size.width, 1e7),
+    return std::ceil(os::boundingRectWithSize(os::AttributedString(*text), os::Size{label->frame().size.width, 1e7},
                                               os::UsesLineFragmentOrigin, label->font())
                          .size.height);
 }
@@ -209,7 +209,7 @@ void ZVStylePickerController::setupView() {
 
     topShadowView_ = os::make<os::ImageView>(os::ImageRegistry::imageNamed("TextFadeGray_Top.png"));
     auto top = topShadowView_->frame();
-    top.origin = os::Point(0, 0);
+    top.origin = os::Point{0, 0};
     top.size.width = rect.size.width;
     topShadowView_->setFrame(top);
     topShadowView_->setHidden(true);
@@ -219,12 +219,12 @@ void ZVStylePickerController::setupView() {
     bottomShadowView_->setAutoresizingMask(os::AutoresizingFlexibleTopMargin);
     auto bottom = bottomShadowView_->frame();
     if (expanded) bottom.size.width = expanded->bounds().size.width;
-    bottom.origin = os::Point(0, -bottom.size.height);
+    bottom.origin = os::Point{0, -bottom.size.height};
     bottomShadowView_->setFrame(bottom);
     if (expanded) expanded->addSubview(bottomShadowView_);
 
     if (t) {
-        t->setContentOffset(os::Point(0, 0));
+        t->setContentOffset(os::Point{0, 0});
         t->selectRowAtIndexPath(currentIndexPath(), false, os::TableViewScrollPosition::None);
     }
 }
@@ -252,7 +252,7 @@ os::Rect ZVStylePickerController::stylePickerFrame() const {
 bool ZVStylePickerController::present() {
     if (auto d = delegate()) d->willShowPicker();
     double h = stylePickerFrame().size.height;
-    expandedViewLastFullSize_ = os::Size(expandedViewInitialSize_.width, expandedViewInitialSize_.height + h);
+    expandedViewLastFullSize_ = os::Size{expandedViewInitialSize_.width, expandedViewInitialSize_.height + h};
     if (auto s = scrollView()) s->setScrollEnabled(false);
     os::Weak<ZVStylePickerController> weak = self<ZVStylePickerController>();
     auto full = expandedViewLastFullSize_;

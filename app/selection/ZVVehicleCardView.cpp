@@ -9,7 +9,7 @@
 
 void ZVVehicleCardView::awakeFromNib() {
     os::View::awakeFromNib();
-    constrainedSize_ = os::Size(nameLabel_ ? nameLabel_->frame().size.width : 0, 9999);
+    constrainedSize_ = os::Size{nameLabel_ ? nameLabel_->frame().size.width : 0, 9999};
 }
 
 void ZVVehicleCardView::setVehicle(const os::Ref<ZVVehicle>& v) {
@@ -29,7 +29,7 @@ void ZVVehicleCardView::setVehicle(const os::Ref<ZVVehicle>& v) {
             rect = measure();
         }
         auto frame = nameLabel_->frame();
-        frame.size = os::Size(std::ceil(rect.size.width), std::ceil(rect.size.height));
+        frame.size = os::Size{std::ceil(rect.size.width), std::ceil(rect.size.height)};
         nameLabel_->setFrame(frame);
         nameLabel_->setText(name);
     }

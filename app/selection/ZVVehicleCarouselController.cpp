@@ -18,7 +18,7 @@ std::vector<os::Ref<os::Object>> buildDefaultCard(const os::Ref<os::Object>& own
     auto image = os::make<os::ImageView>(os::Rect(8, 8, 128, 96));
     image->setContentMode(os::ContentMode::ScaleAspectFit);
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(os::Point(72, 56));
+    spinner->setCenter(os::Point{72, 56});
     spinner->setHidesWhenStopped(true);
     auto name = os::make<os::Label>(os::Rect(144, 6, 168, 40));
     name->setFont(os::Font::boldSystemFont(15));

@@ -3,6 +3,7 @@
 // as absent, as a JSON null does, so no reader fails on a reply of an unexpected shape.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +28,17 @@ inline std::optional<double> number(const os::Value& object, std::string_view ke
     if (v && v->isNumber()) return v->number();
     return std::nullopt;
 }
-// Integer value of a number (reals truncate); nullopt for anything else.
+// Integer value of a number (reals truncate, saturating at the int64 range; NaN reads as absent);
+// nullopt for anything else.
 inline std::optional<std::int64_t> integer(const os::Value& object, std::string_view key) {
     const os::Value* v = valueForKey(object, key);
-    if (v && v->isNumber()) return v->isInteger() ? *v->integer() : static_cast<std::int64_t>(*v->real());
-    return std::nullopt;
+    if (!v || !v->isNumber()) return std::nullopt;
+    if (v->isInteger()) return *v->integer();
+    double r = *v->real();
+    if (r != r) return std::nullopt;
+    if (r >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (r <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(r);
 }
 inline std::optional<bool> boolean(const os::Value& object, std::string_view key) {
     const os::Value* v = valueForKey(object, key);

@@ -288,14 +288,14 @@ TEST_F(ZCSessionNetworkTest, TheBuiltURLGoesOnTheWireByteForByte) {
     os::testing::LogCapture log;
     Outcome outcome;
     client.getDataWithURLParametersCallback(
-        "/t/cars", os::Dictionary{{"filter", os::Dictionary{{"make", "honda"}, {"model", "a b"}}}, {"ids", os::Array{1, 2}}},
+        "/t/cars", os::Dictionary{{"filter", os::Dictionary{{"make", "aurelia"}, {"model", "a b"}}}, {"ids", os::Array{1, 2}}},
         outcome.callback());
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_EQ(outcome.body(), "[]");
     std::string built;
     for (const auto& line : log.linesAt(os::LogLevel::Debug))
         if (line.rfind("Built GET URL: ", 0) == 0) built = line.substr(15);
-    ASSERT_NE(built.find("filter[make]=honda"), std::string::npos) << built;
+    ASSERT_NE(built.find("filter[make]=aurelia"), std::string::npos) << built;
     auto requests = server.requestsTo("/t/cars");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(server.baseUrl() + requests[0].target, built);

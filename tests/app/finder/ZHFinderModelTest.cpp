@@ -55,13 +55,13 @@ TEST(ZHFacetTest, RangeNamesAndStoredForm) {
 }
 
 TEST(ZHFinderResultTest, QueryStrings) {
-    auto honda = ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Aurelia");
+    auto aurelia = ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Aurelia");
     auto price = ZHFacet::facetRangeWithFacetTypeMinMax(ZHFacetTypePrice, 10000, 80000);
     struct Case { ZHFacetList facets; int idiom; bool facetsOnly; const char* query; bool yearRange; } cases[] = {
         {{}, 0, false, "publicationState=New&facetsOnly=false&", false},
-        {{ZHFacet::newCarOnlyFacet(), honda, model("Aurelia", "Varo"), price}, 0, false,
+        {{ZHFacet::newCarOnlyFacet(), aurelia, model("Aurelia", "Varo"), price}, 0, false,
          "make=Aurelia&makeModels=Aurelia%20Varo&minPrice=10000&publicationState=New&platform=iphone&facetsOnly=false&", false},
-        {{ZHFacet::newCarOnlyFacet(), honda, model("Aurelia", "Varo"), price}, 1, false,
+        {{ZHFacet::newCarOnlyFacet(), aurelia, model("Aurelia", "Varo"), price}, 1, false,
          "make=Aurelia&makeModels=Aurelia%20Varo&minPrice=10000&publicationState=New&facetsOnly=false&", false},
         {{ZHFacet::usedCarOnlyFacet(), ZHFacet::cpoCarOnlyFacet()}, 0, true, "publicationState=Used,Cpo&facetsOnly=true&", false},
         {{ZHFacet::facetRangeWithFacetTypeMinMax(ZHFacetTypeYear, 2015, 2015)}, 0, false,
