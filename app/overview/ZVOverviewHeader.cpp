@@ -33,15 +33,6 @@ void ZVOverviewHeader::fill(const os::Ref<ZVVehicle>& vehicle, const os::Ref<os:
     auto style = vehicle ? vehicle->currentStyle() : nullptr;
     auto trim = style ? style->trim() : nullptr;
     styleName->setText(trim ? trim->name().value_or("") : std::string());
-    auto size = image->frame().size;
-    auto images = ZCImageRepository::sharedInstance();
-    image->setImage(images->placeholderForSize(size));
     auto path = vehicle && vehicle->photo() ? vehicle->photo()->mediumPath() : std::nullopt;
-    if (!path) return;  // no photo: the placeholder stays
-    std::weak_ptr<os::Object> alive = key;
-    std::weak_ptr<os::ImageView> weakImage = image;
-    images->downloadImageByPathKeySizeCallbackRetina(*path, key, size, [alive, weakImage](os::Ref<os::Image> img, std::optional<os::Error>) {
-        auto view = weakImage.lock();
-        if (alive.lock() && view) view->setImage(img);
-    }, false);
+    ZCImageRepository::sharedInstance()->showImageInView(path, image, key);
 }

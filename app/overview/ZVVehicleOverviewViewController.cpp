@@ -474,16 +474,8 @@ void ZVVehicleOverviewViewController::syncUI() {
 }
 
 void ZVVehicleOverviewViewController::loadPhoto() {
-    auto size = vehicleImage->frame().size;
-    auto images = ZCImageRepository::sharedInstance();
-    vehicleImage->setImage(images->placeholderForSize(size));
     auto path = vehicle_->photo() ? vehicle_->photo()->mediumPath() : std::nullopt;
-    if (!path) return;  // no photo: the placeholder stays
-    std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    images->downloadImageByPathKeySizeCallbackRetina(*path, self(), size, [weak](os::Ref<os::Image> image, std::optional<os::Error>) {
-        auto s = weak.lock();
-        if (s && image) s->vehicleImage->setImage(image);
-    }, false);
+    ZCImageRepository::sharedInstance()->showImageInView(path, vehicleImage, self());
 }
 
 void ZVVehicleOverviewViewController::syncStyleAndPrices() {

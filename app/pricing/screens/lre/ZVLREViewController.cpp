@@ -100,23 +100,9 @@ void ZVLREViewController::viewDidLoad() {
         auto trim = style ? style->trim() : nullptr;
         label->setText(trim ? trim->name().value_or("") : "");
     }
-    if (auto image = vehicleImage()) {
-        const os::Size size = image->bounds().size;
-        auto images = ZCImageRepository::sharedInstance();
-        image->setImage(images->placeholderForSize(size));
-        auto photo = vehicle_ ? vehicle_->photo() : nullptr;
-        if (auto path = photo ? photo->mediumPath() : std::nullopt) {
-            os::Weak<ZVLREViewController> weak = self<ZVLREViewController>();
-            images->downloadImageByPathKeySizeCallbackRetina(
-                *path, self<ZVLREViewController>(), size,
-                [weak](os::Ref<os::Image> downloaded, std::optional<os::Error>) {
-                    auto self = weak.lock();
-                    if (!self || !downloaded) return;
-                    if (auto view = self->vehicleImage()) view->setImage(downloaded);
-                },
-                false);
-        }
-    }
+    auto photo = vehicle_ ? vehicle_->photo() : nullptr;
+    ZCImageRepository::sharedInstance()->showImageInView(photo ? photo->mediumPath() : std::nullopt, vehicleImage(),
+                                                         self<ZVLREViewController>());
     if (style) {
         if (auto cover = loadingView()) {
             if (auto superview = cover->superview()) superview->bringSubviewToFront(cover);
