@@ -4,8 +4,7 @@
 #include "app/overview/ZVIncentiveViewController.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVPlaceholderViewController.h"
-#include "os/ui/Storyboard.h"
+#include "app/shell/ZVSceneRegistry.h"
 
 namespace {
 
@@ -28,14 +27,7 @@ void zvInstallOverview(ZVInstaller& installer) {
         ZVVehicleOverviewViewController::registerScenes();
         ZVIncentiveViewController::registerScene();
         ZVFeaturesViewController::registerScene();
-        for (const auto& p : kPlaceholders) {
-            if (os::Storyboard::hasScene(ZVVehicleOverviewViewController::kStoryboard, p.scene)) continue;
-            std::string scene = p.scene, title = p.title;
-            os::SceneDefinition definition;
-            definition.controller = [scene, title]() -> os::Ref<os::ViewController> {
-                return os::make<ZVPlaceholderViewController>(scene, title);
-            };
-            os::Storyboard::registerScene(ZVVehicleOverviewViewController::kStoryboard, p.scene, std::move(definition));
-        }
+        for (const auto& p : kPlaceholders)
+            ZVSceneRegistry::registerPlaceholder(ZVVehicleOverviewViewController::kStoryboard, p.scene, p.title);
     });
 }

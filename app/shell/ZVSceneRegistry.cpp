@@ -11,6 +11,7 @@
 #include "app/shell/ZVNavigationRootViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVPlaceholderViewController.h"
+#include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"
 
 
@@ -63,14 +64,17 @@ void ZVSceneRegistry::registerPlaceholderScenes() {
                               ZVAdminNavigationViewController::registerScene};
     for (std::size_t i = 0; i < std::size(own); ++i)
         if (!os::Storyboard::hasScene(own[i].first, own[i].second)) registrars[i]();
-    for (const auto& scene : scenes()) {
-        if (os::Storyboard::hasScene(scene.storyboard, scene.identifier)) continue;
-        std::string identifier = scene.identifier;
-        std::string title = scene.title;
-        os::SceneDefinition definition;
-        definition.controller = [identifier, title]() -> os::Ref<os::ViewController> {
-            return os::make<ZVPlaceholderViewController>(identifier, title);
-        };
-        os::Storyboard::registerScene(scene.storyboard, scene.identifier, std::move(definition));
-    }
+    for (const auto& scene : scenes()) registerPlaceholder(scene.storyboard, scene.identifier, scene.title);
+}
+
+void ZVSceneRegistry::registerPlaceholder(const std::string& storyboard, const std::string& identifier,
+                                          const std::string& title, bool inNavigationController) {
+    if (os::Storyboard::hasScene(storyboard, identifier)) return;
+    os::SceneDefinition definition;
+    definition.controller = [identifier, title, inNavigationController]() -> os::Ref<os::ViewController> {
+        auto placeholder = os::make<ZVPlaceholderViewController>(identifier, title);
+        if (!inNavigationController) return placeholder;
+        return os::make<os::NavigationController>(placeholder);
+    };
+    os::Storyboard::registerScene(storyboard, identifier, std::move(definition));
 }

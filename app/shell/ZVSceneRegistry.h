@@ -19,4 +19,8 @@ public:
     // Idempotent; runs the scene registrations added to the installer since the last call, then
     // registers the placeholders of scenes that have no registration yet.
     static void registerPlaceholderScenes();
+    // Registers a placeholder showing `title` as the scene, inside a navigation controller when
+    // asked, unless the scene already has a registration.
+    static void registerPlaceholder(const std::string& storyboard, const std::string& identifier,
+                                    const std::string& title, bool inNavigationController = false);
 };
