@@ -301,9 +301,23 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
         auto group = [](const char* name, Json list) {
             return Json{{"name", name}, {"subcategories", Json::array({{{"incentives", std::move(list)}}})}};
         };
-        return json({{"incentives", Json::array({group("REBATES", Json::array({cash, bonus})),
-                                                 group("FINANCING", Json::array({apr})),
-                                                 group("LEASING", Json::array({lease}))})}});
+        Json leases = Json::array({lease});
+        if (id % 3 == 0) {  // some styles add a lease bonus paid as lease cash
+            Json leaseCash = incentive("5", "LEASE", "Lease Cash");
+            leaseCash["rebateAmount"] = 1000;
+            leaseCash["leaseCashAmount"] = 1000;
+            leaseCash["termMonths"] = 36;
+            leases.push_back(leaseCash);
+        }
+        Json groups = Json::array({group("REBATES", Json::array({cash, bonus})), group("FINANCING", Json::array({apr})),
+                                   group("LEASING", leases)});
+        if (id % 2 == 0) {  // an offer outside the usual categories
+            Json loyalty = incentive("6", "OTHER", "Owner Loyalty");
+            loyalty["userMessaging"] = "<p>Current owners of a qualifying vehicle receive an extra allowance toward "
+                                       "purchase or lease of this model.</p>";
+            groups.push_back(group("LOYALTY", Json::array({loyalty})));
+        }
+        return json({{"incentives", groups}});
     });
 
     router.add("GET", "/mobilerest/mobile-rest-lre/{styleId}/{zip}", [data](const Exchange& ex) {
@@ -333,7 +347,7 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
         }
         return json({{"lre", roundTo(total, 1)},
                      {"totalCashPrice", roundTo(price * (1 + tax), 1)},
-                     {"federalTaxCredit", 0},
+                     {"federalTaxCredit", !used && style.value("combinedMpg", 0) >= 38 ? 2500 : 0},
                      {"costPerMile", std::round(total / 75000.0 * 100) / 100},
                      {"depreciation", depreciation},
                      {"taxesAndFees", taxes},

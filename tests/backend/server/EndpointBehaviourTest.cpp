@@ -1,5 +1,6 @@
 // What the endpoints answer for particular requests: look-ups, filters, paging, accounts.
 #include <limits>
+#include <map>
 #include <set>
 
 #include "tests/backend/server/BackendTestSupport.h"
@@ -489,6 +490,28 @@ TEST_F(BackendTest, PricesAddUpWithOptionsAndTheConfiguratorFollowsItsRules) {
     getJson("/api/grp/grpservice/calculatenewgrp?fmt=json&styleid=" + style, 400);
     EXPECT_TRUE(getJson("/mobilerest/mobile-rest-incentives/200100001/62701")["incentives"].empty()) << "2012 is not sold new";
     EXPECT_TRUE(getJson("/calculators/rest/calculator/getcalculatorresults/?salesTaxRate=zipcode:00000").empty());
+
+    // Frugal new styles carry a tax credit; some offers fall outside the usual categories, and some
+    // leases pay lease cash while others have none.
+    EXPECT_EQ(getJson("/mobilerest/mobile-rest-lre/200100366/62701?ps=new")["federalTaxCredit"], 2500);
+    EXPECT_EQ(getJson("/mobilerest/mobile-rest-lre/200100366/62701?ps=used")["federalTaxCredit"], 0);
+    EXPECT_EQ(getJson("/mobilerest/mobile-rest-lre/200100374/62701?ps=new")["federalTaxCredit"], 2500);
+    auto incentives = [&](const char* styleId) {
+        std::map<std::string, Json> byGroup;
+        Json reply = getJson(std::string("/mobilerest/mobile-rest-incentives/") + styleId + "/62701");
+        for (const Json& g : reply["incentives"]) byGroup[g["name"].get<std::string>()] = g["subcategories"][0]["incentives"];
+        return byGroup;
+    };
+    auto both = incentives("200100366");
+    ASSERT_EQ(both.size(), 4u);
+    EXPECT_EQ(both["LOYALTY"][0]["type"], "OTHER");
+    EXPECT_FALSE(both["LOYALTY"][0]["userMessaging"].get<std::string>().empty());
+    ASSERT_EQ(both["LEASING"].size(), 2u);
+    EXPECT_FALSE(both["LEASING"][0].contains("leaseCashAmount"));
+    EXPECT_EQ(both["LEASING"][1]["leaseCashAmount"], 1000);
+    auto odd = incentives("200100521");
+    EXPECT_EQ(odd.size(), 3u);
+    EXPECT_EQ(odd["LEASING"].size(), 1u);
 }
 
 }  // namespace
