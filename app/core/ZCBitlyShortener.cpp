@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/core/ZCNetworkConfiguration.h"
 #include "os/base/Singleton.h"
 #include "os/net/URLConnection.h"
 #include "os/net/URLRequest.h"
@@ -42,6 +43,7 @@ std::string ZCBitlyShortener::requestURLText(std::string_view endpoint, std::str
 std::string ZCBitlyShortener::shortenURL(std::string_view longURL) const {
     std::string fallback(longURL);
     auto endpoint = setting("Link Shortener Endpoint");
+    if (endpoint) endpoint = ZCNetworkConfiguration::withLocalBase(*endpoint);
     auto token = setting("Link Shortener Access Token");
     if (!endpoint || !token) return fallback;
 

@@ -59,6 +59,35 @@ os::Ref<ZCNetworkConfiguration> ZCNetworkConfiguration::createFromSettings(const
     return os::make<ZCNetworkConfiguration>(table, std::move(selected));
 }
 
+namespace {
+std::string withoutTrailingSlashes(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+}  // namespace
+
+std::string ZCNetworkConfiguration::withLocalBase(const std::string& settingURL, const os::Ref<os::Bundle>& bundle) {
+    const char* local = std::getenv(kLocalURLVariable);
+    if (!local || !*local || !bundle) return settingURL;
+    auto override = os::URL::URLWithString(local);
+    if (!override || (override->scheme() != "http" && override->scheme() != "https") || override->host().empty())
+        return settingURL;
+    auto environments = bundle->objectForInfoDictionaryKey("Environments");
+    const os::Dictionary* table = environments ? environments->dictionary() : nullptr;
+    auto found = table ? table->find("Local") : nullptr;
+    const std::string* base = found ? found->text() : nullptr;
+    if (!base) return settingURL;
+    std::string from = withoutTrailingSlashes(*base);
+    if (from.empty() || settingURL.compare(0, from.size(), from) != 0) return settingURL;
+    std::string rest = settingURL.substr(from.size());
+    if (!rest.empty() && rest.front() != '/') return settingURL;  // another port or host
+    return withoutTrailingSlashes(local) + rest;
+}
+
+std::string ZCNetworkConfiguration::withLocalBase(const std::string& settingURL) {
+    return withLocalBase(settingURL, os::Bundle::mainBundle());
+}
+
 os::Ref<ZCNetworkConfiguration> ZCNetworkConfiguration::createFromSettings() {
     return createFromSettings(os::Bundle::mainBundle(), os::UserDefaults::standardUserDefaults());
 }

@@ -35,6 +35,10 @@ public:
     static os::Ref<ZCNetworkConfiguration> createFromSettings(const os::Ref<os::Bundle>& bundle,
                                                               const os::Ref<os::UserDefaults>& defaults);
     static os::Ref<ZCNetworkConfiguration> createFromSettings();  // main bundle, standard defaults
+    // A URL setting that starts with the settings' "Local" base URL (images, the pixel, the
+    // collector) starts with kLocalURLVariable's URL instead, when that variable holds one.
+    static std::string withLocalBase(const std::string& settingURL, const os::Ref<os::Bundle>& bundle);
+    static std::string withLocalBase(const std::string& settingURL);  // main bundle
 
     os::Ref<os::URL> baseUrlForEnvironment(const std::string& name) const;  // nullptr when absent
     os::Ref<os::URL> operator[](const std::string& name) const { return baseUrlForEnvironment(name); }

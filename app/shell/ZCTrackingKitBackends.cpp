@@ -1,5 +1,6 @@
 #include "app/shell/ZCTrackingKitBackends.h"
 
+#include "app/core/ZCNetworkConfiguration.h"
 #include "app/shell/ZCGoogleAnalyticsTrackingService.h"
 #include "app/shell/ZCLocalyticsTracker.h"
 #include "app/shell/ZCTracking.h"
@@ -14,7 +15,7 @@ std::optional<std::string> collectorAddress(const char* kit) {
     auto bundle = os::Bundle::mainBundle();
     auto value = bundle ? bundle->objectForInfoDictionaryKey(ZCTrackingKitBackends::kCollectorSetting) : std::nullopt;
     if (!value || !value->text() || value->text()->empty()) return std::nullopt;
-    std::string base = *value->text();
+    std::string base = ZCNetworkConfiguration::withLocalBase(*value->text());
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/" + kit;
 }

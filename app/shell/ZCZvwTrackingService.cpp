@@ -99,7 +99,7 @@ std::string ZCZvwTrackingService::baseURL() const {
     bool production = configuration && configuration->selectedEnvironment() == "Production";
     auto value = bundle()->objectForInfoDictionaryKey(production ? kProductionURLSetting : kTestURLSetting);
     if (!value || !value->isText()) return {};
-    return *value->text();
+    return production ? *value->text() : ZCNetworkConfiguration::withLocalBase(*value->text());
 }
 
 std::string ZCZvwTrackingService::encodeParamValue(const std::string& value) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/ZCNetworkConfiguration.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCFeedbackManager.h"
 #include "app/shell/ZCTrackingEvent.h"
@@ -282,7 +283,7 @@ void ZHSettingsTableViewController::prepareForSegue(os::StoryboardSegue& segue, 
     for (const auto& page : kPages) {
         if (segue.identifier() != page.segue) continue;
         document->setTitle(page.title);
-        document->setUrl(os::URL::URLWithString(zvshell::textSetting(kAboutBaseSetting).value_or("") + page.page));
+        document->setUrl(os::URL::URLWithString(ZCNetworkConfiguration::withLocalBase(zvshell::textSetting(kAboutBaseSetting).value_or("")) + page.page));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/shell/ZVSettingsViewController.h"
 
+#include "app/core/ZCNetworkConfiguration.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCFeedbackManager.h"
 #include "app/shell/ZCTrackingEvent.h"
@@ -62,7 +63,7 @@ ZVSettingsViewController::ZVSettingsViewController()
     : os::TableViewController(os::TableViewStyle::Grouped),
       zipCodeErrorTitle_("ZIP Code Required"),
       zipCodeErrorMessage_("Please enter a valid 5-digit ZIP code."),
-      baseURL_(zvshell::textSetting(kAboutBaseSetting).value_or("")),
+      baseURL_(ZCNetworkConfiguration::withLocalBase(zvshell::textSetting(kAboutBaseSetting).value_or(""))),
       rangeSliderService_(os::make<ZVLogSliderService>(10, 3500)) {
     setTitle("Settings");
 }

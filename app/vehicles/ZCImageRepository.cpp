@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/core/ImageRetina.h"
+#include "app/core/ZCNetworkConfiguration.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"
@@ -18,7 +19,7 @@ namespace {
 
 std::optional<std::string> textSetting(const char* key) {
     auto value = os::Bundle::mainBundle()->objectForInfoDictionaryKey(key);
-    if (value && value->text()) return *value->text();
+    if (value && value->text()) return ZCNetworkConfiguration::withLocalBase(*value->text());
     return std::nullopt;
 }
 

@@ -161,6 +161,28 @@ TEST(ZCNetworkConfiguration, TheEnvironmentCanMoveTheLocalBackEnd) {
     unsetenv(ZCNetworkConfiguration::kLocalURLVariable);
 }
 
+TEST(ZCNetworkConfiguration, SettingURLsOnTheLocalBackEndMoveWithIt) {
+    auto bundle = os::Bundle::bundleWithPath(os::Bundle::defaultResourcesPath());
+    struct Case {
+        const char* variable;  // nullptr: unset
+        const char* setting;
+        const char* expected;
+    } cases[] = {
+        {"http://127.0.0.1:9100", "http://127.0.0.1:8765", "http://127.0.0.1:9100"},
+        {"http://127.0.0.1:9100/", "http://127.0.0.1:8765/collector", "http://127.0.0.1:9100/collector"},
+        {"http://127.0.0.1:9100", "http://127.0.0.1:87650/x", "http://127.0.0.1:87650/x"},
+        {"http://127.0.0.1:9100", "https://pixel.zemvale.com", "https://pixel.zemvale.com"},
+        {nullptr, "http://127.0.0.1:8765/about/", "http://127.0.0.1:8765/about/"},
+        {"ftp://127.0.0.1:9100", "http://127.0.0.1:8765", "http://127.0.0.1:8765"},
+    };
+    for (const auto& c : cases) {
+        if (c.variable) setenv(ZCNetworkConfiguration::kLocalURLVariable, c.variable, 1);
+        else unsetenv(ZCNetworkConfiguration::kLocalURLVariable);
+        EXPECT_EQ(ZCNetworkConfiguration::withLocalBase(c.setting, bundle), c.expected) << c.setting;
+    }
+    unsetenv(ZCNetworkConfiguration::kLocalURLVariable);
+}
+
 TEST(ZCNetworkConfiguration, ShippedSettingsSelectTheLocalBackEnd) {
     auto bundle = os::Bundle::bundleWithPath(os::Bundle::defaultResourcesPath());
     auto config = ZCNetworkConfiguration::createFromSettings(bundle, os::UserDefaults::inMemory());

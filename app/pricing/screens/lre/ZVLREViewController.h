@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/pricing/lre/ZVStyleLRE.h"
+#include "app/selection/ZVVehicleHolder.h"
 #include "kits/plot/PieChartDataSource.h"
 #include "os/ui/ScrollViewDelegate.h"
 #include "os/ui/ViewController.h"
@@ -26,7 +27,10 @@ class PieChart;
 }  // namespace kit
 }  // namespace os
 
-class ZVLREViewController : public os::ViewController, public os::kit::PieChartDataSource, public os::ScrollViewDelegate {
+class ZVLREViewController : public os::ViewController,
+                            public os::kit::PieChartDataSource,
+                            public os::ScrollViewDelegate,
+                            public ZVVehicleHolder {
 public:
     static constexpr const char* kStoryboard = "iPhone_Flexible";
     static constexpr const char* kSceneIdentifier = "LREViewController";
@@ -35,7 +39,7 @@ public:
     ZVLREViewController();
 
     const os::Ref<ZVVehicle>& vehicle() const { return vehicle_; }
-    void setVehicle(os::Ref<ZVVehicle> vehicle) { vehicle_ = std::move(vehicle); }
+    void setVehicle(os::Ref<ZVVehicle> vehicle) override { vehicle_ = std::move(vehicle); }
     const std::vector<std::string>& titles() const { return titles_; }
     // The totals being drawn, each with its category.
     const std::vector<ZVStyleLRE::CategoryTotal>& lreData() const { return lreData_; }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs the search walk with the shell's scenario runner and checks that every snapshot it names
+# Runs the scenarios of a folder with the scenario runner and checks that every snapshot they name
 # was written as a PNG.
 # Usage: check.sh ZEMVALE BACKEND SCENARIO_DIR SNAPSHOT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../../shell/scenarios/run.sh" "$@"
+"$here/run.sh" "$@"
 snapshots=$4
 for file in "$3"/*.scenario; do
   name=$(basename "$file" .scenario)
