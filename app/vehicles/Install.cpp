@@ -1,9 +1,11 @@
 // What the vehicle data gives the shell: the location and ZIP service with the "zipController"
-// component, and the anonymous account session.
+// component, the anonymous account session and the recently viewed vehicles' names.
 #include "app/shell/ZVInstaller.h"
+#include "app/shell/services/ZVShellRecentVehicles.h"
 #include "app/shell/services/ZVShellUserSession.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
 #include "app/vehicles/ZVShellLocationProvider.h"
+#include "app/vehicles/ZVVehicleRepository.h"
 #include "app/vehicles/ZVVehiclesAssembly.h"
 #include "os/runtime/DispatchQueue.h"
 
@@ -27,10 +29,24 @@ public:
     }
 };
 
+class RepositoryRecentVehicles : public ZVShellRecentVehicles {
+public:
+    void loadRecentVehicleNames(std::function<void(std::vector<std::string>)> callback) override {
+        auto repository = ZVVehicleRepository::sharedInstance();
+        repository->loadRecentVehicles([repository, callback = std::move(callback)] {
+            std::vector<std::string> names;
+            for (const auto& vehicle : repository->recentVehicles())
+                if (vehicle) names.push_back(vehicle->fullName());
+            if (callback) callback(std::move(names));
+        });
+    }
+};
+
 }  // namespace
 
 void zvInstallVehicles(ZVInstaller& installer) {
     installer.addAssembly([](ZVIdiom) -> os::Ref<os::kit::Assembly> { return os::make<ZVVehiclesAssembly>(); });
     installer.provide<ZVShellLocation>(std::make_shared<ZVShellLocationProvider>());
     installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
+    installer.provide<ZVShellRecentVehicles>(os::make<RepositoryRecentVehicles>());
 }

@@ -13,6 +13,7 @@
 #include "app/shell/ZCTrackingService.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
+#include "app/shell/services/ZVShellRecentVehicles.h"
 #include "app/shell/ZVLogFileManager.h"
 #include "app/shell/ZVLogSetup.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
@@ -122,6 +123,8 @@ TEST_F(ApplicationLaunchTest, TheFirstPageViewReachesEveryBackEndInOrder) {
     EXPECT_EQ(*log, (std::vector<std::string>{"pixel", "usage", "marketing", "audience"}));
     auto screens = os::kit::MarketingAnalytics::sharedInstance()->screens();
     EXPECT_NE(std::find(screens.begin(), screens.end(), "mobile_app_launch_check"), screens.end());
+    // The marketing profile's recent vehicles come from the vehicle data.
+    EXPECT_TRUE(ZVInstaller::shared().service<ZVShellRecentVehicles>());
 }
 
 TEST_F(ApplicationLaunchTest, TheFirstStartCreatesTheAnonymousUserAndARelaunchFindsIt) {
