@@ -135,10 +135,9 @@ void ZVFinderSearchController::viewDidLoad() {
     if (auto bar = searchBar()) bar->setAccessibilityLabel("Search Box");
 
     auto catalogue = ZVMakeModelYearRepository::sharedInstance();
-    // Nothing to refresh: the search repository reads the catalogue when it searches.
-    os::NotificationCenter::defaultCenter()->addObserver(
-        this, [](const os::Notification&) { os::DispatchQueue::main()->async([] {}); },
-        ZVMakeModelYearRepository::kLoadedNotification, catalogue);
+    // Heard, with nothing to refresh: the search repository reads the catalogue when it searches.
+    os::NotificationCenter::defaultCenter()->addObserver(this, [](const os::Notification&) {},
+                                                         ZVMakeModelYearRepository::kLoadedNotification, catalogue);
 
     headerHeight_ = 0;
     if (auto t = table()) {

@@ -12,7 +12,6 @@
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchRepository.h"
 #include "app/shell/ZCTrackingService.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
