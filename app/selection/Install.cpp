@@ -1,10 +1,12 @@
 // Subsystem 7 gives the ZIP controller its ZIP dialog, made when first asked for, and the phone its
 // vehicle selection, submodel, style selection, recently viewed and advanced search scenes (the
-// drawer's sections), with the brand, model, model-year and facet lists.
+// drawer's sections), with the brand, model, model-year and facet lists and the finder's search
+// screen.
 #include "app/selection/ZVRecentSearchesViewController.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
 #include "app/selection/ZVAdvancedSearchViewController.h"
+#include "app/selection/ZVFinderSearchController.h"
 #include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchModelController.h"
@@ -29,5 +31,6 @@ void zvInstallSelection(ZVInstaller& installer) {
         ZVSearchFacetController::registerScene();
         ZVSearchModelController::registerScene();
         ZVSearchModelYearController::registerScene();
+        ZVFinderSearchController::registerScene();
     });
 }

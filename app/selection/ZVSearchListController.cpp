@@ -4,6 +4,8 @@
 #include "app/shell/ZCTrackingService.h"
 #include "os/ui/Label.h"
 #include "os/ui/NavigationController.h"
+#include "os/ui/Nib.h"
+#include "os/ui/TableViewCell.h"
 
 void ZVSearchListController::buildView(ZVSearchListController& c, const std::string& label) {
     auto root = c.makeRootView(os::Rect(0, 0, 320, 568));
@@ -18,6 +20,19 @@ void ZVSearchListController::buildView(ZVSearchListController& c, const std::str
     table->setDataSource(me);
     table->setDelegate(me);
     c.tableView_ = table;
+}
+
+void ZVSearchListController::registerFlatHeaderNib() {
+    if (os::Nib::hasNib(kFlatHeaderNib)) return;
+    os::Nib::registerNib(kFlatHeaderNib, [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
+        auto header = os::make<os::TableViewHeaderFooterView>();
+        header->setFrame(os::Rect(0, 0, 320, kHeaderHeight));
+        header->contentView()->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
+        auto title = header->textLabel();
+        title->setFont(os::Font::boldSystemFont(13));
+        title->setTextColor(os::Color::fromHex(0x555555));
+        return {header};
+    });
 }
 
 void ZVSearchListController::viewDidAppear(bool animated) {

@@ -16,9 +16,15 @@ public:
     static constexpr const char* kStoryboard = "iPhone_Flexible";
     static constexpr const char* kCellIdentifier = "Default";
     static constexpr double kHeaderHeight = 28;
+    // The flat section header nib and the header reuse identifier it is registered for.
+    static constexpr const char* kFlatHeaderNib = "ZVFlatTableHeader";
+    static constexpr const char* kFlatHeaderIdentifier = "Flat";
 
     // The table, its accessibility label and the screen as data source and delegate.
     static void buildView(ZVSearchListController& controller, const std::string& accessibilityLabel);
+    // Registers the flat header nib (a header view whose text label is the title, drawn as these
+    // lists draw their headers) unless a nib of that name is registered already.
+    static void registerFlatHeaderNib();
 
     os::Ref<os::TableView> tableView() const { return tableView_.lock(); }
     double headerHeight() const { return kHeaderHeight; }
