@@ -43,8 +43,11 @@ os::Ref<os::TableViewCell> ZVCPOTableController::tableViewCellForRowAtIndexPath(
         auto cell = std::dynamic_pointer_cast<ZVPricingSectionHeaderCell>(
             table.dequeueReusableCellWithIdentifier(ZVPricingSectionHeaderCell::kReuseIdentifier));
         if (!cell) {
-            if (auto nib = os::Nib::nibWithName(ZCNibUtil::platformNibName(ZVPricingSectionHeaderCell::kNibName)))
-                cell = nib->instantiateFirst<ZVPricingSectionHeaderCell>(self);
+            if (auto nib = os::Nib::nibWithName(ZCNibUtil::platformNibName(ZVPricingSectionHeaderCell::kNibName))) {
+                auto objects = nib->instantiateWithOwner(self);  // keeps the cell alive until taken
+                cell = sectionHeaderCell();
+                setSectionHeaderCell(nullptr);
+            }
             if (!cell) cell = ZVPricingSectionHeaderCell::cell();
         }
         cell->setTitle("Summary");

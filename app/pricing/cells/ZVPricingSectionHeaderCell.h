@@ -1,11 +1,12 @@
 #pragma once
-// The section header row of the pricing tables: a title and a separator line under it. Loaded
-// from the nib "ZVPricingSectionHeader" of the device family.
+// The section header row of the pricing tables: a vehicle section header with its title and a
+// separator line under it. Loaded from the nib "ZVPricingSectionHeader" of the device family.
 
 #include <string>
 
-#include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
+
+class ZVVehicleSectionHeader;
 
 class ZVPricingSectionHeaderCell : public os::TableViewCell {
 public:
@@ -15,12 +16,14 @@ public:
     ZVPricingSectionHeaderCell();
     // A cell with its subviews (they need the cell to be shared first).
     static os::Ref<ZVPricingSectionHeaderCell> cell();
-    // Registers the nib of both device families (once).
+    // Registers the nib of both device families (once); loading it fills the section header
+    // outlet of a certified-benefits table owner.
     static void registerNibs();
 
-    const os::Ref<os::Label>& sectionHeader() const { return sectionHeader_; }
+    const os::Ref<ZVVehicleSectionHeader>& sectionHeader() const { return sectionHeader_; }
     const os::Ref<os::View>& separator() const { return separator_; }
 
+    // These four forward to the section header.
     void setTitle(const std::string& title);
     void setBold(bool bold);
     void setShowsBackground(bool shows);
@@ -32,7 +35,6 @@ public:
 
 private:
     void setUp();
-    os::Ref<os::Label> sectionHeader_;
+    os::Ref<ZVVehicleSectionHeader> sectionHeader_;
     os::Ref<os::View> separator_;
-    bool bold_ = true;
 };

@@ -3,6 +3,7 @@
 #include "app/pricing/ZVCPOBenefits.h"
 #include "app/pricing/cells/ZVCPOTableController.h"
 #include "app/vehicles/ZVVehicle.h"
+#include "app/widgets/ZVVehicleSectionHeader.h"
 #include "os/gfx/Image.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/UIDriver.h"
@@ -63,7 +64,8 @@ TEST_F(ZVCPOTableControllerTest, HeaderAndMeasuredBenefitRows) {
 
     auto header = std::dynamic_pointer_cast<ZVPricingSectionHeaderCell>(driver.cellAt(table, {0, 0}));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->sectionHeader()->text(), "Summary");
+    EXPECT_EQ(header->sectionHeader()->label()->text(), "Summary");
+    EXPECT_FALSE(controller->sectionHeaderCell());
     EXPECT_TRUE(header->separator()->isHidden());
     EXPECT_EQ(header->frame().size.height, 20);
 

@@ -1,6 +1,13 @@
 #include "app/pricing/screens/table/ZVMileageCell.h"
 
-ZVMileageCell::ZVMileageCell() = default;
+#include <mutex>
+
+#include "app/core/ZCUtil.h"
+#include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
+#include "os/base/Value.h"
+#include "os/ui/Nib.h"
+
+ZVMileageCell::ZVMileageCell() : os::TableViewCell(os::TableViewCellStyle::Default, kReuseIdentifier) {}
 
 os::Ref<ZVMileageCell> ZVMileageCell::cell() {
     auto cell = os::make<ZVMileageCell>();
@@ -8,9 +15,56 @@ os::Ref<ZVMileageCell> ZVMileageCell::cell() {
     return cell;
 }
 
-void ZVMileageCell::setUp() {}
-std::optional<long> ZVMileageCell::mileage() const { return std::nullopt; }
-void ZVMileageCell::setMileage(std::optional<long>) {}
-void ZVMileageCell::didBecomeActive() {}
-void ZVMileageCell::resignKeyboard() {}
-void ZVMileageCell::setKeyboardToolbar(const os::Ref<os::View>&) {}
+void ZVMileageCell::setUp() {
+    const bool pad = ZCUtil::isiPad();
+    setFrame(os::Rect(0, 0, pad ? 540 : 320, 50));
+    setSelectionStyle(os::TableViewCellSelectionStyle::None);
+    setSeparatorInset(os::EdgeInsets{0, 10000, 0, 0});
+    formatter_ = os::make<os::NumberFormatter>();
+    formatter_->setNumberStyle(os::NumberFormatter::Style::Decimal);
+    formatter_->setPositiveFormat("#,###");
+    mileageTextField_ = os::make<os::TextField>(os::Rect(pad ? 16 : 12, 10, 150, 30));
+    mileageTextField_->setBorderStyle(os::TextBorderStyle::RoundedRect);
+    mileageTextField_->setKeyboardType(os::KeyboardType::NumberPad);
+    mileageTextField_->setFont(os::Font::systemFont(15));
+    contentView()->addSubview(mileageTextField_);
+}
+
+void ZVMileageCell::registerNibs() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char* suffix : {"_iPhone", "_iPad"}) {
+            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>& owner) {
+                auto cell = ZVMileageCell::cell();
+                if (auto controller = std::dynamic_pointer_cast<ZVNewAndUsedTableController>(owner))
+                    controller->setMileageCell(cell);
+                return std::vector<os::Ref<os::Object>>{cell};
+            });
+        }
+    });
+}
+
+std::optional<long> ZVMileageCell::mileage() const {
+    const std::string& text = mileageTextField_->text();
+    if (os::leadingInteger64(text) < 1) return std::nullopt;
+    auto number = formatter_->numberFromString(text);
+    if (!number || !(*number >= 1 && *number < 1e15)) return std::nullopt;  // also no overflow
+    return static_cast<long>(*number);
+}
+
+void ZVMileageCell::setMileage(std::optional<long> mileage) {
+    mileageTextField_->setText(mileage && *mileage > 0 ? formatter_->stringFromNumber(static_cast<double>(*mileage))
+                                                       : std::string());
+}
+
+void ZVMileageCell::didBecomeActive() {
+    auto current = mileage();
+    mileageTextField_->setText(current ? std::to_string(*current) : std::string());
+}
+
+void ZVMileageCell::resignKeyboard() {
+    mileageTextField_->resignFirstResponder();
+    setMileage(mileage());
+}
+
+void ZVMileageCell::setKeyboardToolbar(const os::Ref<os::View>& toolbar) { mileageTextField_->setInputAccessoryView(toolbar); }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "os/text/NumberFormatter.h"
+
 #include "os/ui/TableViewCell.h"
 #include "os/ui/TextField.h"
 
@@ -15,6 +17,9 @@ public:
     ZVMileageCell();
     // A cell with its subviews (they need the cell to be shared first).
     static os::Ref<ZVMileageCell> cell();
+    // Registers the nib of both device families (once); loading it fills the owner's mileage cell
+    // outlet.
+    static void registerNibs();
 
     const os::Ref<os::TextField>& mileageTextField() const { return mileageTextField_; }
     // No value below 1 or for a text that is no grouped number.
@@ -31,4 +36,5 @@ public:
 private:
     void setUp();
     os::Ref<os::TextField> mileageTextField_;
+    os::Ref<os::NumberFormatter> formatter_;  // decimal, "#,###"
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/pricing/screens/table/ZVConditionCellDelegate.h"
 #include "app/pricing/screens/table/ZVNewAndUsedTableDelegate.h"
 #include "os/ui/TableView.h"
 #include "os/ui/TextFieldDelegate.h"
@@ -20,6 +21,8 @@ class ZVMileageCell;
 class ZVOptionCell;
 class ZVPricingCellSize;
 class ZVStyle;
+class ZVStyleOption;
+class ZVStyleOptions;
 class ZVToolTipController;
 namespace os {
 class ActivityIndicatorView;
@@ -29,7 +32,8 @@ class ViewController;
 class ZVNewAndUsedTableController : public os::Object,
                                     public os::TableViewDataSource,
                                     public os::TableViewDelegate,
-                                    public os::TextFieldDelegate {
+                                    public os::TextFieldDelegate,
+                                    public ZVConditionCellDelegate {
 public:
     ZVNewAndUsedTableController();
     ~ZVNewAndUsedTableController() override;
@@ -70,29 +74,62 @@ public:
     void setConditionCell(const os::Ref<ZVConditionCell>& c) { conditionCell_ = c; }
     void setHeaderCell(const os::Ref<ZVFlatTableHeaderCell>& c) { headerCell_ = c; }
     void setForecastCell(const os::Ref<ZVForecastCell>& c) { forecastCell_ = c; }
+    os::Ref<ZVOptionCell> optionCell() const { return optionCell_.lock(); }
+    os::Ref<ZVOptionCell> colorCell() const { return colorCell_.lock(); }
+    os::Ref<ZVMileageCell> mileageCell() const { return mileageCell_.lock(); }
+    os::Ref<ZVConditionCell> conditionCell() const { return conditionCell_.lock(); }
+    os::Ref<ZVFlatTableHeaderCell> headerCell() const { return headerCell_.lock(); }
+    os::Ref<ZVForecastCell> forecastCell() const { return forecastCell_.lock(); }
+    // Off-screen cells that measure option and colour rows; loaded on the first measurement.
+    const os::Ref<ZVOptionCell>& optionSizingCell() const { return optionSizingCell_; }
+    const os::Ref<ZVOptionCell>& colorSizingCell() const { return colorSizingCell_; }
+    const os::Ref<ZVCellExpansionController>& cellExpansionController() const { return cellExpansionController_; }
+    void setCellExpansionController(os::Ref<ZVCellExpansionController> c) { cellExpansionController_ = std::move(c); }
 
     // Section titles of the header rows.
     std::string getTitleForSection(long section) const;
+    // The option or colour of a row of an option group section; nullptr for any other row.
+    os::Ref<ZVStyleOption> optionAtIndexPath(const os::IndexPath& path) const;
+    // Measures the row on the sizing cell of its kind, caches the record and returns its height.
+    double heightForOptionCellWithOptionWithIndexPath(os::TableView& table, const os::Ref<ZVStyleOption>& option,
+                                                      const os::IndexPath& path);
+
+    // The selection rules.
+    void didSelectGRPConditionAtIndexPath(os::TableView& table, const os::IndexPath& path);
+    void didSelectColorOrOptionWithIndexPath(const os::IndexPath& path);
+    // A new style: the configurator reprices the tap while the table is dimmed.
+    void selectOptionAtIndexPath(const os::Ref<ZVStyleOption>& option, const os::IndexPath& path);
+    void selectUsedOptionAtIndexPath(const os::Ref<ZVStyleOption>& option, const os::IndexPath& path);
 
     // Actions from the cells.
     void infoTapped(const os::Ref<ZVOptionCell>& cell);
-    void didTapTooltip(const os::Ref<ZVConditionCell>& cell);
+    void didTapTooltip(const os::Ref<ZVConditionCell>& cell) override;
     void forecastToolTipPressed();
 
     long numberOfSectionsInTableView(os::TableView& table) override;
     long tableViewNumberOfRowsInSection(os::TableView& table, long section) override;
     os::Ref<os::TableViewCell> tableViewCellForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
+    // A row whose cell takes no touches (an excluded option) cannot be selected.
+    std::optional<os::IndexPath> tableViewWillSelectRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
     void tableViewDidSelectRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
     void scrollViewDidScroll(os::ScrollView& scrollView) override;
     void scrollViewWillBeginDragging(os::ScrollView& scrollView) override;
-    // The mileage field: at most six digits, a positive number, "0" or a deletion.
+    // The mileage field: a positive number, "0" or a deletion, starting before the seventh
+    // character and leaving at most six.
     bool textFieldShouldChangeCharactersInRange(os::TextField& field, os::TextRange range,
                                                 const std::string& replacement) override;
 
     std::string className() const override { return "ZVNewAndUsedTableController"; }
 
 private:
+    os::Ref<ZVStyleOptions> options() const;
+    long usedOffset() const { return isUsed_ ? 1 : 0; }
+    // Where the forecast and condition tooltips open, and where the damaged-vehicle message does.
+    os::Ref<os::View> controllerView() const;
+    os::Ref<os::View> messageView() const;
+    void loadSizingCells();
+
     os::Ref<ZVStyle> style_;
     bool isUsed_ = false;
     bool isiPad_ = false;
