@@ -15,6 +15,7 @@
 #include "app/pricing/ZVPricingRepository2.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
+#include "app/selection/ZVVehicleContentController.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCTrackingEvent.h"
 #include "app/vehicles/ZCImageRepository.h"
@@ -467,6 +468,7 @@ void ZVVehicleOverviewViewController::syncUI() {
     fillConsumerStars();
     bool isNew = vehicle_->publicationState() == 0;
     buildWithOptionsLabel->setText(isNew ? "BUILD WITH OPTIONS" : "PRICE & APPRAISE");
+    buildWithOptionsView->setAccessibilityLabel(isNew ? "Build with Options Tile" : "Price and Appraise Tile");
     buildWithOptionsImage->setImage(os::ImageRegistry::imageNamed(isNew ? "BuildWithOptionsVO" : "PriceAndAppraisalVO"));
     loadEditorialReview();
     dealerNameLabel->setText(upper(vehicle_->make().value_or("")) + " DEALERS");
@@ -907,7 +909,10 @@ void ZVVehicleOverviewViewController::buildWithOptionsTapped() {
     auto factory = ZCComponentFactory::defaultFactory();
     auto pricing = factory ? factory->componentForKey<os::ViewController>("pricingController") : nullptr;
     if (!pricing) return;  // the pricing screen is not installed
-    if (auto holder = std::dynamic_pointer_cast<ZVVehicleHolder>(pricing)) holder->setVehicle(vehicle_);
+    if (auto content = std::dynamic_pointer_cast<ZVVehicleContentController>(pricing)) {
+        content->setCurrentVehicle(vehicle_);
+        content->setVehicles(ZVVehicleRepository::sharedInstance()->recentVehicles());
+    }
     pricing->setTitle(vehicle_ && vehicle_->publicationState() == 0 ? "Build with Options" : "Pricing & Appraisal");
     if (auto nav = navigationController()) nav->pushViewControllerAnimated(pricing, true);
 }

@@ -137,10 +137,12 @@ void ScrollView::setContentOffset(Point offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return;
     Point old = b.origin;
     if (old == offset) return;
+    willChangeValueForKey("contentOffset");
     b.origin = offset;
     setBounds(b);
     setNeedsLayout();
     contentOffsetDidChange(old);
+    didChangeValueForKey("contentOffset");
     notifyDidScroll();
 }
 

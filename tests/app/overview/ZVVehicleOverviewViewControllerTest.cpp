@@ -11,6 +11,7 @@
 #include "app/pricing/ZVIncentiveGroups.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVSubmodelViewController.h"
+#include "app/selection/ZVVehicleContentController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZVAssembly_iPhone.h"
@@ -20,6 +21,7 @@
 #include "app/vehicles/ZVMakeModelYearRepository.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "backend/testing/FixtureServer.h"
+#include "kits/injection/Assembly.h"
 #include "os/device/LocationHub.h"
 #include "os/gfx/Image.h"
 #include "os/testing/TestEnvironment.h"
@@ -248,6 +250,47 @@ TEST_F(ZVVehicleOverviewTest, AChosenStyleRepricesAndShowsItsRow) {
     EXPECT_EQ(overview->inventoryTableView->numberOfRowsInSection(0), 1);
     EXPECT_TRUE(overview->priceLoadingView->isHidden());
     EXPECT_EQ(overview->trimNameButton->titleForState(os::ControlStateNormal).value_or("").find("  >") != std::string::npos, true);
+}
+
+// What the pricing screen is handed by the build-with-options tile.
+class PricingStandIn : public os::ViewController, public ZVVehicleContentController {
+public:
+    os::Ref<ZVVehicle> current;
+    std::vector<os::Ref<ZVVehicle>> vehicles;
+    void setCurrentVehicle(const os::Ref<ZVVehicle>& v) override { current = v; }
+    void setVehicles(std::vector<os::Ref<ZVVehicle>> all) override { vehicles = std::move(all); }
+};
+
+class PricingStandInAssembly : public os::kit::Assembly {
+public:
+    void defineComponents() override {
+        define<os::ViewController>("pricingController", [](os::kit::ComponentFactory&) { return os::make<PricingStandIn>(); });
+    }
+};
+
+TEST_F(ZVVehicleOverviewTest, BuildWithOptionsHandsTheVehicleAndTheRecentsToThePricingScreen) {
+    setZip("62701");
+    ZCComponentFactory::createWithAssemblies({os::make<ZVAssembly_iPhone>(), os::make<PricingStandInAssembly>()})->makeDefault();
+    auto used = loadedVehicle(1);
+    auto fresh = loadedVehicle(0, "Brenholt", "Harbor");
+    ASSERT_TRUE(used);
+    ASSERT_TRUE(fresh);
+    auto recents = ZVVehicleRepository::sharedInstance();
+    for (const auto& v : {used, fresh}) recents->addVehicleToRecentsWithCallback(v, [](os::Ref<ZVVehicle>) {});
+    settle();
+    ASSERT_EQ(recents->recentVehicles().size(), 2u);
+    struct Case { os::Ref<ZVVehicle> vehicle; const char* title; };
+    for (const auto& c : {Case{fresh, "Build with Options"}, Case{used, "Pricing & Appraisal"}}) {
+        auto overview = showOverview(c.vehicle);
+        std::static_pointer_cast<os::Control>(overview->buildWithOptionsView)->sendActionsForControlEvents(os::ControlEventTouchUpInside);
+        driver.finishTransitions();
+        auto pricing = std::dynamic_pointer_cast<PricingStandIn>(nav->topViewController());
+        ASSERT_TRUE(pricing) << c.title;
+        EXPECT_EQ(nav->viewControllers().size(), 2u);
+        EXPECT_EQ(pricing->title(), c.title);
+        EXPECT_EQ(pricing->current, c.vehicle);
+        EXPECT_EQ(pricing->vehicles, recents->recentVehicles());
+    }
 }
 
 TEST_F(ZVVehicleOverviewTest, TheZipFieldFiltersAndAShortZipAsksAgain) {

@@ -115,6 +115,21 @@ TEST_F(ScrollFixture, AnimatedOffsetAndScrollRectToVisible) {
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 20}));
 }
 
+// Observers of "contentOffset": the initial call, then one per change, programmatic or dragged.
+TEST_F(ScrollFixture, ContentOffsetIsObservable) {
+    std::vector<double> seen;
+    scroll->addObserver(this, "contentOffset", {.initial = true},
+                        [&](const std::string&, os::Object&) { seen.push_back(scroll->contentOffset().y); });
+    scroll->setContentOffset({0, 40});
+    scroll->setContentOffset({0, 40});  // no change, no call
+    scroll->beginDragging();
+    scroll->dragBy({0, -60});
+    scroll->endDragging({0, 0});
+    scroll->removeObserver(this);
+    scroll->setContentOffset({0, 0});
+    EXPECT_EQ(seen, (std::vector<double>{0, 40, 100}));
+}
+
 TEST_F(ScrollFixture, InsetsWidenTheRestingRangeAndScrollToTopUsesThem) {
     scroll->setContentInset({64, 0, 44, 0});
     EXPECT_EQ(scroll->minimumContentOffset(), (Point{0, -64}));
