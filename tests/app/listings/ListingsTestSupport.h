@@ -25,38 +25,13 @@
 #include "os/testing/UIDriver.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Window.h"
+#include "tests/app/TrackingLog.h"
 
 namespace listingstest {
 
-// "<page>:<type>" with ":key=value" for each extra parameter (in key order) and ":tid=<tid>".
-class TrackingLog : public ZCTrackingBackend {
-public:
-    void trackEvent(const os::Ref<ZCTrackingEvent>& event) override {
-        std::string line = event->pageName().text() + ":" + event->eventType().text();
-        if (event->extraParams())
-            for (const auto& [k, v] : *event->extraParams()) line += ":" + k + "=" + (v.text() ? *v.text() : std::string("?"));
-        if (event->tid()) line += ":tid=" + event->tid()->uniqueId().value_or("");
-        std::lock_guard lock(mutex_);
-        lines_.push_back(line);
-    }
-    std::vector<std::string> lines() {
-        os::testing::waitForIdle();
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    void clear() {
-        os::testing::waitForIdle();
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
 
-private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
-
-inline std::shared_ptr<TrackingLog>& trackingLog() {
-    static std::shared_ptr<TrackingLog> log;
+inline std::shared_ptr<zvtest::TrackingLog>& trackingLog() {
+    static std::shared_ptr<zvtest::TrackingLog> log;
     return log;
 }
 
@@ -72,7 +47,7 @@ protected:
         service->lazyInitialize();
         service->userLocation()->setZipCode(std::string("62701"));
         service->locationSettings()->setSearchRadius(50);
-        trackingLog() = std::make_shared<TrackingLog>();
+        trackingLog() = std::make_shared<zvtest::TrackingLog>();
         ZCTrackingService::setKitBackendProvider([] {
             ZCTrackingService::KitBackends kits;
             kits.gaTrackingService = trackingLog();

@@ -44,6 +44,7 @@
 #include "os/ui/Toolbar.h"
 #include "os/ui/ViewAnimation.h"
 #include "os/ui/Window.h"
+#include "tests/app/TrackingLog.h"
 
 namespace {
 
@@ -53,34 +54,9 @@ constexpr const char* kNewPrice = "/api/grp/grpservice/calculatenewgrp";
 constexpr const char* kUsedPrice = "/api/grp/grpservice/calculateusedgrp";
 constexpr const char* kCertifiedPrice = "/api/grp/grpservice/findcertifiedpriceforstyle";
 
-// "<page>:<type>" with ":key=value" for each extra parameter.
-class TrackingLog : public ZCTrackingBackend {
-public:
-    void trackEvent(const os::Ref<ZCTrackingEvent>& event) override {
-        std::string line = event->pageName().text() + ":" + event->eventType().text();
-        if (event->extraParams())
-            for (const auto& [k, v] : *event->extraParams()) line += ":" + k + "=" + (v.text() ? *v.text() : "?");
-        std::lock_guard lock(mutex_);
-        lines_.push_back(line);
-    }
-    std::vector<std::string> lines() {
-        os::testing::waitForIdle();
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    void clear() {
-        os::testing::waitForIdle();
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
 
-private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
-
-std::shared_ptr<TrackingLog>& trackingLog() {
-    static std::shared_ptr<TrackingLog> log;
+std::shared_ptr<zvtest::TrackingLog>& trackingLog() {
+    static std::shared_ptr<zvtest::TrackingLog> log;
     return log;
 }
 
@@ -118,7 +94,7 @@ protected:
         auto location = ZVLocationService::sharedInstance();
         location->lazyInitialize();
         location->userLocation()->setZipCode(std::string("62701"));
-        trackingLog() = std::make_shared<TrackingLog>();
+        trackingLog() = std::make_shared<zvtest::TrackingLog>(false);
         ZCTrackingService::setKitBackendProvider([] {
             ZCTrackingService::KitBackends kits;
             kits.gaTrackingService = trackingLog();

@@ -24,6 +24,7 @@
 #include "os/ui/TableViewCell.h"
 #include "os/ui/TextField.h"
 #include "os/ui/Window.h"
+#include "tests/app/TrackingLog.h"
 
 namespace {
 
@@ -33,28 +34,6 @@ void keep(const os::Ref<os::Image>& image, const std::string& name) {
     if (const char* dir = std::getenv("ZV_KEEP_SNAPSHOTS")) image->writePNG(std::string(dir) + "/" + name);
 }
 
-// "<page>:<type>" with ":key=value" for each extra parameter (in key order) and ":tid=<tid>".
-class TrackingLog : public ZCTrackingBackend {
-public:
-    void trackEvent(const os::Ref<ZCTrackingEvent>& event) override {
-        std::string line = event->pageName().text() + ":" + event->eventType().text();
-        if (event->extraParams())
-            for (const auto& [k, v] : *event->extraParams()) line += ":" + k + "=" + (v.text() ? *v.text() : std::string("?"));
-        if (event->tid()) line += ":tid=" + event->tid()->uniqueId().value_or("");
-        std::lock_guard lock(mutex_);
-        lines_.push_back(line);
-    }
-    // The lines since the last call.
-    std::vector<std::string> take() {
-        os::testing::waitForIdle();
-        std::lock_guard lock(mutex_);
-        return std::exchange(lines_, {});
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 std::vector<std::string> names(const ZHFacetList& list) {
     std::vector<std::string> out;
@@ -137,7 +116,7 @@ protected:
     }
     os::Ref<ZVFinderController_iPhone> finderOnTop() { return os::cast<ZVFinderController_iPhone>(nav->topViewController()); }
 
-    std::shared_ptr<TrackingLog> log = std::make_shared<TrackingLog>();
+    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>();
     os::testing::FixtureServer server;
     os::Ref<os::Window> window;
     os::testing::UIDriver driver{nullptr};
