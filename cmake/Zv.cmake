@@ -61,3 +61,17 @@ function(zv_allocator target)
     target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
   endif()
 endfunction()
+
+# zv_scenarios(<test name>)
+# The calling folder's scenarios/ walked in the application against a fixture back end of its
+# own, each snapshot they name checked as a PNG.
+function(zv_scenarios name)
+  if(NOT (TARGET zemvale AND TARGET zemvale-backend))
+    return()
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/app/shell/scenarios/check.sh $<TARGET_FILE:zemvale>
+                   $<TARGET_FILE:zemvale-backend> ${CMAKE_CURRENT_SOURCE_DIR}/scenarios
+                   ${CMAKE_CURRENT_BINARY_DIR}/scenario-snapshots)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
