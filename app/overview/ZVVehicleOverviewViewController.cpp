@@ -102,6 +102,17 @@ os::Ref<os::Button> tile(const os::Rect& frame) {
     return button;
 }
 
+// A tile's centred caption of up to two lines.
+os::Ref<os::Label> tileCaption(const std::string& text, const os::Rect& frame, double size) {
+    auto label = os::make<os::Label>(frame);
+    label->setText(text);
+    label->setNumberOfLines(2);
+    label->setTextAlignment(os::TextAlignment::Center);
+    label->setFont(os::Font::boldSystemFont(size));
+    label->setTextColor(os::Color::fromHex(0x555555));
+    return label;
+}
+
 struct Destination {
     const char* segue;
     const char* scene;
@@ -284,12 +295,7 @@ void ZVVehicleOverviewViewController::buildView() {
     letterGradeLabel->setTextAlignment(os::TextAlignment::Center);
     letterGradeLabel->setFont(os::Font::boldSystemFont(40));
     zemvaleReviewView->addSubview(letterGradeLabel);
-    zemvaleReviewLabel = os::make<os::Label>(os::Rect(os::Point{6, 62}, os::Size{half - 12, 40}));
-    zemvaleReviewLabel->setText("ZEMVALE REVIEW");
-    zemvaleReviewLabel->setNumberOfLines(2);
-    zemvaleReviewLabel->setTextAlignment(os::TextAlignment::Center);
-    zemvaleReviewLabel->setFont(os::Font::boldSystemFont(11));
-    zemvaleReviewLabel->setTextColor(os::Color::fromHex(0x555555));
+    zemvaleReviewLabel = tileCaption("ZEMVALE REVIEW", os::Rect(os::Point{6, 62}, os::Size{half - 12, 40}), 11);
     zemvaleReviewView->addSubview(zemvaleReviewLabel);
     add(zemvaleReviewView);
     consumerReviewsView = tile(os::Rect(os::Point{24 + half, 0}, os::Size{half, 110}));
@@ -302,33 +308,19 @@ void ZVVehicleOverviewViewController::buildView() {
     noConsumerReviewsImage->setContentMode(os::ContentMode::ScaleAspectFit);
     noConsumerReviewsImage->setHidden(true);
     consumerReviewsView->addSubview(noConsumerReviewsImage);
-    consumerReviewsLabel = os::make<os::Label>(os::Rect(os::Point{6, 62}, os::Size{half - 12, 40}));
-    consumerReviewsLabel->setText("CONSUMER REVIEWS");
-    consumerReviewsLabel->setNumberOfLines(2);
-    consumerReviewsLabel->setTextAlignment(os::TextAlignment::Center);
-    consumerReviewsLabel->setFont(os::Font::boldSystemFont(11));
-    consumerReviewsLabel->setTextColor(os::Color::fromHex(0x555555));
+    consumerReviewsLabel = tileCaption("CONSUMER REVIEWS", os::Rect(os::Point{6, 62}, os::Size{half - 12, 40}), 11);
     consumerReviewsView->addSubview(consumerReviewsLabel);
     add(consumerReviewsView);
     featuresAndSpecsView = tile(os::Rect(os::Point{12, 0}, os::Size{half, 90}));
     featuresAndSpecsView->setAccessibilityLabel("Features & Specs");
-    auto featuresLabel = os::make<os::Label>(os::Rect(os::Point{6, 25}, os::Size{half - 12, 40}));
-    featuresLabel->setText("FEATURES & SPECS");
-    featuresLabel->setNumberOfLines(2);
-    featuresLabel->setTextAlignment(os::TextAlignment::Center);
-    featuresLabel->setFont(os::Font::boldSystemFont(12));
-    featuresLabel->setTextColor(os::Color::fromHex(0x555555));
-    featuresAndSpecsView->addSubview(featuresLabel);
+    featuresAndSpecsView->addSubview(tileCaption("FEATURES & SPECS", os::Rect(os::Point{6, 25}, os::Size{half - 12, 40}), 12));
     add(featuresAndSpecsView);
     buildWithOptionsView = tile(os::Rect(os::Point{24 + half, 0}, os::Size{half, 90}));
     buildWithOptionsImage = os::make<os::ImageView>(os::Rect(os::Point{half / 2 - 20, 10}, os::Size{40, 34}));
     buildWithOptionsImage->setContentMode(os::ContentMode::ScaleAspectFit);
     buildWithOptionsView->addSubview(buildWithOptionsImage);
-    buildWithOptionsLabel = os::make<os::Label>(os::Rect(os::Point{6, 48}, os::Size{half - 12, 34}));
-    buildWithOptionsLabel->setNumberOfLines(2);
-    buildWithOptionsLabel->setTextAlignment(os::TextAlignment::Center);
-    buildWithOptionsLabel->setFont(os::Font::boldSystemFont(12));
-    buildWithOptionsLabel->setTextColor(os::Color::fromHex(0x555555));
+    // Its text follows the vehicle.
+    buildWithOptionsLabel = tileCaption("", os::Rect(os::Point{6, 48}, os::Size{half - 12, 34}), 12);
     buildWithOptionsView->addSubview(buildWithOptionsLabel);
     add(buildWithOptionsView);
 
