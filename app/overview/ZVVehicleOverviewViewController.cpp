@@ -579,16 +579,23 @@ void ZVVehicleOverviewViewController::fadeOutPriceLoadingView() {
 }
 
 void ZVVehicleOverviewViewController::styleChanged() {
-    inventoryTableView->reloadData();
-    inventoryTableViewHeightConstraint->setConstant(getTableViewHeight());
-    auto table = inventoryTableView;
+    reloadInventoryTable();
+    syncStyleAndPrices();
+    trackSelection();
+}
+
+void ZVVehicleOverviewViewController::animateTableResize(const os::Ref<os::TableView>& table) {
     auto me = self();
     os::ViewAnimation::animateWithDuration(0.5, [table, me] {
         table->layoutIfNeeded();
         me->layoutPage();
     });
-    syncStyleAndPrices();
-    trackSelection();
+}
+
+void ZVVehicleOverviewViewController::reloadInventoryTable() {
+    inventoryTableView->reloadData();
+    inventoryTableViewHeightConstraint->setConstant(getTableViewHeight());
+    animateTableResize(inventoryTableView);
 }
 
 void ZVVehicleOverviewViewController::loadInventoryCounts() {
@@ -624,14 +631,7 @@ void ZVVehicleOverviewViewController::inventoryCountsArrived(long run, bool succ
     }
     inventoryCountLabel->setText(std::to_string(total) + " vehicles within " +
                                  std::to_string(ZVLocationSettings::sharedInstance()->searchRadius()) + " mi of " + cityOrZip());
-    inventoryTableView->reloadData();
-    inventoryTableViewHeightConstraint->setConstant(getTableViewHeight());
-    auto table = inventoryTableView;
-    auto me = self();
-    os::ViewAnimation::animateWithDuration(0.5, [table, me] {
-        table->layoutIfNeeded();
-        me->layoutPage();
-    });
+    reloadInventoryTable();
 }
 
 void ZVVehicleOverviewViewController::loadNearestDealers() {
@@ -651,12 +651,7 @@ void ZVVehicleOverviewViewController::dealersArrived(long run, os::Ref<ZVDealerL
     if (list->totalCount() == 0) dealerNameLabel->setText("NO " + upper(vehicle_->make().value_or("")) + " DEALERS NEARBY");
     dealerTableView->reloadData();
     dealerTableViewHeightConstraint->setConstant(static_cast<double>(list->dealers().size()) * ZVOverviewDealerTableViewCell::kHeight);
-    auto table = dealerTableView;
-    auto me = self();
-    os::ViewAnimation::animateWithDuration(0.5, [table, me] {
-        table->layoutIfNeeded();
-        me->layoutPage();
-    });
+    animateTableResize(dealerTableView);
 }
 
 void ZVVehicleOverviewViewController::fillConsumerStars() {
