@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
@@ -111,6 +112,18 @@ os::Ref<os::Label> tileCaption(const std::string& text, const os::Rect& frame, d
     label->setFont(os::Font::boldSystemFont(size));
     label->setTextColor(os::Color::fromHex(0x555555));
     return label;
+}
+
+using RunHandler = void (ZVVehicleOverviewViewController::*)(long);
+
+// A reply that runs `handler` with its run on the main queue, as long as the screen lives.
+std::function<void()> onMainForRun(std::weak_ptr<ZVVehicleOverviewViewController> weak, long run, RunHandler handler) {
+    return [weak, run, handler] {
+        if (!weak.lock()) return;
+        os::DispatchQueue::main()->async([weak, run, handler] {
+            if (auto s = weak.lock()) (s.get()->*handler)(run);
+        });
+    };
 }
 
 struct Destination {
@@ -494,28 +507,19 @@ void ZVVehicleOverviewViewController::syncStyleAndPrices() {
     }
     priceLoadingView->setHidden(false);
     priceLoadingView->setAlpha(1);
-    std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    auto onMain = [weak, run](void (ZVVehicleOverviewViewController::*handler)(long)) {
-        return [weak, run, handler] {
-            if (!weak.lock()) return;
-            os::DispatchQueue::main()->async([weak, run, handler] {
-                if (auto s = weak.lock()) (s.get()->*handler)(run);
-            });
-        };
-    };
     if (vehicle_->publicationState() != 0) {
         msrpPricingView->setHidden(true);
         usedPricingView->setHidden(false);
         if (current)
             ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(
-                current, onMain(&ZVVehicleOverviewViewController::usedPriceReply), self());
+                current, onMainForRun(self(), run, &ZVVehicleOverviewViewController::usedPriceReply), self());
     } else {
         msrpPricingView->setHidden(true);
         usedPricingView->setHidden(true);
         // A fresh repository for each request.
         if (current)
             ZVPricingRepository2::newInstance()->loadEstimatedDealAnchorPriceFromStyleCallback(
-                current, onMain(&ZVVehicleOverviewViewController::estimateReply));
+                current, onMainForRun(self(), run, &ZVVehicleOverviewViewController::estimateReply));
     }
     if (!current) {
         // Nothing to price: every price reads "N/A" and the cover goes.
@@ -556,13 +560,8 @@ void ZVVehicleOverviewViewController::estimateReply(long run) {
     msrpPricingView->setHidden(false);
     msrpLabel->setText(style && style->msrp() >= 1 ? priceText(static_cast<double>(style->msrp())) : "N/A");
     if (!style) return;
-    std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(style, [weak, run] {
-        if (!weak.lock()) return;
-        os::DispatchQueue::main()->async([weak, run] {
-            if (auto s = weak.lock()) s->grpFallbackReply(run);
-        });
-    }, self());
+    ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(
+        style, onMainForRun(self(), run, &ZVVehicleOverviewViewController::grpFallbackReply), self());
 }
 
 void ZVVehicleOverviewViewController::grpFallbackReply(long run) {
