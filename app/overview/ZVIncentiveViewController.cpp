@@ -22,18 +22,13 @@ void ZVIncentiveViewController::registerScene() {
 }
 
 void ZVIncentiveViewController::buildView() {
-    auto bounds = os::Device::currentDevice()->screenBounds();
-    double W = bounds.size.width, H = bounds.size.height - 64;
-    auto root = makeRootView(os::Rect(os::Point{0, 0}, os::Size{W, H}));
-    root->setBackgroundColor(os::Color::white());
-    auto header = ZVOverviewHeader::make(W);
-    vehicleImage = header.vehicleImage;
-    modelNameLabel = header.modelNameLabel;
-    styleNameLabel = header.styleNameLabel;
-    root->addSubview(header.view);
-    double top = header.view->frame().size.height;
-    tableView = os::make<os::TableView>(os::Rect(os::Point{0, top}, os::Size{W, H - top}));
-    tableView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    auto screen = ZVOverviewHeader::makeScreen(*this);
+    auto root = screen.root;
+    double W = screen.width, top = screen.top;
+    vehicleImage = screen.header.vehicleImage;
+    modelNameLabel = screen.header.modelNameLabel;
+    styleNameLabel = screen.header.styleNameLabel;
+    tableView = screen.tableView;
     tableView->registerPrototypeCell(ZVIncentiveTableViewCell::kReuseIdentifier, [W] { return ZVIncentiveTableViewCell::prototype(W); });
     tableView->setTableFooterView(os::make<os::View>(os::Rect(os::Point{0, 0}, os::Size{W, 1})));
     root->addSubview(tableView);
@@ -45,13 +40,8 @@ void ZVIncentiveViewController::buildView() {
     noContentLabel->setTextColor(os::Color::fromHex(0x777777));
     noContentLabel->setHidden(true);
     root->addSubview(noContentLabel);
-    activityIndicator = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    activityIndicator->setCenter(os::Point{W / 2, top + 40});
-    root->addSubview(activityIndicator);
-    adView = os::make<os::View>(os::Rect(os::Point{0, H - 50}, os::Size{W, 50}));
-    adView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    adView->setBackgroundColor(os::Color::fromHex(0xF2F2F2));
-    root->addSubview(adView);
+    activityIndicator = ZVOverviewHeader::addSpinner(screen);
+    adView = ZVOverviewHeader::addAdStrip(screen);
     auto me = std::static_pointer_cast<ZVIncentiveViewController>(shared_from_this());
     tableView->setDataSource(me);
     tableView->setDelegate(me);
@@ -198,10 +188,5 @@ void ZVIncentiveViewController::scrollViewWillBeginDragging(os::ScrollView&) {
 }
 
 void ZVIncentiveViewController::tableViewWillDisplayHeaderViewForSection(os::TableView&, os::View& view, long) {
-    if (auto* header = dynamic_cast<os::TableViewHeaderFooterView*>(&view)) {
-        header->textLabel()->setFont(os::Font::boldSystemFont(13));
-        header->textLabel()->setTextColor(os::Color::fromHex(0x333333));
-        header->setNeedsLayout();
-        header->layoutIfNeeded();
-    }
+    ZVOverviewHeader::styleSectionHeader(view);
 }

@@ -36,3 +36,42 @@ void ZVOverviewHeader::fill(const os::Ref<ZVVehicle>& vehicle, const os::Ref<os:
     auto path = vehicle && vehicle->photo() ? vehicle->photo()->mediumPath() : std::nullopt;
     ZCImageRepository::sharedInstance()->showImageInView(path, image, key);
 }
+
+ZVOverviewHeader::Screen ZVOverviewHeader::makeScreen(os::ViewController& controller) {
+    Screen s;
+    auto bounds = os::Device::currentDevice()->screenBounds();
+    s.width = bounds.size.width;
+    s.height = bounds.size.height - 64;
+    s.root = controller.makeRootView(os::Rect(os::Point{0, 0}, os::Size{s.width, s.height}));
+    s.root->setBackgroundColor(os::Color::white());
+    s.header = make(s.width);
+    s.root->addSubview(s.header.view);
+    s.top = s.header.view->frame().size.height;
+    s.tableView = os::make<os::TableView>(os::Rect(os::Point{0, s.top}, os::Size{s.width, s.height - s.top}));
+    s.tableView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    return s;
+}
+
+os::Ref<os::ActivityIndicatorView> ZVOverviewHeader::addSpinner(const Screen& screen) {
+    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter(os::Point{screen.width / 2, screen.top + 40});
+    screen.root->addSubview(spinner);
+    return spinner;
+}
+
+os::Ref<os::View> ZVOverviewHeader::addAdStrip(const Screen& screen) {
+    auto ad = os::make<os::View>(os::Rect(os::Point{0, screen.height - 50}, os::Size{screen.width, 50}));
+    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
+    ad->setBackgroundColor(os::Color::fromHex(0xF2F2F2));
+    screen.root->addSubview(ad);
+    return ad;
+}
+
+void ZVOverviewHeader::styleSectionHeader(os::View& view) {
+    if (auto* header = dynamic_cast<os::TableViewHeaderFooterView*>(&view)) {
+        header->textLabel()->setFont(os::Font::boldSystemFont(13));
+        header->textLabel()->setTextColor(os::Color::fromHex(0x333333));
+        header->setNeedsLayout();
+        header->layoutIfNeeded();
+    }
+}

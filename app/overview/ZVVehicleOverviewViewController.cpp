@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
@@ -100,6 +101,29 @@ os::Ref<os::Button> tile(const os::Rect& frame) {
     button->setFrame(frame);
     button->setBackgroundColor(os::Color::fromHex(0xF4F4F4));
     return button;
+}
+
+// A tile's centred caption of up to two lines.
+os::Ref<os::Label> tileCaption(const std::string& text, const os::Rect& frame, double size) {
+    auto label = os::make<os::Label>(frame);
+    label->setText(text);
+    label->setNumberOfLines(2);
+    label->setTextAlignment(os::TextAlignment::Center);
+    label->setFont(os::Font::boldSystemFont(size));
+    label->setTextColor(os::Color::fromHex(0x555555));
+    return label;
+}
+
+using RunHandler = void (ZVVehicleOverviewViewController::*)(long);
+
+// A reply that runs `handler` with its run on the main queue, as long as the screen lives.
+std::function<void()> onMainForRun(std::weak_ptr<ZVVehicleOverviewViewController> weak, long run, RunHandler handler) {
+    return [weak, run, handler] {
+        if (!weak.lock()) return;
+        os::DispatchQueue::main()->async([weak, run, handler] {
+            if (auto s = weak.lock()) (s.get()->*handler)(run);
+        });
+    };
 }
 
 struct Destination {
@@ -284,12 +308,7 @@ void ZVVehicleOverviewViewController::buildView() {
     letterGradeLabel->setTextAlignment(os::TextAlignment::Center);
     letterGradeLabel->setFont(os::Font::boldSystemFont(40));
     zemvaleReviewView->addSubview(letterGradeLabel);
-    zemvaleReviewLabel = os::make<os::Label>(os::Rect(os::Point{6, 62}, os::Size{half - 12, 40}));
-    zemvaleReviewLabel->setText("ZEMVALE REVIEW");
-    zemvaleReviewLabel->setNumberOfLines(2);
-    zemvaleReviewLabel->setTextAlignment(os::TextAlignment::Center);
-    zemvaleReviewLabel->setFont(os::Font::boldSystemFont(11));
-    zemvaleReviewLabel->setTextColor(os::Color::fromHex(0x555555));
+    zemvaleReviewLabel = tileCaption("ZEMVALE REVIEW", os::Rect(os::Point{6, 62}, os::Size{half - 12, 40}), 11);
     zemvaleReviewView->addSubview(zemvaleReviewLabel);
     add(zemvaleReviewView);
     consumerReviewsView = tile(os::Rect(os::Point{24 + half, 0}, os::Size{half, 110}));
@@ -302,33 +321,19 @@ void ZVVehicleOverviewViewController::buildView() {
     noConsumerReviewsImage->setContentMode(os::ContentMode::ScaleAspectFit);
     noConsumerReviewsImage->setHidden(true);
     consumerReviewsView->addSubview(noConsumerReviewsImage);
-    consumerReviewsLabel = os::make<os::Label>(os::Rect(os::Point{6, 62}, os::Size{half - 12, 40}));
-    consumerReviewsLabel->setText("CONSUMER REVIEWS");
-    consumerReviewsLabel->setNumberOfLines(2);
-    consumerReviewsLabel->setTextAlignment(os::TextAlignment::Center);
-    consumerReviewsLabel->setFont(os::Font::boldSystemFont(11));
-    consumerReviewsLabel->setTextColor(os::Color::fromHex(0x555555));
+    consumerReviewsLabel = tileCaption("CONSUMER REVIEWS", os::Rect(os::Point{6, 62}, os::Size{half - 12, 40}), 11);
     consumerReviewsView->addSubview(consumerReviewsLabel);
     add(consumerReviewsView);
     featuresAndSpecsView = tile(os::Rect(os::Point{12, 0}, os::Size{half, 90}));
     featuresAndSpecsView->setAccessibilityLabel("Features & Specs");
-    auto featuresLabel = os::make<os::Label>(os::Rect(os::Point{6, 25}, os::Size{half - 12, 40}));
-    featuresLabel->setText("FEATURES & SPECS");
-    featuresLabel->setNumberOfLines(2);
-    featuresLabel->setTextAlignment(os::TextAlignment::Center);
-    featuresLabel->setFont(os::Font::boldSystemFont(12));
-    featuresLabel->setTextColor(os::Color::fromHex(0x555555));
-    featuresAndSpecsView->addSubview(featuresLabel);
+    featuresAndSpecsView->addSubview(tileCaption("FEATURES & SPECS", os::Rect(os::Point{6, 25}, os::Size{half - 12, 40}), 12));
     add(featuresAndSpecsView);
     buildWithOptionsView = tile(os::Rect(os::Point{24 + half, 0}, os::Size{half, 90}));
     buildWithOptionsImage = os::make<os::ImageView>(os::Rect(os::Point{half / 2 - 20, 10}, os::Size{40, 34}));
     buildWithOptionsImage->setContentMode(os::ContentMode::ScaleAspectFit);
     buildWithOptionsView->addSubview(buildWithOptionsImage);
-    buildWithOptionsLabel = os::make<os::Label>(os::Rect(os::Point{6, 48}, os::Size{half - 12, 34}));
-    buildWithOptionsLabel->setNumberOfLines(2);
-    buildWithOptionsLabel->setTextAlignment(os::TextAlignment::Center);
-    buildWithOptionsLabel->setFont(os::Font::boldSystemFont(12));
-    buildWithOptionsLabel->setTextColor(os::Color::fromHex(0x555555));
+    // Its text follows the vehicle.
+    buildWithOptionsLabel = tileCaption("", os::Rect(os::Point{6, 48}, os::Size{half - 12, 34}), 12);
     buildWithOptionsView->addSubview(buildWithOptionsLabel);
     add(buildWithOptionsView);
 
@@ -502,28 +507,19 @@ void ZVVehicleOverviewViewController::syncStyleAndPrices() {
     }
     priceLoadingView->setHidden(false);
     priceLoadingView->setAlpha(1);
-    std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    auto onMain = [weak, run](void (ZVVehicleOverviewViewController::*handler)(long)) {
-        return [weak, run, handler] {
-            if (!weak.lock()) return;
-            os::DispatchQueue::main()->async([weak, run, handler] {
-                if (auto s = weak.lock()) (s.get()->*handler)(run);
-            });
-        };
-    };
     if (vehicle_->publicationState() != 0) {
         msrpPricingView->setHidden(true);
         usedPricingView->setHidden(false);
         if (current)
             ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(
-                current, onMain(&ZVVehicleOverviewViewController::usedPriceReply), self());
+                current, onMainForRun(self(), run, &ZVVehicleOverviewViewController::usedPriceReply), self());
     } else {
         msrpPricingView->setHidden(true);
         usedPricingView->setHidden(true);
         // A fresh repository for each request.
         if (current)
             ZVPricingRepository2::newInstance()->loadEstimatedDealAnchorPriceFromStyleCallback(
-                current, onMain(&ZVVehicleOverviewViewController::estimateReply));
+                current, onMainForRun(self(), run, &ZVVehicleOverviewViewController::estimateReply));
     }
     if (!current) {
         // Nothing to price: every price reads "N/A" and the cover goes.
@@ -564,13 +560,8 @@ void ZVVehicleOverviewViewController::estimateReply(long run) {
     msrpPricingView->setHidden(false);
     msrpLabel->setText(style && style->msrp() >= 1 ? priceText(static_cast<double>(style->msrp())) : "N/A");
     if (!style) return;
-    std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(style, [weak, run] {
-        if (!weak.lock()) return;
-        os::DispatchQueue::main()->async([weak, run] {
-            if (auto s = weak.lock()) s->grpFallbackReply(run);
-        });
-    }, self());
+    ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(
+        style, onMainForRun(self(), run, &ZVVehicleOverviewViewController::grpFallbackReply), self());
 }
 
 void ZVVehicleOverviewViewController::grpFallbackReply(long run) {
@@ -587,16 +578,23 @@ void ZVVehicleOverviewViewController::fadeOutPriceLoadingView() {
 }
 
 void ZVVehicleOverviewViewController::styleChanged() {
-    inventoryTableView->reloadData();
-    inventoryTableViewHeightConstraint->setConstant(getTableViewHeight());
-    auto table = inventoryTableView;
+    reloadInventoryTable();
+    syncStyleAndPrices();
+    trackSelection();
+}
+
+void ZVVehicleOverviewViewController::animateTableResize(const os::Ref<os::TableView>& table) {
     auto me = self();
     os::ViewAnimation::animateWithDuration(0.5, [table, me] {
         table->layoutIfNeeded();
         me->layoutPage();
     });
-    syncStyleAndPrices();
-    trackSelection();
+}
+
+void ZVVehicleOverviewViewController::reloadInventoryTable() {
+    inventoryTableView->reloadData();
+    inventoryTableViewHeightConstraint->setConstant(getTableViewHeight());
+    animateTableResize(inventoryTableView);
 }
 
 void ZVVehicleOverviewViewController::loadInventoryCounts() {
@@ -632,14 +630,7 @@ void ZVVehicleOverviewViewController::inventoryCountsArrived(long run, bool succ
     }
     inventoryCountLabel->setText(std::to_string(total) + " vehicles within " +
                                  std::to_string(ZVLocationSettings::sharedInstance()->searchRadius()) + " mi of " + cityOrZip());
-    inventoryTableView->reloadData();
-    inventoryTableViewHeightConstraint->setConstant(getTableViewHeight());
-    auto table = inventoryTableView;
-    auto me = self();
-    os::ViewAnimation::animateWithDuration(0.5, [table, me] {
-        table->layoutIfNeeded();
-        me->layoutPage();
-    });
+    reloadInventoryTable();
 }
 
 void ZVVehicleOverviewViewController::loadNearestDealers() {
@@ -659,12 +650,7 @@ void ZVVehicleOverviewViewController::dealersArrived(long run, os::Ref<ZVDealerL
     if (list->totalCount() == 0) dealerNameLabel->setText("NO " + upper(vehicle_->make().value_or("")) + " DEALERS NEARBY");
     dealerTableView->reloadData();
     dealerTableViewHeightConstraint->setConstant(static_cast<double>(list->dealers().size()) * ZVOverviewDealerTableViewCell::kHeight);
-    auto table = dealerTableView;
-    auto me = self();
-    os::ViewAnimation::animateWithDuration(0.5, [table, me] {
-        table->layoutIfNeeded();
-        me->layoutPage();
-    });
+    animateTableResize(dealerTableView);
 }
 
 void ZVVehicleOverviewViewController::fillConsumerStars() {

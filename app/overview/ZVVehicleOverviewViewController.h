@@ -135,6 +135,10 @@ private:
     void estimateReply(long run);
     void grpFallbackReply(long run);
     void fadeOutPriceLoadingView();
+    // The table's new height and the page below it, animated.
+    void animateTableResize(const os::Ref<os::TableView>& table);
+    // The inventory rows again, the table sized to them.
+    void reloadInventoryTable();
     std::string cityOrZip() const;
     std::shared_ptr<ZVVehicleOverviewViewController> self() {
         return std::static_pointer_cast<ZVVehicleOverviewViewController>(shared_from_this());

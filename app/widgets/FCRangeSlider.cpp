@@ -21,19 +21,12 @@ void FCRangeSlider::olderInit() {
 }
 
 void FCRangeSlider::drawMarkerLabels() {
-    for (const auto& label : markerLabels_) label->removeFromSuperview();
-    markerLabels_.clear();
+    clearMarkerLabels();
     if (markerIncrement_ == 0 || isDegenerate()) return;
     double step = calcStepSize();
     os::Rect track = outRangeTrackView_->frame();
     bool horizontal = isOrientationHorizontal();
-    float top = maximumValue();
-    for (unsigned k = 0; k < numberOfMarker_ + 1; ++k) {
-        float v = minimumValue() + static_cast<float>(k) * increment_;
-        if (v > top) break;
-        if (k % markerIncrement_ != 0) continue;
-        std::string text = markerText(v);
-        os::Size size = calcMarkerLabelSize(text);
+    forEachMarkerLabel([&](unsigned k, const std::string& text, os::Size size) {
         double x, y;
         if (horizontal) {
             x = doWriteMarkerOnTrack_ ? track.origin.x + std::rint((step - size.width) / 2) + k * step
@@ -44,14 +37,9 @@ void FCRangeSlider::drawMarkerLabels() {
                                       : track.origin.y - std::rint(size.height / 2) + k * step;
             x = doWriteMarkerOnTrack_ ? track.origin.x + std::rint((track.size.width - size.width) / 2) : 0;
         }
-        auto label = os::make<os::Label>(os::Rect(x, y, size.width, size.height));
-        label->setText(text);
-        if (textColor_) label->setTextColor(*textColor_);
-        label->setFont(markerFont_);
+        auto label = makeMarkerLabel(text, os::Rect(x, y, size.width, size.height));
         label->setTextAlignment(os::TextAlignment::Center);
-        label->setBackgroundColor(os::Color::clear());
-        label->setUserInteractionEnabled(false);
         addSubview(label);
         markerLabels_.push_back(label);
-    }
+    });
 }

@@ -1,24 +1,11 @@
 #pragma once
 // A picker label whose text colour shows whether it is selected.
-#include <optional>
-
 #include "app/widgets/ZCHorizontalPickerElementState.h"
-#include "os/ui/Label.h"
+#include "app/widgets/ZCHorizontalPickerStateLabel.h"
 
-class ZCHorizontalPickerElementLabel : public os::Label, public ZCHorizontalPickerElementState {
+class ZCHorizontalPickerElementLabel : public ZCHorizontalPickerStateLabel, public ZCHorizontalPickerElementState {
 public:
-    using os::Label::Label;
+    using ZCHorizontalPickerStateLabel::ZCHorizontalPickerStateLabel;
 
-    bool isSelected() const { return selected_; }
-    void setSelectedElement(bool selected) override;
-    std::optional<os::Color> selectedStateColor() const { return selectedStateColor_; }
-    void setSelectedStateColor(std::optional<os::Color> c) { selectedStateColor_ = c; }
-    os::Color normalStateColor() const { return normalStateColor_; }
-    // A different colour shows at once.
-    void setNormalStateColor(const os::Color& c);
-
-private:
-    bool selected_ = false;
-    std::optional<os::Color> selectedStateColor_;
-    os::Color normalStateColor_ = os::Color::black();
+    void setSelectedElement(bool selected) override { applySelected(selected); }
 };

@@ -352,6 +352,15 @@ os::Ref<os::View> ZCHorizontalPickerView::taggedView(long tag) const {
     return nullptr;
 }
 
+void ZCHorizontalPickerView::styleTitleLabel(ZCHorizontalPickerStateLabel& label, const std::string& title) const {
+    label.setTextAlignment(os::TextAlignment::Center);
+    label.setBackgroundColor(backgroundColor());
+    label.setText(title);
+    label.setFont(elementFont_);
+    label.setNormalStateColor(textColor_);
+    label.setSelectedStateColor(selectedTextColor_);
+}
+
 // ---- Layout ----
 
 void ZCHorizontalPickerView::layoutSubviews() {
@@ -380,12 +389,7 @@ void ZCHorizontalPickerView::layoutSubviews() {
                 if (!header) {
                     if (auto title = source->horizontalPickerViewTitleForHeaderInSection(*this, sec)) {
                         auto label = os::make<ZCHorizontalPickerSectionHeaderLabel>(frameForHeaderInSection(sec));
-                        label->setTextAlignment(os::TextAlignment::Center);
-                        label->setBackgroundColor(backgroundColor());
-                        label->setText(*title);
-                        label->setFont(elementFont_);
-                        label->setNormalStateColor(textColor_);
-                        label->setSelectedStateColor(selectedTextColor_);
+                        styleTitleLabel(*label, *title);
                         header = label;
                     }
                 }
@@ -420,12 +424,7 @@ void ZCHorizontalPickerView::layoutSubviews() {
                     }
                 } else if (auto title = source->horizontalPickerViewTitleForElementAtIndexPath(*this, p)) {
                     auto label = os::make<ZCHorizontalPickerElementLabel>(frameForElementAtIndexPath(p));
-                    label->setTextAlignment(os::TextAlignment::Center);
-                    label->setBackgroundColor(backgroundColor());
-                    label->setText(*title);
-                    label->setFont(elementFont_);
-                    label->setNormalStateColor(textColor_);
-                    label->setSelectedStateColor(selectedTextColor_);
+                    styleTitleLabel(*label, *title);
                     element = label;
                 }
                 if (!element) continue;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/widgets/ZCHorizontalPickerViewDataSource.h"
@@ -13,6 +14,8 @@
 #include "os/gfx/Font.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/ScrollViewDelegate.h"
+
+class ZCHorizontalPickerStateLabel;
 
 class ZCHorizontalPickerView : public os::View, public os::ScrollViewDelegate {
 public:
@@ -87,6 +90,8 @@ public:
 private:
     bool validPath(const os::IndexPath& path) const;
     os::Ref<os::View> taggedView(long tag) const;
+    // A title label made by the picker: centred, on the picker's background, in its font and colours.
+    void styleTitleLabel(ZCHorizontalPickerStateLabel& label, const std::string& title) const;
     void applySelectedState();
     void placeIndicator();
     void setUpScrollView();

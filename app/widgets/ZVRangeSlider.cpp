@@ -436,19 +436,39 @@ void ZVRangeSlider::drawMarkerOnSlider() {
         makeMarkerTile(step * markerIncrement_, markerImage_->size().height, step, false));
 }
 
-void ZVRangeSlider::drawMarkerLabels() {
+void ZVRangeSlider::clearMarkerLabels() {
     for (const auto& label : markerLabels_) label->removeFromSuperview();
     markerLabels_.clear();
-    if (markerIncrement_ == 0 || isDegenerate()) return;
-    double f = calcStepSizeFloat();
-    os::Rect track = outRangeTrackView_->frame();
+}
+
+void ZVRangeSlider::forEachMarkerLabel(
+    const std::function<void(unsigned k, const std::string& text, os::Size size)>& visit) const {
     float top = maximumValue();
     for (unsigned k = 0; k < numberOfMarker_ + 1; ++k) {
         float v = minimumValue() + static_cast<float>(k) * increment_;
         if (v > top) break;
         if (k % markerIncrement_ != 0) continue;
         std::string text = markerText(v);
-        os::Size size = calcMarkerLabelSize(text);
+        visit(k, text, calcMarkerLabelSize(text));
+    }
+}
+
+os::Ref<os::Label> ZVRangeSlider::makeMarkerLabel(const std::string& text, const os::Rect& frame) const {
+    auto label = os::make<os::Label>(frame);
+    label->setText(text);
+    if (textColor_) label->setTextColor(*textColor_);
+    label->setFont(markerFont_);
+    label->setBackgroundColor(os::Color::clear());
+    label->setUserInteractionEnabled(false);
+    return label;
+}
+
+void ZVRangeSlider::drawMarkerLabels() {
+    clearMarkerLabels();
+    if (markerIncrement_ == 0 || isDegenerate()) return;
+    double f = calcStepSizeFloat();
+    os::Rect track = outRangeTrackView_->frame();
+    forEachMarkerLabel([&](unsigned k, const std::string& text, os::Size size) {
         double x, y;
         if (!doWriteMarkerOnTrack_) {
             x = track.origin.x - std::rint(size.width / 2) + k * f;
@@ -457,15 +477,10 @@ void ZVRangeSlider::drawMarkerLabels() {
             x = track.origin.x + std::rint((f - size.width) / 2) + k * f;
             y = track.origin.y + std::rint((track.size.height - size.height) / 2);
         }
-        auto label = os::make<os::Label>(os::Rect(x, y, size.width, size.height));
-        label->setText(text);
-        if (textColor_) label->setTextColor(*textColor_);
-        label->setFont(markerFont_);
-        label->setBackgroundColor(os::Color::clear());
-        label->setUserInteractionEnabled(false);
+        auto label = makeMarkerLabel(text, os::Rect(x, y, size.width, size.height));
         if (showsMarkerLabels_) addSubview(label);
         markerLabels_.push_back(label);
-    }
+    });
 }
 
 // ---- Touches ----

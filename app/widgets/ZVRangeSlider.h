@@ -157,6 +157,12 @@ protected:
     void computeMarkerCounts();
     void postRangeUpdated(const char* name);
     os::Ref<os::Image> makeMarkerTile(double width, double height, double step, bool vertical) const;
+    // Takes the marker labels off the slider and forgets them.
+    void clearMarkerLabels();
+    // Every labelled marker of the uniform scale, up to the maximum: its step index, text and label size.
+    void forEachMarkerLabel(const std::function<void(unsigned k, const std::string& text, os::Size size)>& visit) const;
+    // A marker label in the marker font and text colour, clear and not touchable.
+    os::Ref<os::Label> makeMarkerLabel(const std::string& text, const os::Rect& frame) const;
     os::Ref<os::View> self();
 
     float minimumValue_ = 0;

@@ -239,8 +239,7 @@ void ZVRangeSlider_iPhone::drawMarkerOnSlider() {
 }
 
 void ZVRangeSlider_iPhone::drawMarkerLabels() {
-    for (const auto& label : markerLabels_) label->removeFromSuperview();
-    markerLabels_.clear();
+    clearMarkerLabels();
     if (markerIncrement_ == 0) return;
     os::Rect track = outRangeTrackView_->frame();
     double f = track.size.height / 80;
@@ -251,12 +250,7 @@ void ZVRangeSlider_iPhone::drawMarkerLabels() {
     if (!std::isfinite(v)) return;
     for (int k = 0; v >= 0 && k <= kMaxMarkerSteps; ++k) {
         if (static_cast<unsigned>(k) % markerIncrement_ == 0) {
-            auto label = os::make<os::Label>(os::Rect(x, y0 + 15 + k * f, size.width + 16, size.height));
-            label->setText(markerText(v));
-            if (textColor_) label->setTextColor(*textColor_);
-            label->setFont(markerFont_);
-            label->setBackgroundColor(os::Color::clear());
-            label->setUserInteractionEnabled(false);
+            auto label = makeMarkerLabel(markerText(v), os::Rect(x, y0 + 15 + k * f, size.width + 16, size.height));
             if (showsMarkerLabels_) addSubview(label);
             markerLabels_.push_back(label);
         }

@@ -1,12 +1,12 @@
-#include "app/widgets/ZCHorizontalPickerSectionHeaderView.h"
+#include "app/widgets/ZCHorizontalPickerStateView.h"
 
-void ZCHorizontalPickerSectionHeaderView::setSelectedSectionHeader(bool selected) {
+void ZCHorizontalPickerStateView::applySelected(bool selected) {
     if (selected == selected_) return;
     selected_ = selected;
     setBackgroundColorAnimated(selected ? selectedStateColor_ : normalStateColor_);
 }
 
-void ZCHorizontalPickerSectionHeaderView::setUnselectedColor(const os::Color& c) {
+void ZCHorizontalPickerStateView::setUnselectedColor(const os::Color& c) {
     if (normalStateColor_ == c) return;
     normalStateColor_ = c;
     setBackgroundColorAnimated(c);

@@ -1,6 +1,6 @@
-#include "app/widgets/ZCHorizontalPickerSectionHeaderLabel.h"
+#include "app/widgets/ZCHorizontalPickerStateLabel.h"
 
-void ZCHorizontalPickerSectionHeaderLabel::setSelectedSectionHeader(bool selected) {
+void ZCHorizontalPickerStateLabel::applySelected(bool selected) {
     if (selected == selected_) return;
     selected_ = selected;
     if (selected) {
@@ -10,7 +10,7 @@ void ZCHorizontalPickerSectionHeaderLabel::setSelectedSectionHeader(bool selecte
     }
 }
 
-void ZCHorizontalPickerSectionHeaderLabel::setNormalStateColor(const os::Color& c) {
+void ZCHorizontalPickerStateLabel::setNormalStateColor(const os::Color& c) {
     if (c == normalStateColor_) return;
     normalStateColor_ = c;
     setTextColor(c);
