@@ -2,6 +2,7 @@
 
 #include "app/shell/ZCTrackingEvent.h"
 #include "app/shell/ZCTrackingService.h"
+#include "app/shell/ZVInstaller.h"
 #include "kits/logging/Logging.h"
 #include "os/storage/Bundle.h"
 #include "os/ui/Label.h"
@@ -47,6 +48,22 @@ std::optional<std::string> textSetting(const char* key) {
 }
 
 std::string bundleVersionText() { return bundleText("CFBundleShortVersionString") + "." + bundleText("CFBundleVersion"); }
+
+ZVShellLocation::LocationSettings currentLocationSettings() {
+    auto location = zvService<ZVShellLocation>();
+    auto settings = location ? location->locationSettings() : std::nullopt;
+    return settings.value_or(ZVShellLocation::LocationSettings{});
+}
+
+ZVShellLocation::UserLocation currentUserLocation() {
+    auto location = zvService<ZVShellLocation>();
+    return location ? location->userLocation() : ZVShellLocation::UserLocation{};
+}
+
+void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) {
+    if (auto location = zvService<ZVShellLocation>()) location->validateAndSetZip(zip, std::move(callback));
+    else callback(os::Error("zipCodeValidation", 999));
+}
 
 void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type) {
     if (!cell) return;

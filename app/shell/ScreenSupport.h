@@ -1,9 +1,12 @@
 #pragma once
 // Small helpers the shell's screens share: log lines at the application's level, sending a
-// tracking event, and reading application settings and the bundle version.
+// tracking event, reading application settings and the bundle version, and the location service's
+// settings and user location.
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "app/shell/services/ZVShellLocation.h"
 #include "os/base/Value.h"
 
 class ZCTrackingName;
@@ -30,6 +33,12 @@ void setTid(const std::string& tid);
 std::optional<std::string> textSetting(const char* key);
 // "<CFBundleShortVersionString>.<CFBundleVersion>"; a missing value stands as "".
 std::string bundleVersionText();
+
+// The location service's settings and user location; the defaults without a service.
+ZVShellLocation::LocationSettings currentLocationSettings();
+ZVShellLocation::UserLocation currentUserLocation();
+// Validates and stores a ZIP through the location service; without a service the ZIP is refused.
+void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback);
 
 // Sets the cell's accessory type and a drawn view for it (check mark, disclosure chevron).
 void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type);

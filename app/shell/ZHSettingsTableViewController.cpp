@@ -41,17 +41,6 @@ constexpr Page kPages[] = {{"AboutUs", "About Us", "index.app"},
                            {"Trademark", "Trademark Notice", "trademark.app"},
                            {"Copyright", "Copyright Notice", "copyright.app"}};
 
-ZVShellLocation::LocationSettings currentSettings() {
-    auto location = zvService<ZVShellLocation>();
-    auto settings = location ? location->locationSettings() : std::nullopt;
-    return settings.value_or(ZVShellLocation::LocationSettings{});
-}
-
-ZVShellLocation::UserLocation currentUserLocation() {
-    auto location = zvService<ZVShellLocation>();
-    return location ? location->userLocation() : ZVShellLocation::UserLocation{};
-}
-
 std::string removing(std::string text, const std::string& chars) {
     std::string out;
     for (char c : text)
@@ -72,7 +61,7 @@ std::shared_ptr<os::AlertViewDelegate> ZHSettingsTableViewController::alertDeleg
 
 void ZHSettingsTableViewController::viewDidLoad() {
     os::TableViewController::viewDidLoad();
-    auto settings = currentSettings();
+    auto settings = zvshell::currentLocationSettings();
     if (auto slider = distanceSlider()) slider->setValue(static_cast<float>(settings.searchRadius));
     if (auto label = distanceLabel()) label->setText(std::to_string(settings.searchRadius));
     if (auto label = versionLabel()) label->setText(zvshell::bundleVersionText());
@@ -113,8 +102,8 @@ void ZHSettingsTableViewController::updateFromLocationService() {
     os::DispatchQueue::main()->async([weak] {
         auto self = weak.lock();
         if (!self) return;
-        auto location = currentUserLocation();
-        if (auto toggle = self->nearMeSwitch()) toggle->setOn(currentSettings().useCurrentLocation);
+        auto location = zvshell::currentUserLocation();
+        if (auto toggle = self->nearMeSwitch()) toggle->setOn(zvshell::currentLocationSettings().useCurrentLocation);
         if (auto field = self->zipTextField()) field->setText(location.zipCode.value_or(""));
         if (auto label = self->cityStateLabel()) label->setText(location.cityStateCode.value_or(""));
         if (auto gear = self->activity()) gear->stopAnimating();
@@ -145,7 +134,7 @@ bool ZHSettingsTableViewController::textFieldShouldReturn(os::TextField& field) 
 void ZHSettingsTableViewController::keyboardDonePressed() {
     auto field = zipTextField();
     if (!field) return;
-    auto stored = currentUserLocation().zipCode;
+    auto stored = zvshell::currentUserLocation().zipCode;
     if (stored ? field->text() == *stored : field->text().empty()) {
         updateLocationSwitch(false);
         zvshell::setTid("done");
@@ -176,8 +165,7 @@ void ZHSettingsTableViewController::validateAndUpdateWithZip(const std::string& 
             if (auto gear = self->activity()) gear->stopAnimating();
         });
     };
-    if (auto location = zvService<ZVShellLocation>()) location->validateAndSetZip(zip, callback);
-    else callback(os::Error("zipCodeValidation", 999));
+    zvshell::validateAndSetZip(zip, callback);
 }
 
 void ZHSettingsTableViewController::showInvalidZipAlert() {
@@ -200,7 +188,7 @@ void ZHSettingsTableViewController::alertViewClickedButtonAtIndex(os::AlertView&
             if (auto container = parentController()) container->navigateToSelf();
         if (field) field->becomeFirstResponder();
     } else if (buttonIndex == 0) {
-        if (field) field->setText(currentUserLocation().zipCode.value_or(""));
+        if (field) field->setText(zvshell::currentUserLocation().zipCode.value_or(""));
         zvshell::setTid("cancel");
     }
 }

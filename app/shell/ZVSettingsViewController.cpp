@@ -37,17 +37,6 @@ constexpr const char* kLocationAlertMessage =
     "Location Services and set \"Zemvale\" to On.";
 constexpr const char* kLegalPages[] = {"visitor-agreement.app", "privacy.app", "trademark.app", "copyright.app"};
 
-ZVShellLocation::LocationSettings currentSettings() {
-    auto location = zvService<ZVShellLocation>();
-    auto settings = location ? location->locationSettings() : std::nullopt;
-    return settings.value_or(ZVShellLocation::LocationSettings{});
-}
-
-ZVShellLocation::UserLocation currentUserLocation() {
-    auto location = zvService<ZVShellLocation>();
-    return location ? location->userLocation() : ZVShellLocation::UserLocation{};
-}
-
 os::Ref<os::ViewController> component(const std::string& key) {
     auto factory = os::kit::ComponentFactory::defaultFactory();
     if (!factory) {
@@ -124,8 +113,8 @@ void ZVSettingsViewController::syncUI() {
     os::DispatchQueue::main()->async([weak] {
         auto self = weak.lock();
         if (!self) return;
-        auto settings = currentSettings();
-        auto location = currentUserLocation();
+        auto settings = zvshell::currentLocationSettings();
+        auto location = zvshell::currentUserLocation();
         if (auto slider = self->searchRadiusSlider()) {
             slider->setMinimumValue(0);
             slider->setMaximumValue(1);
@@ -180,7 +169,7 @@ void ZVSettingsViewController::tableViewDidSelectRowAtIndexPath(os::TableView& t
 void ZVSettingsViewController::dismissKeyboard() {
     auto field = zipCodeTextField();
     if (!field) return;
-    auto stored = currentUserLocation().zipCode;
+    auto stored = zvshell::currentUserLocation().zipCode;
     std::string text = field->text();
     // An empty field stands for no ZIP code.
     bool same = stored ? text == *stored : text.empty();
@@ -199,7 +188,6 @@ void ZVSettingsViewController::validateAndUpdateRegion(const std::string& text) 
         showInvalidZipAlert();
         return;
     }
-    auto location = zvService<ZVShellLocation>();
     os::Weak<ZVSettingsViewController> weak = self<ZVSettingsViewController>();
     auto callback = [weak](std::optional<os::Error> error) {
         // Any thread: everything moves to the main queue.
@@ -214,15 +202,14 @@ void ZVSettingsViewController::validateAndUpdateRegion(const std::string& text) 
             self->trackZipChange(true);
             if (auto location = zvService<ZVShellLocation>()) location->setUseCurrentLocation(false);
             zvshell::setTid("done");
-            auto user = currentUserLocation();
+            auto user = zvshell::currentUserLocation();
             if (auto toggle = self->currentLocationSwitch()) toggle->setOn(false);
             if (auto field = self->zipCodeTextField()) field->setText(user.zipCode.value_or(""));
             if (user.hasRegion)
                 if (auto label = self->cityStateLabel()) label->setText(user.regionCityStateCode.value_or(""));
         });
     };
-    if (location) location->validateAndSetZip(text, callback);
-    else callback(os::Error("zipCodeValidation", 999));
+    zvshell::validateAndSetZip(text, callback);
 }
 
 void ZVSettingsViewController::showInvalidZipAlert() {
@@ -254,7 +241,7 @@ void ZVSettingsViewController::alertViewClickedButtonAtIndex(os::AlertView& aler
     if (buttonIndex == 1) {
         field->becomeFirstResponder();
     } else {
-        field->setText(currentUserLocation().zipCode.value_or(""));
+        field->setText(zvshell::currentUserLocation().zipCode.value_or(""));
         zvshell::setTid("cancel");
     }
 }
@@ -307,7 +294,7 @@ void ZVSettingsViewController::currentLocationSwitchToggled() {
     if (!toggle) return;
     bool on = toggle->isOn();
     auto location = zvService<ZVShellLocation>();
-    if (location && currentSettings().allowsCoreLocation) location->setUseCurrentLocation(on);
+    if (location && zvshell::currentLocationSettings().allowsCoreLocation) location->setUseCurrentLocation(on);
     trackCurrentLocationSwitch(on);
     if (!on) return;
     if (os::LocationManager::authorizationStatus() == os::kAuthorizationStatusDenied) {
