@@ -4,6 +4,7 @@
 #include "app/shell/ZCTrackingService.h"
 #include "app/shell/ZVInstaller.h"
 #include "kits/logging/Logging.h"
+#include "os/base/NotificationCenter.h"
 #include "os/storage/Bundle.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
@@ -63,6 +64,12 @@ ZVShellLocation::UserLocation currentUserLocation() {
 void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) {
     if (auto location = zvService<ZVShellLocation>()) location->validateAndSetZip(zip, std::move(callback));
     else callback(os::Error("zipCodeValidation", 999));
+}
+
+void removeObservers(std::vector<os::Ref<os::Object>>& observers) {
+    auto center = os::NotificationCenter::defaultCenter();
+    for (auto& token : observers) center->removeObserver(token);
+    observers.clear();
 }
 
 void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/services/ZVShellLocation.h"
 #include "os/base/Value.h"
@@ -39,6 +40,9 @@ ZVShellLocation::LocationSettings currentLocationSettings();
 ZVShellLocation::UserLocation currentUserLocation();
 // Validates and stores a ZIP through the location service; without a service the ZIP is refused.
 void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback);
+
+// Removes the observers from the default notification center and empties the list.
+void removeObservers(std::vector<os::Ref<os::Object>>& observers);
 
 // Sets the cell's accessory type and a drawn view for it (check mark, disclosure chevron).
 void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type);

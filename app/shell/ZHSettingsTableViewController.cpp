@@ -91,11 +91,7 @@ void ZHSettingsTableViewController::viewWillDisappear(bool animated) {
     stopObserving();
 }
 
-void ZHSettingsTableViewController::stopObserving() {
-    auto center = os::NotificationCenter::defaultCenter();
-    for (auto& token : observers_) center->removeObserver(token);
-    observers_.clear();
-}
+void ZHSettingsTableViewController::stopObserving() { zvshell::removeObservers(observers_); }
 
 void ZHSettingsTableViewController::updateFromLocationService() {
     os::Weak<ZHSettingsTableViewController> weak = self<ZHSettingsTableViewController>();

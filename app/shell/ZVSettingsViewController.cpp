@@ -102,11 +102,7 @@ void ZVSettingsViewController::viewWillDisappear(bool animated) {
     stopObserving();
 }
 
-void ZVSettingsViewController::stopObserving() {
-    auto center = os::NotificationCenter::defaultCenter();
-    for (auto& token : observers_) center->removeObserver(token);
-    observers_.clear();
-}
+void ZVSettingsViewController::stopObserving() { zvshell::removeObservers(observers_); }
 
 void ZVSettingsViewController::syncUI() {
     os::Weak<ZVSettingsViewController> weak = self<ZVSettingsViewController>();
