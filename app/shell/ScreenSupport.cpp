@@ -6,6 +6,7 @@
 #include "kits/logging/Logging.h"
 #include "os/base/NotificationCenter.h"
 #include "os/storage/Bundle.h"
+#include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
 
@@ -49,6 +50,11 @@ std::optional<std::string> textSetting(const char* key) {
 }
 
 std::string bundleVersionText() { return bundleText("CFBundleShortVersionString") + "." + bundleText("CFBundleVersion"); }
+
+void openAppStorePage(const std::string& caller) {
+    if (auto url = textSetting("AppStoreURL")) os::Application::sharedApplication()->openURL(*url);
+    else logWarning(caller + ": no AppStoreURL setting");
+}
 
 ZVShellLocation::LocationSettings currentLocationSettings() {
     auto location = zvService<ZVShellLocation>();

@@ -34,6 +34,8 @@ void setTid(const std::string& tid);
 std::optional<std::string> textSetting(const char* key);
 // "<CFBundleShortVersionString>.<CFBundleVersion>"; a missing value stands as "".
 std::string bundleVersionText();
+// Opens the "AppStoreURL" setting's page; without it logs a warning naming the caller.
+void openAppStorePage(const std::string& caller);
 
 // The location service's settings and user location; the defaults without a service.
 ZVShellLocation::LocationSettings currentLocationSettings();

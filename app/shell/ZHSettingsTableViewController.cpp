@@ -16,7 +16,6 @@
 #include "os/device/LocationManager.h"
 #include "os/net/URL.h"
 #include "os/runtime/DispatchQueue.h"
-#include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/Slider.h"
 #include "os/ui/Storyboard.h"
@@ -256,8 +255,7 @@ void ZHSettingsTableViewController::sendFeedback() {
 }
 
 void ZHSettingsTableViewController::rateOntheAppStore() {
-    if (auto url = zvshell::textSetting("AppStoreURL")) os::Application::sharedApplication()->openURL(*url);
-    else zvshell::logWarning("ZHSettingsTableViewController: no AppStoreURL setting");
+    zvshell::openAppStorePage("ZHSettingsTableViewController");
 }
 
 void ZHSettingsTableViewController::prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender&) {

@@ -14,7 +14,6 @@
 #include "os/device/LocationManager.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/OperationQueue.h"
-#include "os/ui/Application.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Label.h"
@@ -152,8 +151,7 @@ void ZVSettingsViewController::tableViewDidSelectRowAtIndexPath(os::TableView& t
     if (path.section == 1 && path.row == 0) {
         ZCFeedbackManager::sharedInstance()->showEmailFeedbackDialog();
     } else if (path.section == 1 && path.row == 1) {
-        if (auto url = zvshell::textSetting(kAppStoreURLSetting)) os::Application::sharedApplication()->openURL(*url);
-        else zvshell::logWarning("ZVSettingsViewController: no AppStoreURL setting");
+        zvshell::openAppStorePage("ZVSettingsViewController");
     } else if (path.section == 2) {
         if (auto intro = component("introductionViewController")) presentViewController(intro, true);
     } else if (path.section == 3 && path.row >= 0 && path.row < 4) {
