@@ -110,4 +110,11 @@ os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectab
     return cell;
 }
 
+os::Ref<os::Label> valueLabel(const os::Rect& frame) {
+    auto label = os::make<os::Label>(frame);
+    label->setTextAlignment(os::TextAlignment::Right);
+    label->setTextColor(os::Color::darkGray());
+    return label;
+}
+
 }  // namespace zvshell

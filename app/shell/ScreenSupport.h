@@ -9,9 +9,11 @@
 
 #include "app/shell/services/ZVShellLocation.h"
 #include "os/base/Value.h"
+#include "os/gfx/Geometry.h"
 
 class ZCTrackingName;
 namespace os {
+class Label;
 class TableViewCell;
 enum class TableViewCellAccessoryType;
 }  // namespace os
@@ -51,5 +53,7 @@ void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAcces
 // A static cell with its caption on the left in a label of its own (the cell's text label is
 // laid out by the cell and would overlap further subviews).
 os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable, double captionWidth = 0);
+// A right-aligned dark gray label for a value shown beside a caption.
+os::Ref<os::Label> valueLabel(const os::Rect& frame);
 
 }  // namespace zvshell

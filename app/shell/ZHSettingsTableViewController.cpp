@@ -274,13 +274,7 @@ void ZHSettingsTableViewController::prepareForSegue(os::StoryboardSegue& segue, 
 namespace {
 
 using zvshell::captionCell;
-
-os::Ref<os::Label> valueLabel(double x, double width) {
-    auto label = os::make<os::Label>(os::Rect(x, 0, width, 44));
-    label->setTextAlignment(os::TextAlignment::Right);
-    label->setTextColor(os::Color::darkGray());
-    return label;
-}
+using zvshell::valueLabel;
 
 }  // namespace
 
@@ -319,7 +313,7 @@ void ZHSettingsTableViewController::registerScene() {
                  screen.setZipTextField(field);
 
                  auto cityCell = captionCell("City", false);
-                 auto city = valueLabel(160, width - 200);
+                 auto city = valueLabel(os::Rect(160, 0, width - 200, 44));
                  cityCell->contentView()->addSubview(city);
                  screen.setCityStateLabel(city);
 
@@ -339,9 +333,7 @@ void ZHSettingsTableViewController::registerScene() {
                  auto radiusCaption = os::make<os::Label>(os::Rect(15, 4, 300, 24));
                  radiusCaption->setText("Search Radius (miles)");
                  radiusCell->contentView()->addSubview(radiusCaption);
-                 auto distance = os::make<os::Label>(os::Rect(width - 140, 4, 100, 24));
-                 distance->setTextAlignment(os::TextAlignment::Right);
-                 distance->setTextColor(os::Color::darkGray());
+                 auto distance = valueLabel(os::Rect(width - 140, 4, 100, 24));
                  radiusCell->contentView()->addSubview(distance);
                  screen.setDistanceLabel(distance);
                  auto slider = os::make<os::Slider>(os::Rect(15, 34, width - 70, 30));
@@ -358,7 +350,7 @@ void ZHSettingsTableViewController::registerScene() {
                  screen.setDistanceSlider(slider);
 
                  auto versionCell = captionCell("Version", false);
-                 auto version = valueLabel(160, width - 200);
+                 auto version = valueLabel(os::Rect(160, 0, width - 200, 44));
                  versionCell->contentView()->addSubview(version);
                  screen.setVersionLabel(version);
 

@@ -325,6 +325,7 @@ void ZVSettingsViewController::trackZipChange(bool valid) {
 
 namespace {
 using zvshell::captionCell;
+using zvshell::valueLabel;
 }  // namespace
 
 void ZVSettingsViewController::registerScene() {
@@ -351,9 +352,7 @@ void ZVSettingsViewController::registerScene() {
                  screen.setZipCodeTextField(field);
 
                  auto cityCell = captionCell("City", false);
-                 auto city = os::make<os::Label>(os::Rect(110, 0, width - 130, 44));
-                 city->setTextAlignment(os::TextAlignment::Right);
-                 city->setTextColor(os::Color::darkGray());
+                 auto city = valueLabel(os::Rect(110, 0, width - 130, 44));
                  cityCell->contentView()->addSubview(city);
                  screen.setCityStateLabel(city);
 
@@ -373,9 +372,7 @@ void ZVSettingsViewController::registerScene() {
                  auto radiusCaption = os::make<os::Label>(os::Rect(15, 4, 140, 24));
                  radiusCaption->setText("Search Radius");
                  radiusCell->contentView()->addSubview(radiusCaption);
-                 auto radius = os::make<os::Label>(os::Rect(150, 4, width - 170, 24));
-                 radius->setTextAlignment(os::TextAlignment::Right);
-                 radius->setTextColor(os::Color::darkGray());
+                 auto radius = valueLabel(os::Rect(150, 4, width - 170, 24));
                  radiusCell->contentView()->addSubview(radius);
                  screen.setSearchRadiusLabel(radius);
                  auto slider = os::make<os::Slider>(os::Rect(15, 34, width - 30, 30));
@@ -390,9 +387,7 @@ void ZVSettingsViewController::registerScene() {
                  screen.setSearchRadiusSlider(slider);
 
                  auto versionCell = captionCell("Version", false);
-                 auto version = os::make<os::Label>(os::Rect(110, 0, width - 130, 44));
-                 version->setTextAlignment(os::TextAlignment::Right);
-                 version->setTextColor(os::Color::darkGray());
+                 auto version = valueLabel(os::Rect(110, 0, width - 130, 44));
                  versionCell->contentView()->addSubview(version);
                  screen.setVersionLabel(version);
 
