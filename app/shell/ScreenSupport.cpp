@@ -9,6 +9,7 @@
 #include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
+#include "os/ui/TextField.h"
 
 namespace zvshell {
 
@@ -115,6 +116,15 @@ os::Ref<os::Label> valueLabel(const os::Rect& frame) {
     label->setTextAlignment(os::TextAlignment::Right);
     label->setTextColor(os::Color::darkGray());
     return label;
+}
+
+os::Ref<os::TextField> zipField(const os::Rect& frame, const std::shared_ptr<os::TextFieldDelegate>& delegate) {
+    auto field = os::make<os::TextField>(frame);
+    field->setPlaceholder("ZIP Code");
+    field->setTextAlignment(os::TextAlignment::Right);
+    field->setKeyboardType(os::KeyboardType::NumberPad);
+    field->setDelegate(delegate);
+    return field;
 }
 
 }  // namespace zvshell

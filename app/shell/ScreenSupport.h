@@ -3,6 +3,7 @@
 // tracking event, reading application settings and the bundle version, and the location service's
 // settings and user location.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ class ZCTrackingName;
 namespace os {
 class Label;
 class TableViewCell;
+class TextField;
+class TextFieldDelegate;
 enum class TableViewCellAccessoryType;
 }  // namespace os
 
@@ -55,5 +58,7 @@ void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAcces
 os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable, double captionWidth = 0);
 // A right-aligned dark gray label for a value shown beside a caption.
 os::Ref<os::Label> valueLabel(const os::Rect& frame);
+// A right-aligned ZIP code field with the number pad.
+os::Ref<os::TextField> zipField(const os::Rect& frame, const std::shared_ptr<os::TextFieldDelegate>& delegate);
 
 }  // namespace zvshell

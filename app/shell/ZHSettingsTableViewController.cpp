@@ -297,12 +297,9 @@ void ZHSettingsTableViewController::registerScene() {
                  os::Weak<ZHSettingsTableViewController> weak = self;
 
                  auto zipCell = captionCell("ZIP Code", false);
-                 auto field = os::make<os::TextField>(os::Rect(width - 160, 7, 120, 30));
-                 field->setPlaceholder("ZIP Code");
-                 field->setTextAlignment(os::TextAlignment::Right);
-                 field->setKeyboardType(os::KeyboardType::NumberPad);
+                 auto field = zvshell::zipField(os::Rect(width - 160, 7, 120, 30),
+                                                std::static_pointer_cast<os::TextFieldDelegate>(self));
                  field->setAccessibilityLabel("ZIP Code");
-                 field->setDelegate(std::static_pointer_cast<os::TextFieldDelegate>(self));
                  field->addTarget(
                      &screen,
                      [weak](const os::Ref<os::Control>&, const os::Event*) {

@@ -343,11 +343,8 @@ void ZVSettingsViewController::registerScene() {
                  auto delegate = std::static_pointer_cast<ZVSettingsViewController>(screen.shared_from_this());
 
                  auto zipCell = captionCell("ZIP Code", false);
-                 auto field = os::make<os::TextField>(os::Rect(width - 130, 7, 110, 30));
-                 field->setPlaceholder("ZIP Code");
-                 field->setTextAlignment(os::TextAlignment::Right);
-                 field->setKeyboardType(os::KeyboardType::NumberPad);
-                 field->setDelegate(std::static_pointer_cast<os::TextFieldDelegate>(delegate));
+                 auto field = zvshell::zipField(os::Rect(width - 130, 7, 110, 30),
+                                                std::static_pointer_cast<os::TextFieldDelegate>(delegate));
                  zipCell->contentView()->addSubview(field);
                  screen.setZipCodeTextField(field);
 
