@@ -6,6 +6,7 @@
 #include "kits/logging/Logging.h"
 #include "os/base/NotificationCenter.h"
 #include "os/storage/Bundle.h"
+#include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
@@ -71,6 +72,14 @@ ZVShellLocation::UserLocation currentUserLocation() {
 void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) {
     if (auto location = zvService<ZVShellLocation>()) location->validateAndSetZip(zip, std::move(callback));
     else callback(os::Error("zipCodeValidation", 999));
+}
+
+void showLocationServiceAccessAlert(const std::shared_ptr<os::AlertViewDelegate>& delegate) {
+    os::make<os::AlertView>(std::string("Location Service Access"),
+                            std::string("Please turn on Location Services to allow \"Zemvale\" to determine your location. "
+                                        "Open the Settings App > Location Services and set \"Zemvale\" to On."),
+                            delegate, std::string("OK"))
+        ->show();
 }
 
 void removeObservers(std::vector<os::Ref<os::Object>>& observers) {

@@ -14,6 +14,7 @@
 
 class ZCTrackingName;
 namespace os {
+class AlertViewDelegate;
 class Label;
 class TableViewCell;
 class TextField;
@@ -47,6 +48,8 @@ ZVShellLocation::LocationSettings currentLocationSettings();
 ZVShellLocation::UserLocation currentUserLocation();
 // Validates and stores a ZIP through the location service; without a service the ZIP is refused.
 void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback);
+// The alert asking the shopper to turn on location services.
+void showLocationServiceAccessAlert(const std::shared_ptr<os::AlertViewDelegate>& delegate);
 
 // Removes the observers from the default notification center and empties the list.
 void removeObservers(std::vector<os::Ref<os::Object>>& observers);

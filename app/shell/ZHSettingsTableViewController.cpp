@@ -214,11 +214,7 @@ void ZHSettingsTableViewController::nearMeSwitchChanged() {
 }
 
 void ZHSettingsTableViewController::showLocationServiceAccessAlert() {
-    os::make<os::AlertView>(std::string("Location Service Access"),
-                            std::string("Please turn on Location Services to allow \"Zemvale\" to determine your location. "
-                                        "Open the Settings App > Location Services and set \"Zemvale\" to On."),
-                            alertDelegate(), std::string("OK"))
-        ->show();
+    zvshell::showLocationServiceAccessAlert(alertDelegate());
 }
 
 void ZHSettingsTableViewController::trackNearMeSwitch(bool on) {

@@ -30,10 +30,6 @@
 
 namespace {
 
-constexpr const char* kLocationAlertTitle = "Location Service Access";
-constexpr const char* kLocationAlertMessage =
-    "Please turn on Location Services to allow \"Zemvale\" to determine your location. Open the Settings App > "
-    "Location Services and set \"Zemvale\" to On.";
 constexpr const char* kLegalPages[] = {"visitor-agreement.app", "privacy.app", "trademark.app", "copyright.app"};
 
 os::Ref<os::ViewController> component(const std::string& key) {
@@ -222,9 +218,7 @@ void ZVSettingsViewController::showLocationServiceAccessAlert() {
     os::DispatchQueue::main()->async([weak] {
         auto self = weak.lock();
         if (!self) return;
-        os::make<os::AlertView>(std::string(kLocationAlertTitle), std::string(kLocationAlertMessage),
-                                self->alertDelegate(), std::string("OK"))
-            ->show();
+        zvshell::showLocationServiceAccessAlert(self->alertDelegate());
     });
 }
 
