@@ -2,10 +2,15 @@
 
 #include "app/shell/ZCTrackingEvent.h"
 #include "app/shell/ZCTrackingService.h"
+#include "app/shell/ZVInstaller.h"
 #include "kits/logging/Logging.h"
+#include "os/base/NotificationCenter.h"
 #include "os/storage/Bundle.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
+#include "os/ui/TextField.h"
 
 namespace zvshell {
 
@@ -48,6 +53,41 @@ std::optional<std::string> textSetting(const char* key) {
 
 std::string bundleVersionText() { return bundleText("CFBundleShortVersionString") + "." + bundleText("CFBundleVersion"); }
 
+void openAppStorePage(const std::string& caller) {
+    if (auto url = textSetting("AppStoreURL")) os::Application::sharedApplication()->openURL(*url);
+    else logWarning(caller + ": no AppStoreURL setting");
+}
+
+ZVShellLocation::LocationSettings currentLocationSettings() {
+    auto location = zvService<ZVShellLocation>();
+    auto settings = location ? location->locationSettings() : std::nullopt;
+    return settings.value_or(ZVShellLocation::LocationSettings{});
+}
+
+ZVShellLocation::UserLocation currentUserLocation() {
+    auto location = zvService<ZVShellLocation>();
+    return location ? location->userLocation() : ZVShellLocation::UserLocation{};
+}
+
+void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) {
+    if (auto location = zvService<ZVShellLocation>()) location->validateAndSetZip(zip, std::move(callback));
+    else callback(os::Error("zipCodeValidation", 999));
+}
+
+void showLocationServiceAccessAlert(const std::shared_ptr<os::AlertViewDelegate>& delegate) {
+    os::make<os::AlertView>(std::string("Location Service Access"),
+                            std::string("Please turn on Location Services to allow \"Zemvale\" to determine your location. "
+                                        "Open the Settings App > Location Services and set \"Zemvale\" to On."),
+                            delegate, std::string("OK"))
+        ->show();
+}
+
+void removeObservers(std::vector<os::Ref<os::Object>>& observers) {
+    auto center = os::NotificationCenter::defaultCenter();
+    for (auto& token : observers) center->removeObserver(token);
+    observers.clear();
+}
+
 void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type) {
     if (!cell) return;
     cell->setAccessoryType(type);
@@ -78,6 +118,22 @@ os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectab
     }
     if (!selectable) cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
     return cell;
+}
+
+os::Ref<os::Label> valueLabel(const os::Rect& frame) {
+    auto label = os::make<os::Label>(frame);
+    label->setTextAlignment(os::TextAlignment::Right);
+    label->setTextColor(os::Color::darkGray());
+    return label;
+}
+
+os::Ref<os::TextField> zipField(const os::Rect& frame, const std::shared_ptr<os::TextFieldDelegate>& delegate) {
+    auto field = os::make<os::TextField>(frame);
+    field->setPlaceholder("ZIP Code");
+    field->setTextAlignment(os::TextAlignment::Right);
+    field->setKeyboardType(os::KeyboardType::NumberPad);
+    field->setDelegate(delegate);
+    return field;
 }
 
 }  // namespace zvshell

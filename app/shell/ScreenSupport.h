@@ -1,14 +1,24 @@
 #pragma once
 // Small helpers the shell's screens share: log lines at the application's level, sending a
-// tracking event, and reading application settings and the bundle version.
+// tracking event, reading application settings and the bundle version, and the location service's
+// settings and user location.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/shell/services/ZVShellLocation.h"
 #include "os/base/Value.h"
+#include "os/gfx/Geometry.h"
 
 class ZCTrackingName;
 namespace os {
+class AlertViewDelegate;
+class Label;
 class TableViewCell;
+class TextField;
+class TextFieldDelegate;
 enum class TableViewCellAccessoryType;
 }  // namespace os
 
@@ -30,11 +40,28 @@ void setTid(const std::string& tid);
 std::optional<std::string> textSetting(const char* key);
 // "<CFBundleShortVersionString>.<CFBundleVersion>"; a missing value stands as "".
 std::string bundleVersionText();
+// Opens the "AppStoreURL" setting's page; without it logs a warning naming the caller.
+void openAppStorePage(const std::string& caller);
+
+// The location service's settings and user location; the defaults without a service.
+ZVShellLocation::LocationSettings currentLocationSettings();
+ZVShellLocation::UserLocation currentUserLocation();
+// Validates and stores a ZIP through the location service; without a service the ZIP is refused.
+void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback);
+// The alert asking the shopper to turn on location services.
+void showLocationServiceAccessAlert(const std::shared_ptr<os::AlertViewDelegate>& delegate);
+
+// Removes the observers from the default notification center and empties the list.
+void removeObservers(std::vector<os::Ref<os::Object>>& observers);
 
 // Sets the cell's accessory type and a drawn view for it (check mark, disclosure chevron).
 void setAccessory(const os::Ref<os::TableViewCell>& cell, os::TableViewCellAccessoryType type);
 // A static cell with its caption on the left in a label of its own (the cell's text label is
 // laid out by the cell and would overlap further subviews).
 os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectable, double captionWidth = 0);
+// A right-aligned dark gray label for a value shown beside a caption.
+os::Ref<os::Label> valueLabel(const os::Rect& frame);
+// A right-aligned ZIP code field with the number pad.
+os::Ref<os::TextField> zipField(const os::Rect& frame, const std::shared_ptr<os::TextFieldDelegate>& delegate);
 
 }  // namespace zvshell

@@ -164,8 +164,7 @@ os::Ref<os::kit::AdRequest> ZCAdView::buildAdRequest() {
     bool phone = os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Phone;
     extras.set("device", os::Value(std::string(phone ? "iphone" : "ipad")));
     setObjectNilSafeForKey(extras, value(pageLoadParams_, "scale"), "scale");
-    auto location = zvService<ZVShellLocation>();
-    auto user = location ? location->userLocation() : ZVShellLocation::UserLocation{};
+    auto user = zvshell::currentUserLocation();
     setObjectNilSafeForKey(extras, user.dma, "dma");
     setObjectNilSafeForKey(extras, user.stateCode, "st");
     setObjectNilSafeForKey(extras, user.zipCode, "zip");

@@ -1,19 +1,14 @@
 #include "app/shell/ZCTapStreamTracker.h"
 
 #include "app/core/ZCSessionManager.h"
+#include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCTrackingService.h"
 #include "kits/attribution/Attribution.h"
 #include "kits/logging/Logging.h"
 #include "os/base/Singleton.h"
 #include "os/json/JSONReader.h"
-#include "os/storage/Bundle.h"
 
 namespace {
-
-std::string settingText(const char* key) {
-    auto v = os::Bundle::mainBundle()->objectForInfoDictionaryKey(key);
-    return v && v->text() ? *v->text() : std::string();
-}
 
 os::Ref<ZCTrackingEvent> hitsEvent(std::string hits) {
     return ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
@@ -35,8 +30,8 @@ void ZCTapStreamTracker::performRegistration() {
     auto config = os::kit::AttributionConfig::defaultConfig();
     config.globalParameters.set("user_id", os::Value(userId));
     config.deviceIdentifier = userId;
-    std::string account = settingText(kAccountNameSetting);
-    std::string secret = settingText(kDeveloperSecretSetting);
+    std::string account = zvshell::textSetting(kAccountNameSetting).value_or("");
+    std::string secret = zvshell::textSetting(kDeveloperSecretSetting).value_or("");
     if (account.empty() || secret.empty()) {
         os::kit::Logging::error(31, "TapStream: account name or developer secret setting missing, not registered");
         return;

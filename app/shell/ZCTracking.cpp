@@ -1,9 +1,9 @@
 #include "app/shell/ZCTracking.h"
 
 #include "app/core/ZCSessionManager.h"
+#include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCTrackedVehicleDetails.h"
 #include "kits/logging/Logging.h"
-#include "os/storage/Bundle.h"
 
 namespace {
 
@@ -14,9 +14,8 @@ void setIfPresent(os::Dictionary& d, const char* key, const std::optional<std::s
 }  // namespace
 
 os::Ref<ZCTracking> ZCTracking::trackerWithConfiguredId() {
-    auto id = os::Bundle::mainBundle()->objectForInfoDictionaryKey(kConfigurationIdSetting);
-    std::string text = id && id->text() ? *id->text() : std::string();
-    return os::make<ZCTracking>(os::make<os::kit::AudienceTracker>(text));
+    return os::make<ZCTracking>(
+        os::make<os::kit::AudienceTracker>(zvshell::textSetting(kConfigurationIdSetting).value_or("")));
 }
 
 os::Dictionary ZCTracking::attributesForEvent(const ZCTrackingEvent& event) const {

@@ -1,21 +1,20 @@
 #include "app/shell/ZCTrackingKitBackends.h"
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCGoogleAnalyticsTrackingService.h"
 #include "app/shell/ZCLocalyticsTracker.h"
 #include "app/shell/ZCTracking.h"
 #include "app/shell/ZCTrackingService.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"
-#include "os/storage/Bundle.h"
 
 namespace {
 
 std::optional<std::string> collectorAddress(const char* kit) {
-    auto bundle = os::Bundle::mainBundle();
-    auto value = bundle ? bundle->objectForInfoDictionaryKey(ZCTrackingKitBackends::kCollectorSetting) : std::nullopt;
-    if (!value || !value->text() || value->text()->empty()) return std::nullopt;
-    std::string base = ZCNetworkConfiguration::withLocalBase(*value->text());
+    auto address = zvshell::textSetting(ZCTrackingKitBackends::kCollectorSetting);
+    if (!address || address->empty()) return std::nullopt;
+    std::string base = ZCNetworkConfiguration::withLocalBase(*address);
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/" + kit;
 }

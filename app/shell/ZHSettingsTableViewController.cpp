@@ -16,7 +16,6 @@
 #include "os/device/LocationManager.h"
 #include "os/net/URL.h"
 #include "os/runtime/DispatchQueue.h"
-#include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/Slider.h"
 #include "os/ui/Storyboard.h"
@@ -41,17 +40,6 @@ constexpr Page kPages[] = {{"AboutUs", "About Us", "index.app"},
                            {"Trademark", "Trademark Notice", "trademark.app"},
                            {"Copyright", "Copyright Notice", "copyright.app"}};
 
-ZVShellLocation::LocationSettings currentSettings() {
-    auto location = zvService<ZVShellLocation>();
-    auto settings = location ? location->locationSettings() : std::nullopt;
-    return settings.value_or(ZVShellLocation::LocationSettings{});
-}
-
-ZVShellLocation::UserLocation currentUserLocation() {
-    auto location = zvService<ZVShellLocation>();
-    return location ? location->userLocation() : ZVShellLocation::UserLocation{};
-}
-
 std::string removing(std::string text, const std::string& chars) {
     std::string out;
     for (char c : text)
@@ -72,7 +60,7 @@ std::shared_ptr<os::AlertViewDelegate> ZHSettingsTableViewController::alertDeleg
 
 void ZHSettingsTableViewController::viewDidLoad() {
     os::TableViewController::viewDidLoad();
-    auto settings = currentSettings();
+    auto settings = zvshell::currentLocationSettings();
     if (auto slider = distanceSlider()) slider->setValue(static_cast<float>(settings.searchRadius));
     if (auto label = distanceLabel()) label->setText(std::to_string(settings.searchRadius));
     if (auto label = versionLabel()) label->setText(zvshell::bundleVersionText());
@@ -102,19 +90,15 @@ void ZHSettingsTableViewController::viewWillDisappear(bool animated) {
     stopObserving();
 }
 
-void ZHSettingsTableViewController::stopObserving() {
-    auto center = os::NotificationCenter::defaultCenter();
-    for (auto& token : observers_) center->removeObserver(token);
-    observers_.clear();
-}
+void ZHSettingsTableViewController::stopObserving() { zvshell::removeObservers(observers_); }
 
 void ZHSettingsTableViewController::updateFromLocationService() {
     os::Weak<ZHSettingsTableViewController> weak = self<ZHSettingsTableViewController>();
     os::DispatchQueue::main()->async([weak] {
         auto self = weak.lock();
         if (!self) return;
-        auto location = currentUserLocation();
-        if (auto toggle = self->nearMeSwitch()) toggle->setOn(currentSettings().useCurrentLocation);
+        auto location = zvshell::currentUserLocation();
+        if (auto toggle = self->nearMeSwitch()) toggle->setOn(zvshell::currentLocationSettings().useCurrentLocation);
         if (auto field = self->zipTextField()) field->setText(location.zipCode.value_or(""));
         if (auto label = self->cityStateLabel()) label->setText(location.cityStateCode.value_or(""));
         if (auto gear = self->activity()) gear->stopAnimating();
@@ -145,7 +129,7 @@ bool ZHSettingsTableViewController::textFieldShouldReturn(os::TextField& field) 
 void ZHSettingsTableViewController::keyboardDonePressed() {
     auto field = zipTextField();
     if (!field) return;
-    auto stored = currentUserLocation().zipCode;
+    auto stored = zvshell::currentUserLocation().zipCode;
     if (stored ? field->text() == *stored : field->text().empty()) {
         updateLocationSwitch(false);
         zvshell::setTid("done");
@@ -176,8 +160,7 @@ void ZHSettingsTableViewController::validateAndUpdateWithZip(const std::string& 
             if (auto gear = self->activity()) gear->stopAnimating();
         });
     };
-    if (auto location = zvService<ZVShellLocation>()) location->validateAndSetZip(zip, callback);
-    else callback(os::Error("zipCodeValidation", 999));
+    zvshell::validateAndSetZip(zip, callback);
 }
 
 void ZHSettingsTableViewController::showInvalidZipAlert() {
@@ -200,7 +183,7 @@ void ZHSettingsTableViewController::alertViewClickedButtonAtIndex(os::AlertView&
             if (auto container = parentController()) container->navigateToSelf();
         if (field) field->becomeFirstResponder();
     } else if (buttonIndex == 0) {
-        if (field) field->setText(currentUserLocation().zipCode.value_or(""));
+        if (field) field->setText(zvshell::currentUserLocation().zipCode.value_or(""));
         zvshell::setTid("cancel");
     }
 }
@@ -231,11 +214,7 @@ void ZHSettingsTableViewController::nearMeSwitchChanged() {
 }
 
 void ZHSettingsTableViewController::showLocationServiceAccessAlert() {
-    os::make<os::AlertView>(std::string("Location Service Access"),
-                            std::string("Please turn on Location Services to allow \"Zemvale\" to determine your location. "
-                                        "Open the Settings App > Location Services and set \"Zemvale\" to On."),
-                            alertDelegate(), std::string("OK"))
-        ->show();
+    zvshell::showLocationServiceAccessAlert(alertDelegate());
 }
 
 void ZHSettingsTableViewController::trackNearMeSwitch(bool on) {
@@ -272,8 +251,7 @@ void ZHSettingsTableViewController::sendFeedback() {
 }
 
 void ZHSettingsTableViewController::rateOntheAppStore() {
-    if (auto url = zvshell::textSetting("AppStoreURL")) os::Application::sharedApplication()->openURL(*url);
-    else zvshell::logWarning("ZHSettingsTableViewController: no AppStoreURL setting");
+    zvshell::openAppStorePage("ZHSettingsTableViewController");
 }
 
 void ZHSettingsTableViewController::prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender&) {
@@ -292,13 +270,7 @@ void ZHSettingsTableViewController::prepareForSegue(os::StoryboardSegue& segue, 
 namespace {
 
 using zvshell::captionCell;
-
-os::Ref<os::Label> valueLabel(double x, double width) {
-    auto label = os::make<os::Label>(os::Rect(x, 0, width, 44));
-    label->setTextAlignment(os::TextAlignment::Right);
-    label->setTextColor(os::Color::darkGray());
-    return label;
-}
+using zvshell::valueLabel;
 
 }  // namespace
 
@@ -321,12 +293,9 @@ void ZHSettingsTableViewController::registerScene() {
                  os::Weak<ZHSettingsTableViewController> weak = self;
 
                  auto zipCell = captionCell("ZIP Code", false);
-                 auto field = os::make<os::TextField>(os::Rect(width - 160, 7, 120, 30));
-                 field->setPlaceholder("ZIP Code");
-                 field->setTextAlignment(os::TextAlignment::Right);
-                 field->setKeyboardType(os::KeyboardType::NumberPad);
+                 auto field = zvshell::zipField(os::Rect(width - 160, 7, 120, 30),
+                                                std::static_pointer_cast<os::TextFieldDelegate>(self));
                  field->setAccessibilityLabel("ZIP Code");
-                 field->setDelegate(std::static_pointer_cast<os::TextFieldDelegate>(self));
                  field->addTarget(
                      &screen,
                      [weak](const os::Ref<os::Control>&, const os::Event*) {
@@ -337,7 +306,7 @@ void ZHSettingsTableViewController::registerScene() {
                  screen.setZipTextField(field);
 
                  auto cityCell = captionCell("City", false);
-                 auto city = valueLabel(160, width - 200);
+                 auto city = valueLabel(os::Rect(160, 0, width - 200, 44));
                  cityCell->contentView()->addSubview(city);
                  screen.setCityStateLabel(city);
 
@@ -357,9 +326,7 @@ void ZHSettingsTableViewController::registerScene() {
                  auto radiusCaption = os::make<os::Label>(os::Rect(15, 4, 300, 24));
                  radiusCaption->setText("Search Radius (miles)");
                  radiusCell->contentView()->addSubview(radiusCaption);
-                 auto distance = os::make<os::Label>(os::Rect(width - 140, 4, 100, 24));
-                 distance->setTextAlignment(os::TextAlignment::Right);
-                 distance->setTextColor(os::Color::darkGray());
+                 auto distance = valueLabel(os::Rect(width - 140, 4, 100, 24));
                  radiusCell->contentView()->addSubview(distance);
                  screen.setDistanceLabel(distance);
                  auto slider = os::make<os::Slider>(os::Rect(15, 34, width - 70, 30));
@@ -376,7 +343,7 @@ void ZHSettingsTableViewController::registerScene() {
                  screen.setDistanceSlider(slider);
 
                  auto versionCell = captionCell("Version", false);
-                 auto version = valueLabel(160, width - 200);
+                 auto version = valueLabel(os::Rect(160, 0, width - 200, 44));
                  versionCell->contentView()->addSubview(version);
                  screen.setVersionLabel(version);
 

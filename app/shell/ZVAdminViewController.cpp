@@ -36,11 +36,6 @@ constexpr const char* kNoMailMessage =
     "Sorry, your issue can't be reported right now. This is most likely because no mail accounts are set up on your "
     "mobile device.";
 
-ZVShellLocation::UserLocation userLocation() {
-    auto location = zvService<ZVShellLocation>();
-    return location ? location->userLocation() : ZVShellLocation::UserLocation{};
-}
-
 // The element at an index of a list, raising the range exception outside it.
 const std::string& elementAt(const std::vector<std::string>& list, std::size_t index) {
     if (index >= list.size())
@@ -72,21 +67,19 @@ void ZVAdminViewController::viewWillAppear(bool animated) {
 }
 
 void ZVAdminViewController::refreshControls() {
-    auto location = zvService<ZVShellLocation>();
-    auto settings = location ? location->locationSettings() : std::nullopt;
-    if (auto toggle = locationDebugSwitch()) toggle->setOn(settings && settings->debugMode);
+    if (auto toggle = locationDebugSwitch()) toggle->setOn(zvshell::currentLocationSettings().debugMode);
     if (auto toggle = servicesCachingSwitch()) toggle->setOn(networkConfig_ ? networkConfig_->isServiceCachingEnabled() : true);
     if (auto label = locationDebugOutputLabel()) label->setText(locationDebugString());
     if (auto table = tableView()) table->reloadData();
 }
 
 std::string ZVAdminViewController::locationDebugString() const {
-    auto name = userLocation().nearestDealerName;
+    auto name = zvshell::currentUserLocation().nearestDealerName;
     return "Nearest Dealer: " + (name ? *name : std::string("<none>"));
 }
 
 std::string ZVAdminViewController::simulationRowText() const {
-    auto location = userLocation();
+    auto location = zvshell::currentUserLocation();
     if (location.testMode && location.nearestDealerName) return "Set at " + *location.nearestDealerName;
     return "None";
 }
@@ -239,7 +232,7 @@ void ZVAdminViewController::alertViewClickedButtonAtIndex(os::AlertView& alert, 
         forceCrash();
     }
     if (&alert == simulateDealerAlertView_.get() && buttonIndex == 1 && alert.numberOfButtons() == 2) {
-        if (userLocation().testMode)
+        if (zvshell::currentUserLocation().testMode)
             if (auto location = zvService<ZVShellLocation>()) location->exitTestMode();
         if (auto table = tableView()) table->reloadData();
     }

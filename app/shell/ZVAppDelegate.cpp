@@ -11,6 +11,7 @@
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCRemoteConfiguration.h"
 #include "app/shell/ZCTapStreamTracker.h"
+#include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCTrackingEvent.h"
 #include "app/shell/ZCTrackingKitBackends.h"
 #include "app/shell/ZCTrackingService.h"
@@ -32,7 +33,6 @@
 #include "app/shell/services/ZVShellUserSession.h"
 #include "app/shell/services/ZVShellYardMate.h"
 #include "kits/crashreport/CrashReporter.h"
-#include "kits/logging/Logging.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/social/SocialKit.h"
 #include "os/base/NotificationCenter.h"
@@ -44,7 +44,6 @@
 #include "os/runtime/Clock.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/Timer.h"
-#include "os/storage/Bundle.h"
 #include "os/storage/Document.h"
 #include "os/storage/Sandbox.h"
 #include "os/storage/UserDefaults.h"
@@ -54,14 +53,14 @@
 
 namespace {
 
-constexpr int kLogLevel = 31;
 constexpr const char* kOwnSchemePrefix = "zemvale://";
 constexpr const char* kProfileIndexKey = "Profile_Index";
 
-void logInfo(const std::string& text) { os::kit::Logging::info(kLogLevel, text); }
-void logWarning(const std::string& text) { os::kit::Logging::warning(kLogLevel, text); }
-void logError(const std::string& text) { os::kit::Logging::error(kLogLevel, text); }
-void logVerbose(const std::string& text) { os::kit::Logging::verbose(kLogLevel, text); }
+using zvshell::logError;
+using zvshell::logInfo;
+using zvshell::logVerbose;
+using zvshell::logWarning;
+using zvshell::textSetting;
 
 std::mutex& argumentsMutex() {
     static std::mutex m;
@@ -76,14 +75,6 @@ std::vector<std::string>& processArguments() {
 bool isTabletIdiom() {
     auto device = os::Device::currentDevice();
     return device && device->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad;
-}
-
-std::optional<std::string> textSetting(const char* key) {
-    auto bundle = os::Bundle::mainBundle();
-    if (!bundle) return std::nullopt;
-    auto value = bundle->objectForInfoDictionaryKey(key);
-    if (!value || !value->text()) return std::nullopt;
-    return *value->text();
 }
 
 // A text value of a payload; any other kind reads as absent.

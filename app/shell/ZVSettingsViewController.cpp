@@ -14,7 +14,6 @@
 #include "os/device/LocationManager.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/OperationQueue.h"
-#include "os/ui/Application.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Label.h"
@@ -31,22 +30,7 @@
 
 namespace {
 
-constexpr const char* kLocationAlertTitle = "Location Service Access";
-constexpr const char* kLocationAlertMessage =
-    "Please turn on Location Services to allow \"Zemvale\" to determine your location. Open the Settings App > "
-    "Location Services and set \"Zemvale\" to On.";
 constexpr const char* kLegalPages[] = {"visitor-agreement.app", "privacy.app", "trademark.app", "copyright.app"};
-
-ZVShellLocation::LocationSettings currentSettings() {
-    auto location = zvService<ZVShellLocation>();
-    auto settings = location ? location->locationSettings() : std::nullopt;
-    return settings.value_or(ZVShellLocation::LocationSettings{});
-}
-
-ZVShellLocation::UserLocation currentUserLocation() {
-    auto location = zvService<ZVShellLocation>();
-    return location ? location->userLocation() : ZVShellLocation::UserLocation{};
-}
 
 os::Ref<os::ViewController> component(const std::string& key) {
     auto factory = os::kit::ComponentFactory::defaultFactory();
@@ -113,19 +97,15 @@ void ZVSettingsViewController::viewWillDisappear(bool animated) {
     stopObserving();
 }
 
-void ZVSettingsViewController::stopObserving() {
-    auto center = os::NotificationCenter::defaultCenter();
-    for (auto& token : observers_) center->removeObserver(token);
-    observers_.clear();
-}
+void ZVSettingsViewController::stopObserving() { zvshell::removeObservers(observers_); }
 
 void ZVSettingsViewController::syncUI() {
     os::Weak<ZVSettingsViewController> weak = self<ZVSettingsViewController>();
     os::DispatchQueue::main()->async([weak] {
         auto self = weak.lock();
         if (!self) return;
-        auto settings = currentSettings();
-        auto location = currentUserLocation();
+        auto settings = zvshell::currentLocationSettings();
+        auto location = zvshell::currentUserLocation();
         if (auto slider = self->searchRadiusSlider()) {
             slider->setMinimumValue(0);
             slider->setMaximumValue(1);
@@ -167,8 +147,7 @@ void ZVSettingsViewController::tableViewDidSelectRowAtIndexPath(os::TableView& t
     if (path.section == 1 && path.row == 0) {
         ZCFeedbackManager::sharedInstance()->showEmailFeedbackDialog();
     } else if (path.section == 1 && path.row == 1) {
-        if (auto url = zvshell::textSetting(kAppStoreURLSetting)) os::Application::sharedApplication()->openURL(*url);
-        else zvshell::logWarning("ZVSettingsViewController: no AppStoreURL setting");
+        zvshell::openAppStorePage("ZVSettingsViewController");
     } else if (path.section == 2) {
         if (auto intro = component("introductionViewController")) presentViewController(intro, true);
     } else if (path.section == 3 && path.row >= 0 && path.row < 4) {
@@ -180,7 +159,7 @@ void ZVSettingsViewController::tableViewDidSelectRowAtIndexPath(os::TableView& t
 void ZVSettingsViewController::dismissKeyboard() {
     auto field = zipCodeTextField();
     if (!field) return;
-    auto stored = currentUserLocation().zipCode;
+    auto stored = zvshell::currentUserLocation().zipCode;
     std::string text = field->text();
     // An empty field stands for no ZIP code.
     bool same = stored ? text == *stored : text.empty();
@@ -199,7 +178,6 @@ void ZVSettingsViewController::validateAndUpdateRegion(const std::string& text) 
         showInvalidZipAlert();
         return;
     }
-    auto location = zvService<ZVShellLocation>();
     os::Weak<ZVSettingsViewController> weak = self<ZVSettingsViewController>();
     auto callback = [weak](std::optional<os::Error> error) {
         // Any thread: everything moves to the main queue.
@@ -214,15 +192,14 @@ void ZVSettingsViewController::validateAndUpdateRegion(const std::string& text) 
             self->trackZipChange(true);
             if (auto location = zvService<ZVShellLocation>()) location->setUseCurrentLocation(false);
             zvshell::setTid("done");
-            auto user = currentUserLocation();
+            auto user = zvshell::currentUserLocation();
             if (auto toggle = self->currentLocationSwitch()) toggle->setOn(false);
             if (auto field = self->zipCodeTextField()) field->setText(user.zipCode.value_or(""));
             if (user.hasRegion)
                 if (auto label = self->cityStateLabel()) label->setText(user.regionCityStateCode.value_or(""));
         });
     };
-    if (location) location->validateAndSetZip(text, callback);
-    else callback(os::Error("zipCodeValidation", 999));
+    zvshell::validateAndSetZip(text, callback);
 }
 
 void ZVSettingsViewController::showInvalidZipAlert() {
@@ -241,9 +218,7 @@ void ZVSettingsViewController::showLocationServiceAccessAlert() {
     os::DispatchQueue::main()->async([weak] {
         auto self = weak.lock();
         if (!self) return;
-        os::make<os::AlertView>(std::string(kLocationAlertTitle), std::string(kLocationAlertMessage),
-                                self->alertDelegate(), std::string("OK"))
-            ->show();
+        zvshell::showLocationServiceAccessAlert(self->alertDelegate());
     });
 }
 
@@ -254,7 +229,7 @@ void ZVSettingsViewController::alertViewClickedButtonAtIndex(os::AlertView& aler
     if (buttonIndex == 1) {
         field->becomeFirstResponder();
     } else {
-        field->setText(currentUserLocation().zipCode.value_or(""));
+        field->setText(zvshell::currentUserLocation().zipCode.value_or(""));
         zvshell::setTid("cancel");
     }
 }
@@ -307,7 +282,7 @@ void ZVSettingsViewController::currentLocationSwitchToggled() {
     if (!toggle) return;
     bool on = toggle->isOn();
     auto location = zvService<ZVShellLocation>();
-    if (location && currentSettings().allowsCoreLocation) location->setUseCurrentLocation(on);
+    if (location && zvshell::currentLocationSettings().allowsCoreLocation) location->setUseCurrentLocation(on);
     trackCurrentLocationSwitch(on);
     if (!on) return;
     if (os::LocationManager::authorizationStatus() == os::kAuthorizationStatusDenied) {
@@ -344,6 +319,7 @@ void ZVSettingsViewController::trackZipChange(bool valid) {
 
 namespace {
 using zvshell::captionCell;
+using zvshell::valueLabel;
 }  // namespace
 
 void ZVSettingsViewController::registerScene() {
@@ -361,18 +337,13 @@ void ZVSettingsViewController::registerScene() {
                  auto delegate = std::static_pointer_cast<ZVSettingsViewController>(screen.shared_from_this());
 
                  auto zipCell = captionCell("ZIP Code", false);
-                 auto field = os::make<os::TextField>(os::Rect(width - 130, 7, 110, 30));
-                 field->setPlaceholder("ZIP Code");
-                 field->setTextAlignment(os::TextAlignment::Right);
-                 field->setKeyboardType(os::KeyboardType::NumberPad);
-                 field->setDelegate(std::static_pointer_cast<os::TextFieldDelegate>(delegate));
+                 auto field = zvshell::zipField(os::Rect(width - 130, 7, 110, 30),
+                                                std::static_pointer_cast<os::TextFieldDelegate>(delegate));
                  zipCell->contentView()->addSubview(field);
                  screen.setZipCodeTextField(field);
 
                  auto cityCell = captionCell("City", false);
-                 auto city = os::make<os::Label>(os::Rect(110, 0, width - 130, 44));
-                 city->setTextAlignment(os::TextAlignment::Right);
-                 city->setTextColor(os::Color::darkGray());
+                 auto city = valueLabel(os::Rect(110, 0, width - 130, 44));
                  cityCell->contentView()->addSubview(city);
                  screen.setCityStateLabel(city);
 
@@ -392,9 +363,7 @@ void ZVSettingsViewController::registerScene() {
                  auto radiusCaption = os::make<os::Label>(os::Rect(15, 4, 140, 24));
                  radiusCaption->setText("Search Radius");
                  radiusCell->contentView()->addSubview(radiusCaption);
-                 auto radius = os::make<os::Label>(os::Rect(150, 4, width - 170, 24));
-                 radius->setTextAlignment(os::TextAlignment::Right);
-                 radius->setTextColor(os::Color::darkGray());
+                 auto radius = valueLabel(os::Rect(150, 4, width - 170, 24));
                  radiusCell->contentView()->addSubview(radius);
                  screen.setSearchRadiusLabel(radius);
                  auto slider = os::make<os::Slider>(os::Rect(15, 34, width - 30, 30));
@@ -409,9 +378,7 @@ void ZVSettingsViewController::registerScene() {
                  screen.setSearchRadiusSlider(slider);
 
                  auto versionCell = captionCell("Version", false);
-                 auto version = os::make<os::Label>(os::Rect(110, 0, width - 130, 44));
-                 version->setTextAlignment(os::TextAlignment::Right);
-                 version->setTextColor(os::Color::darkGray());
+                 auto version = valueLabel(os::Rect(110, 0, width - 130, 44));
                  versionCell->contentView()->addSubview(version);
                  screen.setVersionLabel(version);
 
