@@ -206,41 +206,38 @@ void ZVCalculatorViewController::fillDefault(const os::Ref<os::TextField>& field
     calculateResult();
 }
 
-void ZVCalculatorViewController::setInterestRateForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
+std::function<void(std::optional<std::string>)> ZVCalculatorViewController::defaultFiller(
+    const os::Ref<os::TextField>& field, std::function<std::string(const std::string&)> text) {
     os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
     os::Weak<os::TextField> weakField = field;
+    return [weak, weakField, text = std::move(text)](std::optional<std::string> rate) {
+        auto self = weak.lock();
+        if (!self || !rate) return;
+        self->fillDefault(weakField.lock(), text(*rate));
+    };
+}
+
+void ZVCalculatorViewController::setInterestRateForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
     ZVDefaultFinanceRateService::sharedInstance()->calculateDefaultFinanceRateCallback(
-        currentZip(), [weak, weakField](std::optional<std::string> rate) {
-            auto self = weak.lock();
-            if (!self || !rate) return;
-            self->fillDefault(weakField.lock(), *rate + "%");
-        });
+        currentZip(), defaultFiller(field, [](const std::string& rate) { return rate + "%"; }));
 }
 
 void ZVCalculatorViewController::setMoneyFactorForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
-    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
-    os::Weak<os::TextField> weakField = field;
     ZVDefaultFinanceRateService::sharedInstance()->calculateDefaultFinanceRateCallback(
-        currentZip(), [weak, weakField](std::optional<std::string> rate) {
-            auto self = weak.lock();
-            if (!self || !rate) return;
+        currentZip(), defaultFiller(field, [](const std::string& rate) {
             char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.05f", os::leadingDouble(*rate) / 2400);
-            self->fillDefault(weakField.lock(), buffer);
-        });
+            std::snprintf(buffer, sizeof buffer, "%.05f", os::leadingDouble(rate) / 2400);
+            return std::string(buffer);
+        }));
 }
 
 void ZVCalculatorViewController::setSalesTaxForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
-    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
-    os::Weak<os::TextField> weakField = field;
     ZVSalesTaxService::sharedInstance()->calculateSalesTaxCallback(
-        currentZip(), [weak, weakField](std::optional<std::string> rate) {
-            auto self = weak.lock();
-            if (!self || !rate) return;
+        currentZip(), defaultFiller(field, [](const std::string& rate) {
             char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.02f", os::leadingDouble(*rate) * 100);
-            self->fillDefault(weakField.lock(), std::string(buffer) + "%");
-        });
+            std::snprintf(buffer, sizeof buffer, "%.02f", os::leadingDouble(rate) * 100);
+            return std::string(buffer) + "%";
+        }));
 }
 
 void ZVCalculatorViewController::viewWillDisappear(bool animated) {

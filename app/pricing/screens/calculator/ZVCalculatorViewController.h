@@ -3,6 +3,7 @@
 // placeholders ("$…" currency, "…%" percent, "-…" decimal, else a whole number), with a
 // Previous/Next/Done toolbar above the keyboard and the local default rates.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,9 @@ protected:
     std::optional<std::size_t> indexOfField(const os::TextField* field) const;
     void moveToFieldAtIndex(std::size_t index);
     void fillDefault(const os::Ref<os::TextField>& field, const std::string& text);
+    // A default-rate service's answer handler: fills `field` with `text(rate)` through fillDefault.
+    std::function<void(std::optional<std::string>)> defaultFiller(const os::Ref<os::TextField>& field,
+                                                                  std::function<std::string(const std::string&)> text);
     static std::optional<std::string> currentZip();
     // "$410/mo", or "$--/mo" for a payment that is not positive.
     std::string paymentTextForTab(double payment) const;
