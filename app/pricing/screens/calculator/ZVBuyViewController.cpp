@@ -33,15 +33,12 @@ void ZVBuyViewController::viewWillAppear(bool animated) {
 
 void ZVBuyViewController::syncUI() {
     const auto& l = loan();
-    auto show = [](const os::Ref<os::TextField>& field, double value, const os::NumberFormatter& f) {
-        if (field && value > 0) field->setText(f.stringFromNumber(value));
-    };
-    show(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
-    show(downPaymentTextField(), l->downPayment(), *currencyFormatter());
-    show(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
-    show(interestRateTextField(), l->interestRate(), *percentFormatter());
-    show(termTextField(), l->lengthOfTerm(), *numberFormatter());
-    show(taxesTextField(), l->salesTaxRate(), *percentFormatter());
+    showValueInTextField(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
+    showValueInTextField(downPaymentTextField(), l->downPayment(), *currencyFormatter());
+    showValueInTextField(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
+    showValueInTextField(interestRateTextField(), l->interestRate(), *percentFormatter());
+    showValueInTextField(termTextField(), l->lengthOfTerm(), *numberFormatter());
+    showValueInTextField(taxesTextField(), l->salesTaxRate(), *percentFormatter());
     calculateResult();
 }
 
@@ -57,17 +54,7 @@ void ZVBuyViewController::calculateResult() {
     auto service = ZVCalculationService::sharedInstance();
     const double payment = service->getMonthlyPaymentForLoan(l);
     const double total = service->getTotalCostForLoan(l);
-    auto d = delegate();
-    if (!(l->vehiclePrice() > 0)) {
-        if (d) d->updateCalculatorHeaderWithMessage(kNoPriceMessage);
-        setPriceStringForTab(std::string(kNoPayment));
-    } else if (payment > 0) {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(payment, l->lengthOfTerm(), total);
-        setPriceStringForTab(currencyFormatter()->stringFromNumber(payment) + "/mo");
-    } else {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(0, l->lengthOfTerm(), 0);
-        setPriceStringForTab(std::string(kNoPayment));
-    }
+    showPaymentForVehiclePrice(l->vehiclePrice(), payment, l->lengthOfTerm(), total, kNoPriceMessage);
 }
 
 void ZVBuyViewController::showVehiclePriceInfo() {

@@ -250,6 +250,26 @@ std::string ZVCalculatorViewController::paymentTextForTab(double payment) const 
     return currencyFormatter_->stringFromNumber(payment) + "/mo";
 }
 
+void ZVCalculatorViewController::showValueInTextField(const os::Ref<os::TextField>& field, double value,
+                                                      const os::NumberFormatter& formatter) {
+    if (field && value > 0) field->setText(formatter.stringFromNumber(value));
+}
+
+void ZVCalculatorViewController::showPaymentForVehiclePrice(double vehiclePrice, double payment, double term,
+                                                            double total, const std::string& noPriceMessage) {
+    auto d = delegate();
+    if (!(vehiclePrice > 0)) {
+        if (d) d->updateCalculatorHeaderWithMessage(noPriceMessage);
+        setPriceStringForTab(std::string(kNoPayment));
+    } else if (payment > 0) {
+        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(payment, term, total);
+        setPriceStringForTab(paymentTextForTab(payment));
+    } else {
+        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(0, term, 0);
+        setPriceStringForTab(std::string(kNoPayment));
+    }
+}
+
 void ZVCalculatorViewController::showInfo(const std::string& title, const std::string& message) {
     auto alert = os::make<os::AlertView>(title, message, nullptr, std::optional<std::string>("Close"),
                                          std::vector<std::string>{});

@@ -94,6 +94,13 @@ protected:
     static std::optional<std::string> currentZip();
     // "$410/mo", or "$--/mo" for a payment that is not positive.
     std::string paymentTextForTab(double payment) const;
+    // A record's figure in its field: only a positive one, the field keeping its text otherwise.
+    static void showValueInTextField(const os::Ref<os::TextField>& field, double value,
+                                     const os::NumberFormatter& formatter);
+    // The container's header and the tab's text for a calculated payment; without a price, the
+    // form's `noPriceMessage`.
+    void showPaymentForVehiclePrice(double vehiclePrice, double payment, double term, double total,
+                                    const std::string& noPriceMessage);
 
 private:
     std::shared_ptr<os::NumberFormatter> currencyFormatter_, percentFormatter_, decimalFormatter_, numberFormatter_;

@@ -39,20 +39,17 @@ void ZVLeaseViewController::viewWillAppear(bool animated) {
 
 void ZVLeaseViewController::syncUI() {
     const auto& l = lease();
-    auto show = [](const os::Ref<os::TextField>& field, double value, const os::NumberFormatter& f) {
-        if (field && value > 0) field->setText(f.stringFromNumber(value));
-    };
-    show(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
-    show(downPaymentTextField(), l->downPayment(), *currencyFormatter());
-    show(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
+    showValueInTextField(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
+    showValueInTextField(downPaymentTextField(), l->downPayment(), *currencyFormatter());
+    showValueInTextField(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
     if (l->residualValuePercentage() > 0) {
         if (auto label = residualValuePercentLabel())
             label->setText(percentFormatter()->stringFromNumber(l->residualValuePercentage()));
         if (auto slider = residualValueSlider()) slider->setValue(static_cast<float>(l->residualValuePercentage()));
     }
-    show(moneyFactorTextField(), l->moneyFactor(), *decimalFormatter());
-    show(termTextField(), l->lengthOfTerm(), *numberFormatter());
-    show(taxesTextField(), l->salesTaxRate(), *percentFormatter());
+    showValueInTextField(moneyFactorTextField(), l->moneyFactor(), *decimalFormatter());
+    showValueInTextField(termTextField(), l->lengthOfTerm(), *numberFormatter());
+    showValueInTextField(taxesTextField(), l->salesTaxRate(), *percentFormatter());
     calculateResult();
 }
 
@@ -79,17 +76,7 @@ void ZVLeaseViewController::calculateResult() {
     auto service = ZVCalculationService::sharedInstance();
     const double payment = service->getMonthlyPaymentForLease(l);
     const double total = service->getTotalCostForLease(l);
-    auto d = delegate();
-    if (!(l->vehiclePrice() > 0)) {
-        if (d) d->updateCalculatorHeaderWithMessage(kNoPriceMessage);
-        setPriceStringForTab(std::string(kNoPayment));
-    } else if (payment > 0) {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(payment, l->lengthOfTerm(), total);
-        setPriceStringForTab(currencyFormatter()->stringFromNumber(payment) + "/mo");
-    } else {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(0, l->lengthOfTerm(), 0);
-        setPriceStringForTab(std::string(kNoPayment));
-    }
+    showPaymentForVehiclePrice(l->vehiclePrice(), payment, l->lengthOfTerm(), total, kNoPriceMessage);
 }
 
 void ZVLeaseViewController::showVehiclePriceInfo() {
