@@ -103,7 +103,6 @@ void ZVBuyViewController::registerScene() {
     scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVBuyViewController>(); };
     scene.view = [](os::ViewController& c) {
         auto& form = static_cast<ZVBuyViewController&>(c);
-        auto self = form.self<ZVBuyViewController>();
         auto table = os::make<os::TableView>(os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
         form.setTableView(table);
         struct Spec {
@@ -128,16 +127,10 @@ void ZVBuyViewController::registerScene() {
              &ZVBuyViewController::showTaxesInfo},
         };
         os::StaticTableSection section;
-        os::Weak<ZVBuyViewController> weak = self;
         for (const auto& spec : specs) {
-            auto row = fieldRow(spec.caption, spec.placeholder, spec.keyboard);
-            row.field->setDelegate(std::shared_ptr<os::TextFieldDelegate>(self, static_cast<os::TextFieldDelegate*>(&form)));
+            auto row = form.addFieldRow(section, spec.caption, spec.placeholder, spec.keyboard);
             form.*spec.outlet = row.field;
-            auto info = spec.info;
-            row.info->addTarget(&form, [weak, info](const os::Ref<os::Control>&, const os::Event*) {
-                if (auto s = weak.lock()) (s.get()->*info)();
-            }, os::ControlEventTouchUpInside);
-            section.cells.push_back(row.cell);
+            form.connectInfoButton(row.info, spec.info);
         }
         table->setStaticSections({section});
     };

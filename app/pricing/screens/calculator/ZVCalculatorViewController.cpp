@@ -303,3 +303,19 @@ ZVCalculatorViewController::Row ZVCalculatorViewController::fieldRow(const std::
     content->addSubview(row.info);
     return row;
 }
+
+ZVCalculatorViewController::Row ZVCalculatorViewController::addFieldRow(os::StaticTableSection& section,
+                                                                        const std::string& caption,
+                                                                        const std::string& placeholder,
+                                                                        os::KeyboardType keyboard) {
+    auto row = fieldRow(caption, placeholder, keyboard);
+    row.field->setDelegate(std::shared_ptr<os::TextFieldDelegate>(self<ZVCalculatorViewController>(),
+                                                                  static_cast<os::TextFieldDelegate*>(this)));
+    section.cells.push_back(row.cell);
+    return row;
+}
+
+void ZVCalculatorViewController::connectInfoAction(const os::Ref<os::Button>& button, std::function<void()> action) {
+    button->addTarget(this, [action = std::move(action)](const os::Ref<os::Control>&, const os::Event*) { action(); },
+                      os::ControlEventTouchUpInside);
+}

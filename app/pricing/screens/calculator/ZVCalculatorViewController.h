@@ -101,8 +101,20 @@ protected:
     // form's `noPriceMessage`.
     void showPaymentForVehiclePrice(double vehiclePrice, double payment, double term, double total,
                                     const std::string& noPriceMessage);
+    // A field row added to `section`, with this form as its field's delegate.
+    Row addFieldRow(os::StaticTableSection& section, const std::string& caption, const std::string& placeholder,
+                    os::KeyboardType keyboard);
+    // A tap on `button` calls `info` on this form while it lives.
+    template <class Form> void connectInfoButton(const os::Ref<os::Button>& button, void (Form::*info)()) {
+        os::Weak<Form> weak = self<Form>();
+        connectInfoAction(button, [weak, info] {
+            if (auto s = weak.lock()) (s.get()->*info)();
+        });
+    }
 
 private:
+    void connectInfoAction(const os::Ref<os::Button>& button, std::function<void()> action);
+
     std::shared_ptr<os::NumberFormatter> currencyFormatter_, percentFormatter_, decimalFormatter_, numberFormatter_;
     std::optional<std::string> priceStringForTab_;
     std::vector<os::Ref<os::TextField>> textFields_;

@@ -136,20 +136,12 @@ void ZVLeaseViewController::registerScene() {
         os::Weak<ZVLeaseViewController> weak = self;
         auto table = os::make<os::TableView>(os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
         form.setTableView(table);
-        auto delegate = std::shared_ptr<os::TextFieldDelegate>(self, static_cast<os::TextFieldDelegate*>(&form));
-        auto connect = [&](const os::Ref<os::Button>& button, void (ZVLeaseViewController::*info)()) {
-            button->addTarget(&form, [weak, info](const os::Ref<os::Control>&, const os::Event*) {
-                if (auto s = weak.lock()) (s.get()->*info)();
-            }, os::ControlEventTouchUpInside);
-        };
         os::StaticTableSection section;
         auto add = [&](const char* caption, const char* placeholder, os::KeyboardType keyboard,
                        os::Weak<os::TextField> ZVLeaseViewController::*outlet, void (ZVLeaseViewController::*info)()) {
-            auto row = fieldRow(caption, placeholder, keyboard);
-            row.field->setDelegate(delegate);
+            auto row = form.addFieldRow(section, caption, placeholder, keyboard);
             form.*outlet = row.field;
-            connect(row.info, info);
-            section.cells.push_back(row.cell);
+            form.connectInfoButton(row.info, info);
             section.heights.push_back(44);
         };
         add("Vehicle Price", "$0", os::KeyboardType::NumberPad, &ZVLeaseViewController::vehiclePrice_,
@@ -188,7 +180,7 @@ void ZVLeaseViewController::registerScene() {
         form.residualPercent_ = percent;
         form.residualValue_ = amount;
         form.residualSlider_ = slider;
-        connect(residual.info, &ZVLeaseViewController::showResidualValueInfo);
+        form.connectInfoButton(residual.info, &ZVLeaseViewController::showResidualValueInfo);
         section.cells.push_back(residual.cell);
         section.heights.push_back(84);
 
