@@ -1,9 +1,6 @@
 #include "app/pricing/calculator/ZVLease.h"
 
-#include <mutex>
-
-#include "os/storage/KeyedArchiver.h"
-#include "os/storage/KeyedUnarchiver.h"
+#include "app/pricing/calculator/ZVCalculatorRecordCoding.h"
 
 os::Ref<ZVLease> ZVLease::lease() {
     auto lease = os::make<ZVLease>();
@@ -19,39 +16,28 @@ os::Ref<ZVLease> ZVLease::leaseWithVehiclePriceMoneyFactorSalesTaxRate(double pr
     return lease;
 }
 
-void ZVLease::registerArchiveClass() {
-    static std::once_flag once;
-    std::call_once(once, [] { os::registerArchivableClass<ZVLease>("ZVLease"); });
+std::span<const ZVRecordField<ZVLease>> ZVLease::codedFields() {
+    static constexpr ZVRecordField<ZVLease> fields[] = {
+        {"vehiclePrice", &ZVLease::vehiclePrice_},
+        {"downPayment", &ZVLease::downPayment_},
+        {"tradeInValue", &ZVLease::tradeInValue_},
+        {"moneyFactor", &ZVLease::moneyFactor_},
+        {"residualValuePercentage", &ZVLease::residualValuePercentage_},
+        {"lengthOfTerm", &ZVLease::lengthOfTerm_},
+        {"salesTaxRate", &ZVLease::salesTaxRate_},
+    };
+    return fields;
 }
 
-void ZVLease::encodeWithCoder(os::KeyedArchiver& coder) const {
-    coder.encodeDoubleForKey(vehiclePrice_, "vehiclePrice");
-    coder.encodeDoubleForKey(downPayment_, "downPayment");
-    coder.encodeDoubleForKey(tradeInValue_, "tradeInValue");
-    coder.encodeDoubleForKey(moneyFactor_, "moneyFactor");
-    coder.encodeDoubleForKey(residualValuePercentage_, "residualValuePercentage");
-    coder.encodeDoubleForKey(lengthOfTerm_, "lengthOfTerm");
-    coder.encodeDoubleForKey(salesTaxRate_, "salesTaxRate");
-}
+void ZVLease::registerArchiveClass() { zvRegisterRecordClass<ZVLease>("ZVLease"); }
+
+void ZVLease::encodeWithCoder(os::KeyedArchiver& coder) const { zvEncodeRecordFields(*this, codedFields(), coder); }
 
 bool ZVLease::initWithCoder(const os::KeyedUnarchiver& coder) {
-    vehiclePrice_ = coder.decodeDoubleForKey("vehiclePrice");
-    downPayment_ = coder.decodeDoubleForKey("downPayment");
-    tradeInValue_ = coder.decodeDoubleForKey("tradeInValue");
-    moneyFactor_ = coder.decodeDoubleForKey("moneyFactor");
-    residualValuePercentage_ = coder.decodeDoubleForKey("residualValuePercentage");
-    lengthOfTerm_ = coder.decodeDoubleForKey("lengthOfTerm");
-    salesTaxRate_ = coder.decodeDoubleForKey("salesTaxRate");
+    zvDecodeRecordFields(*this, codedFields(), coder);
     return true;
 }
 
-std::optional<os::Data> ZVLease::archivedData() const {
-    registerArchiveClass();
-    return os::KeyedArchiver::archivedDataWithRootObject(os::Value(std::const_pointer_cast<os::Object>(shared_from_this())));
-}
+std::optional<os::Data> ZVLease::archivedData() const { return zvArchivedRecordData(*this); }
 
-os::Ref<ZVLease> ZVLease::unarchive(const os::Data& data) {
-    registerArchiveClass();
-    auto root = os::KeyedUnarchiver::unarchiveObjectWithData(data, {"ZVLease"});
-    return root ? root->objectAs<ZVLease>() : nullptr;
-}
+os::Ref<ZVLease> ZVLease::unarchive(const os::Data& data) { return zvUnarchiveRecord<ZVLease>(data, "ZVLease"); }

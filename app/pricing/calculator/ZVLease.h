@@ -3,11 +3,14 @@
 // price), money factor, term in months and sales tax (a fraction, on the monthly payment).
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 #include "os/storage/Archivable.h"
+
+template <class Record> struct ZVRecordField;
 
 class ZVLease : public os::Object, public os::Archivable {
 public:
@@ -43,6 +46,9 @@ public:
     std::string className() const override { return "ZVLease"; }
 
 private:
+    // The archive's keys, in the order they are written.
+    static std::span<const ZVRecordField<ZVLease>> codedFields();
+
     double vehiclePrice_ = 0, downPayment_ = 0, tradeInValue_ = 0, residualValuePercentage_ = 0, moneyFactor_ = 0,
            lengthOfTerm_ = 0, salesTaxRate_ = 0;
 };

@@ -1,10 +1,8 @@
 #include "app/pricing/calculator/ZVLoan.h"
 
 #include <cstdio>
-#include <mutex>
 
-#include "os/storage/KeyedArchiver.h"
-#include "os/storage/KeyedUnarchiver.h"
+#include "app/pricing/calculator/ZVCalculatorRecordCoding.h"
 
 os::Ref<ZVLoan> ZVLoan::loan() {
     auto loan = os::make<ZVLoan>();
@@ -20,40 +18,30 @@ os::Ref<ZVLoan> ZVLoan::loanWithVehiclePriceInterestRateSalesTaxRate(double pric
     return loan;
 }
 
-void ZVLoan::registerArchiveClass() {
-    static std::once_flag once;
-    std::call_once(once, [] { os::registerArchivableClass<ZVLoan>("ZVLoan"); });
+std::span<const ZVRecordField<ZVLoan>> ZVLoan::codedFields() {
+    static constexpr ZVRecordField<ZVLoan> fields[] = {
+        {"vehiclePrice", &ZVLoan::vehiclePrice_},
+        {"downPayment", &ZVLoan::downPayment_},
+        {"tradeInValue", &ZVLoan::tradeInValue_},
+        {"interestRate", &ZVLoan::interestRate_},
+        {"lengthOfTerm", &ZVLoan::lengthOfTerm_},
+        {"salesTaxRate", &ZVLoan::salesTaxRate_},
+    };
+    return fields;
 }
 
-void ZVLoan::encodeWithCoder(os::KeyedArchiver& coder) const {
-    coder.encodeDoubleForKey(vehiclePrice_, "vehiclePrice");
-    coder.encodeDoubleForKey(downPayment_, "downPayment");
-    coder.encodeDoubleForKey(tradeInValue_, "tradeInValue");
-    coder.encodeDoubleForKey(interestRate_, "interestRate");
-    coder.encodeDoubleForKey(lengthOfTerm_, "lengthOfTerm");
-    coder.encodeDoubleForKey(salesTaxRate_, "salesTaxRate");
-}
+void ZVLoan::registerArchiveClass() { zvRegisterRecordClass<ZVLoan>("ZVLoan"); }
+
+void ZVLoan::encodeWithCoder(os::KeyedArchiver& coder) const { zvEncodeRecordFields(*this, codedFields(), coder); }
 
 bool ZVLoan::initWithCoder(const os::KeyedUnarchiver& coder) {
-    vehiclePrice_ = coder.decodeDoubleForKey("vehiclePrice");
-    downPayment_ = coder.decodeDoubleForKey("downPayment");
-    tradeInValue_ = coder.decodeDoubleForKey("tradeInValue");
-    interestRate_ = coder.decodeDoubleForKey("interestRate");
-    lengthOfTerm_ = coder.decodeDoubleForKey("lengthOfTerm");
-    salesTaxRate_ = coder.decodeDoubleForKey("salesTaxRate");
+    zvDecodeRecordFields(*this, codedFields(), coder);
     return true;
 }
 
-std::optional<os::Data> ZVLoan::archivedData() const {
-    registerArchiveClass();
-    return os::KeyedArchiver::archivedDataWithRootObject(os::Value(std::const_pointer_cast<os::Object>(shared_from_this())));
-}
+std::optional<os::Data> ZVLoan::archivedData() const { return zvArchivedRecordData(*this); }
 
-os::Ref<ZVLoan> ZVLoan::unarchive(const os::Data& data) {
-    registerArchiveClass();
-    auto root = os::KeyedUnarchiver::unarchiveObjectWithData(data, {"ZVLoan"});
-    return root ? root->objectAs<ZVLoan>() : nullptr;
-}
+os::Ref<ZVLoan> ZVLoan::unarchive(const os::Data& data) { return zvUnarchiveRecord<ZVLoan>(data, "ZVLoan"); }
 
 std::string ZVLoan::description() const {
     char buffer[160];

@@ -3,11 +3,14 @@
 // term in months and sales tax (a fraction). Archived whole per listing.
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 #include "os/storage/Archivable.h"
+
+template <class Record> struct ZVRecordField;
 
 class ZVLoan : public os::Object, public os::Archivable {
 public:
@@ -41,6 +44,9 @@ public:
     std::string description() const override;
 
 private:
+    // The archive's keys, in the order they are written.
+    static std::span<const ZVRecordField<ZVLoan>> codedFields();
+
     double vehiclePrice_ = 0, downPayment_ = 0, tradeInValue_ = 0, interestRate_ = 0, lengthOfTerm_ = 0,
            salesTaxRate_ = 0;
 };

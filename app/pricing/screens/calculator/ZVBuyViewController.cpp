@@ -33,15 +33,12 @@ void ZVBuyViewController::viewWillAppear(bool animated) {
 
 void ZVBuyViewController::syncUI() {
     const auto& l = loan();
-    auto show = [](const os::Ref<os::TextField>& field, double value, const os::NumberFormatter& f) {
-        if (field && value > 0) field->setText(f.stringFromNumber(value));
-    };
-    show(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
-    show(downPaymentTextField(), l->downPayment(), *currencyFormatter());
-    show(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
-    show(interestRateTextField(), l->interestRate(), *percentFormatter());
-    show(termTextField(), l->lengthOfTerm(), *numberFormatter());
-    show(taxesTextField(), l->salesTaxRate(), *percentFormatter());
+    showValueInTextField(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
+    showValueInTextField(downPaymentTextField(), l->downPayment(), *currencyFormatter());
+    showValueInTextField(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
+    showValueInTextField(interestRateTextField(), l->interestRate(), *percentFormatter());
+    showValueInTextField(termTextField(), l->lengthOfTerm(), *numberFormatter());
+    showValueInTextField(taxesTextField(), l->salesTaxRate(), *percentFormatter());
     calculateResult();
 }
 
@@ -57,17 +54,7 @@ void ZVBuyViewController::calculateResult() {
     auto service = ZVCalculationService::sharedInstance();
     const double payment = service->getMonthlyPaymentForLoan(l);
     const double total = service->getTotalCostForLoan(l);
-    auto d = delegate();
-    if (!(l->vehiclePrice() > 0)) {
-        if (d) d->updateCalculatorHeaderWithMessage(kNoPriceMessage);
-        setPriceStringForTab(std::string(kNoPayment));
-    } else if (payment > 0) {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(payment, l->lengthOfTerm(), total);
-        setPriceStringForTab(currencyFormatter()->stringFromNumber(payment) + "/mo");
-    } else {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(0, l->lengthOfTerm(), 0);
-        setPriceStringForTab(std::string(kNoPayment));
-    }
+    showPaymentForVehiclePrice(l->vehiclePrice(), payment, l->lengthOfTerm(), total, kNoPriceMessage);
 }
 
 void ZVBuyViewController::showVehiclePriceInfo() {
@@ -116,7 +103,6 @@ void ZVBuyViewController::registerScene() {
     scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVBuyViewController>(); };
     scene.view = [](os::ViewController& c) {
         auto& form = static_cast<ZVBuyViewController&>(c);
-        auto self = form.self<ZVBuyViewController>();
         auto table = os::make<os::TableView>(os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
         form.setTableView(table);
         struct Spec {
@@ -141,16 +127,10 @@ void ZVBuyViewController::registerScene() {
              &ZVBuyViewController::showTaxesInfo},
         };
         os::StaticTableSection section;
-        os::Weak<ZVBuyViewController> weak = self;
         for (const auto& spec : specs) {
-            auto row = fieldRow(spec.caption, spec.placeholder, spec.keyboard);
-            row.field->setDelegate(std::shared_ptr<os::TextFieldDelegate>(self, static_cast<os::TextFieldDelegate*>(&form)));
+            auto row = form.addFieldRow(section, spec.caption, spec.placeholder, spec.keyboard);
             form.*spec.outlet = row.field;
-            auto info = spec.info;
-            row.info->addTarget(&form, [weak, info](const os::Ref<os::Control>&, const os::Event*) {
-                if (auto s = weak.lock()) (s.get()->*info)();
-            }, os::ControlEventTouchUpInside);
-            section.cells.push_back(row.cell);
+            form.connectInfoButton(row.info, spec.info);
         }
         table->setStaticSections({section});
     };

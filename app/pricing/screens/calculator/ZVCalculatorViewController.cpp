@@ -206,41 +206,38 @@ void ZVCalculatorViewController::fillDefault(const os::Ref<os::TextField>& field
     calculateResult();
 }
 
-void ZVCalculatorViewController::setInterestRateForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
+std::function<void(std::optional<std::string>)> ZVCalculatorViewController::defaultFiller(
+    const os::Ref<os::TextField>& field, std::function<std::string(const std::string&)> text) {
     os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
     os::Weak<os::TextField> weakField = field;
+    return [weak, weakField, text = std::move(text)](std::optional<std::string> rate) {
+        auto self = weak.lock();
+        if (!self || !rate) return;
+        self->fillDefault(weakField.lock(), text(*rate));
+    };
+}
+
+void ZVCalculatorViewController::setInterestRateForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
     ZVDefaultFinanceRateService::sharedInstance()->calculateDefaultFinanceRateCallback(
-        currentZip(), [weak, weakField](std::optional<std::string> rate) {
-            auto self = weak.lock();
-            if (!self || !rate) return;
-            self->fillDefault(weakField.lock(), *rate + "%");
-        });
+        currentZip(), defaultFiller(field, [](const std::string& rate) { return rate + "%"; }));
 }
 
 void ZVCalculatorViewController::setMoneyFactorForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
-    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
-    os::Weak<os::TextField> weakField = field;
     ZVDefaultFinanceRateService::sharedInstance()->calculateDefaultFinanceRateCallback(
-        currentZip(), [weak, weakField](std::optional<std::string> rate) {
-            auto self = weak.lock();
-            if (!self || !rate) return;
+        currentZip(), defaultFiller(field, [](const std::string& rate) {
             char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.05f", os::leadingDouble(*rate) / 2400);
-            self->fillDefault(weakField.lock(), buffer);
-        });
+            std::snprintf(buffer, sizeof buffer, "%.05f", os::leadingDouble(rate) / 2400);
+            return std::string(buffer);
+        }));
 }
 
 void ZVCalculatorViewController::setSalesTaxForCurrentLocationWithTextField(const os::Ref<os::TextField>& field) {
-    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
-    os::Weak<os::TextField> weakField = field;
     ZVSalesTaxService::sharedInstance()->calculateSalesTaxCallback(
-        currentZip(), [weak, weakField](std::optional<std::string> rate) {
-            auto self = weak.lock();
-            if (!self || !rate) return;
+        currentZip(), defaultFiller(field, [](const std::string& rate) {
             char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.02f", os::leadingDouble(*rate) * 100);
-            self->fillDefault(weakField.lock(), std::string(buffer) + "%");
-        });
+            std::snprintf(buffer, sizeof buffer, "%.02f", os::leadingDouble(rate) * 100);
+            return std::string(buffer) + "%";
+        }));
 }
 
 void ZVCalculatorViewController::viewWillDisappear(bool animated) {
@@ -251,6 +248,26 @@ void ZVCalculatorViewController::viewWillDisappear(bool animated) {
 std::string ZVCalculatorViewController::paymentTextForTab(double payment) const {
     if (!(payment > 0)) return kNoPayment;
     return currencyFormatter_->stringFromNumber(payment) + "/mo";
+}
+
+void ZVCalculatorViewController::showValueInTextField(const os::Ref<os::TextField>& field, double value,
+                                                      const os::NumberFormatter& formatter) {
+    if (field && value > 0) field->setText(formatter.stringFromNumber(value));
+}
+
+void ZVCalculatorViewController::showPaymentForVehiclePrice(double vehiclePrice, double payment, double term,
+                                                            double total, const std::string& noPriceMessage) {
+    auto d = delegate();
+    if (!(vehiclePrice > 0)) {
+        if (d) d->updateCalculatorHeaderWithMessage(noPriceMessage);
+        setPriceStringForTab(std::string(kNoPayment));
+    } else if (payment > 0) {
+        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(payment, term, total);
+        setPriceStringForTab(paymentTextForTab(payment));
+    } else {
+        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(0, term, 0);
+        setPriceStringForTab(std::string(kNoPayment));
+    }
 }
 
 void ZVCalculatorViewController::showInfo(const std::string& title, const std::string& message) {
@@ -285,4 +302,20 @@ ZVCalculatorViewController::Row ZVCalculatorViewController::fieldRow(const std::
     row.info->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     content->addSubview(row.info);
     return row;
+}
+
+ZVCalculatorViewController::Row ZVCalculatorViewController::addFieldRow(os::StaticTableSection& section,
+                                                                        const std::string& caption,
+                                                                        const std::string& placeholder,
+                                                                        os::KeyboardType keyboard) {
+    auto row = fieldRow(caption, placeholder, keyboard);
+    row.field->setDelegate(std::shared_ptr<os::TextFieldDelegate>(self<ZVCalculatorViewController>(),
+                                                                  static_cast<os::TextFieldDelegate*>(this)));
+    section.cells.push_back(row.cell);
+    return row;
+}
+
+void ZVCalculatorViewController::connectInfoAction(const os::Ref<os::Button>& button, std::function<void()> action) {
+    button->addTarget(this, [action = std::move(action)](const os::Ref<os::Control>&, const os::Event*) { action(); },
+                      os::ControlEventTouchUpInside);
 }

@@ -3,6 +3,7 @@
 // placeholders ("$…" currency, "…%" percent, "-…" decimal, else a whole number), with a
 // Previous/Next/Done toolbar above the keyboard and the local default rates.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,11 +88,33 @@ protected:
     std::optional<std::size_t> indexOfField(const os::TextField* field) const;
     void moveToFieldAtIndex(std::size_t index);
     void fillDefault(const os::Ref<os::TextField>& field, const std::string& text);
+    // A default-rate service's answer handler: fills `field` with `text(rate)` through fillDefault.
+    std::function<void(std::optional<std::string>)> defaultFiller(const os::Ref<os::TextField>& field,
+                                                                  std::function<std::string(const std::string&)> text);
     static std::optional<std::string> currentZip();
     // "$410/mo", or "$--/mo" for a payment that is not positive.
     std::string paymentTextForTab(double payment) const;
+    // A record's figure in its field: only a positive one, the field keeping its text otherwise.
+    static void showValueInTextField(const os::Ref<os::TextField>& field, double value,
+                                     const os::NumberFormatter& formatter);
+    // The container's header and the tab's text for a calculated payment; without a price, the
+    // form's `noPriceMessage`.
+    void showPaymentForVehiclePrice(double vehiclePrice, double payment, double term, double total,
+                                    const std::string& noPriceMessage);
+    // A field row added to `section`, with this form as its field's delegate.
+    Row addFieldRow(os::StaticTableSection& section, const std::string& caption, const std::string& placeholder,
+                    os::KeyboardType keyboard);
+    // A tap on `button` calls `info` on this form while it lives.
+    template <class Form> void connectInfoButton(const os::Ref<os::Button>& button, void (Form::*info)()) {
+        os::Weak<Form> weak = self<Form>();
+        connectInfoAction(button, [weak, info] {
+            if (auto s = weak.lock()) (s.get()->*info)();
+        });
+    }
 
 private:
+    void connectInfoAction(const os::Ref<os::Button>& button, std::function<void()> action);
+
     std::shared_ptr<os::NumberFormatter> currencyFormatter_, percentFormatter_, decimalFormatter_, numberFormatter_;
     std::optional<std::string> priceStringForTab_;
     std::vector<os::Ref<os::TextField>> textFields_;

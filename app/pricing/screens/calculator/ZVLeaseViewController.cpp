@@ -39,20 +39,17 @@ void ZVLeaseViewController::viewWillAppear(bool animated) {
 
 void ZVLeaseViewController::syncUI() {
     const auto& l = lease();
-    auto show = [](const os::Ref<os::TextField>& field, double value, const os::NumberFormatter& f) {
-        if (field && value > 0) field->setText(f.stringFromNumber(value));
-    };
-    show(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
-    show(downPaymentTextField(), l->downPayment(), *currencyFormatter());
-    show(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
+    showValueInTextField(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
+    showValueInTextField(downPaymentTextField(), l->downPayment(), *currencyFormatter());
+    showValueInTextField(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
     if (l->residualValuePercentage() > 0) {
         if (auto label = residualValuePercentLabel())
             label->setText(percentFormatter()->stringFromNumber(l->residualValuePercentage()));
         if (auto slider = residualValueSlider()) slider->setValue(static_cast<float>(l->residualValuePercentage()));
     }
-    show(moneyFactorTextField(), l->moneyFactor(), *decimalFormatter());
-    show(termTextField(), l->lengthOfTerm(), *numberFormatter());
-    show(taxesTextField(), l->salesTaxRate(), *percentFormatter());
+    showValueInTextField(moneyFactorTextField(), l->moneyFactor(), *decimalFormatter());
+    showValueInTextField(termTextField(), l->lengthOfTerm(), *numberFormatter());
+    showValueInTextField(taxesTextField(), l->salesTaxRate(), *percentFormatter());
     calculateResult();
 }
 
@@ -79,17 +76,7 @@ void ZVLeaseViewController::calculateResult() {
     auto service = ZVCalculationService::sharedInstance();
     const double payment = service->getMonthlyPaymentForLease(l);
     const double total = service->getTotalCostForLease(l);
-    auto d = delegate();
-    if (!(l->vehiclePrice() > 0)) {
-        if (d) d->updateCalculatorHeaderWithMessage(kNoPriceMessage);
-        setPriceStringForTab(std::string(kNoPayment));
-    } else if (payment > 0) {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(payment, l->lengthOfTerm(), total);
-        setPriceStringForTab(currencyFormatter()->stringFromNumber(payment) + "/mo");
-    } else {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(0, l->lengthOfTerm(), 0);
-        setPriceStringForTab(std::string(kNoPayment));
-    }
+    showPaymentForVehiclePrice(l->vehiclePrice(), payment, l->lengthOfTerm(), total, kNoPriceMessage);
 }
 
 void ZVLeaseViewController::showVehiclePriceInfo() {
@@ -149,20 +136,12 @@ void ZVLeaseViewController::registerScene() {
         os::Weak<ZVLeaseViewController> weak = self;
         auto table = os::make<os::TableView>(os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
         form.setTableView(table);
-        auto delegate = std::shared_ptr<os::TextFieldDelegate>(self, static_cast<os::TextFieldDelegate*>(&form));
-        auto connect = [&](const os::Ref<os::Button>& button, void (ZVLeaseViewController::*info)()) {
-            button->addTarget(&form, [weak, info](const os::Ref<os::Control>&, const os::Event*) {
-                if (auto s = weak.lock()) (s.get()->*info)();
-            }, os::ControlEventTouchUpInside);
-        };
         os::StaticTableSection section;
         auto add = [&](const char* caption, const char* placeholder, os::KeyboardType keyboard,
                        os::Weak<os::TextField> ZVLeaseViewController::*outlet, void (ZVLeaseViewController::*info)()) {
-            auto row = fieldRow(caption, placeholder, keyboard);
-            row.field->setDelegate(delegate);
+            auto row = form.addFieldRow(section, caption, placeholder, keyboard);
             form.*outlet = row.field;
-            connect(row.info, info);
-            section.cells.push_back(row.cell);
+            form.connectInfoButton(row.info, info);
             section.heights.push_back(44);
         };
         add("Vehicle Price", "$0", os::KeyboardType::NumberPad, &ZVLeaseViewController::vehiclePrice_,
@@ -201,7 +180,7 @@ void ZVLeaseViewController::registerScene() {
         form.residualPercent_ = percent;
         form.residualValue_ = amount;
         form.residualSlider_ = slider;
-        connect(residual.info, &ZVLeaseViewController::showResidualValueInfo);
+        form.connectInfoButton(residual.info, &ZVLeaseViewController::showResidualValueInfo);
         section.cells.push_back(residual.cell);
         section.heights.push_back(84);
 
