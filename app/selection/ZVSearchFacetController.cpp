@@ -70,9 +70,9 @@ void ZVSearchFacetController::viewDidAppear(bool animated) {
     if (footerView_) loadFacetSections();
 }
 
+// Each appearance asks again: the finder repository cancels an earlier request (its completion
+// never runs), so a load cut short by another screen's query is retried here.
 void ZVSearchFacetController::loadFacetSections() {
-    if (loading_) return;
-    loading_ = true;
     if (auto s = footerSpinner()) s->startAnimating();
     auto query = os::make<ZHFinderResult>(selectedFacets_);
     os::Weak<ZVSearchFacetController> weak = self<ZVSearchFacetController>();
@@ -80,8 +80,7 @@ void ZVSearchFacetController::loadFacetSections() {
         query, true, [weak](os::Ref<ZHFinderResult> result, std::optional<os::Error> error) {
             os::DispatchQueue::main()->async([weak, result, error] {
                 auto s = weak.lock();
-                if (!s) return;
-                s->loading_ = false;
+                if (!s || !s->footerView_) return;  // gone, or loaded already
                 if (error || !result || !result->availableFacetsByType()) {
                     // A failed load stops the spinner; the next appearance tries again.
                     if (auto spinner = s->footerSpinner()) spinner->stopAnimating();

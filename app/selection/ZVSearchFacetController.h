@@ -47,5 +47,4 @@ private:
     std::vector<std::string> typeTitles_;
     os::Ref<os::View> footerView_;
     os::Weak<os::ActivityIndicatorView> footerSpinner_;
-    bool loading_ = false;
 };

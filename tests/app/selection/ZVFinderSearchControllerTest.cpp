@@ -7,6 +7,8 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/finder/ZVFinderController_iPhone.h"
 #include "app/finder/model/ZHBaseFacetRepository.h"
+#include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHFinderResult.h"
 #include "app/selection/ZVFinderSearchController.h"
 #include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
@@ -292,6 +294,32 @@ TEST_F(FinderSearchTest, BrowseRowsOpenTheMakeAndFacetListsWithTheirTracking) {
         EXPECT_EQ(lines[1], std::string("mobile_app_adv_search_category_1:page_enter:tid=") + c.row);
         back();
     }
+}
+
+TEST_F(FinderSearchTest, AFacetLoadCutShortByAnotherQueryIsAskedAgainOnTheNextAppearance) {
+    show();
+    ASSERT_TRUE(driver.tapLabel("Type"));
+    settle();
+    const std::string path = "/mobilerest/mobile-rest-model/stylesandfacets";
+    server.backend().hold(path);
+    ASSERT_TRUE(driver.tapLabel("Sedan"));
+    driver.advance(1);  // not idle: the facet request is held
+    driver.finishTransitions();
+    auto facets = os::cast<ZVSearchFacetController>(nav->topViewController());
+    ASSERT_TRUE(facets);
+    ASSERT_TRUE(facets->hasFooter());
+    // Another screen's query cancels the held one, whose completion never runs.
+    ZHFinderRepository::sharedInstance()->finderResultWithResultFacetsOnlyCompletion(
+        os::make<ZHFinderResult>(ZHFacetList{}), true, [](os::Ref<ZHFinderResult>, std::optional<os::Error>) {});
+    server.backend().release(path);
+    settle();
+    EXPECT_TRUE(facets->hasFooter());
+    EXPECT_EQ(facets->sections().size(), 1u);
+
+    facets->viewDidAppear(false);
+    settle();
+    EXPECT_FALSE(facets->hasFooter());
+    EXPECT_GT(facets->sections().size(), 1u);
 }
 
 TEST_F(FinderSearchTest, CancelPushesTheScenesResultList) {
