@@ -443,9 +443,9 @@ TEST_F(ZVPricingControllerTest, TheMileageRowTakesTheKeyboardAndDoneCommitsAtOnc
 
     // What follows reads the mileage through the cell.
     auto& cell = rows->mileage;
-    cell->setMileage(1);
-    if (cell->mileage() != std::optional<long>(1)) GTEST_SKIP() << "the mileage cell keeps no mileage yet";
     server.clearRequests();
+    // A condition change just before Done: Done prices at once and the pending repricing is dropped.
+    screen->didSelectGRPCondition();
     cell->setMileage(52000);
     press(screen, "Done");
     EXPECT_EQ(v->selectedStyle()->mileage(), std::optional<double>(52000));

@@ -577,6 +577,11 @@ void ZVPricingController::keyboardToolbarDonePressed(const os::Ref<os::Object>&)
     }
     if (auto mileage = cell->mileage()) {
         style->setMileage(static_cast<double>(*mileage));
+        // Priced now: a repricing still pending would only send the same request again.
+        if (priceUpdateTimer_) {
+            priceUpdateTimer_->invalidate();
+            priceUpdateTimer_.reset();
+        }
         updatePricing();
     } else {
         cell->setMileage(wholeMiles(style->mileage()));
