@@ -416,6 +416,7 @@ TEST(ZVOptionCellTest, PriceTextsAndColours) {
         {"zero", 0, 0, false, false, "Free", false},
         {"below a dollar", 0, 0.9, false, false, "Free", false},
         {"negative", 0, -5, false, false, "Free", false},
+        {"huge negative from the back end", 0, -1e300, false, false, "Free", false},
         {"included whatever its price", 0, 1250, true, false, "Included", true},
         {"no price record", 0, std::nullopt, false, false, "", false},
         {"used", 1, 1250, false, false, "", false},

@@ -1,5 +1,6 @@
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -171,7 +172,8 @@ os::Ref<os::TableViewCell> ZVNewAndUsedTableController::tableViewCellForRowAtInd
         if (!cell) cell = ZVForecastCell::forecastCell();
         auto price = style_ ? style_->price() : nullptr;
         const auto rating = price ? price->grpRating() : std::nullopt;
-        cell->setForecastForStyle(rating ? static_cast<std::int64_t>(*rating) : 0, style_);
+        // A rating out of any sensible range (from the back end) is clamped before it becomes whole.
+        cell->setForecastForStyle(rating ? static_cast<std::int64_t>(std::clamp(*rating, -1e9, 1e9)) : 0, style_);
         return cell;
     }
 

@@ -176,7 +176,7 @@ std::string ZVOptionCell::priceText(const os::Ref<ZVStyleOption>& option, const 
     if (option->included()) return "Included";
     auto price = option->optionPrice();
     if (!price) return "";
-    if (static_cast<long long>(*price) <= 0) return "Free";
+    if (*price < 1) return "Free";  // 0 or less as a whole number
     return formatPrice(price).value_or("");
 }
 
