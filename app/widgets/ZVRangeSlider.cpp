@@ -359,21 +359,18 @@ void ZVRangeSlider::updateThumbsPositionAnimated(bool animated) {
         maximumThumbView_->setCenter(horizontal ? os::Point{upper.x, uc.y} : os::Point{uc.x, upper.y});
         updateInRangeTrackView();
     };
-    auto settle = [this] {
-        minimumThumbView_->setFrame(minimumThumbView_->frame().integral());
-        maximumThumbView_->setFrame(maximumThumbView_->frame().integral());
+    auto settle = [](ZVRangeSlider& s) {
+        s.minimumThumbView_->setFrame(s.minimumThumbView_->frame().integral());
+        s.maximumThumbView_->setFrame(s.maximumThumbView_->frame().integral());
     };
     if (animated) {
         std::weak_ptr<os::Object> weak = weak_from_this();
-        os::ViewAnimation::animateWithDuration(0.3, move, [weak](bool) {
-            if (auto s = std::static_pointer_cast<ZVRangeSlider>(weak.lock())) {
-                s->minimumThumbView_->setFrame(s->minimumThumbView_->frame().integral());
-                s->maximumThumbView_->setFrame(s->maximumThumbView_->frame().integral());
-            }
+        os::ViewAnimation::animateWithDuration(0.3, move, [weak, settle](bool) {
+            if (auto s = std::static_pointer_cast<ZVRangeSlider>(weak.lock())) settle(*s);
         });
     } else {
         move();
-        settle();
+        settle(*this);
     }
 }
 
