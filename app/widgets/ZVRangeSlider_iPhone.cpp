@@ -208,9 +208,8 @@ void ZVRangeSlider_iPhone::clipThumbToBounds() {
 void ZVRangeSlider_iPhone::swtichThumbsPositionIfNecessary() {
     if (!thumbBeingDragged_) return;
     os::Rect lower = minimumThumbView_->frame(), upper = maximumThumbView_->frame();
-    if ((thumbBeingDragged_ == minimumThumbView_ && lower.origin.y <= upper.maxY()) ||
-        (thumbBeingDragged_ == maximumThumbView_ && lower.origin.y <= upper.maxY()))
-        std::swap(minimumThumbView_, maximumThumbView_);
+    // Either thumb being dragged, the rule is the same: the lower thumb's top reaching the upper's bottom.
+    if (lower.origin.y <= upper.maxY()) std::swap(minimumThumbView_, maximumThumbView_);
 }
 
 void ZVRangeSlider_iPhone::drawMarkerOnSlider() {
