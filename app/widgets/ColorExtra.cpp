@@ -53,13 +53,13 @@ os::Color colorFromHexString(const std::string& text) {
     if (s.rfind("0X", 0) == 0) s = s.substr(2);
     else if (s.rfind("#", 0) == 0) s = s.substr(1);
     if (s.size() != 6) return os::Color::gray();
-    unsigned rgb[3];
-    for (int i = 0; i < 3; ++i) {
-        int hi = hexDigit(s[2 * i]), lo = hexDigit(s[2 * i + 1]);
-        if (hi < 0 || lo < 0) return os::Color::gray();
-        rgb[i] = static_cast<unsigned>(hi * 16 + lo);
+    std::uint32_t rgb = 0;
+    for (char c : s) {
+        int d = hexDigit(c);
+        if (d < 0) return os::Color::gray();
+        rgb = rgb * 16 + static_cast<std::uint32_t>(d);
     }
-    return os::Color::withRGBA(component(rgb[0]), component(rgb[1]), component(rgb[2]), 1.0);
+    return colorWithHexAlpha(rgb, 1.0);
 }
 
 const std::vector<std::string>& genericColorNames() {
