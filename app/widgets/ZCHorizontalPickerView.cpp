@@ -74,13 +74,16 @@ void ZCHorizontalPickerView::reloadData() {
 void ZCHorizontalPickerView::collectData() {
     dataLoaded_ = false;
     contentSizeSet_ = false;
-    counts_.clear();
+    auto clearSections = [this] {
+        counts_.clear();
+        headerTags_.clear();
+        elementTags_.clear();
+        tagToSection_.clear();
+        tagToPath_.clear();
+    };
+    clearSections();
     headerWidths_.clear();
     elementWidths_.clear();
-    headerTags_.clear();
-    elementTags_.clear();
-    tagToSection_.clear();
-    tagToPath_.clear();
     auto source = dataSource();
     if (source) {
         const int sections = std::max(0, source->numberOfSectionsInHorizontalPickerView(*this).value_or(1));
@@ -88,11 +91,7 @@ void ZCHorizontalPickerView::collectData() {
         for (int s = 0; s < sections; ++s) {
             auto n = source->horizontalPickerViewNumberOfElementsInSection(*this, s);
             if (!n) {  // without element counts nothing is loaded
-                counts_.clear();
-                headerTags_.clear();
-                elementTags_.clear();
-                tagToSection_.clear();
-                tagToPath_.clear();
+                clearSections();
                 break;
             }
             counts_.push_back(std::max(0, *n));
