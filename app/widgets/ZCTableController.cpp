@@ -25,22 +25,28 @@ void ZCTableController::reload() {
     if (table_) table_->reloadData();
 }
 
+const ZCTableSection* ZCTableController::sectionAt(long section) const {
+    if (section < 0 || section >= static_cast<long>(content_.size())) return nullptr;
+    return content_[static_cast<std::size_t>(section)].get();
+}
+
 os::Ref<ZCTableEntry> ZCTableController::entryAt(const os::IndexPath& path) const {
-    if (path.section < 0 || path.section >= static_cast<long>(content_.size()) || !content_[static_cast<std::size_t>(path.section)])
-        return nullptr;
-    const auto& entries = content_[static_cast<std::size_t>(path.section)]->entries();
+    const auto* section = sectionAt(path.section);
+    if (!section) return nullptr;
+    const auto& entries = section->entries();
     if (path.row < 0 || path.row >= static_cast<long>(entries.size())) return nullptr;
     return entries[static_cast<std::size_t>(path.row)];
 }
 
 long ZCTableController::tableViewNumberOfRowsInSection(os::TableView&, long section) {
-    if (section < 0 || section >= static_cast<long>(content_.size()) || !content_[static_cast<std::size_t>(section)]) return 0;
-    return static_cast<long>(content_[static_cast<std::size_t>(section)]->entries().size());
+    const auto* s = sectionAt(section);
+    return s ? static_cast<long>(s->entries().size()) : 0;
 }
 
 std::optional<std::string> ZCTableController::tableViewTitleForHeaderInSection(os::TableView&, long section) {
-    if (section < 0 || section >= static_cast<long>(content_.size()) || !content_[static_cast<std::size_t>(section)]) return std::nullopt;
-    return content_[static_cast<std::size_t>(section)]->name();
+    const auto* s = sectionAt(section);
+    if (!s) return std::nullopt;
+    return s->name();
 }
 
 os::Ref<os::TableViewCell> ZCTableController::tableViewCellForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) {

@@ -51,6 +51,8 @@ public:
     void tableViewDidSelectRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
 
 private:
+    // The section at the index; nullptr when out of range or empty.
+    const ZCTableSection* sectionAt(long section) const;
     os::Ref<os::TableView> table_;
     std::vector<os::Ref<ZCTableSection>> content_;
     std::weak_ptr<ZCTableControllerDataSource> dataSource_;
