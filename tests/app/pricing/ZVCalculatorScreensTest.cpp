@@ -23,25 +23,23 @@
 #include "os/ui/Slider.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/Window.h"
+#include "tests/app/pricing/PricingTestSupport.h"
 
 namespace {
 
 constexpr const char* kRatesPath = "/calculators/rest/calculator/getcalculatorresults/";
 
-class ZVCalculatorScreensTest : public ::testing::Test {
+class ZVCalculatorScreensTest : public pricingtest::BackendTest<::testing::Test> {
 protected:
     void SetUp() override {
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZVLocationService::sharedInstance()->lazyInitialize();
-        ZVLocationService::sharedInstance()->userLocation()->setZipCode("62701");
+        BackendTest::SetUp();
         ZVCalculatorContainerViewController::registerScene();
         ZVBuyViewController::registerScene();
         ZVLeaseViewController::registerScene();
     }
     void TearDown() override {
         os::AlertView::resetAll();
-        ZCNetworkConfiguration::setSharedConfiguration(nullptr);
+        BackendTest::TearDown();
     }
 
     void open(const os::Ref<ZVVehicleInventory>& listing = nullptr, os::Ref<ZVLoan> loan = nullptr,
@@ -87,7 +85,6 @@ protected:
         ui->layout();
     }
 
-    os::testing::FixtureServer server;
     os::Ref<ZVCalculatorContainerViewController> container;
     os::Ref<os::Window> window;
     std::unique_ptr<os::testing::UIDriver> ui;

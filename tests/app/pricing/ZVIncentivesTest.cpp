@@ -8,6 +8,7 @@
 #include "os/json/JSONReader.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/testing/Testing.h"
+#include "tests/app/pricing/PricingTestSupport.h"
 
 namespace {
 
@@ -70,16 +71,8 @@ TEST(ZVIncentivesTest, GroupsInKindOrderWithTheirOrdersAndTitles) {
     EXPECT_FALSE(ZVIncentivesAssembler::sharedInstance()->createIncentives(nullptr));
 }
 
-class ZVIncentivesRepositoryTest : public ::testing::Test {
+class ZVIncentivesRepositoryTest : public pricingtest::BackendTest<::testing::Test> {
 protected:
-    void SetUp() override {
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZVLocationService::sharedInstance()->lazyInitialize();
-        ZVLocation::sharedInstance()->setZipCode(std::string("62701"));
-    }
-    void TearDown() override { ZCNetworkConfiguration::setSharedConfiguration(nullptr); }
-    os::testing::FixtureServer server;
 };
 
 TEST_F(ZVIncentivesRepositoryTest, LoadsForTheZipInForce) {

@@ -11,6 +11,7 @@
 #include "os/json/JSONReader.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/testing/Testing.h"
+#include "tests/app/pricing/PricingTestSupport.h"
 
 namespace {
 
@@ -86,15 +87,8 @@ TEST(ZVLREAssemblerTest, TheStoredStyleCarriesItsEstimate) {
     }
 }
 
-class ZVLRERepositoryTest : public ::testing::Test {
+class ZVLRERepositoryTest : public pricingtest::BackendTest<::testing::Test> {
 protected:
-    void SetUp() override {
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZVLocationService::sharedInstance()->lazyInitialize();
-        ZVLocationService::sharedInstance()->userLocation()->setZipCode("62701");
-    }
-    void TearDown() override { ZCNetworkConfiguration::setSharedConfiguration(nullptr); }
 
     os::Ref<ZVStyle> style(std::int64_t id = 200100001, std::int32_t state = 0) {
         vehicle = ZVVehicle::vehicle();
@@ -116,7 +110,6 @@ protected:
     }
     std::string lrePath(std::int64_t id = 200100001) { return "/mobilerest/mobile-rest-lre/" + std::to_string(id) + "/62701"; }
 
-    os::testing::FixtureServer server;
     os::Ref<ZVVehicle> vehicle;
     os::Ref<ZVLRERepository> repository = ZVLRERepository::newInstance();
 };

@@ -22,18 +22,16 @@
 #include "os/ui/ScrollView.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/Window.h"
+#include "tests/app/pricing/PricingTestSupport.h"
 
 namespace {
 
 constexpr const char* kLrePath = "/mobilerest/mobile-rest-lre/200100001/62701";
 
-class ZVLREViewControllerTest : public ::testing::Test {
+class ZVLREViewControllerTest : public pricingtest::BackendTest<::testing::Test> {
 protected:
     void SetUp() override {
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZVLocationService::sharedInstance()->lazyInitialize();
-        ZVLocationService::sharedInstance()->userLocation()->setZipCode("62701");
+        BackendTest::SetUp();
         ZVLREViewController::registerScene();
         vehicle = ZVVehicle::vehicle();
         vehicle->setMake(std::string("Arvel"));
@@ -45,7 +43,7 @@ protected:
     }
     void TearDown() override {
         os::AlertView::resetAll();
-        ZCNetworkConfiguration::setSharedConfiguration(nullptr);
+        BackendTest::TearDown();
     }
     void open() {
         screen = std::dynamic_pointer_cast<ZVLREViewController>(
@@ -71,7 +69,6 @@ protected:
         return out;
     }
 
-    os::testing::FixtureServer server;
     os::Ref<ZVVehicle> vehicle;
     os::Ref<ZVStyle> style;
     os::Ref<ZVLREViewController> screen;

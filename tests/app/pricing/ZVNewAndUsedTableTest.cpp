@@ -33,6 +33,7 @@
 #include "os/ui/TableView.h"
 #include "os/ui/ViewController.h"
 #include "os/ui/Window.h"
+#include "tests/app/pricing/PricingTestSupport.h"
 
 namespace {
 
@@ -491,18 +492,15 @@ TEST(ZVMileageCellTest, FormatsReadsAndFiltersTheField) {
 }
 
 // The configurator against the fixture back end, and the new and used tables with real options.
-class ZVNewAndUsedTableBackendTest : public ::testing::TestWithParam<bool> {
+class ZVNewAndUsedTableBackendTest : public pricingtest::BackendTest<::testing::TestWithParam<bool>> {
 protected:
     void SetUp() override {
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZVLocationService::sharedInstance()->lazyInitialize();
-        ZVLocation::sharedInstance()->setZipCode(std::string("62701"));
+        BackendTest::SetUp();
         host = std::make_unique<TableHost>(GetParam());
     }
     void TearDown() override {
         host.reset();
-        ZCNetworkConfiguration::setSharedConfiguration(nullptr);
+        BackendTest::TearDown();
     }
     Built configured(std::int32_t state) {
         Built b = styleWith(state, std::nullopt);
@@ -521,7 +519,6 @@ protected:
         return ip ? os::IndexPath{ip->second + offset, ip->first + 1} : os::IndexPath{};
     }
 
-    os::testing::FixtureServer server;
     std::unique_ptr<TableHost> host;
 };
 

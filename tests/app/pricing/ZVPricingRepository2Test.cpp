@@ -8,24 +8,20 @@
 #include "backend/testing/FixtureServer.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/testing/Testing.h"
+#include "tests/app/pricing/PricingTestSupport.h"
 
 namespace {
 
-class ZVPricingRepository2Test : public ::testing::Test {
+class ZVPricingRepository2Test : public pricingtest::BackendTest<::testing::Test> {
 protected:
     void SetUp() override {
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZVLocationService::sharedInstance()->lazyInitialize();
-        ZVLocation::sharedInstance()->setZipCode(std::string("62701"));
+        BackendTest::SetUp();
         vehicle = ZVVehicle::vehicle();
         style = ZVStyle::styleWithTrim(nullptr);
         style->setStyleId(200100033);
         vehicle->addStyleWithTrimName(style, std::string("LX"));
     }
-    void TearDown() override { ZCNetworkConfiguration::setSharedConfiguration(nullptr); }
 
-    os::testing::FixtureServer server;
     os::Ref<ZVVehicle> vehicle;
     os::Ref<ZVStyle> style;
 };

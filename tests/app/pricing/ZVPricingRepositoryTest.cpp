@@ -8,20 +8,14 @@
 #include "backend/testing/FixtureServer.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/testing/Testing.h"
+#include "tests/app/pricing/PricingTestSupport.h"
 
 namespace {
 
 constexpr std::int64_t kStyleId = 200100033;
 
-class ZVPricingRepositoryTest : public ::testing::Test {
+class ZVPricingRepositoryTest : public pricingtest::BackendTest<::testing::Test> {
 protected:
-    void SetUp() override {
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZVLocationService::sharedInstance()->lazyInitialize();
-        ZVLocation::sharedInstance()->setZipCode(std::string("62701"));
-    }
-    void TearDown() override { ZCNetworkConfiguration::setSharedConfiguration(nullptr); }
     os::Ref<ZVStyle> style(std::int32_t state) {
         auto v = ZVVehicle::vehicle();
         v->setPublicationState(state);
@@ -43,7 +37,6 @@ protected:
         };
     }
 
-    os::testing::FixtureServer server;
     std::vector<os::Ref<ZVVehicle>> vehicles;
 };
 

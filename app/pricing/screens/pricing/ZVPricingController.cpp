@@ -625,27 +625,22 @@ std::string ZVPricingController::trackingPageName() const {
            "_model_mydp_pricing";
 }
 
-void ZVPricingController::trackScreen() {
+void ZVPricingController::track(const ZCTrackingName& eventType, std::optional<os::Dictionary> params) {
     trackingService()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
-        trackingPageName(), kEventTypePageEnter, ZVTrackedVehicleAdapter::wrap(currentVehicle_), nullptr, std::nullopt));
+        trackingPageName(), eventType, ZVTrackedVehicleAdapter::wrap(currentVehicle_), nullptr, std::move(params)));
 }
 
-void ZVPricingController::trackSwipe() {
-    trackingService()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
-        trackingPageName(), kEventTypeSwipe, ZVTrackedVehicleAdapter::wrap(currentVehicle_), nullptr, std::nullopt));
-}
+void ZVPricingController::trackScreen() { track(kEventTypePageEnter); }
+
+void ZVPricingController::trackSwipe() { track(kEventTypeSwipe); }
 
 void ZVPricingController::trackOptionSelect(const os::Ref<ZVStyleOption>& option) {
     os::Dictionary params;
     params.set("checked_flag", os::Value(std::string(option && option->selected() ? "1" : "0")));
     params.set("option_id", os::Value(option ? option->optionId() : std::string()));
-    trackingService()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
-        trackingPageName(), kEventTypeCheckUncheck, ZVTrackedVehicleAdapter::wrap(currentVehicle_), nullptr,
-        std::move(params)));
+    track(kEventTypeCheckUncheck, std::move(params));
 }
 
 void ZVPricingController::trackStyleSelected(const os::Ref<ZVStyle>&) {
-    trackingService()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
-        trackingPageName(), kEventTypeUserSelection, ZVTrackedVehicleAdapter::wrap(currentVehicle_), nullptr,
-        os::Dictionary{{"name", os::Value(std::string("style_selection"))}}));
+    track(kEventTypeUserSelection, os::Dictionary{{"name", os::Value(std::string("style_selection"))}});
 }

@@ -19,6 +19,7 @@
 
 class ZCCarouselView;
 class ZCKeyboardToolbarController;
+class ZCTrackingName;
 class ZCTrackingService;
 class ZVCPOTableController;
 class ZVNewAndUsedTableController;
@@ -168,6 +169,7 @@ private:
     // The mileage row of a used style, when it is on screen.
     os::Ref<os::TableViewCell> mileageCell() const;
     void showToolTip(const char* title, const char* body);
+    void track(const ZCTrackingName& eventType, std::optional<os::Dictionary> params = std::nullopt);
 
     std::string nibName_;
     std::vector<os::Ref<ZVVehicle>> vehicles_;
