@@ -20,6 +20,22 @@ os::Ref<ZCNetworkConfiguration>& sharedSlot() {
     return slot;
 }
 
+// The local URL variable's text, nullptr when unset or empty.
+const char* localURLText() {
+    const char* local = std::getenv(ZCNetworkConfiguration::kLocalURLVariable);
+    return local && *local ? local : nullptr;
+}
+
+bool isHttpURLWithHost(const char* text) {
+    auto url = os::URL::URLWithString(text);
+    return url && (url->scheme() == "http" || url->scheme() == "https") && !url->host().empty();
+}
+
+std::string withoutTrailingSlashes(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
 }  // namespace
 
 ZCNetworkConfiguration::ZCNetworkConfiguration(const os::Dictionary& baseUrlStringByEnvironment,
@@ -48,9 +64,8 @@ os::Ref<ZCNetworkConfiguration> ZCNetworkConfiguration::createFromSettings(const
     if (defaults)
         if (auto stored = defaults->objectForKey("EnvironmentsDefault"))
             if (const std::string* t = stored->text()) selected = *t;
-    if (const char* local = std::getenv(kLocalURLVariable); local && *local) {
-        auto url = os::URL::URLWithString(local);
-        if (url && (url->scheme() == "http" || url->scheme() == "https") && !url->host().empty())
+    if (const char* local = localURLText()) {
+        if (isHttpURLWithHost(local))
             table["Local"] = os::Value(std::string(local));
         else
             os::log(os::LogLevel::Warn, std::string(kLocalURLVariable) + " is not an http URL with a host (\"" +
@@ -59,19 +74,9 @@ os::Ref<ZCNetworkConfiguration> ZCNetworkConfiguration::createFromSettings(const
     return os::make<ZCNetworkConfiguration>(table, std::move(selected));
 }
 
-namespace {
-std::string withoutTrailingSlashes(std::string url) {
-    while (!url.empty() && url.back() == '/') url.pop_back();
-    return url;
-}
-}  // namespace
-
 std::string ZCNetworkConfiguration::withLocalBase(const std::string& settingURL, const os::Ref<os::Bundle>& bundle) {
-    const char* local = std::getenv(kLocalURLVariable);
-    if (!local || !*local || !bundle) return settingURL;
-    auto override = os::URL::URLWithString(local);
-    if (!override || (override->scheme() != "http" && override->scheme() != "https") || override->host().empty())
-        return settingURL;
+    const char* local = localURLText();
+    if (!local || !bundle || !isHttpURLWithHost(local)) return settingURL;
     auto environments = bundle->objectForInfoDictionaryKey("Environments");
     const os::Dictionary* table = environments ? environments->dictionary() : nullptr;
     auto found = table ? table->find("Local") : nullptr;

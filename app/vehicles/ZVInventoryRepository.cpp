@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "app/core/DictionaryNilSafe.h"
 #include "app/core/ZCDocumentStore.h"
 #include "app/core/ZCDownloadDelegate.h"
 #include "app/vehicles/PublicationState.h"
@@ -42,12 +43,6 @@ std::int32_t userRadius() {
     return settings ? settings->searchRadius() : ZVLocationSettings::kDefaultSearchRadius;
 }
 
-void setIf(os::Dictionary& d, const char* key, const std::optional<std::string>& value) {
-    if (value) d.set(key, os::Value(*value));
-}
-void setNonZero(os::Dictionary& d, const char* key, std::int64_t value) {
-    if (value != 0) d.set(key, os::Value(value));
-}
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
@@ -109,22 +104,22 @@ void ZVInventoryRepository::loadDealerInventoryForVehicleInventoryTypePageNumber
         return;
     }
     os::Dictionary params;
-    setIf(params, "years", vehicle->year());
-    setIf(params, "make", vehicle->make());
+    zvjson::setText(params, vehicle->year(), "years");
+    zvjson::setText(params, vehicle->make(), "make");
     if (vehicle->submodelName().value_or("").empty()) {
-        setIf(params, "model", vehicle->model());
-        setIf(params, "submodel", vehicle->submodel().value_or("").empty() ? vehicle->model() : vehicle->submodel());
+        zvjson::setText(params, vehicle->model(), "model");
+        zvjson::setText(params, vehicle->submodel().value_or("").empty() ? vehicle->model() : vehicle->submodel(), "submodel");
     } else {
-        setIf(params, "submodel", vehicle->submodelName());
+        zvjson::setText(params, vehicle->submodelName(), "submodel");
     }
     if (vehicle->submodelId()) params.set("submodelId", os::Value(*vehicle->submodelId()));
-    setIf(params, "submodelName", vehicle->submodelName());
+    zvjson::setText(params, vehicle->submodelName(), "submodelName");
     params.set("types", os::Value(vehicleInventoryTypeToString(inventoryType)));
     params.set("sort", os::Value(inventorySortOrderString(sortBy)));
-    setIf(params, "zipcode", userZip());
-    setNonZero(params, "range", userRadius());
-    setNonZero(params, "pageNumber", pageNumber);
-    setNonZero(params, "pageSize", pageSize);
+    zvjson::setText(params, userZip(), "zipcode");
+    setIntegerForKey(params, userRadius(), "range");
+    setIntegerForKey(params, pageNumber, "pageNumber");
+    setIntegerForKey(params, pageSize, "pageSize");
     params.set("zvdirectOnly", os::Value("true"));
     downloadDelegate_->requestWithPathParamsCallbackAndCancellation(
         kInventoryPath, params,
@@ -162,8 +157,8 @@ void ZVInventoryRepository::loadInventoryForDealerWithInventoryTypePageNumberPag
     params.set("types", os::Value("ALL"));
     if (dealer->make()) params.set("basicFilter", os::Value("make:" + quoted(*dealer->make())));
     params.set("sort", os::Value(inventorySortOrderString(sortBy)));
-    setNonZero(params, "pageNumber", pageNumber);
-    setNonZero(params, "pageSize", pageSize);
+    setIntegerForKey(params, pageNumber, "pageNumber");
+    setIntegerForKey(params, pageSize, "pageSize");
     if (pageSize == 1000) params.set("optimize", os::Value("true"));
     params.set("addStockPhotos", os::Value(addStockPhotos ? "true" : "false"));
     loadInventoryForDealerWithInventoryTypeParametersPageNumberCallbackAndCancellationKey(dealer, inventoryType, params,
@@ -187,8 +182,8 @@ void ZVInventoryRepository::loadInventoryForDealerWithInventoryTypeParamsFilters
     for (const auto& k : filters.keys())
         params.set("basicFilter", os::Value(k + ":" + quoted(filters.get(k).stringValue())));
     params.set("sort", os::Value(inventorySortOrderString(sortBy)));
-    setNonZero(params, "pageNumber", pageNumber);
-    setNonZero(params, "pageSize", pageSize);
+    setIntegerForKey(params, pageNumber, "pageNumber");
+    setIntegerForKey(params, pageSize, "pageSize");
     loadInventoryForDealerWithInventoryTypeParametersPageNumberCallbackAndCancellationKey(dealer, inventoryType, params,
                                                                                          pageNumber, std::move(callback),
                                                                                          std::move(key));
@@ -227,7 +222,7 @@ void ZVInventoryRepository::updateInventoryDetailsCallback(const os::Ref<ZVVehic
         return;
     }
     os::Dictionary params;
-    setIf(params, "inventoryIds", listing->inventoryId);
+    zvjson::setText(params, listing->inventoryId, "inventoryIds");
     downloadDelegate_->requestWithPathParamsAndCallback(
         kInventoriesForIdsPath, params, [listing, callback](const os::Ref<ZCDownloadQueueItem>& item) {
             if (!item->isSuccessful()) {
@@ -269,17 +264,17 @@ void ZVInventoryRepository::loadInventoriesByIdsCallback(const std::vector<std::
 
 os::Dictionary ZVInventoryRepository::paramsForQuery(const ZVInventoryQuery& q) const {
     os::Dictionary params;
-    setIf(params, "make", q.make);
-    setIf(params, "submodel", q.submodel);
+    zvjson::setText(params, q.make, "make");
+    zvjson::setText(params, q.submodel, "submodel");
     if (q.year) params.set("years", os::Value(*q.year));
     if (q.range) params.set("range", os::Value(*q.range));
-    setIf(params, "zipcode", q.zipcode);
+    zvjson::setText(params, q.zipcode, "zipcode");
     params.set("types", os::Value(vehicleInventoryTypeToString(inventoryTypeForPublicationState(q.publicationState))));
-    setIf(params, "extColors", q.genericExteriorColor);
+    zvjson::setText(params, q.genericExteriorColor, "extColors");
     params.set("sort", os::Value(inventorySortOrderString(q.sortOrder)));
     if (q.maxPrice) params.set("priceRange", os::Value("[* TO " + std::to_string(static_cast<long long>(*q.maxPrice)) + "]"));
     params.set("zvdirectOnly", os::Value("true"));
-    setIf(params, "dealerId", q.dealerId);
+    zvjson::setText(params, q.dealerId, "dealerId");
     for (const auto& key : q.getBasicFilters().keys())
         params.set("basicFilter", os::Value(key + ":" + q.getBasicFilters().get(key).stringValue()));
     if (q.isFaceting) params.set("faceting", os::Value("true"));
@@ -311,8 +306,8 @@ void ZVInventoryRepository::loadYardMateInventoryCountsForInventoryQueryCallback
                                                                                 ListCallback callback) {
     if (!placeQuery(query, os::LogLevel::Error, callback)) return;
     auto params = paramsForQuery(query);
-    setIf(params, "model", query.model);
-    setIf(params, "rooftopId", query.roofTopId);
+    zvjson::setText(params, query.model, "model");
+    zvjson::setText(params, query.roofTopId, "rooftopId");
     os::log(os::LogLevel::Info, "inventoryQuery.params=" + os::Value(params).description());
     // Counts cancel nothing and are never cancelled: every card gets its answer.
     downloadDelegate_->requestWithPathParamsAndCallback(

@@ -9,15 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/DictionaryNilSafe.h"
 #include "os/base/Value.h"
 
 namespace zvjson {
 
 // The value under the key unless it is absent or null (also when `object` is no dictionary).
-inline const os::Value* valueForKey(const os::Value& object, std::string_view key) {
-    const os::Value* v = object.find(key);
-    return v && !v->isNull() ? v : nullptr;
-}
+inline const os::Value* valueForKey(const os::Value& object, std::string_view key) { return nullSafeForKey(object, key); }
 inline std::optional<std::string> text(const os::Value& object, std::string_view key) {
     const os::Value* v = valueForKey(object, key);
     if (v && v->text()) return *v->text();

@@ -1,5 +1,6 @@
 #include "app/vehicles/ZVModelYear.h"
 
+#include "app/vehicles/PublicationState.h"
 #include "app/vehicles/ZVMake.h"
 #include "os/base/Algorithm.h"
 #include "os/text/Text.h"
@@ -10,12 +11,7 @@ std::string orNull(const std::optional<std::string>& s) { return s.value_or("(nu
 
 void ZVModelYear::setPublicationState(std::int32_t state) {
     publicationState_ = state;
-    switch (state) {
-        case 0: case 3: publicationStateName_ = "New"; break;
-        case 1: publicationStateName_ = "Used"; break;
-        case 2: publicationStateName_ = "Cert. Pre-Owned"; break;
-        default: break;
-    }
+    if (auto name = publicationStateDisplayName(state)) publicationStateName_ = std::move(name);
 }
 
 std::optional<std::string> ZVModelYear::makeName() const {

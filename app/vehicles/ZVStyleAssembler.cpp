@@ -13,10 +13,6 @@ os::Value textArray(const std::vector<std::string>& texts) {
     return os::Value(std::move(a));
 }
 
-void setInteger(os::Dictionary& d, std::int64_t value, const char* key) {
-    if (value != 0) d.set(key, os::Value(value));
-}
-
 }  // namespace
 
 ZVStyleAssembler::ZVStyleAssembler()
@@ -38,13 +34,13 @@ std::optional<os::Dictionary> ZVStyleAssembler::writeStyle(const os::Ref<ZVStyle
     os::Dictionary d;
     if (style->styleId()) d.set("styleId", os::Value(*style->styleId()));
     zvjson::setText(d, style->name(), "name");
-    setInteger(d, style->msrp(), "msrp");
-    setInteger(d, style->usedGrp(), "usedGrpRetail");
+    setIntegerForKey(d, style->msrp(), "msrp");
+    setIntegerForKey(d, style->usedGrp(), "usedGrpRetail");
     if (auto trim = style->trim()) zvjson::setText(d, trim->name(), "trim");
-    setInteger(d, style->selectedPublicationState(), "selectedPublicationState");
-    setInteger(d, style->cityMPG(), "cityMpg");
-    setInteger(d, style->highwayMPG(), "highwayMpg");
-    setInteger(d, style->combinedMPG(), "combinedMpg");
+    setIntegerForKey(d, style->selectedPublicationState(), "selectedPublicationState");
+    setIntegerForKey(d, style->cityMPG(), "cityMpg");
+    setIntegerForKey(d, style->highwayMPG(), "highwayMpg");
+    setIntegerForKey(d, style->combinedMPG(), "combinedMpg");
     if (auto name = writeStyleName(style->styleName())) d.set("styleNameWithOptions", os::Value(std::move(*name)));
     zvjson::setText(d, style->longName(), "longStyleName");
     if (style->averageConsumerRating() != 0.0f)

@@ -96,12 +96,7 @@ std::optional<std::string> ZVVehicle::reviewModelNiceName() const { return revie
 
 void ZVVehicle::setPublicationState(std::int32_t state) {
     publicationState_ = state;
-    switch (state) {
-        case 0: case 3: publicationStateName_ = "New"; break;
-        case 1: publicationStateName_ = "Used"; break;
-        case 2: publicationStateName_ = "Cert. Pre-Owned"; break;
-        default: break;
-    }
+    if (auto name = publicationStateDisplayName(state)) publicationStateName_ = std::move(name);
 }
 
 std::optional<std::string> ZVVehicle::submodelParam() const {
