@@ -21,9 +21,7 @@ void ZVIncentivesRepository::loadIncentivesForStyleWithCallbackAndCancellationKe
         os::log(os::LogLevel::Error, "**** FATAL ZVIncentivesRepository.loadIncentivesForStyle REQUIRES a callback");
         return;
     }
-    auto location = ZVLocationService::sharedInstance()->userLocation();
-    if (!location) location = ZVLocation::sharedInstance();
-    auto zip = location->zipCode();
+    auto zip = ZVLocationService::sharedInstance()->currentLocation()->zipCode();
     if (!styleId || styleId->empty() || !zip || zip->empty()) {
         completion(false, nullptr);
         return;

@@ -15,9 +15,7 @@
 namespace {
 
 std::optional<std::string> zipCode() {
-    auto location = ZVLocationService::sharedInstance()->userLocation();
-    if (!location) location = ZVLocation::sharedInstance();
-    return location->zipCode();
+    return ZVLocationService::sharedInstance()->currentLocation()->zipCode();
 }
 
 void onMain(std::function<void()> block) { os::DispatchQueue::main()->async(std::move(block)); }

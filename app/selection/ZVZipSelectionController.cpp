@@ -109,8 +109,7 @@ void ZVZipSelectionController::initView() {
 }
 
 void ZVZipSelectionController::promptForZipIfNeeded(std::function<void()> block) {
-    auto location = ZVLocationService::sharedInstance()->userLocation();
-    if (!location) location = ZVLocation::sharedInstance();
+    auto location = ZVLocationService::sharedInstance()->currentLocation();
     if (location->zipCode()) {
         if (block) block();
         return;

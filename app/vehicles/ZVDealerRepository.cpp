@@ -31,9 +31,7 @@ ZVDealerRepository::ZVDealerRepository()
 os::Ref<ZVDealerRepository> ZVDealerRepository::sharedInstance() { return os::sharedSingleton<ZVDealerRepository>(); }
 
 std::optional<std::string> ZVDealerRepository::zipCode() {
-    auto location = ZVLocationService::sharedInstance()->userLocation();
-    if (!location) location = ZVLocation::sharedInstance();
-    return location->zipCode();
+    return ZVLocationService::sharedInstance()->currentLocation()->zipCode();
 }
 
 std::int32_t ZVDealerRepository::settingsRadius() {

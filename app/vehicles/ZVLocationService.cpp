@@ -82,6 +82,11 @@ os::Ref<ZVLocation> ZVLocationService::userLocation() const {
     return userLocation_;
 }
 
+os::Ref<ZVLocation> ZVLocationService::currentLocation() const {
+    auto location = userLocation();
+    return location ? location : ZVLocation::sharedInstance();
+}
+
 os::Ref<ZVLocationSettings> ZVLocationService::locationSettings() const {
     std::lock_guard lock(mutex_);
     return locationSettings_;

@@ -46,6 +46,8 @@ public:
     void lazyInitialize();
     // nullptr before lazyInitialize().
     os::Ref<ZVLocation> userLocation() const;
+    // The user location, or the shared one before lazyInitialize(); never nullptr.
+    os::Ref<ZVLocation> currentLocation() const;
     os::Ref<ZVLocationSettings> locationSettings() const;
     bool debugMode() const;
     void setDebugMode(bool on);

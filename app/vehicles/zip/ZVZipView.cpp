@@ -63,8 +63,7 @@ void ZVZipView::awakeFromNib() {
 
 void ZVZipView::updateLocation() {
     stopActivityIndicator();
-    auto location = ZVLocationService::sharedInstance()->userLocation();
-    if (!location) location = ZVLocation::sharedInstance();
+    auto location = ZVLocationService::sharedInstance()->currentLocation();
     auto zip = location->zipCode();
     zipTextField_->setText(zip.value_or(""));
     auto region = location->region();
