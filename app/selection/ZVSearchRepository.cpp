@@ -37,13 +37,6 @@ bool isTokenCharacter(char32_t c) {
     return os::text::isLowercaseLetter(c) || os::text::isDecimalDigit(c);
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-}
-
-
 }  // namespace
 
 os::Ref<ZVSearchRepository> ZVSearchRepository::sharedInstance() {
@@ -183,7 +176,7 @@ void ZVSearchRepository::updateSuggestions() {
         std::lock_guard lock(mutex_);
         std::string text = lowercase(searchText_.value_or(""));
         fastPermutationHash_.clear();
-        for (const auto& [synonym, replacement] : synonymToToken_) replaceAll(text, synonym, replacement);
+        for (const auto& [synonym, replacement] : synonymToToken_) text = os::text::replacing(text, synonym, replacement);
         auto start = ZVSearchRepositoryPermutation::permutationWithTokens(tokenize(text));
         results = sortAndRemoveRedundancies(findFacets(start));
         addModelYears(results);
@@ -306,7 +299,8 @@ void ZVSearchRepository::resolvePermutationYears(ZVSearchRepositoryPermutation& 
     for (std::size_t k = noted.size(); k-- > 1;) facets.erase(facets.begin() + static_cast<long>(noted[k].second));
     facets[static_cast<std::size_t>(firstIndex)] = range;
     auto& key = p.fastString();
-    for (std::size_t k = 0; k < noted.size(); ++k) replaceAll(key, noted[k].first, k == 0 ? range->name() : std::string());
+    for (std::size_t k = 0; k < noted.size(); ++k)
+        key = os::text::replacing(key, noted[k].first, k == 0 ? range->name() : std::string());
     if (corrected) p.setIsSuggestion(true);
 }
 

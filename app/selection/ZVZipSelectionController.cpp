@@ -22,6 +22,20 @@ os::Ref<os::Label> label(const os::Rect& frame, const std::string& text, const o
     return l;
 }
 
+// Byte offset where the character before `end` starts; whole UTF-8 characters are cut, never a byte of one.
+std::size_t characterStart(const std::string& text, std::size_t end) {
+    while (end > 0 && (static_cast<unsigned char>(text[--end]) & 0xC0) == 0x80) {}
+    return end;
+}
+
+// Byte length of the first `count` characters.
+std::size_t prefixLength(const std::string& text, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < text.size() && count > 0; --count)
+        do ++i; while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80);
+    return i;
+}
+
 }  // namespace
 
 ZVZipSelectionController::~ZVZipSelectionController() {
@@ -126,10 +140,10 @@ void ZVZipSelectionController::zipCodeTextChanged() {
     if (!zipCodeTextField) return;
     if (errorLabel) errorLabel->setHidden(true);
     std::string text = zipCodeTextField->text();
-    if (text.size() > 5) {
-        zipCodeTextField->setText(text.substr(0, 5));
-    } else if (!text.empty() && !isNumeric(text.substr(text.size() - 1))) {
-        zipCodeTextField->setText(text.substr(0, text.size() - 1));
+    if (std::size_t five = prefixLength(text, 5); five < text.size()) {
+        zipCodeTextField->setText(text.substr(0, five));
+    } else if (std::size_t last = characterStart(text, text.size()); !text.empty() && !isNumeric(text.substr(last))) {
+        zipCodeTextField->setText(text.substr(0, last));
     }
 }
 

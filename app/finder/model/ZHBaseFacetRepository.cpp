@@ -152,12 +152,14 @@ void ZHBaseFacetRepository::applyReply(os::Value reply) {
     });
 }
 
-bool ZHBaseFacetRepository::isDownloadNeeded() const {
+bool ZHBaseFacetRepository::isDownloadNeeded() const { return isDownloadNeededWithEntries(hasEntries()); }
+
+bool ZHBaseFacetRepository::isDownloadNeededWithEntries(bool entries) const {
     auto date = fileModificationDate();
     bool stale = date && os::Clock::date().timeIntervalSince(*date) > kStaleInterval;
     os::log(os::LogLevel::Info, std::string("ZHBaseFacetRepository: isDownloadNeeded: Base facets are ") +
                                     (stale ? "stale" : "fresh"));
-    return !date || !hasEntries() || stale;
+    return !date || !entries || stale;
 }
 
 void ZHBaseFacetRepository::setDownloader(const os::Ref<ZHDownloadScheduler>& downloader) {
@@ -222,11 +224,7 @@ bool ZHBaseFacetRepository::loadFromContents(const os::Data& contents, const std
                     "ZHBaseFacetRepository: loadFromContents: Error loading base facets document from json stored JSON was empty");
     }
     // The reply read here is put in place on the main queue; the decision uses it already.
-    auto date = fileModificationDate();
-    bool stale = date && os::Clock::date().timeIntervalSince(*date) > kStaleInterval;
-    os::log(os::LogLevel::Info, std::string("ZHBaseFacetRepository: isDownloadNeeded: Base facets are ") +
-                                    (stale ? "stale" : "fresh"));
-    if (!date || !(entries || hasEntries()) || stale) downloadBaseFacets();
+    if (isDownloadNeededWithEntries(entries || hasEntries())) downloadBaseFacets();
     return true;
 }
 

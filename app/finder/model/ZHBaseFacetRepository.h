@@ -66,6 +66,8 @@ private:
     // Builds lists and index aside; the main queue puts them in place.
     void applyReply(os::Value reply);
     bool hasEntries() const;
+    // No file, no entries (as given) or older than a day.
+    bool isDownloadNeededWithEntries(bool entries) const;
 
     mutable std::mutex mutex_;
     bool baseFacetsLoaded_ = false;

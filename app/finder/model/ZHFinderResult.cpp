@@ -92,6 +92,15 @@ void ZHFinderResult::updateWithDictionaryFacetsOnly(const os::Value& reply, bool
             s->setPublicationState(state);
             return s;
         };
+        // The selected state, new or used; with neither selected, new, followed by a used copy.
+        auto splitState = [&](const os::Ref<ZHStyle>& style, const os::Value& object) {
+            if (isNew) style->setPublicationState(0);
+            else if (isUsed) style->setPublicationState(1);
+            else {
+                style->setPublicationState(0);
+                styles_.push_back(withState(object, 1));
+            }
+        };
         if (const os::Array* styles = zvjson::array(reply, "styles")) {
             for (const os::Value& object : *styles) {
                 if (!object.dictionary()) continue;
@@ -100,14 +109,7 @@ void ZHFinderResult::updateWithDictionaryFacetsOnly(const os::Value& reply, bool
                     styles_.push_back(withState(object, 2));
                 else if (isCpo)
                     main->setPublicationState(2);
-                if (main->publicationState() == 3) {
-                    if (isNew) main->setPublicationState(0);
-                    else if (isUsed) main->setPublicationState(1);
-                    else {
-                        main->setPublicationState(0);
-                        styles_.push_back(withState(object, 1));
-                    }
-                }
+                if (main->publicationState() == 3) splitState(main, object);
                 styles_.push_back(main);
                 if (const os::Value* others = zvjson::dictionary(object, "otherStyles")) {
                     for (const auto& [key, other] : *others->dictionary()) {
@@ -115,12 +117,7 @@ void ZHFinderResult::updateWithDictionaryFacetsOnly(const os::Value& reply, bool
                         if (!other.dictionary()) continue;
                         hasYearRange_ = true;
                         auto s = ZHStyle::initWithDictionary(other);
-                        if (isNew) s->setPublicationState(0);
-                        else if (isUsed) s->setPublicationState(1);
-                        else {
-                            s->setPublicationState(0);
-                            styles_.push_back(withState(other, 1));
-                        }
+                        splitState(s, other);
                         styles_.push_back(s);
                     }
                 }

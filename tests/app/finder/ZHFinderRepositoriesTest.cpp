@@ -83,8 +83,9 @@ TEST_F(FinderRepositoriesTest, BadRepliesAndFilesLeaveEmptyListsAndRetry) {
         auto repo = ZHBaseFacetRepository::sharedInstance();
         os::testing::waitForIdle();
         auto facets = repo->baseFacets();
-        if (facets)
+        if (facets) {
             for (const auto& entry : *facets) EXPECT_TRUE(entry.all().empty()) << c.name;
+        }
         // The generated year and state facets are there all the same.
         EXPECT_TRUE(repo->baseFacetsByName().count("Cpo")) << c.name;
     }

@@ -57,7 +57,9 @@ TEST_F(ZVZipSelectionControllerTest, TypingDoneAndCancel) {
     EXPECT_FALSE(dialog->view->isHidden());
 
     struct Case { const char* typed; const char* kept; } cases[] = {
-        {"6270a", "6270"}, {"627011", "62701"}, {"62a01", "62a01"}, {"62700", "62700"}};
+        {"6270a", "6270"}, {"627011", "62701"}, {"62a01", "62a01"}, {"62700", "62700"},
+        // A letter of several bytes goes whole, never leaving half a character behind.
+        {"627\u00e9", "627"}, {"6270\u00e9\u00e9", "6270\u00e9"}};
     for (const auto& c : cases) {
         enter(c.typed);
         EXPECT_EQ(dialog->zipCodeTextField->text(), c.kept) << c.typed;
