@@ -1,21 +1,12 @@
 #include "app/inventory/ZVGroupedInventoryRepository.h"
 
-#include "app/core/ZCJSONUtility.h"
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
+#include "app/inventory/ZVInventoryReply.h"
 #include "app/inventory/ZVInventoryRequestText.h"
 #include "app/vehicles/ZVInventoryQuery.h"
 #include "app/vehicles/ZVLocationService.h"
 
 namespace {
-
-std::optional<os::Value> replyObject(const std::optional<os::Data>& data) {
-    std::optional<os::Value> reply;
-    if (!data) return reply;
-    ZCJSONUtility::createDictionaryFromDataCallback(data, [&](std::optional<os::Dictionary> d, std::optional<os::Error>) {
-        if (d) reply = os::Value(std::move(*d));
-    });
-    return reply;
-}
 
 std::string segmentForState(std::int32_t state, std::string otherwise) {
     if (state == 1) return "usedcpo";
@@ -99,7 +90,7 @@ void ZVGroupedInventoryRepository::loadGroupedInventory(const os::Ref<ZVInventor
         url, parameters,
         [faceting, callback = std::move(callback)](std::optional<os::Data> data, std::optional<os::Error>) {
             if (!callback) return;
-            auto reply = replyObject(data);
+            auto reply = inventoryReplyObject(data);
             if (!reply) return callback(false, nullptr, std::nullopt);
             ZVGroupedStyleInventoryAssembler assembler;
             auto list = assembler.assembleGroupedDealerList(*reply);
@@ -121,7 +112,7 @@ void ZVGroupedInventoryRepository::loadInventoryFacets(const os::Ref<ZVInventory
     urlSession_->getDataWithURLParametersCallback(
         url, parameters, [callback = std::move(callback)](std::optional<os::Data> data, std::optional<os::Error>) {
             if (!callback) return;
-            auto reply = replyObject(data);
+            auto reply = inventoryReplyObject(data);
             if (!reply) return callback(false, std::nullopt, 0);
             ZVGroupedStyleInventoryAssembler assembler;
             auto facets = assembler.assembleFacets(*reply);
@@ -146,7 +137,7 @@ void ZVGroupedInventoryRepository::loadDealerInventory(const os::Ref<ZVInventory
     urlSession_->getDataWithURLParametersCallback(
         url, parameters, [callback = std::move(callback)](std::optional<os::Data> data, std::optional<os::Error>) {
             if (!callback) return;
-            auto reply = replyObject(data);
+            auto reply = inventoryReplyObject(data);
             if (!reply) return callback(false, nullptr);
             callback(true, ZVGroupedStyleInventoryAssembler().assembleInventoryList(*reply));
         });

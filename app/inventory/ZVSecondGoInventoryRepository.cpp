@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/ZCJSONUtility.h"
+#include "app/inventory/ZVInventoryReply.h"
 #include "app/inventory/ZVInventoryRequestText.h"
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
 #include "app/vehicles/ZVInventoryQuery.h"
@@ -11,15 +11,6 @@
 #include "os/text/Text.h"
 
 namespace {
-
-std::optional<os::Value> replyObject(const std::optional<os::Data>& data) {
-    std::optional<os::Value> reply;
-    if (!data) return reply;
-    ZCJSONUtility::createDictionaryFromDataCallback(data, [&](std::optional<os::Dictionary> d, std::optional<os::Error>) {
-        if (d) reply = os::Value(std::move(*d));
-    });
-    return reply;
-}
 
 std::string encoded(const std::string& text) { return ZCTextUtil::encodeURLComponent(text).value_or(""); }
 
@@ -101,7 +92,7 @@ void ZVSecondGoInventoryRepository::getInventories(const os::Ref<ZVInventoryQuer
     urlSession_->getDataWithURLParametersCallback(
         *url, std::nullopt, [callback = std::move(callback)](std::optional<os::Data> data, std::optional<os::Error>) {
             if (!callback) return;
-            auto reply = replyObject(data);
+            auto reply = inventoryReplyObject(data);
             if (!reply) return callback(false, nullptr);
             callback(true, ZVSecondGoInventoryAssembler().assembleSecondGoInventoryList(*reply));
         });
@@ -137,7 +128,7 @@ void ZVSecondGoInventoryRepository::getInventoryPartialItems(const os::Ref<ZVInv
         url, std::nullopt,
         [self, query = pageQuery, pageNumber, facets = std::move(facets), callback = std::move(callback)](
             std::optional<os::Data> data, std::optional<os::Error>) mutable {
-            auto reply = replyObject(data);
+            auto reply = inventoryReplyObject(data);
             if (!reply) {
                 if (callback) callback(false, std::nullopt, 0);
                 return;

@@ -126,19 +126,27 @@ std::function<void()> onMainForRun(std::weak_ptr<ZVVehicleOverviewViewController
     };
 }
 
+// The screens the overview links to: segue, scene, the title it gives the destination and the tid
+// it sets.
 struct Destination {
     const char* segue;
     const char* scene;
+    const char* title;
+    const char* tid;
 };
 
-// Destinations still to come from their own subsystems.
-constexpr Destination kPlaceholders[] = {
-    {"InventorySegue", "VehicleInventoryViewController"},      {"InventoryStyleSegue", "VehicleInventoryViewController"},
-    {"InventoryTrimSegue", "VehicleInventoryViewController"},  {"EditorialReviewSegue", "EditorialReviewController"},
-    {"PhotosAndVideosSegue", "PhotosAndVideosViewController"}, {"ConsumerReviewsSegue", "ConsumerReviewsViewController"},
-    {"FeaturesSegue", "FeaturesViewController"},              {"DealerDetailsSegue", "DealerDetailViewController"},
-    {"SafetyRatingSegue", "SafetyRatingViewController"},      {"CostOfOwnershipSegue", "LREViewController"},
-    {"IncentivesSegue", "IncentiveViewController"},
+constexpr Destination kDestinations[] = {
+    {"InventorySegue", "VehicleInventoryViewController", "For Sale Nearby", "inventory_widget.see_all_inventory"},
+    {"InventoryStyleSegue", "VehicleInventoryViewController", "For Sale Nearby", "inventory_widget.trim_button.1"},
+    {"InventoryTrimSegue", "VehicleInventoryViewController", "For Sale Nearby", nullptr},
+    {"EditorialReviewSegue", "EditorialReviewController", "Zemvale Review", nullptr},
+    {"PhotosAndVideosSegue", "PhotosAndVideosViewController", "Photos & Videos", nullptr},
+    {"ConsumerReviewsSegue", "ConsumerReviewsViewController", "Consumer Reviews", nullptr},
+    {"FeaturesSegue", "FeaturesViewController", "Features & Specs", nullptr},
+    {"DealerDetailsSegue", "DealerDetailViewController", nullptr, nullptr},
+    {"SafetyRatingSegue", "SafetyRatingViewController", "Safety Ratings", nullptr},
+    {"CostOfOwnershipSegue", "LREViewController", "Cost of Ownership", nullptr},
+    {"IncentivesSegue", "IncentiveViewController", "Incentives & Rebates", nullptr},
 };
 
 }  // namespace
@@ -148,7 +156,7 @@ void ZVVehicleOverviewViewController::registerScenes() {
     scene.controller = [] { return os::make<ZVVehicleOverviewViewController>(); };
     scene.view = [](os::ViewController& c) { static_cast<ZVVehicleOverviewViewController&>(c).buildView(); };
     scene.segues.push_back({.identifier = "StyleSelectionSegue", .kind = os::SegueKind::Modal, .destination = "StyleSelection"});
-    for (const auto& d : kPlaceholders)
+    for (const auto& d : kDestinations)
         scene.segues.push_back({.identifier = d.segue, .kind = os::SegueKind::Push, .destination = d.scene});
     os::Storyboard::registerScene(kStoryboard, kScene, std::move(scene));
 }
@@ -930,24 +938,8 @@ void ZVVehicleOverviewViewController::prepareForSegue(os::StoryboardSegue& segue
         }
         return;
     }
-    // Destinations still to come from other subsystems are placeholders, which take only their
-    // titles.
-    struct Row { const char* id; const char* title; const char* tid; };
-    static const Row rows[] = {
-        {"InventorySegue", "For Sale Nearby", "inventory_widget.see_all_inventory"},
-        {"InventoryStyleSegue", "For Sale Nearby", "inventory_widget.trim_button.1"},
-        {"InventoryTrimSegue", "For Sale Nearby", nullptr},
-        {"EditorialReviewSegue", "Zemvale Review", nullptr},
-        {"PhotosAndVideosSegue", "Photos & Videos", nullptr},
-        {"ConsumerReviewsSegue", "Consumer Reviews", nullptr},
-        {"FeaturesSegue", "Features & Specs", nullptr},
-        {"DealerDetailsSegue", nullptr, nullptr},
-        {"SafetyRatingSegue", "Safety Ratings", nullptr},
-        {"CostOfOwnershipSegue", "Cost of Ownership", nullptr},
-        {"IncentivesSegue", "Incentives & Rebates", nullptr},
-    };
-    for (const auto& row : rows) {
-        if (id != row.id) continue;
+    for (const auto& row : kDestinations) {
+        if (id != row.segue) continue;
         // Every destination of the vehicle gets it before it loads.
         if (id != "DealerDetailsSegue")
             if (auto holder = std::dynamic_pointer_cast<ZVVehicleHolder>(destination)) holder->setVehicle(vehicle_);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/InstallList.h"
+#include "LaunchTestSupport.h"
 #include "app/shell/ZCRemoteConfiguration.h"
 #include "app/shell/ZCTrackingEvent.h"
 #include "app/shell/ZCTrackingService.h"
@@ -25,7 +25,6 @@
 #include "os/host/HeadlessHost.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Sandbox.h"
-#include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 
 namespace {
@@ -51,34 +50,7 @@ private:
     std::shared_ptr<std::mutex> mutex_;
 };
 
-class ApplicationLaunchTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        zvInstallAll(ZVInstaller::shared());
-        os::NotificationCenter::defaultCenter()->addObserver(
-            this, [this](const os::Notification&) { gateOpened = true; }, ZCRemoteConfiguration::ZCABTestLoadedNotification());
-    }
-    void TearDown() override {
-        os::NotificationCenter::defaultCenter()->removeObserver(this);
-        ZVLogSetup::detachLoggers();
-    }
-    std::unique_ptr<os::HeadlessHost> launch(os::HeadlessHost::Options options = {}) {
-        delegate = os::make<ZVAppDelegate>();
-        auto host = std::make_unique<os::HeadlessHost>(delegate, std::move(options));
-        host->launch();
-        for (int i = 0; i < 200 && !gateOpened; ++i) {
-            os::testing::waitForIdle();
-            host->runUntilIdle();
-        }
-        os::testing::waitForIdle();
-        return host;
-    }
-
-    os::testing::FixtureServer server;
-    os::Ref<ZVAppDelegate> delegate;
-    bool gateOpened = false;
-};
+class ApplicationLaunchTest : public LaunchTest {};
 
 TEST_F(ApplicationLaunchTest, TheFirstPageViewReachesEveryBackEndInOrder) {
     auto host = launch();

@@ -2,13 +2,9 @@
 // ZIP code, region and nearest dealer.
 #include <gtest/gtest.h>
 
-#include "app/InstallList.h"
-#include "app/shell/ZCRemoteConfiguration.h"
+#include "LaunchTestSupport.h"
 #include "app/shell/ZVAppDelegate.h"
-#include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVLogSetup.h"
 #include "app/vehicles/ZVZipController.h"
-#include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
 #include "os/device/LocationDriver.h"
@@ -20,37 +16,7 @@
 
 namespace {
 
-class LocationStartupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        zvInstallAll(ZVInstaller::shared());
-        os::NotificationCenter::defaultCenter()->addObserver(
-            this, [this](const os::Notification&) { gateOpened = true; }, ZCRemoteConfiguration::ZCABTestLoadedNotification());
-    }
-    void TearDown() override {
-        os::NotificationCenter::defaultCenter()->removeObserver(this);
-        ZVLogSetup::detachLoggers();
-        os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
-    }
-    std::unique_ptr<os::HeadlessHost> launch(std::string device = "phone") {
-        delegate = os::make<ZVAppDelegate>();
-        os::HeadlessHost::Options options;
-        options.device = std::move(device);
-        auto host = std::make_unique<os::HeadlessHost>(delegate, options);
-        host->launch();
-        for (int i = 0; i < 200 && !gateOpened; ++i) {
-            os::testing::waitForIdle();
-            host->runUntilIdle();
-        }
-        os::testing::waitForIdle();
-        return host;
-    }
-
-    os::testing::FixtureServer server;
-    os::Ref<ZVAppDelegate> delegate;
-    bool gateOpened = false;
-};
+class LocationStartupTest : public LaunchTest {};
 
 TEST_F(LocationStartupTest, ThePhoneOnADealersLotFindsItsNearestDealer) {
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
@@ -70,7 +36,7 @@ TEST_F(LocationStartupTest, ThePhoneOnADealersLotFindsItsNearestDealer) {
 
 TEST_F(LocationStartupTest, TheTabletWithLocationDeniedAsksForAZip) {
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
-    auto host = launch("tablet");
+    auto host = launch({.device = "tablet"});
     for (int i = 0; i < 10; ++i) {
         os::testing::advance(0.5);
         host->runUntilIdle();

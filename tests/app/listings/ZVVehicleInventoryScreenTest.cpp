@@ -12,6 +12,7 @@
 #include "app/listings/ZVVehicleInventoryViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVPlaceholderViewController.h"
+#include "app/vehicles/ZCImageRepository.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
 #include "app/vehicles/ZVInventoryQuery.h"
 #include "app/vehicles/ZVVehicleInventoryList.h"
@@ -166,7 +167,11 @@ TEST_F(ZVVehicleInventoryScreenTest, SnapshotsOfPagingThroughTheResults) {
     auto first = std::dynamic_pointer_cast<ZVVehicleInventoryTableViewCell>(ui.cellAt(table, {0, 0}));
     ASSERT_TRUE(first);
     auto listing = list->inventoryList()->inventoryAtIndex(0);
-    if (listing->enlargedUrl) EXPECT_NE(first->vehicleImage()->image()->pixelWidth(), 0);
+    ASSERT_TRUE(listing->enlargedUrl);
+    auto photo = first->vehicleImage()->image();
+    ASSERT_TRUE(photo);
+    EXPECT_NE(photo, ZCImageRepository::sharedInstance()->placeholderForSize(os::Size{600, 214}));
+    EXPECT_NE(photo->pixelWidth(), 0);
     EXPECT_EQ(first->priceLabel()->attributedText().string().substr(0, 1), "$");
 
     // Down to a guaranteed-price row, then past the end of the first page.

@@ -352,16 +352,14 @@ TEST_F(ZVVehicleOverviewTest, IncentivesInGroupsWithExpiryAndDetails) {
     EXPECT_EQ(screen->title(), "Incentives & Rebates");
     EXPECT_EQ(screen->vehicle(), vehicle);
     EXPECT_FALSE(screen->activityIndicator->isAnimating());
+    // The fixture has incentives for this vehicle.
     auto groups = vehicle->currentStyle()->incentives();
-    if (groups && groups->count() > 0) {
-        EXPECT_EQ(screen->tableView->numberOfSections(), groups->count());
-        EXPECT_TRUE(screen->noContentLabel->isHidden());
-        auto cell = std::dynamic_pointer_cast<ZVIncentiveTableViewCell>(driver.cellAt(screen->tableView, {0, 0}));
-        ASSERT_TRUE(cell);
-        EXPECT_FALSE(cell->titleLabel()->text().empty());
-    } else {
-        EXPECT_FALSE(screen->noContentLabel->isHidden());
-    }
+    ASSERT_TRUE(groups && groups->count() > 0);
+    EXPECT_EQ(screen->tableView->numberOfSections(), groups->count());
+    EXPECT_TRUE(screen->noContentLabel->isHidden());
+    auto cell = std::dynamic_pointer_cast<ZVIncentiveTableViewCell>(driver.cellAt(screen->tableView, {0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->titleLabel()->text().empty());
     keep(driver.snapshot(), "incentives.png");
 
     // The detail block and the expiry line of single incentives.
@@ -398,10 +396,24 @@ TEST_F(ZVVehicleOverviewTest, AFailedIncentivesLoadKeepsTheEarlierList) {
     settle();
     auto screen = std::dynamic_pointer_cast<ZVIncentiveViewController>(nav->topViewController());
     ASSERT_TRUE(screen);
-    if (vehicle->currentStyle()->incentives() == earlier) {
-        EXPECT_EQ(screen->tableView->numberOfSections(), 1);
-        EXPECT_TRUE(screen->noContentLabel->isHidden());
-    }
+    EXPECT_EQ(vehicle->currentStyle()->incentives(), earlier);
+    EXPECT_EQ(screen->tableView->numberOfSections(), 1);
+    EXPECT_TRUE(screen->noContentLabel->isHidden());
+}
+
+TEST_F(ZVVehicleOverviewTest, AnEmptyIncentivesReplyShowsTheNoContentLine) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
+    ASSERT_TRUE(vehicle);
+    server.backend().script("GET", "/mobilerest/mobile-rest-incentives/*", backend::ScriptedReply{.body = std::string("{}")});
+    auto overview = showOverview(vehicle);
+    overview->performSegueWithIdentifier("IncentivesSegue");
+    driver.finishTransitions();
+    settle();
+    auto screen = std::dynamic_pointer_cast<ZVIncentiveViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->tableView->numberOfSections(), 0);
+    EXPECT_FALSE(screen->noContentLabel->isHidden());
 }
 
 TEST_F(ZVVehicleOverviewTest, FeaturesListColoursFirstWithSwatches) {
