@@ -6,8 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/stat.h>
-
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/runtime/Clock.h"
@@ -154,10 +152,8 @@ void HTTPCookieStorage::saveLocked() const {
             << (p.secure ? 1 : 0) << '\t' << (p.httpOnly ? 1 : 0) << '\t' << p.sameSite << '\n';
     }
     // Private to the user: the file 0600 in a folder only the user may enter, replaced atomically.
-    std::error_code ec;
-    std::filesystem::path file(path_);
-    std::filesystem::create_directories(file.parent_path(), ec);
-    ::chmod(file.parent_path().c_str(), 0700);
+    FileManager::defaultManager()->createDirectoryAtPath(std::filesystem::path(path_).parent_path(), true, nullptr,
+                                                         0700);
     std::string text = out.str();
     Error error;
     if (!FileManager::defaultManager()->writeData(Data(text.begin(), text.end()), path_, true, &error, 0600))
