@@ -177,10 +177,11 @@ void HTTPCookieStorage::load() {
         ++number;
         if (line.empty() || line[0] == '#') continue;
         auto fields = splitTabs(line);
+        Ref<HTTPCookie> c;
         char* end = nullptr;
         double expires = fields.size() >= 8 ? std::strtod(fields[4].c_str(), &end) : 0;
-        HTTPCookie::Properties p;
         if (fields.size() >= 8 && end != fields[4].c_str()) {
+            HTTPCookie::Properties p;
             p.name = fields[0];
             p.value = fields[1];
             p.domain = fields[2];
@@ -189,8 +190,8 @@ void HTTPCookieStorage::load() {
             p.secure = fields[5] == "1";
             p.httpOnly = fields[6] == "1";
             p.sameSite = fields[7];
+            c = HTTPCookie::create(std::move(p));
         }
-        auto c = fields.size() >= 8 && end != fields[4].c_str() ? HTTPCookie::create(std::move(p)) : nullptr;
         if (!c) {
             // The well-formed cookies are kept; the file is set aside below.
             if (problem.empty()) problem = "line " + std::to_string(number) + " is not a cookie";
