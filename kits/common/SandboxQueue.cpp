@@ -34,8 +34,7 @@ std::vector<std::string> readLines(const std::string& path) {
 // Records may hold personal data: the file is 0600 in a folder only the user may enter.
 bool appendPrivately(const std::string& target, const std::string& line) {
     std::string folder = target.substr(0, target.rfind('/'));
-    FileManager::defaultManager()->createDirectoryAtPath(folder, true);
-    ::chmod(folder.c_str(), 0700);
+    FileManager::defaultManager()->createDirectoryAtPath(folder, true, nullptr, 0700);
     int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0600) == 0;

@@ -1,7 +1,5 @@
 #include "kits/marketing/MarketingAnalytics.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -151,8 +149,7 @@ bool MarketingAnalytics::startWithAppKey(const std::string& appKey) {
     }
     // Its events and profile may hold personal data: a folder only the user may enter.
     std::string folder = path.substr(0, path.rfind('/'));
-    FileManager::defaultManager()->createDirectoryAtPath(folder, true);
-    ::chmod(folder.c_str(), 0700);
+    FileManager::defaultManager()->createDirectoryAtPath(folder, true, nullptr, 0700);
     Error error;
     db_ = SQLiteQueue::open(path, &error);
     if (db_) {

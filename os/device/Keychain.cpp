@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
@@ -266,9 +265,7 @@ bool Keychain::saveLocked(const std::vector<Item>& items) {
     }
 
     std::string folder = path::deletingLastComponent(path_);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    ::chmod(folder.c_str(), 0700);
+    FileManager::defaultManager()->createDirectoryAtPath(folder, true, nullptr, 0700);
 
     // Atomically and private: readers see the old or the new items, never a part, and the file is
     // never readable by others.

@@ -378,12 +378,7 @@ bool startVideo(std::string* error) {
     } else {
         why = SDL_GetError();
     }
-    if (error) {
-        const char* x = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!x || !*x) && (!wayland || !*wayland)) why = "DISPLAY is not set; " + why;
-        *error = why;
-    }
+    if (error) *error = !set("DISPLAY") && !set("WAYLAND_DISPLAY") ? "DISPLAY is not set; " + why : why;
     return false;
 }
 

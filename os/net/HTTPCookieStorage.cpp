@@ -6,8 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/stat.h>
-
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/runtime/Clock.h"
@@ -154,10 +152,8 @@ void HTTPCookieStorage::saveLocked() const {
             << (p.secure ? 1 : 0) << '\t' << (p.httpOnly ? 1 : 0) << '\t' << p.sameSite << '\n';
     }
     // Private to the user: the file 0600 in a folder only the user may enter, replaced atomically.
-    std::error_code ec;
-    std::filesystem::path file(path_);
-    std::filesystem::create_directories(file.parent_path(), ec);
-    ::chmod(file.parent_path().c_str(), 0700);
+    FileManager::defaultManager()->createDirectoryAtPath(std::filesystem::path(path_).parent_path(), true, nullptr,
+                                                         0700);
     std::string text = out.str();
     Error error;
     if (!FileManager::defaultManager()->writeData(Data(text.begin(), text.end()), path_, true, &error, 0600))
@@ -181,10 +177,11 @@ void HTTPCookieStorage::load() {
         ++number;
         if (line.empty() || line[0] == '#') continue;
         auto fields = splitTabs(line);
+        Ref<HTTPCookie> c;
         char* end = nullptr;
         double expires = fields.size() >= 8 ? std::strtod(fields[4].c_str(), &end) : 0;
-        HTTPCookie::Properties p;
         if (fields.size() >= 8 && end != fields[4].c_str()) {
+            HTTPCookie::Properties p;
             p.name = fields[0];
             p.value = fields[1];
             p.domain = fields[2];
@@ -193,8 +190,8 @@ void HTTPCookieStorage::load() {
             p.secure = fields[5] == "1";
             p.httpOnly = fields[6] == "1";
             p.sameSite = fields[7];
+            c = HTTPCookie::create(std::move(p));
         }
-        auto c = fields.size() >= 8 && end != fields[4].c_str() ? HTTPCookie::create(std::move(p)) : nullptr;
         if (!c) {
             // The well-formed cookies are kept; the file is set aside below.
             if (problem.empty()) problem = "line " + std::to_string(number) + " is not a cookie";

@@ -457,6 +457,10 @@ Ref<URL> URL::URLByRemovingFragment() const {
     return parse(compose(p));
 }
 
+std::string URL::absoluteStringWithoutFragment() const {
+    return fragment_ ? text_.substr(0, text_.find('#')) : text_;
+}
+
 bool URL::isEqual(const Object& other) const {
     auto* o = dynamic_cast<const URL*>(&other);
     return o && o->text_ == text_;

@@ -64,6 +64,8 @@ public:
     Ref<URL> URLByAppendingPathComponent(std::string_view component) const;
     // This URL without its fragment.
     Ref<URL> URLByRemovingFragment() const;
+    // The text of this URL without its fragment (no parse).
+    std::string absoluteStringWithoutFragment() const;
 
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override;

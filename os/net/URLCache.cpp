@@ -134,10 +134,7 @@ URLCache::URLCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::st
     : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), diskPath_(std::move(diskPath)) {}
 
 std::string URLCache::keyForRequest(const URLRequest& request) {
-    const Ref<URL>& url = request.url();
-    if (!url) return {};
-    const std::string& text = url->absoluteString();
-    return url->fragment() ? text.substr(0, text.find('#')) : text;
+    return request.url() ? request.url()->absoluteStringWithoutFragment() : std::string();
 }
 
 bool URLCache::isStorable(const URLRequest& request, const HTTPURLResponse& response) {

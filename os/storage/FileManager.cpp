@@ -99,25 +99,33 @@ bool FileManager::isReadableFileAtPath(const std::string& path) const {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;
 }
 
-bool FileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories, Error* error) {
+bool FileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories, Error* error,
+                                        std::optional<unsigned> permissions) {
     if (path.empty()) {
         fail(error, kFileWriteUnknownError, "No path given for the folder.");
         return false;
     }
     bool isDir = false;
     if (fileExistsAtPath(path, &isDir)) {
-        if (isDir && withIntermediateDirectories) return true;
-        fail(error, kFileWriteFileExistsError, "\"" + path + "\" already exists.", EEXIST);
-        return false;
-    }
-    std::error_code ec;
-    if (withIntermediateDirectories) {
-        fs::create_directories(path, ec);
+        if (!isDir || !withIntermediateDirectories) {
+            fail(error, kFileWriteFileExistsError, "\"" + path + "\" already exists.", EEXIST);
+            return false;
+        }
     } else {
-        fs::create_directory(path, ec);
+        std::error_code ec;
+        if (withIntermediateDirectories) {
+            fs::create_directories(path, ec);
+        } else {
+            fs::create_directory(path, ec);
+        }
+        if (ec) {
+            fail(error, writeCode(ec.value()), "The folder \"" + path + "\" could not be created.", ec.value());
+            return false;
+        }
     }
-    if (ec) {
-        fail(error, writeCode(ec.value()), "The folder \"" + path + "\" could not be created.", ec.value());
+    if (permissions && ::chmod(path.c_str(), static_cast<mode_t>(*permissions)) != 0) {
+        int err = errno;
+        fail(error, writeCode(err), "The folder \"" + path + "\" could not be given its permissions.", err);
         return false;
     }
     return true;

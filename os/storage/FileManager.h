@@ -41,7 +41,10 @@ public:
     bool isWritableFileAtPath(const std::string& path) const;
     bool isReadableFileAtPath(const std::string& path) const;
 
-    bool createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories, Error* error = nullptr);
+    // With `permissions` (such as 0700 for a private folder) the folder gets exactly those, also
+    // when it exists already; the intermediate folders keep the usual ones.
+    bool createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories, Error* error = nullptr,
+                               std::optional<unsigned> permissions = std::nullopt);
 
     // The file's whole contents, replacing any old file (atomically); nullopt data makes an
     // empty file. The parent folder must exist.

@@ -1,7 +1,5 @@
 #include "os/storage/UserDefaults.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -172,9 +170,8 @@ bool UserDefaults::State::writeFile(bool force) {
     if (data) {
         auto fm = FileManager::defaultManager();
         std::string folder = path::deletingLastComponent(filePath);
-        if (!folder.empty() && !fm->fileExistsAtPath(folder)) fm->createDirectoryAtPath(folder, true, nullptr);
         // Private to the user: the file 0600 in a folder only the user may enter.
-        if (!folder.empty()) ::chmod(folder.c_str(), 0700);
+        if (!folder.empty()) fm->createDirectoryAtPath(folder, true, nullptr, 0700);
         if (fm->writeData(*data, filePath, true, &error, 0600)) return true;
     }
     storage_detail::logLine("UserDefaults: could not write " + filePath + ": " + error.localizedDescription());

@@ -131,11 +131,7 @@ void NavigationBar::layoutSubviews() {
     double side = std::max(x, b.width() - r);
     Rect titleRect(side, 0, std::max(0.0, b.width() - 2 * side), b.height());
     titleLabel_->setFrame(titleRect);
-    if (titleView_) {
-        Rect f = titleView_->frame();
-        titleView_->setCenter({b.width() / 2, b.height() / 2});
-        (void)f;
-    }
+    if (titleView_) titleView_->setCenter({b.width() / 2, b.height() / 2});
 }
 
 }  // namespace os

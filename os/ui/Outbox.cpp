@@ -1,7 +1,5 @@
 #include "os/ui/Outbox.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -60,9 +58,8 @@ std::optional<std::string> store(const std::string& kind, const std::string& ext
     if (folder.empty()) return fail("there is no Documents folder");
     std::lock_guard lock(writeMutex());
     Error made;
-    if (!FileManager::defaultManager()->createDirectoryAtPath(folder, true, &made))
+    if (!FileManager::defaultManager()->createDirectoryAtPath(folder, true, &made, 0700))
         return fail(made.localizedDescription());
-    ::chmod(folder.c_str(), 0700);
     // The counter runs across kinds, so the names of one second keep the order of sending.
     std::string stamp = timeText("%Y%m%d-%H%M%S");
     std::string path;

@@ -65,13 +65,11 @@ std::vector<AuthChallenge> parseChallenges(const std::vector<std::string>& heade
                 ++lx.i;
                 continue;
             }
-            std::size_t before = lx.i;
             std::string tok = lx.token();
             if (tok.empty()) {
                 ++lx.i;  // skip a stray character
                 continue;
             }
-            std::size_t afterTok = lx.i;
             lx.skipSpace();
             if (lx.i < lx.s.size() && lx.s[lx.i] == '=' && current) {
                 ++lx.i;
@@ -80,8 +78,6 @@ std::vector<AuthChallenge> parseChallenges(const std::vector<std::string>& heade
                 current->params[lower(tok)] = v;
                 continue;
             }
-            (void)before;
-            (void)afterTok;
             out.push_back(AuthChallenge{lower(tok), {}});
             current = &out.back();
         }

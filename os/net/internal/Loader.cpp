@@ -37,13 +37,6 @@ void registerAuthMemoReset() {
 
 bool isRedirect(int s) { return s == 301 || s == 302 || s == 303 || s == 307 || s == 308; }
 
-// The text handed to the transport: the URL as the application built it, without its fragment.
-std::string wireURL(const URL& url) {
-    if (!url.fragment()) return url.absoluteString();
-    const std::string& s = url.absoluteString();
-    return s.substr(0, s.find('#'));
-}
-
 std::string cnonce() {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     char buf[24];
@@ -168,7 +161,7 @@ void Loader::attempt(URLRequest request) {
     }
 
     TransferSpec spec;
-    spec.url = wireURL(*url);
+    spec.url = url->absoluteStringWithoutFragment();  // as the application built it
     spec.method = request.HTTPMethod();
     spec.headers = request.headerFieldList();
     auto has = [&](std::string_view name) {

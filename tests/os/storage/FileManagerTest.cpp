@@ -118,6 +118,20 @@ TEST_F(FileManagerTest, DirectoryCreationRules) {
     EXPECT_EQ(files().contentsAtPath(file), bytes("x"));  // the file in the way is left alone
 }
 
+TEST_F(FileManagerTest, DirectoryCreationWithPermissions) {
+    auto mode = [](const std::string& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    std::string deep = path::join(Sandbox::documentsPath(), "private/inner");
+    ASSERT_TRUE(files().createDirectoryAtPath(deep, true, nullptr, 0700));
+    EXPECT_EQ(mode(deep), 0700u);
+    // An existing folder gets them too.
+    ::chmod(deep.c_str(), 0755);
+    ASSERT_TRUE(files().createDirectoryAtPath(deep, true, nullptr, 0700));
+    EXPECT_EQ(mode(deep), 0700u);
+}
+
 TEST_F(FileManagerTest, ReadFailures) {
     Error error;
     EXPECT_EQ(files().contentsAtPath(path::join(root(), "missing"), &error), std::nullopt);
