@@ -112,6 +112,13 @@ protected:
         driver.layout();
         return overview;
     }
+    // The screen a segue of the overview pushes, once it has settled; nullptr when it is no T.
+    template <class T> os::Ref<T> open(const os::Ref<ZVVehicleOverviewViewController>& overview, const char* segue) {
+        overview->performSegueWithIdentifier(segue);
+        driver.finishTransitions();
+        settle();
+        return std::dynamic_pointer_cast<T>(nav->topViewController());
+    }
 
     os::testing::FixtureServer server;
     os::Ref<os::Window> window;
@@ -344,10 +351,7 @@ TEST_F(ZVVehicleOverviewTest, IncentivesInGroupsWithExpiryAndDetails) {
     auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
     ASSERT_TRUE(vehicle);
     auto overview = showOverview(vehicle);
-    overview->performSegueWithIdentifier("IncentivesSegue");
-    driver.finishTransitions();
-    settle();
-    auto screen = std::dynamic_pointer_cast<ZVIncentiveViewController>(nav->topViewController());
+    auto screen = open<ZVIncentiveViewController>(overview, "IncentivesSegue");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), "Incentives & Rebates");
     EXPECT_EQ(screen->vehicle(), vehicle);
@@ -391,10 +395,7 @@ TEST_F(ZVVehicleOverviewTest, AFailedIncentivesLoadKeepsTheEarlierList) {
     failed.status = 500;
     server.backend().script("GET", "/mobilerest/mobile-rest-incentives/*", failed);
     auto overview = showOverview(vehicle);
-    overview->performSegueWithIdentifier("IncentivesSegue");
-    driver.finishTransitions();
-    settle();
-    auto screen = std::dynamic_pointer_cast<ZVIncentiveViewController>(nav->topViewController());
+    auto screen = open<ZVIncentiveViewController>(overview, "IncentivesSegue");
     ASSERT_TRUE(screen);
     EXPECT_EQ(vehicle->currentStyle()->incentives(), earlier);
     EXPECT_EQ(screen->tableView->numberOfSections(), 1);
@@ -407,10 +408,7 @@ TEST_F(ZVVehicleOverviewTest, AnEmptyIncentivesReplyShowsTheNoContentLine) {
     ASSERT_TRUE(vehicle);
     server.backend().script("GET", "/mobilerest/mobile-rest-incentives/*", backend::ScriptedReply{.body = std::string("{}")});
     auto overview = showOverview(vehicle);
-    overview->performSegueWithIdentifier("IncentivesSegue");
-    driver.finishTransitions();
-    settle();
-    auto screen = std::dynamic_pointer_cast<ZVIncentiveViewController>(nav->topViewController());
+    auto screen = open<ZVIncentiveViewController>(overview, "IncentivesSegue");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->tableView->numberOfSections(), 0);
     EXPECT_FALSE(screen->noContentLabel->isHidden());
@@ -421,10 +419,7 @@ TEST_F(ZVVehicleOverviewTest, FeaturesListColoursFirstWithSwatches) {
     auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
     ASSERT_TRUE(vehicle);
     auto overview = showOverview(vehicle);
-    overview->performSegueWithIdentifier("FeaturesSegue");
-    driver.finishTransitions();
-    settle();
-    auto screen = std::dynamic_pointer_cast<ZVFeaturesViewController>(nav->topViewController());
+    auto screen = open<ZVFeaturesViewController>(overview, "FeaturesSegue");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), "Features & Specs");
     EXPECT_FALSE(screen->tableView->isHidden());
@@ -441,10 +436,7 @@ TEST_F(ZVVehicleOverviewTest, FeaturesListColoursFirstWithSwatches) {
     nav->popViewControllerAnimated(false);
     driver.finishTransitions();
     server.clearRequests();
-    overview->performSegueWithIdentifier("FeaturesSegue");
-    driver.finishTransitions();
-    settle();
-    auto again = std::dynamic_pointer_cast<ZVFeaturesViewController>(nav->topViewController());
+    auto again = open<ZVFeaturesViewController>(overview, "FeaturesSegue");
     EXPECT_EQ(again->tableView->numberOfSections(), screen->tableView->numberOfSections());
     EXPECT_TRUE(server.requestsTo(ZVFeaturesRepository::pathForStyleId(vehicle->currentStyle()->styleIdString())).empty());
 }
