@@ -675,7 +675,7 @@ void ZVVehicleOverviewViewController::fillConsumerStars() {
 
 void ZVVehicleOverviewViewController::loadEditorialReview() {
     std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    ZVOverviewEditorial::shared()->loadEditorialReviewForVehicleWithCallbackAndCancellationKey(
+    zvOverviewEditorial()->loadEditorialReviewForVehicleWithCallbackAndCancellationKey(
         vehicle_, [weak](ZVOverviewEditorial::Result result) {
             auto s = weak.lock();
             if (!s) return;

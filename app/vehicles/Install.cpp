@@ -4,6 +4,7 @@
 #include "app/shell/services/ZVShellRecentVehicles.h"
 #include "app/shell/services/ZVShellUserSession.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/ZVLeadLookup.h"
 #include "app/vehicles/ZVShellLocationProvider.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "app/vehicles/ZVVehiclesAssembly.h"
@@ -42,6 +43,12 @@ public:
     }
 };
 
+// Until the leads subsystem replaces it: no VIN has a lead.
+class NoLeads : public ZVLeadLookup {
+public:
+    bool hasLeadForVin(const std::string&) override { return false; }
+};
+
 }  // namespace
 
 void zvInstallVehicles(ZVInstaller& installer) {
@@ -49,4 +56,5 @@ void zvInstallVehicles(ZVInstaller& installer) {
     installer.provide<ZVShellLocation>(std::make_shared<ZVShellLocationProvider>());
     installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
     installer.provide<ZVShellRecentVehicles>(os::make<RepositoryRecentVehicles>());
+    installer.provide<ZVLeadLookup>(std::make_shared<NoLeads>());
 }

@@ -53,7 +53,6 @@ protected:
             kits.gaTrackingService = trackingLog();
             return kits;
         });
-        ZVInventoryDealerOffers::setFactory(nullptr);
         window = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
         window->makeKeyAndVisible();
     }
@@ -61,7 +60,6 @@ protected:
         os::testing::waitForIdle();
         os::AlertView::resetAll();
         ZCTrackingService::setKitBackendProvider(nullptr);
-        ZVInventoryDealerOffers::setFactory(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
 
