@@ -162,7 +162,7 @@ bool ZVAppDelegate::applicationDidFinishLaunchingWithOptions(os::Application& ap
 
     // Logging, and the usage, audience and marketing back-ends of tracking.
     ZVLogSetup::attachLoggers();
-    ZCTrackingKitBackends::install();
+    ZCTrackingKitBackends::start();
     logInfo("launchOptions = " + (hasLaunchOptions_ ? os::Value(options).description() : std::string("(null)")));
     double launchTime = application.launchTime();
     os::DispatchQueue::main()->async([launchTime] {

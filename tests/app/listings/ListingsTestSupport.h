@@ -48,18 +48,13 @@ protected:
         service->userLocation()->setZipCode(std::string("62701"));
         service->locationSettings()->setSearchRadius(50);
         trackingLog() = std::make_shared<zvtest::TrackingLog>();
-        ZCTrackingService::setKitBackendProvider([] {
-            ZCTrackingService::KitBackends kits;
-            kits.gaTrackingService = trackingLog();
-            return kits;
-        });
+        zvtest::provideKitBackends(trackingLog());
         window = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
         window->makeKeyAndVisible();
     }
     void TearDown() override {
         os::testing::waitForIdle();
         os::AlertView::resetAll();
-        ZCTrackingService::setKitBackendProvider(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
 

@@ -95,11 +95,7 @@ protected:
         location->lazyInitialize();
         location->userLocation()->setZipCode(std::string("62701"));
         trackingLog() = std::make_shared<zvtest::TrackingLog>(false);
-        ZCTrackingService::setKitBackendProvider([] {
-            ZCTrackingService::KitBackends kits;
-            kits.gaTrackingService = trackingLog();
-            return kits;
-        });
+        zvtest::provideKitBackends(trackingLog());
         window = os::make<os::Window>(os::Rect(0, 0, 320, 568));
         window->makeKeyAndVisible();
         nav = os::make<os::NavigationController>(os::make<os::ViewController>());
@@ -110,7 +106,6 @@ protected:
         os::ViewAnimation::completeAll();
         os::testing::waitForIdle();
         os::AlertView::resetAll();
-        ZCTrackingService::setKitBackendProvider(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
 

@@ -50,11 +50,7 @@ protected:
         server.installAsEnvironment("Local", {{"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZCTrackingService::setKitBackendProvider([log = log] {
-            ZCTrackingService::KitBackends kits;
-            kits.gaTrackingService = log;
-            return kits;
-        });
+        zvtest::provideKitBackends(log);
         ZVSearchMakeController::registerScene();
         ZVSearchFacetController::registerScene();
         ZVFinderController_iPhone::registerScene();
@@ -67,7 +63,6 @@ protected:
     void TearDown() override {
         window.reset();
         settle();
-        ZCTrackingService::setKitBackendProvider(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
 
