@@ -12,7 +12,7 @@
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/shell/ABTestConstants.h"
 #include "app/shell/ZCABTestingService.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/PublicationState.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVInventoryQuery.h"

@@ -16,7 +16,7 @@
 
 #include "app/core/ZCSessionNetwork.h"
 #include "app/shell/ZCABTest.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 

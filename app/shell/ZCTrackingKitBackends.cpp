@@ -5,7 +5,7 @@
 #include "app/shell/ZCGoogleAnalyticsTrackingService.h"
 #include "app/shell/ZCLocalyticsTracker.h"
 #include "app/shell/ZCTracking.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"
 

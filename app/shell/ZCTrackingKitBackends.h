@@ -5,7 +5,7 @@
 // it gives the marketing and usage kits their upload address (the setting "Analytics Collector
 // URL" followed by "/marketing" and "/usage"; no setting: the kits keep their batches queued), and
 // the kits to a tracking service made before any provider was there.
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 
 class ZCTrackingKitBackends : public ZCTrackingKitBackendProvider {
 public:

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/core/ZVServices.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVDealerRepository.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/base/Algorithm.h"

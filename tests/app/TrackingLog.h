@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/ZCTrackingBackend.h"
+#include "app/tracking/ZCTrackingBackend.h"
 #include "app/core/ZVServices.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "os/testing/Testing.h"
 
 namespace zvtest {

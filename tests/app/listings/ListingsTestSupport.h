@@ -10,7 +10,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/listings/ZVInventoryDealerOffers.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVLocation.h"
 #include "app/vehicles/ZVLocationService.h"

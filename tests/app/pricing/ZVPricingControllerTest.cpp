@@ -18,7 +18,7 @@
 #include "app/selection/ZVStyleView.h"
 #include "app/selection/ZVVehicleCardView.h"
 #include "app/selection/ZVVehicleCarouselController.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVMakeModelYearRepository.h"
 #include "app/vehicles/ZVStyle.h"

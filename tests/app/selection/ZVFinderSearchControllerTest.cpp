@@ -13,7 +13,7 @@
 #include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchRepository.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"

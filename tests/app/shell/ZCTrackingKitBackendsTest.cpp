@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/ZCRemoteConfiguration.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVLogSetup.h"
 #include "kits/audience/AudienceTracker.h"

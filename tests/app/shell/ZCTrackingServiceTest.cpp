@@ -1,4 +1,4 @@
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 
 #include <cstdio>
 
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCUtil.h"
 #include "app/core/ZVServices.h"
-#include "app/shell/ZVLogMasking.h"
+#include "app/tracking/ZVLogMasking.h"
 #include "kits/logging/Logging.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/core/ZCTid.h"
-#include "app/shell/ZCTrackingBackend.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCZvwTrackingService.h"
+#include "app/tracking/ZCTrackingBackend.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCZvwTrackingService.h"
 #include "os/base/Object.h"
 #include "os/runtime/DispatchQueue.h"
 
