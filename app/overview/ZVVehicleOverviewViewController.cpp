@@ -7,7 +7,6 @@
 #include "app/core/NumberFormatterPrice.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryService.h"
-#include "app/listings/ZVVehicleInventoryViewController.h"
 #include "app/overview/ZVOverviewDealerTableViewCell.h"
 #include "app/overview/ZVOverviewEditorial.h"
 #include "app/overview/ZVOverviewInventoryTableViewCell.h"
@@ -16,10 +15,11 @@
 #include "app/pricing/ZVPricingRepository2.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
-#include "app/selection/ZVVehicleContentController.h"
+#include "app/vehicles/ZVVehicleContentController.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/ZCImageRepository.h"
+#include "app/selection/ZCImageViewLoading.h"
 #include "app/vehicles/ZVInventoryQuery.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVLocationSettings.h"
@@ -33,7 +33,7 @@
 #include "os/gfx/Font.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/BarButtonItem.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Layer.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"
@@ -490,7 +490,7 @@ void ZVVehicleOverviewViewController::syncUI() {
 
 void ZVVehicleOverviewViewController::loadPhoto() {
     auto path = vehicle_->photo() ? vehicle_->photo()->mediumPath() : std::nullopt;
-    ZCImageRepository::sharedInstance()->showImageInView(path, vehicleImage, self());
+    ZCImageViewLoading::showImageInView(*ZCImageRepository::sharedInstance(), path, vehicleImage, self());
 }
 
 void ZVVehicleOverviewViewController::syncStyleAndPrices() {
@@ -911,19 +911,18 @@ void ZVVehicleOverviewViewController::buildWithOptionsTapped() {
     if (auto nav = navigationController()) nav->pushViewControllerAnimated(pricing, true);
 }
 
-void ZVVehicleOverviewViewController::prepareInventoryScreen(ZVVehicleInventoryViewController& inventory,
+void ZVVehicleOverviewViewController::prepareInventoryScreen(ZVInventoryPresetHolder& inventory,
                                                              const std::string& segue, const os::SegueSender& sender) {
-    inventory.setVehicle(vehicle_);
     if (segue == "InventoryStyleSegue") {
         auto style = vehicle_ ? vehicle_->selectedStyle() : nullptr;
-        if (style) inventory.setPreselectedFilters(ZVVehicleInventoryViewController::Filters{{"styleId", {style->styleIdString()}}});
+        if (style) inventory.setPreselectedFilters(ZVInventoryPresetHolder::Filters{{"styleId", {style->styleIdString()}}});
     } else if (segue == "InventoryTrimSegue") {
         auto cell = os::senderAs<os::TableViewCell>(sender);
         auto path = cell ? inventoryTableView->indexPathForCell(cell) : std::nullopt;
         if (!path || path->row < 0 || path->row >= static_cast<long>(inventoryCountsByTrim_.size())) return;
         const auto& facet = inventoryCountsByTrim_[static_cast<std::size_t>(path->row)];
         inventory.setPreselectedCount(static_cast<long>(facet->count()));
-        inventory.setPreselectedFilters(ZVVehicleInventoryViewController::Filters{{"trim", {facet->name()}}});
+        inventory.setPreselectedFilters(ZVInventoryPresetHolder::Filters{{"trim", {facet->name()}}});
     }
 }
 
@@ -951,7 +950,7 @@ void ZVVehicleOverviewViewController::prepareForSegue(os::StoryboardSegue& segue
             auto path = cell ? inventoryTableView->indexPathForCell(cell) : std::nullopt;
             if (path) trackingService()->setTid("inventory_widget.trim_button." + std::to_string(path->row + 1));
         }
-        if (auto inventory = std::dynamic_pointer_cast<ZVVehicleInventoryViewController>(destination))
+        if (auto inventory = std::dynamic_pointer_cast<ZVInventoryPresetHolder>(destination))
             prepareInventoryScreen(*inventory, id, sender);
         return;
     }

@@ -4,11 +4,13 @@
 #include "app/shell/services/ZVShellRecentVehicles.h"
 #include "app/shell/services/ZVShellUserSession.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/ZVBackgroundTasks.h"
 #include "app/vehicles/ZVLeadLookup.h"
 #include "app/vehicles/ZVShellLocationProvider.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "app/vehicles/ZVVehiclesAssembly.h"
 #include "os/runtime/DispatchQueue.h"
+#include "os/ui/Application.h"
 
 namespace {
 
@@ -43,6 +45,17 @@ public:
     }
 };
 
+class ApplicationBackgroundTasks : public ZVBackgroundTasks {
+public:
+    long beginBackgroundTaskWithExpirationHandler(std::function<void()> handler) override {
+        auto app = os::Application::sharedApplication();
+        return app ? app->beginBackgroundTaskWithExpirationHandler(std::move(handler)) : 0;
+    }
+    void endBackgroundTask(long identifier) override {
+        if (auto app = os::Application::sharedApplication()) app->endBackgroundTask(identifier);
+    }
+};
+
 // Until the leads subsystem replaces it: no VIN has a lead.
 class NoLeads : public ZVLeadLookup {
 public:
@@ -57,4 +70,5 @@ void zvInstallVehicles(ZVInstaller& installer) {
     installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
     installer.provide<ZVShellRecentVehicles>(os::make<RepositoryRecentVehicles>());
     installer.provide<ZVLeadLookup>(std::make_shared<NoLeads>());
+    installer.provide<ZVBackgroundTasks>(std::make_shared<ApplicationBackgroundTasks>());
 }

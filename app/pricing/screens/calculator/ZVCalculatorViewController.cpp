@@ -9,7 +9,7 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
 

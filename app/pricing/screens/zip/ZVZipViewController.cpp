@@ -1,4 +1,4 @@
-#include "app/vehicles/zip/ZVZipViewController.h"
+#include "app/pricing/screens/zip/ZVZipViewController.h"
 
 #include "app/vehicles/ZVZipController.h"
 #include "os/base/Log.h"
