@@ -27,7 +27,8 @@ bool fitsInt32(std::string_view digits) {
 bool ZCZipEntryFilter::accepts(Rule rule, const os::TextRange& range, std::string_view replacement) {
     if (range.location >= kZipLength) return false;
     if (replacement.empty()) return true;
-    if (rule == Rule::PositiveDigitsOrZero) return replacement == "0" || (allDigits(replacement) && !allZeros(replacement));
+    if (rule == Rule::PositiveDigitsOrZero)
+        return replacement == "0" || (allDigits(replacement) && !allZeros(replacement));
     const bool hasSign = replacement[0] == '+' || replacement[0] == '-';
     const bool negative = replacement[0] == '-';
     std::string_view digits = replacement.substr(hasSign ? 1 : 0);
