@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCZipEntryFilter.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryService.h"
 #include "app/overview/ZVOverviewDealerTableViewCell.h"
@@ -801,20 +802,7 @@ void ZVVehicleOverviewViewController::setupKeyboardAccessoryView() {
 
 bool ZVVehicleOverviewViewController::textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range,
                                                                            const std::string& replacement) {
-    if (range.location >= 5) return false;
-    if (replacement.empty()) return true;
-    std::size_t i = 0;
-    bool negative = false;
-    if (replacement[0] == '+' || replacement[0] == '-') {
-        negative = replacement[0] == '-';
-        i = 1;
-    }
-    if (i >= replacement.size() || replacement.size() - i > 18) return false;
-    for (; i < replacement.size(); ++i)
-        if (replacement[i] < '0' || replacement[i] > '9') return false;
-    if (!negative) return true;
-    // "-0" reads as zero, which is not negative.
-    return replacement.find_first_not_of("0", 1) == std::string::npos;
+    return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::NonNegativeUpTo18Digits, range, replacement);
 }
 
 void ZVVehicleOverviewViewController::dismissKeyboard() {
