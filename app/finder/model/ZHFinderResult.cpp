@@ -1,4 +1,5 @@
 #include "app/finder/model/ZHFinderResult.h"
+#include "app/core/ZCJSONUtility.h"
 
 #include <cctype>
 #include <cmath>
@@ -15,7 +16,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-long long integerOf(double v) { return static_cast<long long>(std::trunc(v)); }
+long long integerOf(double v) { return ZCJSONUtility::integerFromDouble<long long>(v).value_or(0); }
 
 }  // namespace
 

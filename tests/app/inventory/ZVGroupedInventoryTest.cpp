@@ -1,13 +1,17 @@
 #include <atomic>
+#include <limits>
 
 #include "InventoryTestSupport.h"
 #include "app/inventory/ZVGroupedDealerInventoryRepository.h"
 #include "app/inventory/ZVGroupedInventoryRepository.h"
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
+#include "app/inventory/ZVSecondGoInventoryAssembler.h"
 #include "app/inventory/ZVInventoryAssembly.h"
 #include "app/core/ZCObjectManagerBuilder.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/vehicles/ZVDealer.h"
+#include "app/vehicles/ZVVehicleInventoryAssembler.h"
+#include "app/vehicles/ZVVehicleInventoryList.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/runtime/DispatchQueue.h"
 
@@ -49,6 +53,38 @@ TEST(ZVGroupedStyleInventoryAssemblerTest, CountsAndListsOnlyOfTheirJSONTypes) {
     // In one dealer's reply the missing array leaves the list unset.
     EXPECT_FALSE(assembler.assembleInventoryList(json(R"({"totalCount":3})"))->inventoryList);
     EXPECT_EQ(assembler.assembleInventoryList(json(R"({"totalCount":3})"))->totalInventoryCount, 3);
+}
+
+// Counts beyond any integer, or not whole, never reach a count line as a wrapped number.
+TEST(ZVGroupedStyleInventoryAssemblerTest, HugeCountsReadAsAbsentThroughEveryReader) {
+    struct Case {
+        const char* number;
+        std::optional<std::int64_t> count;
+    } cases[] = {
+        {"1e300", std::nullopt},
+        {"-1e300", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"12.7", 12},
+    };
+    const auto& listings = *ZVVehicleInventoryAssembler::sharedInstance();
+    const ZVSecondGoInventoryAssembler secondGo;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::string n = c.number;
+        auto grouped = assembler.assembleGroupedDealerList(
+            json(R"({"totalCount":)" + n + R"(,"groupItemsTotalCount":)" + n +
+                 R"(,"vehicleInventoryGroups":[{"groupField":"A","totalCount":)" + n + "}]}"));
+        EXPECT_EQ(grouped->totalDealerCount, c.count);
+        EXPECT_EQ(grouped->totalGroupedInventoryCount, c.count);
+        EXPECT_EQ(grouped->groupedDealerList->at(0)->totalInventoryCount, c.count);
+        EXPECT_EQ(assembler.assembleInventoryList(json(R"({"totalCount":)" + n + "}"))->totalInventoryCount, c.count);
+        EXPECT_EQ(listings.inventoryListWithDictionary(json(R"({"totalCount":)" + n + "}"))->totalInventoryCount, c.count);
+        auto onLot = listings.inventoryListCountsOnlyWithDictionary(json(R"({"totalOnLotCount":)" + n + R"(,"daCount":)" + n + "}"));
+        EXPECT_EQ(onLot->totalInventoryCount, c.count);
+        EXPECT_EQ(onLot->totalDACount, c.count);
+        EXPECT_EQ(secondGo.assembleSecondGoInventoryList(json(R"({"totalCount":)" + n + "}"))->totalInventoryCount, c.count);
+    }
 }
 
 TEST(ZVGroupedStyleInventoryAssemblerTest, ListingFieldsPricesPhotoAndOwnDealers) {

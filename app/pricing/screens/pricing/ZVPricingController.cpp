@@ -1,4 +1,5 @@
 #include "app/pricing/screens/pricing/ZVPricingController.h"
+#include "app/core/ZCJSONUtility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,8 +123,8 @@ Variant makeVariant(ZVPricingController& screen, double width, const Slot (&slot
 }
 
 std::optional<long> wholeMiles(std::optional<double> mileage) {
-    if (!mileage || !std::isfinite(*mileage)) return std::nullopt;
-    return static_cast<long>(std::llround(*mileage));
+    if (!mileage) return std::nullopt;
+    return ZCJSONUtility::integerFromDouble<long>(std::round(*mileage));
 }
 
 }  // namespace
