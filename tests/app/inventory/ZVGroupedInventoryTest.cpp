@@ -226,12 +226,15 @@ TEST_F(ZVGroupedInventoryRepositoryTest, DealerIdIsOnePathSegment) {
     auto q = query("Aurelia", "Vessa", "sedan", 2015, 2);
     ZVGroupedInventoryRepository repository;
     repository.loadDealerInventory(q, 25, 1, "../../x?y=1#", nullptr);
-    repository.loadDealerInventory(q, 25, 1, "..", nullptr);
+    // "." and ".." would be read as the folder itself or its parent: not sent, one failure each.
+    std::vector<bool> refused;
+    for (const char* id : {"..", "."})
+        repository.loadDealerInventory(q, 25, 1, id, [&](bool ok, auto...) { refused.push_back(ok); });
     ASSERT_TRUE(os::testing::waitForIdle());
     std::multiset<std::string> targets;
     for (const auto& r : logged("/api/inventory/v1/*")) targets.insert(r.target.substr(0, r.target.find('?')));
-    EXPECT_EQ(targets, (std::multiset<std::string>{"/api/inventory/v1/Aurelia/Vessa/dealer/..%2F..%2Fx%3Fy%3D1%23/cpo/list/",
-                                                   "/api/inventory/v1/Aurelia/Vessa/dealer/%2E%2E/cpo/list/"}));
+    EXPECT_EQ(targets, (std::multiset<std::string>{"/api/inventory/v1/Aurelia/Vessa/dealer/..%2F..%2Fx%3Fy%3D1%23/cpo/list/"}));
+    EXPECT_EQ(refused, (std::vector<bool>{false, false}));
 }
 
 TEST_F(ZVGroupedInventoryRepositoryTest, RealRepliesReadIntoGroupsAndFacets) {
