@@ -1,11 +1,11 @@
 #include "app/overview/ZVVehicleOverviewViewController.h"
-#include "app/core/ZCJSONUtility.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCJSONUtility.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryService.h"
 #include "app/listings/ZVVehicleInventoryViewController.h"

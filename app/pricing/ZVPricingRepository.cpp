@@ -1,6 +1,6 @@
 #include "app/pricing/ZVPricingRepository.h"
-#include "app/core/ZCJSONUtility.h"
 
+#include "app/core/ZCJSONUtility.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "app/pricing/ZVCPOBenefitAssembler.h"

@@ -1,7 +1,7 @@
 #include "app/selection/ZVSubmodelView.h"
-#include "app/core/ZCJSONUtility.h"
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCJSONUtility.h"
 #include "app/vehicles/ZVModel.h"
 #include "app/vehicles/ZVModelYear.h"
 #include "os/gfx/Font.h"

@@ -1,6 +1,6 @@
 #include "app/vehicles/ZVImageCacheAssembler.h"
-#include "app/core/ZCJSONUtility.h"
 
+#include "app/core/ZCJSONUtility.h"
 #include "os/base/Singleton.h"
 
 os::Ref<ZVImageCacheAssembler> ZVImageCacheAssembler::sharedInstance() {

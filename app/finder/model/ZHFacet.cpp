@@ -1,9 +1,9 @@
 #include "app/finder/model/ZHFacet.h"
-#include "app/core/ZCJSONUtility.h"
 
 #include <cmath>
 #include <functional>
 
+#include "app/core/ZCJSONUtility.h"
 #include "app/vehicles/ZVJSONRead.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/finder/model/ZHFinderResult.h"
-#include "app/core/ZCJSONUtility.h"
 
 #include <cctype>
 #include <cmath>
 
+#include "app/core/ZCJSONUtility.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "os/text/PercentEncoding.h"
 

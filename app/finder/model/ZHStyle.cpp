@@ -1,10 +1,10 @@
 #include "app/finder/model/ZHStyle.h"
-#include "app/core/ZCJSONUtility.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCJSONUtility.h"
 #include "app/pricing/ZVGRPCondition.h"
 #include "app/vehicles/PublicationState.h"
 #include "app/vehicles/ZVJSONRead.h"

@@ -34,7 +34,7 @@ void keep(const os::Ref<os::Image>& image, const std::string& name) {
 class SelectionScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.installAsEnvironment("Local", {{"Image Base URL", ""}});
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
         ZVLocationService::sharedInstance()->lazyInitialize();

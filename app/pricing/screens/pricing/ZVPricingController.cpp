@@ -1,10 +1,10 @@
 #include "app/pricing/screens/pricing/ZVPricingController.h"
-#include "app/core/ZCJSONUtility.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/core/ZCDownloadQueue.h"
+#include "app/core/ZCJSONUtility.h"
 #include "app/pricing/ZVPricingRepository.h"
 #include "app/pricing/ZVStyleOption.h"
 #include "app/pricing/cells/ZVCPOTableController.h"
