@@ -169,6 +169,13 @@ std::optional<os::Data> ZCDocumentStoreFileBackend::documentWithId(const std::st
                  (aside ? "set aside as " + *aside : std::string("could not set it aside")));
         return std::nullopt;
     }
+    if (!data && error.domain == os::kFileErrorDomain &&
+        (error.code == os::kFileReadNoSuchFileError || error.code == os::kFileNoSuchFileError)) {
+        // Not written yet (a first launch): no error.
+        os::log(os::LogLevel::Debug, "ZCDocumentStoreFileBackend: documentWithId: no document documentId=" + documentId +
+                                         " at path=" + filePath);
+        return std::nullopt;
+    }
     if (!data) {
         logError("ZCDocumentStoreFileBackend: documentWithId: **** ERROR **** could not read documentId=" +
                  documentId + " at path=" + filePath + ":\n" + error.localizedDescription() + "\n" +

@@ -133,8 +133,13 @@ Ref<ZCDownloadQueueItem> ZCDownloadDelegate::requestWithPathParamsCallbackAndCan
         else escapedPath += c;
     }
     std::string text = baseURL().value_or("") + escapedPath + paramString(parameters).value_or("");
-    // nullptr when the text does not parse: the queue then fails the download at once.
-    auto url = os::URL::URLWithString(text);
+    // nullptr when the text does not parse or its path has a dot segment: the queue then fails
+    // the download at once.
+    os::Ref<os::URL> url;
+    if (ZCNetworkUtil::hasDotSegment(text))
+        os::log(os::LogLevel::Error, "Refused a request with a dot segment in its path: " + ZCNetworkUtil::maskedURLText(text));
+    else
+        url = os::URL::URLWithString(text);
 
     os::log(os::LogLevel::Debug, "Scheduling for request:\n" + ZCNetworkUtil::maskedURLText(text));
     auto indicator = ZCNetworkIndicatorManager::sharedInstance();

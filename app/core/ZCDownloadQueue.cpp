@@ -103,7 +103,7 @@ Ref<Item> ZCDownloadQueue::addURLCachePolicyCallbackAndCancellationKey(Ref<os::U
         std::lock_guard lock(lock_);
         item = Item::downloadQueueItemWithQueueURLCachePolicyAndCallback(self<ZCDownloadQueue>(), std::move(url),
                                                                          policy, std::move(callback));
-        item->setCancellationKey(std::move(key));
+        item->setCancellationKey(key);
         pending_.push_back(item);
     }
     processNextQueueItem();
@@ -222,7 +222,7 @@ ZCDownloadQueue::Items ZCDownloadQueue::itemsWithCancellationKey(const Key& key)
 ZCDownloadQueue::Items ZCDownloadQueue::itemsWithCancellationKeyInArray(const Key& key, const Items& array) {
     Items found;
     for (auto& item : array)
-        if (item->cancellationKey().get() == key.get()) found.push_back(item);
+        if (item->hasCancellationKey(key)) found.push_back(item);
     return found;
 }
 

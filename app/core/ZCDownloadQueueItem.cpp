@@ -9,6 +9,7 @@
 #include "os/json/JSONReader.h"
 #include "os/net/URLError.h"
 #include "os/runtime/Clock.h"
+#include "os/runtime/DispatchQueue.h"
 
 using os::Ref;
 
@@ -28,7 +29,15 @@ ZCDownloadQueueItem::ZCDownloadQueueItem(Ref<ZCDownloadQueue> queue, Ref<os::URL
                                          os::URLRequestCachePolicy cachePolicy, Callback callback)
     : queue_(std::move(queue)), url_(std::move(url)), cachePolicy_(cachePolicy), callback_(std::move(callback)) {}
 
-ZCDownloadQueueItem::~ZCDownloadQueueItem() = default;
+ZCDownloadQueueItem::~ZCDownloadQueueItem() {
+    if (!callback_ && !cancellationHandler_) return;
+    if (os::DispatchQueue::isMainThread()) return;
+    os::DispatchQueue::main()->async(
+        [callback = std::move(callback_), handler = std::move(cancellationHandler_)]() mutable {
+            callback = nullptr;
+            handler = nullptr;
+        });
+}
 
 ZCDownloadQueueItem::Callback ZCDownloadQueueItem::callback() const {
     std::lock_guard lock(mutex_);
@@ -40,14 +49,18 @@ void ZCDownloadQueueItem::setCallback(Callback callback) {
     callback_ = std::move(callback);
 }
 
-Ref<os::Object> ZCDownloadQueueItem::cancellationKey() const {
+bool ZCDownloadQueueItem::hasCancellationKey(const Ref<os::Object>& key) const {
     std::lock_guard lock(mutex_);
-    return cancellationKey_;
+    // The address alone could be a new object's in the place of a key that is gone; the shared
+    // owner (kept alive by the weak reference) tells them apart.
+    return key.get() == cancellationKeyAddress_ && !key.owner_before(cancellationKey_) &&
+           !cancellationKey_.owner_before(key);
 }
 
-void ZCDownloadQueueItem::setCancellationKey(Ref<os::Object> key) {
+void ZCDownloadQueueItem::setCancellationKey(const Ref<os::Object>& key) {
     std::lock_guard lock(mutex_);
-    cancellationKey_ = std::move(key);
+    cancellationKey_ = key;
+    cancellationKeyAddress_ = key.get();
 }
 
 Ref<os::URLConnection> ZCDownloadQueueItem::connection() const {

@@ -40,15 +40,20 @@ public:
     // bad-URL error of the URL-loading domain.
     ZCDownloadQueueItem(os::Ref<ZCDownloadQueue> queue, os::Ref<os::URL> url, os::URLRequestCachePolicy cachePolicy,
                         Callback callback);
+    // Off the main thread, the completion block and the cancellation handler are handed to the
+    // main queue to be destroyed there: what they capture (a view, a controller) is released on
+    // the main thread.
     ~ZCDownloadQueueItem() override;
 
     const os::Ref<os::URL>& url() const { return url_; }
     os::URLRequestCachePolicy cachePolicy() const { return cachePolicy_; }
     Callback callback() const;
     void setCallback(Callback callback);
-    // Compared by identity; nullptr is the key of items scheduled without one.
-    os::Ref<os::Object> cancellationKey() const;
-    void setCancellationKey(os::Ref<os::Object> key);
+    // The key is held weakly and compared by identity: the item never keeps it alive, so a
+    // screen passed as key is never destroyed with the item off the main thread. nullptr is the
+    // key of items scheduled without one; a key that is gone matches nothing.
+    bool hasCancellationKey(const os::Ref<os::Object>& key) const;
+    void setCancellationKey(const os::Ref<os::Object>& key);
     const os::Ref<ZCDownloadQueue>& queue() const { return queue_; }
     os::Ref<os::URLConnection> connection() const;
 
@@ -108,7 +113,8 @@ private:
 
     mutable std::mutex mutex_;
     Callback callback_;
-    os::Ref<os::Object> cancellationKey_;
+    os::Weak<os::Object> cancellationKey_;
+    const os::Object* cancellationKeyAddress_ = nullptr;
     os::Ref<os::URLConnection> connection_;
     os::Ref<os::URLResponse> response_;
     os::Data data_;

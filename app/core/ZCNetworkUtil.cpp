@@ -116,6 +116,34 @@ std::string ZCNetworkUtil::encodePathSegment(std::string_view text) {
     return os::percentEncode(text, kKeyAllowed);
 }
 
+bool ZCNetworkUtil::hasDotSegment(std::string_view text) {
+    text = text.substr(0, text.find_first_of("?#"));
+    if (auto scheme = text.find("://"); scheme != std::string_view::npos) {
+        auto path = text.find('/', scheme + 3);
+        text = path == std::string_view::npos ? std::string_view() : text.substr(path);
+    }
+    while (!text.empty()) {
+        auto end = text.find('/');
+        std::string_view segment = text.substr(0, end);
+        std::size_t dots = 0, i = 0;
+        while (i < segment.size()) {
+            if (segment[i] == '.') {
+                ++i;
+            } else if (segment.size() - i >= 3 && segment[i] == '%' && segment[i + 1] == '2' &&
+                       (segment[i + 2] == 'E' || segment[i + 2] == 'e')) {
+                i += 3;
+            } else {
+                break;
+            }
+            ++dots;
+        }
+        if (i == segment.size() && (dots == 1 || dots == 2)) return true;
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return false;
+}
+
 // ---- masking for logs
 
 std::string ZCNetworkUtil::maskedURLText(std::string_view text) {
@@ -147,6 +175,10 @@ std::string ZCNetworkUtil::maskedParametersText(const Parameters& parameters) {
 // ---- requests
 
 std::optional<os::URLRequest> ZCNetworkUtil::requestForText(const std::string& text, bool requireAbsolute) {
+    if (hasDotSegment(text)) {
+        os::log(os::LogLevel::Error, "Refused a request with a dot segment in its path: " + maskedURLText(text));
+        return std::nullopt;
+    }
     os::Ref<os::URL> url = os::URL::URLWithString(text);
     if (!url) return std::nullopt;
     if (requireAbsolute && (!url->isAbsolute() || !url->hasAuthority())) return std::nullopt;

@@ -78,6 +78,10 @@ public:
     static std::string encodeQueryKey(std::string_view text);
     // A path segment: "/" is escaped too, and "." or ".." become "%2E" / "%2E%2E".
     static std::string encodePathSegment(std::string_view text);
+    // Whether the path of a URL or path text has a "." or ".." segment, escaped or not: servers
+    // that normalise paths read "%2E%2E" as "..". Every request layer refuses such a request: it
+    // is not sent, and its callback reports a bad-URL error once.
+    static bool hasDotSegment(std::string_view text);
 
     // A URL or parameter text for a log line: the values of the query keys "zemvale_token" and
     // "access_token" are replaced by "<masked>".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/ZCNetworkUtil.h"
 #include "os/base/Log.h"
 #include "os/text/PercentEncoding.h"
 
@@ -62,7 +63,9 @@ os::URLRequest ZHDownloadScheduler::requestForPathCacheEncode(const std::string&
                                                 : ZCNetworkConfiguration::sharedIsServiceCachingEnabled();
     auto policy = cache && serviceCaching ? os::URLRequestCachePolicy::UseProtocolCachePolicy
                                           : os::URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
-    return os::URLRequest(os::URL::URLWithString(text), policy, kTimeoutInterval);
+    // A path with a dot segment gets no URL: the download fails at once, unsent.
+    auto url = ZCNetworkUtil::hasDotSegment(text) ? nullptr : os::URL::URLWithString(text);
+    return os::URLRequest(std::move(url), policy, kTimeoutInterval);
 }
 
 Ref<ZHDownload> ZHDownloadScheduler::downloadURLRequestPriorityIsJsonKeyCallback(const os::URLRequest& request,

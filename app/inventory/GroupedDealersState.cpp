@@ -1,5 +1,6 @@
 #include "app/inventory/GroupedDealersState.h"
 
+#include "app/core/ZCJSONUtility.h"
 #include "app/inventory/GroupedStyleInventoryListingHandler.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/vehicles/ZVInventoryQuery.h"
@@ -28,7 +29,7 @@ void GroupedDealersState::load(const os::Ref<ZVInventoryQuery>& query, const Dea
                 if (auto parent = state->parent_.lock()) {
                     // The handler's total: the listings of the dealers this page lists.
                     std::int64_t total = 0;
-                    for (const auto& [id, count] : counts.value_or(DealerCounts{})) total += count;
+                    for (const auto& [id, count] : counts.value_or(DealerCounts{})) total = ZCJSONUtility::saturatingAdd(total, count);
                     parent->updateGroupedResults(total, dealers.value_or(DealerOrder{}), counts.value_or(DealerCounts{}));
                 }
                 if (callback) callback(true, page);

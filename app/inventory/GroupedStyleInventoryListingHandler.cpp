@@ -51,7 +51,7 @@ void GroupedStyleInventoryListingHandler::loadNextPage(PageCallback callback) {
                         handler->inventoryList_->appendInventoryList(*page);
                         received = page->inventoryCount();
                     }
-                    handler->inventoryList_->totalInventoryCount = static_cast<double>(handler->totalInventoryCount_);
+                    handler->inventoryList_->totalInventoryCount = handler->totalInventoryCount_;
                     if (received < handler->minimumInPage_ && handler->hasMoreInventory()) {
                         handler->loadNextPage(std::move(callback));
                         return;

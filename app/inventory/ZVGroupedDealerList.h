@@ -1,6 +1,7 @@
 #pragma once
 // One page of dealer groups of a grouped inventory reply, with the search's totals.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,9 +12,9 @@ public:
     // Unset when the reply had no "vehicleInventoryGroups" array.
     std::optional<std::vector<os::Ref<ZVGroupedDealerInventoryList>>> groupedDealerList;
     // Dealers of the whole search ("totalCount").
-    std::optional<double> totalDealerCount;
+    std::optional<std::int64_t> totalDealerCount;
     // Listings of the whole search over all dealers ("groupItemsTotalCount").
-    std::optional<double> totalGroupedInventoryCount;
+    std::optional<std::int64_t> totalGroupedInventoryCount;
 
     std::string className() const override { return "ZVGroupedDealerList"; }
 };

@@ -118,7 +118,7 @@ void ZVGroupedInventoryRepository::loadInventoryFacets(const os::Ref<ZVInventory
             auto facets = assembler.assembleFacets(*reply);
             // A reply without a numeric total counts 0 listings.
             auto total = assembler.assembleGroupedDealerList(*reply)->totalGroupedInventoryCount.value_or(0);
-            callback(true, std::move(facets), static_cast<std::int64_t>(total));
+            callback(true, std::move(facets), total);
         });
 }
 

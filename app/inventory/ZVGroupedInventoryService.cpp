@@ -26,7 +26,7 @@ ZVGroupedInventoryService::Flattened ZVGroupedInventoryService::flatten(const ZV
             const std::string& id = *group->dealerId;
             if (std::find(result.dealers.begin(), result.dealers.end(), id) == result.dealers.end()) {
                 result.dealers.push_back(id);
-                result.counts[id] = static_cast<std::int64_t>(group->totalInventoryCount.value_or(0));
+                result.counts[id] = group->totalInventoryCount.value_or(0);
             }
         }
         if (group->inventoryList)
@@ -64,7 +64,7 @@ void ZVGroupedInventoryService::getDealerInventoryForVehicle(const os::Ref<ZVInv
             list->totalInventoryCount = reply->totalInventoryCount;
             if (reply->inventoryList)
                 for (const auto& listing : *reply->inventoryList) list->addInventory(listing);
-            callback(true, static_cast<std::int64_t>(reply->totalInventoryCount.value_or(0)), std::move(list));
+            callback(true, reply->totalInventoryCount.value_or(0), std::move(list));
         });
 }
 

@@ -45,14 +45,14 @@ os::Ref<ZVVehicleInventory> ZVGroupedStyleInventoryAssembler::assembleListing(co
 
 os::Ref<ZVGroupedDealerList> ZVGroupedStyleInventoryAssembler::assembleGroupedDealerList(const os::Value& reply) const {
     auto list = os::make<ZVGroupedDealerList>();
-    list->totalDealerCount = zvjson::number(reply, "totalCount");
-    list->totalGroupedInventoryCount = zvjson::number(reply, "groupItemsTotalCount");
+    list->totalDealerCount = zvjson::integer(reply, "totalCount");
+    list->totalGroupedInventoryCount = zvjson::integer(reply, "groupItemsTotalCount");
     if (const os::Array* groups = zvjson::array(reply, "vehicleInventoryGroups")) {
         list->groupedDealerList.emplace();
         list->groupedDealerList->reserve(groups->size());
         for (const os::Value& group : *groups) {
             auto entry = os::make<ZVGroupedDealerInventoryList>();
-            entry->totalInventoryCount = zvjson::number(group, "totalCount");
+            entry->totalInventoryCount = zvjson::integer(group, "totalCount");
             entry->dealerId = zvjson::text(group, "groupField");
             const os::Array* items = zvjson::array(group, "vehicleInventoryItems");
             entry->inventoryList = items ? listings(*items) : std::vector<os::Ref<ZVVehicleInventory>>{};
@@ -65,7 +65,7 @@ os::Ref<ZVGroupedDealerList> ZVGroupedStyleInventoryAssembler::assembleGroupedDe
 os::Ref<ZVGroupedDealerInventoryList> ZVGroupedStyleInventoryAssembler::assembleInventoryList(
     const os::Value& reply) const {
     auto entry = os::make<ZVGroupedDealerInventoryList>();
-    entry->totalInventoryCount = zvjson::number(reply, "totalCount");
+    entry->totalInventoryCount = zvjson::integer(reply, "totalCount");
     if (const os::Array* items = zvjson::array(reply, "vehicleInventoryItems")) entry->inventoryList = listings(*items);
     return entry;
 }

@@ -166,7 +166,7 @@ os::Ref<ZVVehicleInventoryList> ZVSecondGoInventoryAssembler::assembleSecondGoIn
     const os::Value& reply) const {
     using zvjson::text;
     auto list = ZVVehicleInventoryList::inventoryList();
-    list->totalInventoryCount = zvjson::number(reply, "totalCount");
+    list->totalInventoryCount = zvjson::integer(reply, "totalCount");
     const os::Array* items = zvjson::array(reply, "inventory");
     if (!items) return list;
     for (const os::Value& item : *items) {

@@ -35,7 +35,7 @@ void ZVUsedInventoryListingHandler::loadNextPage(PageCallback callback) {
                 }
                 handler->inventoryList_->appendInventoryList(*page);
                 if (const auto& total = handler->inventoryList_->totalInventoryCount)
-                    handler->totalInventoryCount_ = static_cast<std::int64_t>(*total);
+                    handler->totalInventoryCount_ = *total;
                 os::log(os::LogLevel::Info, "Retrieved inventory: " + handler->inventoryList_->description());
                 if (handler->inventoryQuery_) handler->inventoryQuery_->pageNum += 1;
                 if (callback) callback(true, handler->inventoryList_);

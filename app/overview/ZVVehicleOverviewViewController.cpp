@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCJSONUtility.h"
 #include "app/core/ZCZipEntryFilter.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryService.h"
@@ -120,7 +121,7 @@ using RunHandler = void (ZVVehicleOverviewViewController::*)(long);
 // A reply that runs `handler` with its run on the main queue, as long as the screen lives.
 std::function<void()> onMainForRun(std::weak_ptr<ZVVehicleOverviewViewController> weak, long run, RunHandler handler) {
     return [weak, run, handler] {
-        if (!weak.lock()) return;
+        if (weak.expired()) return;  // no lock here: this thread must never hold the last reference
         os::DispatchQueue::main()->async([weak, run, handler] {
             if (auto s = weak.lock()) (s.get()->*handler)(run);
         });
@@ -614,7 +615,7 @@ void ZVVehicleOverviewViewController::loadInventoryCounts() {
     std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
     long run = pageRun_;
     service->getFacetsForVehicle(query, [weak, run](bool success, std::optional<ZVFacetDictionary> facets, std::int64_t total) {
-        if (!weak.lock()) return;
+        if (weak.expired()) return;  // no lock here: this thread must never hold the last reference
         os::DispatchQueue::main()->async([weak, run, success, facets = std::move(facets), total] {
             if (auto s = weak.lock()) s->inventoryCountsArrived(run, success, facets, total);
         });
@@ -664,7 +665,7 @@ void ZVVehicleOverviewViewController::dealersArrived(long run, os::Ref<ZVDealerL
 
 void ZVVehicleOverviewViewController::fillConsumerStars() {
     auto rating = vehicle_->averageRating();
-    if (!rating || static_cast<long>(*rating) < 1) {
+    if (!rating || !std::isfinite(*rating) || *rating < 1) {
         consumerRatingLabel->setHidden(true);
         noConsumerReviewsImage->setHidden(false);
         consumerReviewsLabel->setText("SLOW DRIVERS, NO REVIEWS YET");
@@ -769,7 +770,7 @@ os::Ref<os::TableViewCell> ZVVehicleOverviewViewController::tableViewCellForRowA
     cell->dealerNameLabel()->setText(dealer->name().value_or(""));
     auto distance = dealer->formattedDistance();
     cell->distanceLabel()->setText(distance.empty() ? std::string() : distance + " mi");
-    cell->reviewCountLabel()->setText(std::to_string(static_cast<long long>(dealer->salesReviewsCount().value_or(0))) + " reviews");
+    cell->reviewCountLabel()->setText(std::to_string(ZCJSONUtility::integerFromDouble(dealer->salesReviewsCount()).value_or(0)) + " reviews");
     double rating = dealer->salesRating() ? os::leadingDouble(*dealer->salesRating()) : 0;
     cell->ratingsLabel()->setAttributedText(stars(rating, 17, os::Color::withRGBA(0.8, 0.8, 0.8, 1)));
     return cell;

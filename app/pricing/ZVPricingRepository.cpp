@@ -1,5 +1,6 @@
 #include "app/pricing/ZVPricingRepository.h"
 
+#include "app/core/ZCJSONUtility.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "app/pricing/ZVCPOBenefitAssembler.h"
@@ -112,7 +113,7 @@ void ZVPricingRepository::calculateGRPWithCallbackAndCancellationKey(const os::R
         }
     }
     if (!style->isNew()) {
-        if (auto mileage = style->mileage()) query.set("mileage", os::Value(static_cast<std::int64_t>(*mileage)));
+        if (auto mileage = ZCJSONUtility::integerFromDouble(style->mileage())) query.set("mileage", os::Value(*mileage));
         if (auto condition = style->condition()) query.set("condition", os::Value(condition->conditionId()));
     }
     std::string path = style->isNew()    ? "/api/grp/grpservice/calculatenewgrp"

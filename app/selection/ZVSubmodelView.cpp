@@ -1,6 +1,7 @@
 #include "app/selection/ZVSubmodelView.h"
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCJSONUtility.h"
 #include "app/vehicles/ZVModel.h"
 #include "app/vehicles/ZVModelYear.h"
 #include "os/gfx/Font.h"
@@ -50,7 +51,7 @@ void ZVSubmodelView::setSubmodel(const ZVSubmodel& submodel) {
     submodelNameLabel_->setText(name);
     accessibility_ = name;
     auto from = submodel.startingFrom();
-    if (from && static_cast<long long>(*from) > 0)
+    if (ZCJSONUtility::integerFromDouble(from).value_or(0) > 0)
         msrpLabel_->setText("Starting from " + formatPrice(from).value_or(""));
     else
         msrpLabel_->setText("Price unavailable");

@@ -1,5 +1,6 @@
 #include "app/shell/ZCFeedbackManager.h"
 
+#include "app/core/ZCJSONUtility.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCUtil.h"
 #include "app/shell/ScreenSupport.h"
@@ -60,7 +61,7 @@ void ZCFeedbackManager::initializeSessionsUntilNextPrompt() {
     // A stored trigger that is not a number is ignored.
     auto read = [&](const char* key, std::int64_t fallback) {
         auto value = defaults->objectForKey(key);
-        return value && value->isNumber() ? value->integer().value_or(static_cast<std::int64_t>(*value->number())) : fallback;
+        return ZCJSONUtility::integerFromNumber(value ? &*value : nullptr).value_or(fallback);
     };
     sessionTrigger_ = read(kSessionsTriggerKey, sessionsUntilPrompt);
     pageTrigger_ = read(kPagesTriggerKey, pageViewsUntilPrompt);
@@ -212,8 +213,7 @@ std::int64_t ZCFeedbackManager::numberFromDictWithKeyAndDefault(const os::Dictio
                                                                 std::int64_t fallback) {
     if (!dict) return fallback;
     const os::Value* value = dict->find(key);
-    if (!value || !value->isNumber()) return fallback;
-    return value->integer().value_or(static_cast<std::int64_t>(*value->number()));
+    return ZCJSONUtility::integerFromNumber(value).value_or(fallback);
 }
 
 void ZCFeedbackManager::trackViewWithParams(std::optional<os::Dictionary> params) {

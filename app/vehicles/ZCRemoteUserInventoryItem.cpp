@@ -1,5 +1,7 @@
 #include "app/vehicles/ZCRemoteUserInventoryItem.h"
 
+#include <utility>
+
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "app/vehicles/ZVVehicleInventoryAssembler.h"
@@ -24,7 +26,8 @@ void ZCRemoteUserInventoryItem::updateWithData(const os::Value& r) {
     itemId = textOrNumber(r, "id");
     userId = textOrNumber(r, "userId");
     inventoryId = textOrNumber(r, "inventoryId");
-    version = static_cast<std::uint32_t>(zvjson::integer(r, "version").value_or(0));
+    auto number = zvjson::integer(r, "version");
+    version = number && std::in_range<std::uint32_t>(*number) ? static_cast<std::uint32_t>(*number) : 0;
     deleted = zvjson::boolean(r, "deleted").value_or(false);
     make = zvjson::text(r, "make");
     model = zvjson::text(r, "model");

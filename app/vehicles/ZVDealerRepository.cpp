@@ -191,6 +191,8 @@ void ZVDealerRepository::loadNearestDealersForVehicleCallbackAndCancellationKey(
             }
             os::Value body = bodyOf(item);
             onMain([vehicle, callback, body = std::move(body)] {
+                // The table shows this reply's dealers only, never those of an earlier ZIP code.
+                vehicle->dealers()->clearAllDealers();
                 ZVFindADealerAssembler::sharedInstance()->updateDealerListWithDtoAndMakeIgnoreUsed(
                     *vehicle->dealers(), body, vehicle->make(), false);
                 if (callback) callback(true, vehicle->dealers());

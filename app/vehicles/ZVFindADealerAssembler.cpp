@@ -88,7 +88,7 @@ os::Ref<ZVDealer> ZVFindADealerAssembler::dealerFromItem(const os::Value& item, 
 void ZVFindADealerAssembler::updateDealerListWithDtoAndMakeIgnoreUsed(ZVDealerList& list, const os::Value& dto,
                                                                       const std::optional<std::string>& make,
                                                                       bool ignoreUsed) const {
-    list.setTotalCount(static_cast<std::int32_t>(zvjson::integer(dto, "resultsCount").value_or(0)));
+    list.setTotalCount(zvjson::integer<std::int32_t>(dto, "resultsCount").value_or(0));
     const os::Array* items = zvjson::array(dto, "resultsList");
     if (!items) return;
     for (const os::Value& item : *items) {

@@ -16,7 +16,13 @@ ZVImageCache::ZVImageCache(long cacheSize, std::optional<std::string> name)
     auto caches = os::Sandbox::searchPaths(os::Sandbox::Folder::Caches);
     if (caches.empty() || caches.front().empty())
         os::Exception::raise("IllegalArgumentException", "No path found for file storage");
-    basePath_ = caches.front() + "/image-store/" + name_.value_or("(null)");
+    const std::string folder = name_.value_or("(null)");
+    basePath_ = caches.front() + "/image-store/" + folder;
+    // The name is one path component, held to the keys' rule: a name that is empty, "." or "..",
+    // or holds a separator or NUL leaves the cache without a disk level.
+    hasDiskLevel_ = !folder.empty() && folder != "." && folder != ".." &&
+                    folder.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+    if (!hasDiskLevel_) os::log(os::LogLevel::Warn, "ZVImageCache: no files for a cache named \"" + folder + "\"");
     operationQueue_ = os::make<os::OperationQueue>();
     operationQueue_->setMaxConcurrentOperationCount(5);
     std::string label = std::string(kQueueLabel) + "." + name_.value_or("(null)");
@@ -29,6 +35,7 @@ os::Ref<ZVImageCache> ZVImageCache::imageCacheWithSizeAndName(long cacheSize, st
 }
 
 std::optional<std::string> ZVImageCache::imageKeyToFilePath(const std::string& key) const {
+    if (!hasDiskLevel_) return std::nullopt;
     std::string path = os::percentDecodeBytes(key).value_or(key);
     path = os::text::replacingIgnoringCase(path, "//", "");
     path = os::text::replacingIgnoringCase(path, "https", "");

@@ -3,7 +3,8 @@
 // files under Caches/image-store/<name> (at most `cacheSize` - 1 keys after an addition), each
 // level with its own recency order. File writes and deletions run on a queue of their own, five
 // at once. A key whose file path would leave the cache's folder is refused: nothing is written,
-// read or deleted for it.
+// read or deleted for it. So is every key of a cache whose name is not a single safe folder name
+// (empty, ".", "..", or holding "/" or NUL): such a cache keeps images in memory only.
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,7 +38,8 @@ public:
     void deleteImageWithKey(const std::string& key) const;
     void clearMemoryCache();
     // basePath + the key with escapes undone, "//", "https" and "http" removed and "?", "=", "&"
-    // made "_"; nullopt for a key whose path would leave basePath.
+    // made "_"; nullopt for a key whose path would leave basePath, and for every key of a cache
+    // without a disk level.
     std::optional<std::string> imageKeyToFilePath(const std::string& key) const;
 
     long cacheSize() const { return cacheSize_; }
@@ -63,6 +65,7 @@ private:
     const long cacheSize_;
     const std::optional<std::string> name_;
     std::string basePath_;
+    bool hasDiskLevel_ = true;
     os::Ref<os::OperationQueue> operationQueue_;
     os::Ref<os::DispatchQueue> writeQueue_;
     os::Ref<os::DispatchQueue> readQueue_;

@@ -1,5 +1,6 @@
 #include "app/vehicles/ZVImageCacheAssembler.h"
 
+#include "app/core/ZCJSONUtility.h"
 #include "os/base/Singleton.h"
 
 os::Ref<ZVImageCacheAssembler> ZVImageCacheAssembler::sharedInstance() {
@@ -20,7 +21,7 @@ os::Ref<ZVImageCache> ZVImageCacheAssembler::createImageCache(const os::Dictiona
     std::optional<std::string> name;
     if (const os::Value* v = document.find("name"); v && v->text()) name = *v->text();
     long size = 0;
-    if (const os::Value* v = document.find("size"); v && v->number()) size = static_cast<long>(*v->number());
+    size = ZCJSONUtility::integerFromNumber<long>(document.find("size")).value_or(0);
     auto cache = ZVImageCache::imageCacheWithSizeAndName(size, name);
     if (const os::Value* ids = document.find("cachedIds"); ids && ids->array()) {
         for (const auto& key : *ids->array())

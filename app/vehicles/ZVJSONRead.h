@@ -2,6 +2,7 @@
 // Typed reads of service and stored JSON: a value of another kind than the one asked for reads
 // as absent, as a JSON null does, so no reader fails on a reply of an unexpected shape.
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/core/DictionaryNilSafe.h"
+#include "app/core/ZCJSONUtility.h"
 #include "os/base/Value.h"
 
 namespace zvjson {
@@ -26,17 +28,11 @@ inline std::optional<double> number(const os::Value& object, std::string_view ke
     if (v && v->isNumber()) return v->number();
     return std::nullopt;
 }
-// Integer value of a number (reals truncate, saturating at the int64 range; NaN reads as absent);
-// nullopt for anything else.
-inline std::optional<std::int64_t> integer(const os::Value& object, std::string_view key) {
-    const os::Value* v = valueForKey(object, key);
-    if (!v || !v->isNumber()) return std::nullopt;
-    if (v->isInteger()) return *v->integer();
-    double r = *v->real();
-    if (r != r) return std::nullopt;
-    if (r >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
-    if (r <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(r);
+// A whole number of type T (reals truncate); nullopt for a number outside T's range, a non-finite
+// one, and anything that is not a number.
+template <std::signed_integral T = std::int64_t>
+inline std::optional<T> integer(const os::Value& object, std::string_view key) {
+    return ZCJSONUtility::integerFromNumber<T>(valueForKey(object, key));
 }
 inline std::optional<bool> boolean(const os::Value& object, std::string_view key) {
     const os::Value* v = valueForKey(object, key);

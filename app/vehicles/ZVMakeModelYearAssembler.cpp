@@ -67,9 +67,12 @@ std::optional<std::vector<os::Ref<ZVModelYear>>> ZVMakeModelYearAssembler::creat
         std::int32_t state = publicationStateFromString(ps ? std::optional<std::string_view>(*ps) : std::nullopt);
         for (const os::Value& element : *y) {
             if (!element.isNumber() && !element.text()) continue;
+            // A number no year can be is left out.
+            auto number = element.isNumber() ? ZCJSONUtility::integerFromNumber<std::int32_t>(element) : std::nullopt;
+            if (element.isNumber() && !number) continue;
             auto year = ZVModelYear::modelYear();
             year->setPublicationState(state);
-            year->setYear(element.intValue());
+            year->setYear(number ? *number : element.intValue());
             years.push_back(year);
         }
     }

@@ -80,7 +80,7 @@ os::Ref<ZVStyle> ZVStyleAssembler::createStyle(const os::Value& dictionary) cons
     style->setCityMPG(zvjson::integer(d, "cityMpg").value_or(0));
     style->setHighwayMPG(zvjson::integer(d, "highwayMpg").value_or(0));
     style->setCombinedMPG(zvjson::integer(d, "combinedMpg").value_or(0));
-    style->setSelectedPublicationState(static_cast<std::int32_t>(zvjson::integer(d, "selectedPublicationState").value_or(0)));
+    style->setSelectedPublicationState(zvjson::integer<std::int32_t>(d, "selectedPublicationState").value_or(0));
     style->setStyleName(createStyleName(zvjson::dictionary(d, "styleNameWithOptions")));
     style->setPhotoURLPath(zvjson::text(d, "photoUrl-T"));
     style->setSmallPhotoURLPath(zvjson::text(d, "photoUrl-ST"));

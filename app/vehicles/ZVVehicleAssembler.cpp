@@ -82,7 +82,7 @@ os::Ref<ZVVehicle> ZVVehicleAssembler::createVehicle(const os::Value& dictionary
     photo->addPaths(zvjson::texts(d, "vehiclePhotos").value_or(std::vector<std::string>{}));
     vehicle->setPhoto(photo);
     vehicle->setMileage(zvjson::number(d, "mileage"));
-    vehicle->setPublicationState(static_cast<std::int32_t>(zvjson::integer(d, "publicationState").value_or(0)));
+    vehicle->setPublicationState(zvjson::integer<std::int32_t>(d, "publicationState").value_or(0));
     updateVehicleWithSummary(*vehicle, &d);
     auto condition = zvjson::integer(d, "grpCondition");
     vehicle->setCondition(condition ? ZVGRPCondition::grpConditionForIndex(static_cast<long>(*condition)) : nullptr);

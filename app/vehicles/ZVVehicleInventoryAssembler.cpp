@@ -66,7 +66,7 @@ os::Ref<ZVVehicleInventoryAssembler> ZVVehicleInventoryAssembler::sharedInstance
 os::Ref<ZVVehicleInventoryList> ZVVehicleInventoryAssembler::inventoryListWithDictionaryIsFaceting(const os::Value& reply,
                                                                                                   bool isFaceting) const {
     auto list = ZVVehicleInventoryList::inventoryList();
-    list->totalInventoryCount = zvjson::number(reply, "totalCount");
+    list->totalInventoryCount = zvjson::integer(reply, "totalCount");
     if (isFaceting) return list;
     if (const os::Array* results = zvjson::array(reply, "resultsList")) {
         for (const os::Value& element : *results) {
@@ -81,8 +81,8 @@ os::Ref<ZVVehicleInventoryList> ZVVehicleInventoryAssembler::inventoryListWithDi
 
 os::Ref<ZVVehicleInventoryList> ZVVehicleInventoryAssembler::inventoryListCountsOnlyWithDictionary(const os::Value& reply) const {
     auto list = ZVVehicleInventoryList::inventoryList();
-    list->totalInventoryCount = zvjson::number(reply, "totalOnLotCount");
-    list->totalDACount = zvjson::number(reply, "daCount");
+    list->totalInventoryCount = zvjson::integer(reply, "totalOnLotCount");
+    list->totalDACount = zvjson::integer(reply, "daCount");
     return list;
 }
 
@@ -273,7 +273,7 @@ void ZVVehicleInventoryAssembler::updateDealerInventory(const os::Ref<ZVDealer>&
         if (used) dealer->setUsedInventory(list);
         else dealer->setInventory(list);
     }
-    list->totalInventoryCount = zvjson::number(reply, "totalCount");
+    list->totalInventoryCount = zvjson::integer(reply, "totalCount");
     if (const os::Array* results = zvjson::array(reply, "resultsList")) {
         for (const os::Value& element : *results) {
             if (!element.isDictionary()) continue;

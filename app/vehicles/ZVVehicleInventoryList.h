@@ -15,8 +15,8 @@ public:
     ZVVehicleInventoryList() { inventoryList_.reserve(25); }
 
     const std::vector<os::Ref<ZVVehicleInventory>>& listings() const { return inventoryList_; }
-    std::optional<double> totalInventoryCount;
-    std::optional<double> totalDACount;
+    std::optional<std::int64_t> totalInventoryCount;
+    std::optional<std::int64_t> totalDACount;
     std::int32_t inventoryDACount() const { return inventoryDACount_; }
     std::int32_t lastPageLoaded = -1;
     bool moreComing() const;

@@ -164,7 +164,7 @@ void ZVRangeSlider::setMarkerFormatterUsingFontWriteMarkerOnTrack(MarkerFormatte
 
 void ZVRangeSlider::setAcceptOnlyNonFractionValues(bool on) {
     if (on && !acceptOnlyNonFractionValues_) {
-        acceptOnlyNonFractionValues_ = true;
+        // The re-run comes first, unrounded: the flag is stored only after it.
         setRangeAnimated(range_, true);
         setMinimumValue(roundValueFloat(minimumValue_));
         setMaximumValue(roundValueFloat(maximumValue_));

@@ -3,7 +3,10 @@
 // Every change is visible to the next read at once. The file is rewritten atomically on a
 // background queue shortly after a change (changes made meanwhile share one write), by
 // synchronize() at once, and when the store goes away (a reset of the standard store included),
-// so a relaunch over the same sandbox reads every value back.
+// so a relaunch over the same sandbox reads every value back, in the file's property-list form
+// (PropertyList.h): a date keeps whole seconds only (its fraction is cut), and a control
+// character of a text other than tab, LF and CR (as U+FFFE, U+FFFF and malformed UTF-8) comes
+// back as U+FFFD. Until the relaunch, reads give the values as they were set.
 // A corrupt, truncated, unreadable or oversized (over kMaxFileSize, then not read) file is logged,
 // moved aside as "<name>.corrupt-<seconds>" (the newest few such copies are kept) and the store
 // starts empty. The file is private to the user (mode 0600).

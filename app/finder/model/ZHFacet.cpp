@@ -3,12 +3,13 @@
 #include <cmath>
 #include <functional>
 
+#include "app/core/ZCJSONUtility.h"
 #include "app/vehicles/ZVJSONRead.h"
 
 namespace {
 
 std::string integerText(std::optional<double> v) {
-    return std::to_string(static_cast<long long>(v ? std::trunc(*v) : 0));
+    return std::to_string(ZCJSONUtility::integerFromDouble<long long>(v).value_or(0));
 }
 
 std::string lowerAscii(std::string_view s) {
@@ -38,7 +39,7 @@ os::Ref<ZHFacet> ZHFacet::initWithFacetTypeNameDetailName(std::int32_t type, std
 
 os::Ref<ZHFacet> ZHFacet::initWithDictionary(const os::Value& d) {
     auto f = os::make<ZHFacet>();
-    f->facetType_ = static_cast<std::int32_t>(zvjson::integer(d, "facetType").value_or(0));
+    f->facetType_ = zvjson::integer<std::int32_t>(d, "facetType").value_or(0);
     f->name_ = zvjson::text(d, "name").value_or("");
     f->detailname_ = zvjson::text(d, "detailname");
     f->min_ = zvjson::number(d, "min");
@@ -83,14 +84,14 @@ os::Ref<ZHFacet> ZHFacet::facetRangeWithFacetTypeMinMax(std::int32_t type, std::
 
 std::optional<std::string> ZHFacet::nameForRange(const ZHFacet& f) {
     if (f.facetType_ == ZHFacetTypeYear) {
-        auto asInt = [](std::optional<double> v) { return v ? std::optional<long long>(static_cast<long long>(*v)) : std::nullopt; };
+        auto asInt = [](std::optional<double> v) { return ZCJSONUtility::integerFromDouble<long long>(v); };
         if (asInt(f.max_) == asInt(f.min_) && f.max_) return integerText(f.max_);
         if (f.max_) return integerText(f.min_) + " - " + integerText(f.max_);
         return integerText(f.min_) + " +";
     }
     if (f.facetType_ == ZHFacetTypePrice) {
-        long long lo = static_cast<long long>(f.min_ ? *f.min_ : 0) / 1000;
-        long long hi = static_cast<long long>(f.max_ ? *f.max_ : 0);
+        long long lo = ZCJSONUtility::integerFromDouble<long long>(f.min_).value_or(0) / 1000;
+        long long hi = ZCJSONUtility::integerFromDouble<long long>(f.max_).value_or(0);
         if (hi == static_cast<long long>(kOpenPriceMaximum)) return "$" + std::to_string(lo) + "k +";
         return "$" + std::to_string(lo) + "k - $" + std::to_string(hi / 1000) + "k";
     }

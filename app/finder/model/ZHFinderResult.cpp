@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/core/ZCJSONUtility.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "os/text/PercentEncoding.h"
 
@@ -15,7 +16,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-long long integerOf(double v) { return static_cast<long long>(std::trunc(v)); }
+long long integerOf(double v) { return ZCJSONUtility::integerFromDouble<long long>(v).value_or(0); }
 
 }  // namespace
 

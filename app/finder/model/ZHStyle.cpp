@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCJSONUtility.h"
 #include "app/pricing/ZVGRPCondition.h"
 #include "app/vehicles/PublicationState.h"
 #include "app/vehicles/ZVJSONRead.h"
@@ -114,7 +115,7 @@ ZHStyle::Comparator ZHStyle::comparatorOfType(unsigned type) {
                 case 6: v = s.horsepower_; break;
                 default: break;
             }
-            if (v && static_cast<long long>(*v) == 0) v.reset();
+            if (v && ZCJSONUtility::integerFromDouble(*v).value_or(0) == 0) v.reset();
             return v;
         };
         auto x = key(*sa), y = key(*sb);

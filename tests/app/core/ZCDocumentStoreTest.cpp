@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
 #include "os/storage/Sandbox.h"
+#include "os/testing/LogCapture.h"
 #include "os/testing/Testing.h"
 
 namespace fs = std::filesystem;
@@ -397,6 +399,23 @@ TEST(ZCDocumentStore, StoreWithoutItsFolderWorksInMemory) {
     EXPECT_EQ(store->jsonArrayWithId("recentVehicles"), vehicles(1));
     os::Sandbox::setFolderMissing(os::Sandbox::Folder::Documents, false);
     EXPECT_FALSE(fs::exists(os::Sandbox::documentsPath() + "/document-store"));
+}
+
+TEST(ZCDocumentStoreFileBackend, AMissingDocumentIsNoErrorAnUnreadableOneIs) {
+    ZCDocumentStoreFileBackend backend("default_store/", false);
+    backend.createStore();
+    fs::create_directories(backend.filePathForId("folder"));
+    os::testing::LogCapture log;
+    EXPECT_FALSE(backend.documentWithId("recentVehicles"));
+    EXPECT_TRUE(log.linesAt(os::LogLevel::Error).empty());
+    auto debug = log.linesAt(os::LogLevel::Debug);
+    EXPECT_TRUE(std::any_of(debug.begin(), debug.end(), [](const std::string& l) {
+        return l.find("no document documentId=recentVehicles") != std::string::npos;
+    }));
+    EXPECT_FALSE(backend.documentWithId("folder"));
+    auto errors = log.linesAt(os::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("**** ERROR **** could not read documentId=folder"), std::string::npos);
 }
 
 TEST(ZCDocumentStoreFileBackend, StorePathAndRefusals) {

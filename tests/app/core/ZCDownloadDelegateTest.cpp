@@ -8,6 +8,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCNetworkIndicatorManager.h"
+#include "app/core/ZCNetworkUtil.h"
 #include "app/core/ZCRestRepository.h"
 #include "os/net/URLCredentialStorage.h"
 #include "os/net/URLError.h"
@@ -118,6 +119,23 @@ TEST_F(ZCDownloadDelegateTest, URLIsBasePlusPathWithBlanksEscapedPlusQuery) {
     configuration->setSelectedEnvironment("Other");
     EXPECT_EQ(delegate.baseURL(), "http://other.example.test:8080");
     configuration->setSelectedEnvironment("Local");
+}
+
+TEST_F(ZCDownloadDelegateTest, APathClimbingOutOfItsFolderIsNotSentAndFailsOnce) {
+    for (const std::string segment : {"..", "."}) {
+        SCOPED_TRACE(segment);
+        auto before = completions.count();
+        auto item = delegate.requestWithPathAndCallback("/api/region/zip/" + ZCNetworkUtil::encodePathSegment(segment) +
+                                                            "?fmt=json",
+                                                        completions.callback());
+        ASSERT_TRUE(os::testing::waitForIdle());
+        EXPECT_EQ(completions.count(), before + 1);
+        ASSERT_TRUE(item->error());
+        EXPECT_EQ(item->error()->code, os::URLErrorCode::BadURL);
+    }
+    EXPECT_TRUE(server.requestsTo("/api/region/zip/*").empty());
+    EXPECT_TRUE(server.requestsTo("/api/region/*").empty());
+    EXPECT_EQ(calls(), 0);
 }
 
 TEST_F(ZCDownloadDelegateTest, EveryRaiseOfTheIndicatorHasExactlyOneLower) {

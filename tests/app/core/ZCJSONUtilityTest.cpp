@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "os/json/JSONError.h"
 
 namespace {
@@ -86,4 +89,54 @@ TEST(ZCJSONUtility, UnreadableDataGivesTheReadersError) {
         ASSERT_TRUE(a.error) << i;
         EXPECT_EQ(*a.error, *d.error) << i;
     }
+}
+
+TEST(ZCJSONUtility, WholeNumbersOfAReplyFitTheirTypeOrAreAbsent) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* json;
+        std::optional<std::int64_t> wide;
+        std::optional<std::int32_t> narrow;
+    } cases[] = {
+        {"5", 5, 5},
+        {"-2.9", -2, -2},
+        {"2.9e3", 2900, 2900},
+        {"9223372036854775807", kMax, std::nullopt},
+        {"-9223372036854775808", kMin, std::nullopt},
+        {"9223372036854775808", std::nullopt, std::nullopt},  // above int64: read as a real, 2^63
+        {"18446744073709551615", std::nullopt, std::nullopt},
+        {"9.3e18", std::nullopt, std::nullopt},
+        {"-9.3e18", std::nullopt, std::nullopt},
+        {"1e300", std::nullopt, std::nullopt},
+        {"-1e300", std::nullopt, std::nullopt},
+        {"1.7976931348623157e308", std::nullopt, std::nullopt},
+        {"2147483647", 2147483647, 2147483647},
+        {"2147483648", 2147483648, std::nullopt},
+        {"-2147483648.5", -2147483648, -2147483648},
+        {"-2147483649", -2147483649, std::nullopt},
+        {"\"42\"", std::nullopt, std::nullopt},
+        {"true", std::nullopt, std::nullopt},
+        {"null", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto read = asArray(bytes(std::string("[") + c.json + "]"));
+        ASSERT_TRUE(read.value);
+        const os::Value& value = read.value->at(0);
+        EXPECT_EQ(ZCJSONUtility::integerFromNumber(value), c.wide);
+        EXPECT_EQ(ZCJSONUtility::integerFromNumber<std::int32_t>(value), c.narrow);
+    }
+    // No JSON text reads as NaN or an infinity, but other sources of numbers can.
+    for (double d : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_FALSE(ZCJSONUtility::integerFromNumber(os::Value(d)));
+        EXPECT_FALSE(ZCJSONUtility::integerFromDouble<std::int32_t>(d));
+    }
+    EXPECT_FALSE(ZCJSONUtility::integerFromNumber(nullptr));
+    EXPECT_FALSE(ZCJSONUtility::integerFromDouble(std::optional<double>()));
+
+    EXPECT_EQ(ZCJSONUtility::saturatingAdd(kMax - 1, 1), kMax);
+    EXPECT_EQ(ZCJSONUtility::saturatingAdd(kMax - 5, kMax - 7), kMax);
+    EXPECT_EQ(ZCJSONUtility::saturatingAdd(kMin + 1, -2), kMin);
+    EXPECT_EQ(ZCJSONUtility::saturatingAdd(kMax, kMin), -1);
 }

@@ -176,4 +176,18 @@ TEST(ZCNetworkUtil, PathSegmentsCannotClimbOrSplit) {
     EXPECT_EQ(ZCNetworkUtil::encodePathSegment("."), "%2E");
     EXPECT_EQ(ZCNetworkUtil::encodeQueryValue("zipcode:90210"), "zipcode:90210");
     EXPECT_EQ(ZCNetworkUtil::encodeQueryKey("a:b"), "a%3Ab");
+
+    struct Case {
+        const char* text;
+        bool dotSegment;
+    } cases[] = {
+        {"/api/users/%2E%2E", true},         {"/api/users/%2e/inventory", true},
+        {"http://h:1/a/../b", true},         {"/a/.%2E/b?x=1", true},
+        {"/api/region/zip/%2E?fmt=json", true}, {"http://h/./", true},
+        {"/api/users/...", false},           {"/api/users/a..b", false},
+        {"/api/users/%2E%2E%2E", false},     {"/a/b?c=../d", false},
+        {"/a/b#..", false},                  {"http://../a", false},
+        {"/v1.2/x.json", false},             {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZCNetworkUtil::hasDotSegment(c.text), c.dotSegment) << c.text;
 }

@@ -1,13 +1,17 @@
 #include <atomic>
+#include <limits>
 
 #include "InventoryTestSupport.h"
 #include "app/inventory/ZVGroupedDealerInventoryRepository.h"
 #include "app/inventory/ZVGroupedInventoryRepository.h"
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
+#include "app/inventory/ZVSecondGoInventoryAssembler.h"
 #include "app/inventory/ZVInventoryAssembly.h"
 #include "app/core/ZCObjectManagerBuilder.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/vehicles/ZVDealer.h"
+#include "app/vehicles/ZVVehicleInventoryAssembler.h"
+#include "app/vehicles/ZVVehicleInventoryList.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/runtime/DispatchQueue.h"
 
@@ -49,6 +53,38 @@ TEST(ZVGroupedStyleInventoryAssemblerTest, CountsAndListsOnlyOfTheirJSONTypes) {
     // In one dealer's reply the missing array leaves the list unset.
     EXPECT_FALSE(assembler.assembleInventoryList(json(R"({"totalCount":3})"))->inventoryList);
     EXPECT_EQ(assembler.assembleInventoryList(json(R"({"totalCount":3})"))->totalInventoryCount, 3);
+}
+
+// Counts beyond any integer, or not whole, never reach a count line as a wrapped number.
+TEST(ZVGroupedStyleInventoryAssemblerTest, HugeCountsReadAsAbsentThroughEveryReader) {
+    struct Case {
+        const char* number;
+        std::optional<std::int64_t> count;
+    } cases[] = {
+        {"1e300", std::nullopt},
+        {"-1e300", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"12.7", 12},
+    };
+    const auto& listings = *ZVVehicleInventoryAssembler::sharedInstance();
+    const ZVSecondGoInventoryAssembler secondGo;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::string n = c.number;
+        auto grouped = assembler.assembleGroupedDealerList(
+            json(R"({"totalCount":)" + n + R"(,"groupItemsTotalCount":)" + n +
+                 R"(,"vehicleInventoryGroups":[{"groupField":"A","totalCount":)" + n + "}]}"));
+        EXPECT_EQ(grouped->totalDealerCount, c.count);
+        EXPECT_EQ(grouped->totalGroupedInventoryCount, c.count);
+        EXPECT_EQ(grouped->groupedDealerList->at(0)->totalInventoryCount, c.count);
+        EXPECT_EQ(assembler.assembleInventoryList(json(R"({"totalCount":)" + n + "}"))->totalInventoryCount, c.count);
+        EXPECT_EQ(listings.inventoryListWithDictionary(json(R"({"totalCount":)" + n + "}"))->totalInventoryCount, c.count);
+        auto onLot = listings.inventoryListCountsOnlyWithDictionary(json(R"({"totalOnLotCount":)" + n + R"(,"daCount":)" + n + "}"));
+        EXPECT_EQ(onLot->totalInventoryCount, c.count);
+        EXPECT_EQ(onLot->totalDACount, c.count);
+        EXPECT_EQ(secondGo.assembleSecondGoInventoryList(json(R"({"totalCount":)" + n + "}"))->totalInventoryCount, c.count);
+    }
 }
 
 TEST(ZVGroupedStyleInventoryAssemblerTest, ListingFieldsPricesPhotoAndOwnDealers) {
@@ -190,12 +226,15 @@ TEST_F(ZVGroupedInventoryRepositoryTest, DealerIdIsOnePathSegment) {
     auto q = query("Aurelia", "Vessa", "sedan", 2015, 2);
     ZVGroupedInventoryRepository repository;
     repository.loadDealerInventory(q, 25, 1, "../../x?y=1#", nullptr);
-    repository.loadDealerInventory(q, 25, 1, "..", nullptr);
+    // "." and ".." would be read as the folder itself or its parent: not sent, one failure each.
+    std::vector<bool> refused;
+    for (const char* id : {"..", "."})
+        repository.loadDealerInventory(q, 25, 1, id, [&](bool ok, auto...) { refused.push_back(ok); });
     ASSERT_TRUE(os::testing::waitForIdle());
     std::multiset<std::string> targets;
     for (const auto& r : logged("/api/inventory/v1/*")) targets.insert(r.target.substr(0, r.target.find('?')));
-    EXPECT_EQ(targets, (std::multiset<std::string>{"/api/inventory/v1/Aurelia/Vessa/dealer/..%2F..%2Fx%3Fy%3D1%23/cpo/list/",
-                                                   "/api/inventory/v1/Aurelia/Vessa/dealer/%2E%2E/cpo/list/"}));
+    EXPECT_EQ(targets, (std::multiset<std::string>{"/api/inventory/v1/Aurelia/Vessa/dealer/..%2F..%2Fx%3Fy%3D1%23/cpo/list/"}));
+    EXPECT_EQ(refused, (std::vector<bool>{false, false}));
 }
 
 TEST_F(ZVGroupedInventoryRepositoryTest, RealRepliesReadIntoGroupsAndFacets) {

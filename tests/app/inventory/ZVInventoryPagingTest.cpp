@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "InventoryTestSupport.h"
 #include "app/inventory/DealerInventoryState.h"
 #include "app/inventory/GroupedStyleInventoryListingHandler.h"
@@ -247,6 +249,20 @@ TEST_F(ZVInventoryPagingTest, EmptyDealerPageMovesToTheNextDealer) {
     EXPECT_EQ(requests(dealerPath("B")), 0u);  // nothing to ask for
     EXPECT_EQ(requests(dealerPath("C")), 1u);
     EXPECT_FALSE(handler->hasMoreInventory());
+}
+
+TEST_F(ZVInventoryPagingTest, DealerCountsNearTheLimitAddUpToTheLargestTotal) {
+    const std::string huge = "9223372036854775000";
+    script(kGroupedPath, R"({"totalCount":2,"groupItemsTotalCount":1e300,"vehicleInventoryGroups":[)"
+                         R"({"groupField":"A","totalCount":)" + huge + R"(,"vehicleInventoryItems":)" + items({"A1"}) + "},"
+                         R"({"groupField":"B","totalCount":)" + huge + R"(,"vehicleInventoryItems":)" + items({"B1"}) + "}]}");
+    script(dealerPath("A"), dealerBody(0, {}));
+    script(dealerPath("B"), dealerBody(0, {}));
+    auto handler = GroupedStyleInventoryListingHandler::create(newQuery());
+    auto result = page(*handler);
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(handler->totalInventoryCount(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(result.list->inventoryCount(), 2);
 }
 
 TEST_F(ZVInventoryPagingTest, ReplyHeldWhileTheHandlerGoesAway) {

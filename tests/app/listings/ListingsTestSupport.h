@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         os::resetAllSingletons();
         initializeNamedColors();
-        server.installAsEnvironment("Local", {{"Image Base URL", ""}});
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
         auto service = ZVLocationService::sharedInstance();

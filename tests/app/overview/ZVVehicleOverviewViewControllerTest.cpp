@@ -53,7 +53,7 @@ void registerPlaceholders() {
 class ZVVehicleOverviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.installAsEnvironment("Local", {{"Image Base URL", ""}});
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
         ZVLocationService::sharedInstance()->lazyInitialize();

@@ -16,6 +16,8 @@ template <class Base = ::testing::Test>
 class BackendTest : public Base {
 protected:
     void SetUp() override {
+        // Page hits go to this test's own back end too.
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
         auto location = ZVLocationService::sharedInstance();

@@ -88,7 +88,7 @@ std::vector<std::string> texts(const os::Ref<ZVPriceSummaryController>& variant)
 class ZVPricingControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.installAsEnvironment("Local", {{"Image Base URL", ""}});
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
         auto location = ZVLocationService::sharedInstance();

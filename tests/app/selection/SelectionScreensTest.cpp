@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/ZCDownloadQueue.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/selection/ZVRecentSearchesViewController.h"
 #include "app/selection/ZVRecentSearchesTableViewCell.h"
@@ -33,7 +34,7 @@ void keep(const os::Ref<os::Image>& image, const std::string& name) {
 class SelectionScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.installAsEnvironment("Local", {{"Image Base URL", ""}});
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
         ZVLocationService::sharedInstance()->lazyInitialize();
@@ -183,6 +184,38 @@ TEST_F(SelectionScreensTest, AFailedSubmodelRequestShowsTheErrorLine) {
     EXPECT_FALSE(screen->errorLabel->isHidden());
     EXPECT_EQ(screen->errorLabel->text(), "Could Not Contact Zemvale.");
     EXPECT_TRUE(screen->activityOverlay->isHidden());
+}
+
+// The request outlives its screen: the queue keeps no hold on the screen (its key), so the pop
+// frees it at once, on the main thread; the late reply finds no screen to call.
+TEST_F(SelectionScreensTest, ASubmodelScreenPoppedDuringItsRequestIsFreedAndNotCalledBack) {
+    auto repository = ZVMakeModelYearRepository::sharedInstance();
+    repository->loadAllMakesCancellationKey(nullptr, nullptr);
+    settle();
+    auto year = repository->makeForMakeName("Aurelia")->models().at(0)->years().at(0);
+    server.backend().hold(ZVMakeModelYearRepository::kSubmodelsPath);
+    auto nav = show("iPhone", "VehicleSearch");
+    os::Weak<ZVSubmodelViewController> gone;
+    {
+        auto screen = std::dynamic_pointer_cast<ZVSubmodelViewController>(
+            os::Storyboard::named("iPhone")->instantiateViewControllerWithIdentifier("Submodel"));
+        nav->pushViewControllerAnimated(screen, false);
+        driver.layout();
+        screen->setSelectedModelYear(year);
+        gone = screen;
+    }
+    ASSERT_TRUE(server.backend().waitForHeld(ZVMakeModelYearRepository::kSubmodelsPath, 1));
+    nav->popViewControllerAnimated(false);
+    driver.layout();
+    os::testing::runUntilIdle();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(ZCDownloadQueue::shardInstance()->currentConcurrentDownloads(), 1);
+
+    server.backend().release(ZVMakeModelYearRepository::kSubmodelsPath);
+    settle();
+    // The reply still fills the catalogue; the screen it was asked for is gone.
+    EXPECT_TRUE(year->hasSubmodels() || year->submodelsNotAvailable());
+    EXPECT_TRUE(gone.expired());
 }
 
 class Listener : public ZVStyleSelectionDelegate {

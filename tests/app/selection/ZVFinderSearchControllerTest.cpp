@@ -47,7 +47,7 @@ class FinderSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         os::resetAllSingletons();
-        server.installAsEnvironment("Local", {{"Image Base URL", ""}});
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
         zvtest::provideKitBackends(log);

@@ -159,6 +159,36 @@ TEST_F(ZVDealerRepositoryTest, NearestDealersOfAVehicle) {
     EXPECT_FALSE(request.param("zvdirectOnly"));
 }
 
+TEST_F(ZVDealerRepositoryTest, NearestDealersAfterSeveralZipCodesAreTheLatestRepliesOnly) {
+    auto vehicle = ZVVehicle::vehicle();
+    vehicle->setMake(std::string("Aurelia"));
+    vehicle->setModel(std::string("Varo"));
+    vehicle->setYear(std::string("2016"));
+    Calls calls;
+    std::vector<std::string> firstNames;
+    for (const char* zip : {"62701", "30303", "78701", "98101", "62701", "30303"}) {
+        SCOPED_TRACE(zip);
+        location()->setZipCode(std::string(zip));
+        repository()->loadNearestDealersForVehicleCallbackAndCancellationKey(vehicle, into(calls), nullptr);
+        ASSERT_TRUE(os::testing::waitForIdle());
+        ASSERT_TRUE(calls.results.back().first);
+        const auto& dealers = vehicle->dealers()->dealers();
+        EXPECT_FALSE(dealers.empty());
+        EXPECT_LE(dealers.size(), 3u);
+        std::vector<std::string> names;
+        for (const auto& d : dealers) names.push_back(d->name().value_or(""));
+        if (firstNames.empty()) firstNames = names;
+        else if (std::string(zip) != "62701") EXPECT_NE(names, firstNames);
+    }
+    // A failed request keeps the latest reply's dealers.
+    auto before = vehicle->dealers()->dealers();
+    server.backend().script("GET", kListPath, {.status = 503, .times = 1});
+    repository()->loadNearestDealersForVehicleCallbackAndCancellationKey(vehicle, into(calls), nullptr);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(calls.results.back().first);
+    EXPECT_EQ(vehicle->dealers()->dealers(), before);
+}
+
 TEST_F(ZVDealerRepositoryTest, OpeningHoursAndRatings) {
     auto list = ZVDealerList::dealerList();
     Calls calls;

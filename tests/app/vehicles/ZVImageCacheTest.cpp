@@ -102,6 +102,24 @@ TEST(ZVImageCacheTest, KeysMapToFilesInsideTheFolderOrAreRefused) {
     EXPECT_FALSE(cache->imageFromDisk("../outside"));
 }
 
+// A stored name is a path component too: one that could leave image-store keeps the cache in memory.
+TEST(ZVImageCacheTest, ANameThatIsNoSafeFolderNameKeepsTheCacheInMemory) {
+    const std::string store = os::Sandbox::cachesPath() + "/image-store";
+    for (const std::string name : {std::string("../escape"), std::string(".."), std::string("."), std::string("a/b"),
+                                   std::string(""), std::string("x\0y", 3)}) {
+        SCOPED_TRACE(name);
+        auto cache = ZVImageCacheAssembler::sharedInstance()->createImageCache(
+            os::Dictionary{{"name", name}, {"size", 10}});
+        EXPECT_EQ(cache->imageKeyToFilePath("plain"), std::nullopt);
+        cache->addImageToCacheWithKeyInMemory(picture(), "plain", true);
+        cache->operationQueue()->waitUntilAllOperationsAreFinished();
+        EXPECT_TRUE(cache->cachedImageWithKeyInMemory("plain", true));
+        EXPECT_FALSE(fs::exists(os::Sandbox::cachesPath() + "/escape"));
+        EXPECT_FALSE(fs::exists(store + "/plain"));
+        EXPECT_FALSE(fs::exists(os::Sandbox::cachesPath() + "/plain"));
+    }
+}
+
 TEST(ZVImageCacheTest, TheFactoryHandsOutOneCachePerNameAndRestoresTheIndex) {
     auto first = ZVImageCacheFactory::defaultImageCache();
     EXPECT_EQ(first->cacheSize(), 250);

@@ -188,6 +188,37 @@ TEST_F(ZVRangeSliderTest, ResetToTheBoundsCallsTheDelegateOnlyWhenNotTracking) {
     EXPECT_NEAR(s->minimumThumbView()->center().x, pointFor(*s, 40000).x - s->frame().minX(), 1);
 }
 
+// The re-run of the current range when rounding is turned on is itself unrounded: on a slider not
+// yet configured it is no reset to the bounds.
+TEST_F(ZVRangeSliderTest, ResetsReportedForEachSetUpOrder) {
+    struct Case {
+        const char* order;
+        bool roundingFirst;
+        int resets;
+    } cases[] = {{"rounding, then configuration (the drawers)", true, 1}, {"configuration, then rounding", false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        auto s = add(os::make<ZVRangeSlider_iPad>(), Rect(100, 100, 500, 80));
+        auto resets = std::make_shared<Resets>();
+        s->setDelegate(resets);
+        if (c.roundingFirst) s->setAcceptOnlyNonFractionValues(true);
+        s->resetMinimumValueMaximumValueIncrementMarkerIncrementThumbMinimumThumbMaximum(0, 80000, 5000, 2, 0, 80000);
+        if (!c.roundingFirst) s->setAcceptOnlyNonFractionValues(true);
+        EXPECT_EQ(resets->calls, c.resets);
+        EXPECT_TRUE(s->acceptOnlyNonFractionValues());
+        EXPECT_EQ(s->rangeValue().start, 0);
+        EXPECT_EQ(s->rangeValue().end, 80000);
+        // Once configured, values stay inside the bounds and round to the step.
+        s->setRangeValueAnimated({-2600, 83000}, false);
+        EXPECT_EQ(s->rangeValue().start, 0);
+        EXPECT_EQ(s->rangeValue().end, 80000);
+        s->setRangeValueAnimated({12400, 47600}, false);
+        EXPECT_EQ(s->rangeValue().start, 10000);
+        EXPECT_EQ(s->rangeValue().end, 50000);
+        s->removeFromSuperview();
+    }
+}
+
 TEST_F(ZVRangeSliderTest, TapsOnTheStripMoveTheNearerThumb) {
     auto s = priceSlider();
     s->setRangeValueAnimated({20000, 40000}, false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/ZCDownloadQueue.h"
+#include "app/core/ZCJSONUtility.h"
 #include "app/pricing/ZVPricingRepository.h"
 #include "app/pricing/ZVStyleOption.h"
 #include "app/pricing/screens/cells/ZVCPOTableController.h"
@@ -122,8 +123,8 @@ Variant makeVariant(ZVPricingController& screen, double width, const Slot (&slot
 }
 
 std::optional<long> wholeMiles(std::optional<double> mileage) {
-    if (!mileage || !std::isfinite(*mileage)) return std::nullopt;
-    return static_cast<long>(std::llround(*mileage));
+    if (!mileage) return std::nullopt;
+    return ZCJSONUtility::integerFromDouble<long>(std::round(*mileage));
 }
 
 }  // namespace
