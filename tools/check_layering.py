@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when an include crosses the project's layering: os/ must not include kits/, app/ or
-backend/; kits/ must not include app/ or backend/; a library under app/ includes only headers of
-libraries it links (directly or through others)."""
+"""Fails when the project's layering is crossed:
+- os/ must not include kits/, app/ or backend/; kits/ must not include app/ or backend/;
+- a library under app/ includes only headers of libraries it links (directly or through others);
+- the data libraries link neither the shell nor the widgets and include no os/ui header;
+- the install order in app/CMakeLists.txt is a topological order of the libraries' links;
+- no app header keeps a static set.../install( hook slot: subsystems meet through the registry
+  (app/core/ZVServices); the few statics that are not hook slots are named below."""
 import os
 import re
 import sys
@@ -75,6 +79,65 @@ for path in sources('app'):
         other = owner(target)
         if other is not None and other not in reach:
             faults.append(f'{rel}: includes {target} of {other}, which {me} does not link')
+
+# The data libraries: below the screens, reached by them, never reaching up.
+DATA_LIBRARIES = ('zv_vehicles', 'zv_pricing', 'zv_inventory', 'zv_finder_model')
+SCREEN_LIBRARIES = ('zv_shell', 'zv_widgets')
+for name in DATA_LIBRARIES:
+    if name not in libraries:
+        continue
+    for bad in sorted(closure(name) & set(SCREEN_LIBRARIES)):
+        faults.append(f'{name} links {bad}: a data library links neither the shell nor the widgets')
+    folder = libraries[name]
+    for path in sources(folder):
+        rel = os.path.relpath(path, root)
+        if owner(rel) != name:
+            continue
+        for target in includes(path):
+            if target.startswith('os/ui/'):
+                faults.append(f'{rel}: includes {target}: a data library includes no os/ui header')
+
+# The install order: every library's app links come from folders earlier in the list (or its own).
+# zv_vehicles and zv_pricing hold the interleaved records of two subsystems and link each other.
+MUTUAL = {frozenset(('zv_vehicles', 'zv_pricing'))}
+with open(os.path.join(root, 'app', 'CMakeLists.txt'), encoding='utf-8') as f:
+    listing = re.search(r'set\(zv_subsystems(.*?)\)', f.read(), re.S)
+order = [entry.split(':')[0] for entry in listing.group(1).split()] if listing else []
+position = {}
+for index, folder in enumerate(order):
+    for name, lib_folder in libraries.items():
+        rel = os.path.relpath(lib_folder, 'app')
+        # A library belongs to the deepest listed folder that holds it.
+        if rel == folder or rel.startswith(folder + '/'):
+            if name not in position or len(folder) > len(order[position[name]]):
+                position[name] = index
+for name, index in position.items():
+    for dep in deps.get(name, ()):
+        if dep in position and position[dep] > index and frozenset((name, dep)) not in MUTUAL:
+            faults.append(f'app/CMakeLists.txt: {order[index]} is installed before {order[position[dep]]}, '
+                          f'but {name} links {dep}')
+
+# Hook slots: a static setter or install( in an app header holds a collaborator outside the
+# registry. These statics are not hook slots.
+ALLOWED_STATICS = {
+    ('app/shell/ZVAppDelegate.h', 'setProcessArguments'),            # the process's arguments
+    ('app/core/ZCNetworkConfiguration.h', 'setSharedConfiguration'),  # shared configuration
+    ('app/core/ZCDownloadDelegate.h', 'setBaseUrl'),                  # a no-op kept for callers
+    ('app/core/SMProtocolCrashWorkaround.h', 'install'),              # a registration helper
+    ('app/widgets/ZCScrollViewUtil.h', 'setScrollsToTopExclusiveRootView'),  # acts on the views given
+}
+hook = re.compile(r'^\s*static\s+void\s+(set[A-Z]\w*|install)\s*\(', re.M)
+for path in sources('app'):
+    if not path.endswith('.h'):
+        continue
+    rel = os.path.relpath(path, root)
+    if rel.startswith('app/core/ZVServices'):
+        continue
+    with open(path, encoding='utf-8', errors='replace') as f:
+        text = f.read()
+    for name in hook.findall(text):
+        if (rel, name) not in ALLOWED_STATICS:
+            faults.append(f'{rel}: static {name}(...) is a hook slot: provide a service through app/core/ZVServices')
 
 for fault in faults:
     print(fault)
