@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/pricing/ZVGRPCondition.h"
@@ -114,7 +115,7 @@ ZHStyle::Comparator ZHStyle::comparatorOfType(unsigned type) {
                 case 6: v = s.horsepower_; break;
                 default: break;
             }
-            if (v && static_cast<long long>(*v) == 0) v.reset();
+            if (v && !(std::fabs(*v) >= 1)) v.reset();  // under one in size (or NaN) counts as none
             return v;
         };
         auto x = key(*sa), y = key(*sb);

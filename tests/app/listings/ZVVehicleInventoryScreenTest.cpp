@@ -200,6 +200,8 @@ TEST_F(ZVVehicleInventoryScreenTest, SnapshotsOfPagingThroughTheResults) {
     ASSERT_TRUE(ui.tap(cell->saveButton()));
     ui.advance(0.1);
     EXPECT_TRUE(cell->saveButton()->isSelected());
+    ASSERT_TRUE(os::testing::waitForIdle());  // the photos of the rows scrolled to
+    ui.layout();
     snapshot("listings_4_saved_banner");
     EXPECT_TRUE(ui.findByText("Saved to Yard Mate\u2120"));
     ui.advance(2);

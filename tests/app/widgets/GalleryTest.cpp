@@ -126,7 +126,7 @@ TEST(GalleryTest, IndicatorsLabelsAndDecoratedViews) {
     os::testing::UIDriver driver(window);
     driver.layout();
     os::testing::advance(1.5);
-    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/widgets/reference/widgets-gallery.png"));
+    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/widgets/reference/shared-views-gallery.png"));
 
     EXPECT_TRUE(driver.pixelAt({30, 22}).isClose(*ZCNamedColorBlue(), 2.0 / 255));  // back arrow body
     EXPECT_TRUE(driver.pixelAt({2, 62}).isClose(os::Color::withWhite(0.9), 2.0 / 255));  // header strip
