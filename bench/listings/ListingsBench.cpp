@@ -95,16 +95,18 @@ BENCHMARK(BM_DiskImageCache)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> realTime;
+    std::map<std::string, double> realTime;  // nanoseconds, whatever unit a benchmark reports in
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs)
             if (r.run_type == Run::RT_Iteration)
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
+                    r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
     void ratio(const char* what, const char* ours, const char* floor, double target) {
-        if (realTime[floor] > 0)
-            std::printf("%s: %.2f (target: at most %.2f)\n", what, realTime[ours] / realTime[floor], target);
+        if (realTime[floor] <= 0) return;
+        double r = realTime[ours] / realTime[floor];
+        std::printf(r < 0.1 ? "%s: %.4f (target: at most %.2f)\n" : "%s: %.2f (target: at most %.2f)\n", what, r, target);
     }
 };
 
@@ -162,7 +164,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("(a) older listing reply into listings / its JSON parse", "BM_ReplyIntoListings", "BM_ReplyParse", 3.0);
-    std::printf("(a) listings per reply: %.3f ms (target: under 1 ms)\n", reporter.realTime["BM_ReplyIntoListings"] / 1000.0);
+    std::printf("(a) listings per reply: %.3f ms (target: under 1 ms)\n", reporter.realTime["BM_ReplyIntoListings"] / 1e6);
     reporter.ratio("(b) image repository memory hits / the disk reads and decodes they save", "BM_ThumbnailsImageRepository",
                    "BM_DiskPlainDecode", 0.1);
     reporter.ratio("(c) image cache disk hits / read and decode", "BM_DiskImageCache", "BM_DiskPlainDecode", 1.3);
