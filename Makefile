@@ -2,17 +2,21 @@
 # make test   set up, build with sanitizers, run every test
 # make bench  build optimised benchmarks and run them
 # make fuzz   build the fuzz targets with clang/libFuzzer and run each for a bounded time
+# make update-references   rewrite the snapshot reference images that no longer match (after an
+#             intended change to what the screens show); review them with git diff before committing
 
 JOBS        ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
 FUZZ_DIR    := build/fuzz
 FUZZ_SECONDS ?= 60
+# Every sanitizer report stops the target, so undefined behaviour counts as a crash.
+FUZZ_SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all
 BACKEND_PORT ?= 8765
 SANDBOX     ?= $(HOME)/.local/share/zemvale
 DEVICE      ?= phone
 
-.PHONY: setup build run test bench fuzz clean
+.PHONY: setup build run test update-references bench fuzz clean
 
 setup:
 	@./tools/setup.sh
@@ -33,13 +37,18 @@ test: setup $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+update-references: setup $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ZV_UPDATE_REFERENCES=1 ctest --output-on-failure -j $(JOBS)
+	@git status --short -- 'tests/*reference*'
+
 bench: build
 	@./tools/bench.sh $(RELEASE_DIR)
 
 fuzz: setup
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON -DZV_TESTS=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_C_FLAGS="-fsanitize=address,undefined" -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined"
+	  -DCMAKE_C_FLAGS="$(FUZZ_SANITIZE)" -DCMAKE_CXX_FLAGS="$(FUZZ_SANITIZE)"
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@./tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 

@@ -64,7 +64,7 @@ endfunction()
 
 # zv_scenarios(<test name>)
 # The calling folder's scenarios/ walked in the application against a fixture back end of its
-# own, each snapshot they name checked as a PNG.
+# own, each snapshot they name compared with its reference in scenarios/reference/.
 function(zv_scenarios name)
   if(NOT (TARGET zemvale AND TARGET zemvale-backend))
     return()
@@ -72,6 +72,6 @@ function(zv_scenarios name)
   add_test(NAME ${name}
            COMMAND ${CMAKE_SOURCE_DIR}/tests/app/shell/scenarios/check.sh $<TARGET_FILE:zemvale>
                    $<TARGET_FILE:zemvale-backend> ${CMAKE_CURRENT_SOURCE_DIR}/scenarios
-                   ${CMAKE_CURRENT_BINARY_DIR}/scenario-snapshots)
+                   ${CMAKE_CURRENT_BINARY_DIR}/scenario-snapshots $<TARGET_FILE:zv-snapshot-compare>)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()

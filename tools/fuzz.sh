@@ -3,6 +3,8 @@
 set -euo pipefail
 dir=$1; seconds=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
+# A sanitizer report ends the run as a crash (the build also turns recovery off).
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 for f in "$dir"/fuzz/*/fuzz_*; do
   [ -x "$f" ] || continue
   name=$(basename "$f"); short=${name#fuzz_}; folder=$(basename "$(dirname "$f")")

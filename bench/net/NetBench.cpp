@@ -1,20 +1,26 @@
 // 1,000 small GETs, 5 at a time: through URLSession, and through a bare curl multi loop doing the
-// same (the floor). Against two loopback servers: a bare keep-alive server answering a tiny JSON
-// body, and the fixture back end answering the remote configuration the application asks for at
-// start-up (its router, recorder and scripts in the way, as in the running application). Prints
-// the ratio of the two sides for each server.
+// same with five easy handles it reuses, as the session reuses its own (the floor). Against two
+// loopback servers: a bare keep-alive server answering a tiny JSON body, and the fixture back end
+// answering the remote configuration the application asks for at start-up (its router, recorder
+// and scripts in the way, as in the running application). The two sides run in pairs, round after
+// round, the side that goes first alternating; for each server it prints the median of the rounds'
+// ratios (target: at most 1.3).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "backend/src/FixtureBackend.h"
 #include "os/net/URLSession.h"
@@ -65,16 +71,24 @@ void runBareCurl(const std::string& url) {
         curl_global_init(CURL_GLOBAL_ALL);
         return curl_multi_init();
     }();
+    // One easy handle for each request in flight, kept and reused like the session's.
+    static std::vector<CURL*> handles = [] {
+        std::vector<CURL*> out;
+        for (int i = 0; i < kParallel; ++i) {
+            CURL* e = curl_easy_init();
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, discard);
+            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            out.push_back(e);
+        }
+        return out;
+    }();
     int started = 0, done = 0;
-    auto add = [&] {
-        CURL* e = curl_easy_init();
+    auto add = [&](CURL* e) {
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, discard);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_multi_add_handle(multi, e);
         ++started;
     };
-    for (int i = 0; i < kParallel; ++i) add();
+    for (CURL* e : handles) add(e);
     while (done < kRequests) {
         int running = 0;
         curl_multi_perform(multi, &running);
@@ -84,9 +98,8 @@ void runBareCurl(const std::string& url) {
             if (m->data.result != CURLE_OK) std::fprintf(stderr, "bare curl: %s\n", curl_easy_strerror(m->data.result));
             CURL* e = m->easy_handle;
             curl_multi_remove_handle(multi, e);
-            curl_easy_cleanup(e);
             ++done;
-            if (started < kRequests) add();
+            if (started < kRequests) add(e);
         }
         if (done < kRequests) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
@@ -140,18 +153,42 @@ void BM_URLSessionFixture(benchmark::State& state) {
     fixture().clearRequests();  // the recorder would otherwise grow round after round
 }
 
-// Keeps the best (least disturbed) time of each side over all rounds.
+// Keeps each side's time of every round ("BM_URLSession/round:3" is round 3 of BM_URLSession).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> best;
+    std::map<std::string, std::map<int, double>> rounds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs) {
             if (r.run_type != Run::RT_Iteration) continue;
-            std::string name = r.benchmark_name().substr(0, r.benchmark_name().find('/'));
-            double t = r.GetAdjustedRealTime();
-            if (!best.count(name) || t < best[name]) best[name] = t;
+            const std::string full = r.benchmark_name();
+            const auto slash = full.find('/');
+            const auto colon = full.find(':', slash);
+            if (slash == std::string::npos || colon == std::string::npos) continue;
+            rounds[full.substr(0, slash)][std::atoi(full.c_str() + colon + 1)] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    // The median over the rounds of ours / floor within each round, and the medians of both sides.
+    struct Paired {
+        double ratio = 0, ours = 0, floor = 0;
+        int rounds = 0;
+    };
+    Paired paired(const std::string& ours, const std::string& floor) {
+        std::vector<double> ratios, mine, theirs;
+        for (const auto& [round, t] : rounds[ours]) {
+            auto it = rounds[floor].find(round);
+            if (it == rounds[floor].end() || it->second <= 0) continue;
+            ratios.push_back(t / it->second);
+            mine.push_back(t);
+            theirs.push_back(it->second);
+        }
+        if (ratios.empty()) return {};
+        return {median(ratios), median(mine), median(theirs), static_cast<int>(ratios.size())};
+    }
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
 };
 
@@ -166,28 +203,31 @@ int main(int argc, char** argv) {
         runBareCurl(url);
         runSession(url);
     }
-    // The two sides take turns, round after round, so that a busy machine disturbs both alike.
+    // The two sides run in pairs, round after round, so that a busy machine disturbs both alike;
+    // the side that goes first alternates, so neither always finds the other's warm state.
     constexpr int kRounds = 10;
+    auto add = [](const std::string& name, void (*fn)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    };
     for (int round = 0; round < kRounds; ++round) {
         std::string suffix = "/round:" + std::to_string(round);
-        benchmark::RegisterBenchmark(("BM_BareCurlMulti" + suffix).c_str(), BM_BareCurlMulti)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-        benchmark::RegisterBenchmark(("BM_URLSession" + suffix).c_str(), BM_URLSession)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-        benchmark::RegisterBenchmark(("BM_BareCurlMultiFixture" + suffix).c_str(), BM_BareCurlMultiFixture)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-        benchmark::RegisterBenchmark(("BM_URLSessionFixture" + suffix).c_str(), BM_URLSessionFixture)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+        bool floorFirst = round % 2 == 0;
+        for (auto [floor, ours] : {std::pair{&BM_BareCurlMulti, &BM_URLSession},
+                                   std::pair{&BM_BareCurlMultiFixture, &BM_URLSessionFixture}}) {
+            std::string against = floor == &BM_BareCurlMulti ? "" : "Fixture";
+            if (floorFirst) add("BM_BareCurlMulti" + against + suffix, floor);
+            add("BM_URLSession" + against + suffix, ours);
+            if (!floorFirst) add("BM_BareCurlMulti" + against + suffix, floor);
+        }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* against : {"", "Fixture"}) {
-        double floor = reporter.best[std::string("BM_BareCurlMulti") + against];
-        double ours = reporter.best[std::string("BM_URLSession") + against];
-        if (floor > 0 && ours > 0)
-            std::printf("%s: URLSession %.1f ms / bare curl multi %.1f ms per 1,000 GETs (best of %d rounds): "
-                        "ratio %.2f (target: at most 1.50)\n",
-                        *against ? "fixture back end" : "bare server", ours, floor, kRounds, ours / floor);
+        auto p = reporter.paired(std::string("BM_URLSession") + against, std::string("BM_BareCurlMulti") + against);
+        if (p.rounds > 0)
+            std::printf("%s: URLSession %.1f ms / bare curl multi %.1f ms per 1,000 GETs (medians of %d paired rounds): "
+                        "ratio %.2f, the median of the rounds' ratios (target: at most 1.30)\n",
+                        *against ? "fixture back end" : "bare server", p.ours, p.floor, p.rounds, p.ratio);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

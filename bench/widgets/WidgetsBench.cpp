@@ -1,13 +1,17 @@
 // A tablet window (1024 x 768 points, scale 2) with a wrapping-rows carousel of 50 tiles (an
 // image and two labels), scrolled 40 points a frame through the whole content, recycling and
-// filling at each step, and rendered; next to Cairo and Pango drawing the same visible tiles
-// straight into a surface (the floor). Reports the tiles the data source had to make.
+// filling at each step, and rendered; next to Cairo and Pango drawing what the window shows of the
+// same tiles straight into a surface (the floor). Reports the tiles the data source had to make,
+// and the ratio of the two (the median of five repetitions each; target: at most 2x).
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,9 +93,11 @@ struct Item {
     bool bold = false;
 };
 
+// What the window shows: views (and their subviews) wholly outside it are left out.
 void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, std::vector<Item>& out) {
     if (v->isHidden()) return;
     os::Rect r = v->convertRectToView(v->bounds(), w);
+    if (r.maxY() <= 0 || r.minY() >= kHeight || r.maxX() <= 0 || r.minX() >= kWidth) return;
     if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({Item::Fill, r, *bg, {}});
     if (auto iv = std::dynamic_pointer_cast<os::ImageView>(v); iv && iv->image()) out.push_back({Item::Picture, r, {}, {}});
     if (auto l = std::dynamic_pointer_cast<os::Label>(v); l && !l->text().empty())
@@ -186,17 +192,39 @@ void BM_CairoFloor(benchmark::State& state) {
     }
     cairo_surface_destroy(picture);
     state.counters["frames_in_walk"] = static_cast<double>(frames.size());
+    std::size_t texts = 0;
+    for (const auto& items : frames)
+        texts += static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const Item& it) { return it.kind == Item::Text; }));
+    state.counters["texts_per_frame"] = static_cast<double>(texts) / static_cast<double>(frames.size());
 }
 
-BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime() * 1e6;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void ratio(const char* what, const char* ours, const char* floor, double target) {
+        if (realTime[floor] > 0)
+            std::printf("%s: %.2f (target: at most %.2f)\n", what, realTime[ours] / realTime[floor], target);
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("a scrolled frame of the 50-tile carousel / Cairo floor", "BM_CarouselFrame", "BM_CairoFloor", 2.0);
     benchmark::Shutdown();
+    std::fflush(stdout);
     return 0;
 }

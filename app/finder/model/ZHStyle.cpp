@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/core/NumberFormatterPrice.h"
-#include "app/core/ZCJSONUtility.h"
 #include "app/pricing/ZVGRPCondition.h"
 #include "app/vehicles/PublicationState.h"
 #include "app/vehicles/ZVJSONRead.h"
@@ -115,7 +115,7 @@ ZHStyle::Comparator ZHStyle::comparatorOfType(unsigned type) {
                 case 6: v = s.horsepower_; break;
                 default: break;
             }
-            if (v && ZCJSONUtility::integerFromDouble(*v).value_or(0) == 0) v.reset();
+            if (v && !(std::fabs(*v) >= 1)) v.reset();  // under one in size (or NaN) counts as none
             return v;
         };
         auto x = key(*sa), y = key(*sb);

@@ -1,6 +1,6 @@
 // The cars-for-sale screen from its scene against the fixture back end: the headline and the
 // count line, presets, the filter sheet's hand-back, the filter button, and snapshots of the
-// screen as the shopper pages through it (to $ZV_SNAPSHOT_DIR when set), checked at known pixels.
+// screen as the shopper pages through it, checked against their reference images.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +24,7 @@
 #include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableView.h"
+#include "os/testing/SnapshotCheck.h"
 
 void zvInstallListings(ZVInstaller& installer);
 
@@ -61,10 +62,7 @@ protected:
         return label->isHidden() ? "(hidden)" : label->text();
     }
     void snapshot(const std::string& name) {
-        const char* dir = std::getenv("ZV_SNAPSHOT_DIR");
-        if (!dir) return;
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(ui.writeSnapshot(std::string(dir) + "/" + name + ".png"));
+        EXPECT_TRUE(os::testing::matchesReference(ui.snapshot(), "tests/app/listings/reference/" + name + ".png"));
     }
 
     os::Ref<ZVVehicleInventoryViewController> screen;
@@ -202,6 +200,8 @@ TEST_F(ZVVehicleInventoryScreenTest, SnapshotsOfPagingThroughTheResults) {
     ASSERT_TRUE(ui.tap(cell->saveButton()));
     ui.advance(0.1);
     EXPECT_TRUE(cell->saveButton()->isSelected());
+    ASSERT_TRUE(os::testing::waitForIdle());  // the photos of the rows scrolled to
+    ui.layout();
     snapshot("listings_4_saved_banner");
     EXPECT_TRUE(ui.findByText("Saved to Yard Mate\u2120"));
     ui.advance(2);

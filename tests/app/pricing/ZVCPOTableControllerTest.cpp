@@ -7,6 +7,7 @@
 #include "os/gfx/Image.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/TableView.h"
 #include "os/ui/Window.h"
 
@@ -83,11 +84,7 @@ TEST_F(ZVCPOTableControllerTest, HeaderAndMeasuredBenefitRows) {
         auto label = cell->descriptionLabel()->frame();
         EXPECT_LE(label.origin.y + label.size.height, cell->frame().size.height + 1) << cell->titleLabel()->text();
     }
-    auto image = driver.snapshot();
-    ASSERT_TRUE(image);
-    auto path = os::testing::TestEnvironment::sandboxFolder() + "/cpo_table.png";
-    EXPECT_TRUE(image->writePNG(path));
-    if (const char* keep = std::getenv("ZV_KEEP_SNAPSHOTS")) image->writePNG(std::string(keep) + "/cpo_table.png");
+    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/pricing/reference/cpo_table.png"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "os/storage/UserDefaults.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/Label.h"
@@ -73,9 +74,7 @@ protected:
     std::string segment(long i) { return container->segmentedControl()->titleForSegmentAtIndex(i).value_or(""); }
     void snapshot(const char* name) {
         ui->layout();
-        auto image = ui->snapshot();
-        ASSERT_TRUE(image);
-        if (const char* dir = std::getenv("ZV_SNAPSHOT_DIR")) image->writePNG(std::string(dir) + "/" + name);
+        EXPECT_TRUE(os::testing::matchesReference(ui->snapshot(), std::string("tests/app/pricing/reference/") + name));
     }
     void selectSegment(long s) {
         container->segmentedControl()->setSelectedSegmentIndex(s);

@@ -18,6 +18,7 @@
 #include "os/gfx/Image.h"
 #include "os/gfx/TextLayout.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Window.h"
@@ -78,8 +79,8 @@ protected:
     }
     void snapshot(const std::string& name) {
         ui->layout();
-        if (const char* dir = std::getenv("ZV_SNAPSHOT_DIR"))
-            ui->snapshot()->writePNG(std::string(dir) + "/" + name + (GetParam() ? "_pad.png" : "_phone.png"));
+        EXPECT_TRUE(os::testing::matchesReference(
+            ui->snapshot(), "tests/app/pricing/reference/" + name + (GetParam() ? "_pad.png" : "_phone.png")));
     }
 
     os::Ref<os::Window> window;

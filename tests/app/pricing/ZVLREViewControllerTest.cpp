@@ -16,6 +16,7 @@
 #include "os/gfx/Image.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Label.h"
@@ -60,7 +61,7 @@ protected:
     }
     void snapshot(const char* name) {
         ui->layout();
-        if (const char* dir = std::getenv("ZV_SNAPSHOT_DIR")) ui->snapshot()->writePNG(std::string(dir) + "/" + name);
+        EXPECT_TRUE(os::testing::matchesReference(ui->snapshot(), std::string("tests/app/pricing/reference/") + name));
     }
     std::vector<std::string> legend() {
         std::vector<std::string> out;

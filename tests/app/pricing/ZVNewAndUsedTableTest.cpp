@@ -29,6 +29,7 @@
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/TableView.h"
 #include "os/ui/ViewController.h"
@@ -114,10 +115,7 @@ public:
     }
     void snapshot(const std::string& name) {
         ui->layout();
-        auto image = ui->snapshot();
-        ASSERT_TRUE(image);
-        EXPECT_TRUE(image->writePNG(os::testing::TestEnvironment::sandboxFolder() + "/" + name + ".png"));
-        if (const char* dir = std::getenv("ZV_SNAPSHOT_DIR")) image->writePNG(std::string(dir) + "/" + name + ".png");
+        EXPECT_TRUE(os::testing::matchesReference(ui->snapshot(), "tests/app/pricing/reference/" + name + ".png"));
     }
 
     os::Ref<os::Window> window;

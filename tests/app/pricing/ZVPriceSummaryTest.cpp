@@ -10,6 +10,7 @@
 #include "app/vehicles/ZVVehicle.h"
 #include "os/gfx/Image.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Window.h"
@@ -132,7 +133,7 @@ TEST(ZVColorChipTest, DrawsPrimaryAndSecondaryTriangles) {
     EXPECT_TRUE(ui.pixelAt({44, 44}).isClose(os::Color::fromHex(0x0000CC), 0.1));  // lower right: secondary
     EXPECT_TRUE(ui.pixelAt({60, 14}).isClose(os::Color::white(), 0.1));            // clear inside
     EXPECT_EQ(twoTone->radius(), 5);
-    if (const char* dir = std::getenv("ZV_SNAPSHOT_DIR")) ui.snapshot()->writePNG(std::string(dir) + "/color_chips.png");
+    EXPECT_TRUE(os::testing::matchesReference(ui.snapshot(), "tests/app/pricing/reference/color_chips.png"));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/BarButtonItem.h"
@@ -522,7 +523,7 @@ TEST_F(ZVPricingControllerTest, TheInfoButtonsExplainTheirPrices) {
         EXPECT_EQ(tips->tooltipView()->bodyLabel()->text(), c.body);
         if (c.state == 1 && std::string(c.button) == "Dealer Retail info") {
             driver.layout();
-            if (const char* dir = std::getenv("ZV_KEEP_SNAPSHOTS")) driver.writeSnapshot(std::string(dir) + "/pricing_tooltip.png");
+            EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/pricing/reference/pricing_tooltip.png"));
         }
         tips->dismiss();
         os::testing::advance(0.3);
@@ -618,10 +619,7 @@ protected:
     }
     void keep(const char* name) {
         driver.layout();
-        auto image = driver.snapshot();
-        ASSERT_TRUE(image);
-        EXPECT_TRUE(image->writePNG(os::testing::TestEnvironment::sandboxFolder() + "/" + name));
-        if (const char* dir = std::getenv("ZV_KEEP_SNAPSHOTS")) image->writePNG(std::string(dir) + "/" + name);
+        EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), std::string("tests/app/pricing/reference/") + name));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "os/net/URLRequest.h"
 #include "os/testing/LogCapture.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/ScrollView.h"
@@ -32,7 +33,7 @@ protected:
     }
     void snapshot(const char* name) {
         ui->layout();
-        if (const char* dir = std::getenv("ZV_SNAPSHOT_DIR")) ui->snapshot()->writePNG(std::string(dir) + "/" + name);
+        EXPECT_TRUE(os::testing::matchesReference(ui->snapshot(), std::string("tests/app/pricing/reference/") + name));
     }
 
     os::Ref<os::Window> window;

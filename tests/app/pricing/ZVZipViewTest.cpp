@@ -9,6 +9,7 @@
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Window.h"
 
@@ -91,10 +92,7 @@ TEST_F(ZVZipViewTest, UnchangedNewAndInvalidZipCodes) {
     EXPECT_TRUE(os::UserDefaults::standardUserDefaults()->boolForKey("didShowTurningOffNearMeWarning"));
     ASSERT_TRUE(driver.pressAlertButton("OK"));
     driver.layout();
-    auto image = driver.snapshot();
-    ASSERT_TRUE(image);
-    image->writePNG(os::testing::TestEnvironment::sandboxFolder() + "/zip_strip.png");
-    if (const char* keep = std::getenv("ZV_KEEP_SNAPSHOTS")) image->writePNG(std::string(keep) + "/zip_strip.png");
+    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/vehicles/reference/zip_strip.png"));
 
     typeZip("62704");
     controller->didUpdateZipCode();

@@ -6,6 +6,7 @@
 #include "app/selection/ZVStylePickerController.h"
 #include "app/selection/ZVVehicleCarouselController.h"
 #include "os/storage/Sandbox.h"
+#include "os/testing/SnapshotCheck.h"
 
 using namespace selectiontest;
 
@@ -76,10 +77,7 @@ TEST_F(WindowFixture, PickerAndCardInAHostScreen) {
     EXPECT_TRUE(driver.findByText("EX 4dr Sedan"));
     EXPECT_TRUE(driver.findByText("Aurelia Varo Sedan"));
     EXPECT_EQ(indexLabel->text(), "1/2");
-    auto dir = std::filesystem::path(os::Sandbox::root()).parent_path() / "selection-snapshots";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(driver.writeSnapshot((dir / "pricing_widgets.png").string()));
-    std::printf("snapshot: %s\n", (dir / "pricing_widgets.png").c_str());
+    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/selection/reference/pricing_widgets.png"));
 }
 
 }  // namespace

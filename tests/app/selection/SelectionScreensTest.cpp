@@ -19,6 +19,7 @@
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/Window.h"
@@ -26,9 +27,7 @@
 namespace {
 
 void keep(const os::Ref<os::Image>& image, const std::string& name) {
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(image->writePNG(os::testing::TestEnvironment::sandboxFolder() + "/" + name));
-    if (const char* dir = std::getenv("ZV_KEEP_SNAPSHOTS")) image->writePNG(std::string(dir) + "/" + name);
+    EXPECT_TRUE(os::testing::matchesReference(image, "tests/app/selection/reference/" + name));
 }
 
 class SelectionScreensTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/Window.h"
 
 namespace {
@@ -65,10 +66,7 @@ TEST_F(ZVZipSelectionControllerTest, TypingDoneAndCancel) {
         EXPECT_EQ(dialog->zipCodeTextField->text(), c.kept) << c.typed;
     }
     driver.layout();
-    auto image = driver.snapshot();
-    ASSERT_TRUE(image);
-    image->writePNG(os::testing::TestEnvironment::sandboxFolder() + "/zip_dialog.png");
-    if (const char* keep = std::getenv("ZV_KEEP_SNAPSHOTS")) image->writePNG(std::string(keep) + "/zip_dialog.png");
+    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/selection/reference/zip_dialog.png"));
 
     enter("6270");
     dialog->donePressed();

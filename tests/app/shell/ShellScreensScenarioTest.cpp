@@ -1,5 +1,5 @@
 // The shell's screens walked in the running application on the fixture back end, phone and
-// tablet, with their snapshots.
+// tablet, with their snapshots checked against reference images.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/base/NotificationCenter.h"
 #include "os/ui/Window.h"
 
@@ -33,7 +34,8 @@ protected:
     }
     void TearDown() override { ZVLogSetup::detachLoggers(); }
 
-    // Launches the application on the device, runs the scenario and returns its snapshots.
+    // Launches the application on the device, runs the scenario, checks its snapshots against
+    // tests/app/shell/reference/<scenario>/ and returns them.
     std::vector<std::string> walk(const std::string& device, const std::string& file) {
         os::HeadlessHost::Options options;
         options.device = device;
@@ -54,10 +56,10 @@ protected:
         runner.setSnapshotDirectory(os::testing::TestEnvironment::sandboxFolder() + "/snapshots");
         auto result = runner.runFile((std::filesystem::path(source) / "tests/app/shell/scenarios" / file).string());
         EXPECT_TRUE(result.ok) << result.error;
-        if (const char* keep = std::getenv("ZV_KEEP_SNAPSHOTS"))
-            for (const auto& s : result.snapshots)
-                std::filesystem::copy_file(s, std::filesystem::path(keep) / std::filesystem::path(s).filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
+        const std::string references = "tests/app/shell/reference/" + std::filesystem::path(file).stem().string() + "/";
+        for (const auto& s : result.snapshots)
+            EXPECT_TRUE(os::testing::matchesReference(os::Image::fromFile(s),
+                                                      references + std::filesystem::path(s).filename().string()));
         return result.snapshots;
     }
 
@@ -70,7 +72,6 @@ protected:
 TEST_F(ShellScreensScenarioTest, PhoneWalksSlidesSettingsALegalPageAdminAndLiveHelp) {
     auto snapshots = walk("phone", "ShellScreensTour.scenario");
     EXPECT_EQ(snapshots.size(), 10u);
-    for (const auto& s : snapshots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
     EXPECT_EQ(server.requestsTo("/about/privacy.app").size(), 1u);
 
     // The campaigns screen's restart builds the interface again.
@@ -89,7 +90,6 @@ TEST_F(ShellScreensScenarioTest, PhoneWalksSlidesSettingsALegalPageAdminAndLiveH
 TEST_F(ShellScreensScenarioTest, TabletWalksSettingsAboutAndTheAdminSection) {
     auto snapshots = walk("tablet", "TabletSettingsTour.scenario");
     EXPECT_EQ(snapshots.size(), 4u);
-    for (const auto& s : snapshots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
     EXPECT_EQ(server.requestsTo("/about/index.app").size(), 1u);
     // The root's banner is the real one, gated by the application delegate; it loads at the next
     // page view.

@@ -25,6 +25,7 @@
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
@@ -390,7 +391,10 @@ TEST_F(ZVNavigationRootViewControllerTest, ScenarioWalksTheDrawerThroughEverySec
     auto result = runner.runFile(path.string());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.snapshots.size(), 9u);
-    for (const auto& s : result.snapshots) EXPECT_TRUE(std::filesystem::exists(s)) << s;
+    for (const auto& s : result.snapshots)
+        EXPECT_TRUE(os::testing::matchesReference(os::Image::fromFile(s),
+                                                  "tests/app/shell/reference/DrawerSections/" +
+                                                      std::filesystem::path(s).filename().string()));
     EXPECT_EQ(root->presentedViewController(), root->viewControllerArray()[4]);
 }
 

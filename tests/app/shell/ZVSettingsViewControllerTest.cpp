@@ -17,6 +17,7 @@
 #include "os/ui/TextField.h"
 #include "os/ui/WebView.h"
 #include "tests/app/shell/ScreenTestSupport.h"
+#include "os/testing/SnapshotCheck.h"
 
 TEST(ZVLogSliderServiceTest, MapsPositionsToMultiplesOfFiveBetweenTheBounds) {
     ZVLogSliderService service(10, 3500);
@@ -90,8 +91,7 @@ TEST_F(ZVSettingsViewControllerTest, AppearanceFillsTheControlsAndSendsThePageVi
     settle();
     EXPECT_EQ(screen->zipCodeTextField()->text(), "");
     EXPECT_EQ(screen->cityStateLabel()->text(), "");
-    auto snapshot = os::testing::TestEnvironment::sandboxFolder() + "/settings.png";
-    EXPECT_TRUE(ui.writeSnapshot(snapshot));
+    EXPECT_TRUE(os::testing::matchesReference(ui.snapshot(), "tests/app/shell/reference/settings.png"));
 }
 
 TEST_F(ZVSettingsViewControllerTest, DoneWithTheStoredZipTurnsLocationOffWithoutARequest) {

@@ -1,5 +1,5 @@
-// The shared views side by side in one window, rendered and checked at known pixels; the PNG is
-// kept under snapshots/ in the test's working folder for a look.
+// The shared views side by side in one window, rendered and checked at known pixels and against
+// a reference image.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,14 +24,10 @@
 #include "os/gfx/Image.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/Window.h"
 
 namespace {
-
-std::string snapshotPath(const std::string& name) {
-    std::filesystem::create_directories("snapshots");
-    return (std::filesystem::path("snapshots") / name).string();
-}
 
 TEST(GalleryTest, IndicatorsLabelsAndDecoratedViews) {
     initializeNamedColors();
@@ -130,7 +126,7 @@ TEST(GalleryTest, IndicatorsLabelsAndDecoratedViews) {
     os::testing::UIDriver driver(window);
     driver.layout();
     os::testing::advance(1.5);
-    ASSERT_TRUE(driver.writeSnapshot(snapshotPath("widgets-gallery.png")));
+    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/widgets/reference/shared-views-gallery.png"));
 
     EXPECT_TRUE(driver.pixelAt({30, 22}).isClose(*ZCNamedColorBlue(), 2.0 / 255));  // back arrow body
     EXPECT_TRUE(driver.pixelAt({2, 62}).isClose(os::Color::withWhite(0.9), 2.0 / 255));  // header strip

@@ -6,6 +6,7 @@
 #include "app/widgets/ZVOverlayViewer.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/Window.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(OverlayTest, CardSitsBelowTheCentreAndTheCloseButtonFadesItAway) {
     EXPECT_EQ(viewer->modalBackground()->alpha(), 1);
     os::testing::UIDriver driver(window);
     driver.layout();
-    driver.writeSnapshot("snapshots/overlay.png");
+    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/widgets/reference/overlay.png"));
     EXPECT_TRUE(driver.pixelAt({100, 250}).isClose(os::Color::white()));
     EXPECT_TRUE(driver.pixelAt({10, 10}).isClose(os::Color::withWhite(0, 0.6), 0.05));
     driver.tap(viewer->dismissButton());

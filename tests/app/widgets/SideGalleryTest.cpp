@@ -1,5 +1,5 @@
 // The pickers, page dots, arrows, tab folder, section header cell and colour grid in one window,
-// rendered and checked at known pixels; the PNG is kept under snapshots/.
+// rendered and checked at known pixels and against a reference image.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "app/widgets/ZVSectionHeaderCell.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/Label.h"
 #include "os/ui/Window.h"
 
@@ -120,8 +121,7 @@ TEST(SideGalleryTest, PickersFoldersAndGrids) {
     os::testing::UIDriver driver(window);
     driver.layout();
     os::testing::advance(0.5);
-    std::filesystem::create_directories("snapshots");
-    ASSERT_TRUE(driver.writeSnapshot("snapshots/widgets-side-gallery.png"));
+    EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/widgets/reference/widgets-side-gallery.png"));
 
     EXPECT_TRUE(driver.pixelAt({picker->selectionPoint().x, 102.5}).isClose(*ZCNamedColorOrange(), 2.0 / 255));
     EXPECT_TRUE(driver.pixelAt({153, 124}).isClose(os::Color::black(), 0.1));  // the current page's dot

@@ -1,6 +1,6 @@
 // A gallery screen of the shared views set up as their callers do: an endlessly swiping paging
 // carousel, a wrapping-rows carousel of tiles, a grid, and the three range sliders. Walked by the
-// UI driver and written as PNG snapshots (to $ZV_SNAPSHOT_DIR when set), checked at known pixels.
+// UI driver, checked at known pixels and against reference images.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include "os/gfx/Image.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/testing/SnapshotCheck.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
@@ -239,10 +240,9 @@ TEST(WidgetGalleryTest, CarouselsGridAndSlidersRenderAndRespond) {
     os::testing::UIDriver ui(window);
     ui.advance(1);  // the fade-in of the tiles
     ui.layout();
-    const char* dir = std::getenv("ZV_SNAPSHOT_DIR");
     auto write = [&](const char* name) {
         auto image = ui.snapshot();
-        if (dir) image->writePNG(std::string(dir) + "/" + name);
+        EXPECT_TRUE(os::testing::matchesReference(image, std::string("tests/app/widgets/reference/") + name));
         return image;
     };
 

@@ -10,6 +10,7 @@
 #include "os/ui/TableViewController.h"
 #include "os/ui/TextField.h"
 #include "os/ui/TextFieldDelegate.h"
+#include "os/testing/SnapshotCheck.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(SampleScreenTest, NavigationTableAlertAndTextFieldDrivenEndToEnd) {
     // The table sits under the bar: header field, then rows with #555555 separators.
     auto image = ui.snapshot();
     ASSERT_NE(image, nullptr);
-    if (const char* dir = std::getenv("ZV_SNAPSHOT_DIR")) image->writePNG(std::string(dir) + "/sample-list.png");
+    EXPECT_TRUE(os::testing::matchesReference(image, "tests/os/ui/reference/sample-list.png"));
     EXPECT_EQ(image->pixelWidth(), 640);
     double firstRowBottom = 64 + 44 + 44;
     EXPECT_TRUE(image->pixelAt(200, static_cast<int>(firstRowBottom * 2) - 1).isClose(Color::fromHex(0x555555), 0.02));
@@ -135,7 +136,7 @@ TEST_F(SampleScreenTest, NavigationTableAlertAndTextFieldDrivenEndToEnd) {
 
     // The detail label draws its text in red; its background stays white.
     image = ui.snapshot();
-    if (const char* dir = std::getenv("ZV_SNAPSHOT_DIR")) image->writePNG(std::string(dir) + "/sample-detail.png");
+    EXPECT_TRUE(os::testing::matchesReference(image, "tests/os/ui/reference/sample-detail.png"));
     Rect labelInWindow = detail->label->convertRectToView(detail->label->bounds(), window);
     EXPECT_TRUE(anyPixelNear(*image, labelInWindow, Color::red()));
     EXPECT_TRUE(image->pixelAt(10 * 2, static_cast<int>((labelInWindow.maxY() + 20) * 2)).isClose(Color::white(), 0.02));
