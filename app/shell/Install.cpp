@@ -1,12 +1,16 @@
 // The shell's own providers: the application delegate takes the tablet root's banner; the
-// tool-tip repository and the feedback prompt are the shell's.
+// tool-tip repository and the feedback prompt are the shell's; the palette and the skin come from
+// the shared views, which the shell links (they cannot reach the installer themselves).
 #include "app/shell/ZCFeedbackManager.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVToolTipRepository.h"
 #include "app/shell/services/ZVShellAds.h"
+#include "app/shell/services/ZVShellAppearance.h"
 #include "app/shell/services/ZVShellFeedback.h"
 #include "app/shell/services/ZVShellToolTips.h"
+#include "app/widgets/ColorExtra.h"
+#include "app/widgets/ZVAppearanceSkin.h"
 
 namespace {
 
@@ -36,10 +40,17 @@ public:
     }
 };
 
+class WidgetsAppearance : public ZVShellAppearance {
+public:
+    void setUpColourPalette() override { initializeNamedColors(); }
+    void applySkin(int skin) override { ZVAppearanceSkin::sharedInstance()->applySkin(skin); }
+};
+
 }  // namespace
 
 void zvInstallShell(ZVInstaller& installer) {
     installer.provide<ZVShellAds>(os::make<DelegateAds>());
     installer.provide<ZVShellToolTips>(os::make<RepositoryToolTips>());
     installer.provide<ZVShellFeedback>(os::make<ManagerFeedback>());
+    installer.provide<ZVShellAppearance>(os::make<WidgetsAppearance>());
 }
