@@ -15,7 +15,10 @@
 #include "app/shell/ZVLogFileManager.h"
 #include "app/shell/ZVRemoteConfigurationTableViewController.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/ZVLocationService.h"
 #include "kits/crashreport/CrashReporter.h"
+#include "os/device/LocationDriver.h"
+#include "os/device/Region.h"
 #include "os/net/URLCache.h"
 #include "os/net/URLResponse.h"
 #include "os/runtime/Clock.h"
@@ -370,4 +373,28 @@ TEST_F(ZVAdminRealProvidersTest, TheSwitchReportsOnlyAUserReallyMadeAndAFailureL
     EXPECT_TRUE(log->contains("success? NO"));
     relaunch();
     EXPECT_FALSE(ZCRemoteUserSession::isUserSessionLoaded());
+}
+
+TEST_F(ZVAdminRealProvidersTest, TheDebugSwitchAndTheGeofenceListingReachTheLocationService) {
+    auto toggle = admin->locationDebugSwitch();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isOn());
+    toggle->setOn(true);
+    admin->toggleLocationDebugMode();
+    EXPECT_TRUE(ZVLocationSettings::sharedInstance()->debugMode());
+    toggle->setOn(false);
+    admin->viewWillAppear(false);
+    EXPECT_TRUE(toggle->isOn());
+
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    ZVLocationService::sharedInstance()->startMonitoringRegion(
+        os::make<os::Region>(os::Coordinate{39.7935, -89.671}, 75, "1000101"));
+    ui.selectRow(admin->tableView(), {5, 2});
+    settle();
+    auto listing = os::cast<ZVGeofencesDebugViewController>(nav->topViewController());
+    ASSERT_TRUE(listing);
+    std::string text = listing->outputTextArea()->text();
+    EXPECT_NE(text.find("Dealers who are Geofenced\n---------------------------------\n1000101 \t39.794 \t-89.671 \t75.000\n"),
+              std::string::npos)
+        << text;
 }
