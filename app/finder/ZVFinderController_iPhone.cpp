@@ -2,8 +2,8 @@
 
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/selection/ZVFinderTextSearch.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "os/base/Algorithm.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/NavigationController.h"

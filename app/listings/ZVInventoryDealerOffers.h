@@ -1,9 +1,9 @@
 #pragma once
 // What the result cells and the results list ask of the guaranteed-price programme: whether a
 // make's prices may be struck through, which dealers' prices the shopper unlocked and was told
-// about, and the unlocked-prices alert with its animator. The leads subsystem installs its own
-// answers with setFactory; until then the five excluded makes apply and no dealer is unlocked.
-#include <functional>
+// about, and the unlocked-prices alert with its animator. A service of the registry: the
+// inventory screens provide ZVDefaultDealerOffers (the five excluded makes, no dealer unlocked);
+// the leads subsystem replaces it with its own answers.
 #include <optional>
 #include <string>
 
@@ -15,24 +15,32 @@ class ViewController;
 
 class ZVUnlockedAlertAnimating;
 
-class ZVInventoryDealerOffers : public os::Object {
+class ZVInventoryDealerOffers {
 public:
-    using Factory = std::function<os::Ref<ZVInventoryDealerOffers>()>;
+    static constexpr const char* kName = "ZVInventoryDealerOffers";
+    virtual ~ZVInventoryDealerOffers() = default;
 
-    // Made on first use by the installed factory, else the default answers.
-    static os::Ref<ZVInventoryDealerOffers> sharedInstance();
-    // Also drops the instance made so far.
-    static void setFactory(Factory factory);
-
-    // False for "Acura", "Audi", "Infiniti", "Lexus" and "Mercedes-Benz" (exact), true otherwise.
-    virtual bool isOKToCrossOutPriceForMake(const std::optional<std::string>& make) const;
-    virtual bool isDealerUnlocked(const std::string& dealerId) const;
-    virtual bool isDealerUnlockedAlertShown(const std::string& dealerId) const;
-    virtual void registerUnlockedDealerAlert(const std::string& dealerId);
+    virtual bool isOKToCrossOutPriceForMake(const std::optional<std::string>& make) const = 0;
+    virtual bool isDealerUnlocked(const std::string& dealerId) const = 0;
+    virtual bool isDealerUnlockedAlertShown(const std::string& dealerId) const = 0;
+    virtual void registerUnlockedDealerAlert(const std::string& dealerId) = 0;
     // A new alert naming the dealer, or nullptr when none can be shown.
-    virtual os::Ref<os::ViewController> unlockedPricesAlert(const std::string& dealerName);
+    virtual os::Ref<os::ViewController> unlockedPricesAlert(const std::string& dealerName) = 0;
     // A new animator of the alert (not presenting); nullptr when there is none.
-    virtual os::Ref<ZVUnlockedAlertAnimating> makeUnlockedAlertAnimationController();
-
-    std::string className() const override { return "ZVInventoryDealerOffers"; }
+    virtual os::Ref<ZVUnlockedAlertAnimating> makeUnlockedAlertAnimationController() = 0;
 };
+
+// The answers until the leads subsystem provides its own.
+class ZVDefaultDealerOffers : public ZVInventoryDealerOffers {
+public:
+    // False for "Acura", "Audi", "Infiniti", "Lexus" and "Mercedes-Benz" (exact), true otherwise.
+    bool isOKToCrossOutPriceForMake(const std::optional<std::string>& make) const override;
+    bool isDealerUnlocked(const std::string& dealerId) const override;
+    bool isDealerUnlockedAlertShown(const std::string& dealerId) const override;
+    void registerUnlockedDealerAlert(const std::string& dealerId) override;
+    os::Ref<os::ViewController> unlockedPricesAlert(const std::string& dealerName) override;
+    os::Ref<ZVUnlockedAlertAnimating> makeUnlockedAlertAnimationController() override;
+};
+
+// The provided answers, else the default ones.
+os::Ref<ZVInventoryDealerOffers> zvDealerOffers();

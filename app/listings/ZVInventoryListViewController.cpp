@@ -12,7 +12,7 @@
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/shell/ABTestConstants.h"
 #include "app/shell/ZCABTestingService.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/PublicationState.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVInventoryQuery.h"
@@ -96,7 +96,7 @@ void ZVInventoryListViewController::loadView() {
 void ZVInventoryListViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
     if (auto table = tableView()) table->setAccessibilityLabel("Inventory Listings");
-    unlockedAlertAnimationController_ = ZVInventoryDealerOffers::sharedInstance()->makeUnlockedAlertAnimationController();
+    unlockedAlertAnimationController_ = zvDealerOffers()->makeUnlockedAlertAnimationController();
     if (unlockedAlertAnimationController_) unlockedAlertAnimationController_->setIsPresenting(false);
     footerView_ = os::make<os::View>(os::Rect(0, 0, view()->frame().size.width, 44));
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
@@ -363,7 +363,7 @@ void ZVInventoryListViewController::alertViewClickedButtonAtIndex(os::AlertView&
 // ---- The unlocked-prices alert ----
 
 void ZVInventoryListViewController::abTestPriceUnlockAlert() {
-    auto offers = ZVInventoryDealerOffers::sharedInstance();
+    auto offers = zvDealerOffers();
     for (const auto& listing : inventoryList_->listings()) {
         auto dealer = listing->dealer();
         if (!dealer || !dealer->dealerId() || !dealer->name()) continue;

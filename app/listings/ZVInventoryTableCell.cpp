@@ -199,7 +199,7 @@ os::AttributedString ZVInventoryTableCell::attributedPriceStringFromVehicleInven
     if (guaranteed && showGuaranteedPrice) {
         attributes.color = green();
     } else if (guaranteed) {
-        if (ZVInventoryDealerOffers::sharedInstance()->isOKToCrossOutPriceForMake(l.make)) attributes.strikethrough = true;
+        if (zvDealerOffers()->isOKToCrossOutPriceForMake(l.make)) attributes.strikethrough = true;
         else attributes.color = grayCC();
     }
     return os::AttributedString(text, attributes);

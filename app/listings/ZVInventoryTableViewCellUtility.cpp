@@ -72,7 +72,7 @@ os::AttributedString ZVInventoryTableViewCellUtility::priceLine(const ZVVehicleI
     }
     os::TextAttributes amount{.font = bold(22)};
     if (l.isPriceGuaranteed()) {
-        if (ZVInventoryDealerOffers::sharedInstance()->isOKToCrossOutPriceForMake(l.make)) amount.strikethrough = true;
+        if (zvDealerOffers()->isOKToCrossOutPriceForMake(l.make)) amount.strikethrough = true;
         else amount.color = os::Color::fromRGB255(204, 204, 204);
     }
     if (l.isNew() && l.msrp()) {

@@ -1,7 +1,7 @@
 #pragma once
 // What a tracking event reads of a listing, copied when the event is made.
-#include "app/shell/ZCTrackedInventory.h"
-#include "app/shell/ZCTrackedInventoryDetails.h"
+#include "app/tracking/ZCTrackedInventory.h"
+#include "app/tracking/ZCTrackedInventoryDetails.h"
 #include "os/base/Object.h"
 
 class ZVVehicleInventory;

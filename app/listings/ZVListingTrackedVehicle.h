@@ -1,7 +1,7 @@
 #pragma once
 // What a tracking event reads of the list's vehicle, copied when the event is made (the event is
 // handled on the tracking queue while the screens go on changing the vehicle).
-#include "app/shell/ZCTrackedVehicle.h"
+#include "app/tracking/ZCTrackedVehicle.h"
 #include "os/base/Object.h"
 
 class ZVVehicle;

@@ -1,7 +1,9 @@
 // Subsystem 8 gives the phone its vehicle overview with its incentives and features screens, and
-// placeholders for the research screens it links to that later subsystems install.
+// placeholders for the research screens it links to that later subsystems install, and the
+// editorial review request of the overview's review section.
 #include "app/overview/ZVFeaturesViewController.h"
 #include "app/overview/ZVIncentiveViewController.h"
+#include "app/overview/ZVOverviewEditorialRequests.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVSceneRegistry.h"
@@ -23,6 +25,7 @@ constexpr Placeholder kPlaceholders[] = {
 }  // namespace
 
 void zvInstallOverview(ZVInstaller& installer) {
+    installer.provide<ZVOverviewEditorial>(std::make_shared<ZVOverviewEditorialRequests>());
     installer.addScenes([] {
         ZVVehicleOverviewViewController::registerScenes();
         ZVIncentiveViewController::registerScene();

@@ -3,7 +3,7 @@
 #include "app/overview/ZVColorTableViewCell.h"
 #include "app/overview/ZVOverviewHeader.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVStyleFeature.h"
 #include "app/vehicles/ZVStyleFeatureGroup.h"

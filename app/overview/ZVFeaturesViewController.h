@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/selection/ZVVehicleHolder.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVFeaturesRepository.h"
 #include "app/vehicles/ZVStyleFeatureCategory.h"
 #include "os/ui/ActivityIndicatorView.h"

@@ -6,7 +6,7 @@
 #include "app/pricing/ZVIncentiveGroups.h"
 #include "app/overview/ZVOverviewHeader.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/ZVStyle.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"

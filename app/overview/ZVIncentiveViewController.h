@@ -7,7 +7,7 @@
 #include "app/overview/ZVIncentiveTableViewCell.h"
 #include "app/pricing/ZVIncentivesRepository.h"
 #include "app/selection/ZVVehicleHolder.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "os/text/DateFormatter.h"
 #include "os/text/NumberFormatter.h"
 #include "os/ui/ActivityIndicatorView.h"

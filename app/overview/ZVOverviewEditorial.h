@@ -1,8 +1,8 @@
 #pragma once
 // The editorial review request of the overview's review section: whether the vehicle has an
-// editorial review and its letter grade. The reviews subsystem's repository takes this place
-// once it exists (it keeps the review on the vehicle); until then ZVOverviewEditorialRequests
-// asks the back end. The callback runs on the main queue, once.
+// editorial review and its letter grade. A service of the registry: the overview provides
+// ZVOverviewEditorialRequests, which asks the back end; the reviews subsystem's repository
+// replaces it (it keeps the review on the vehicle). The callback runs on the main queue, once.
 
 #include <functional>
 #include <memory>
@@ -14,6 +14,7 @@
 
 class ZVOverviewEditorial {
 public:
+    static constexpr const char* kName = "ZVOverviewEditorial";
     struct Result {
         bool hasEditorial = false;
         std::optional<std::string> editorialGrade;
@@ -21,10 +22,10 @@ public:
     using Callback = std::function<void(Result)>;
     virtual ~ZVOverviewEditorial() = default;
 
-    static std::shared_ptr<ZVOverviewEditorial> shared();
-    static void setShared(std::shared_ptr<ZVOverviewEditorial> editorial);
-
     virtual void loadEditorialReviewForVehicleWithCallbackAndCancellationKey(const os::Ref<ZVVehicle>& vehicle,
                                                                              Callback callback,
                                                                              ZCDownloadDelegate::Key key) = 0;
 };
+
+// The provided request, else a ZVOverviewEditorialRequests.
+std::shared_ptr<ZVOverviewEditorial> zvOverviewEditorial();

@@ -1,35 +1,22 @@
 #include "app/overview/ZVOverviewEditorialRequests.h"
 
-#include <mutex>
-
 #include "app/core/ZCDownloadQueueItem.h"
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/core/ZVServices.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/text/PercentEncoding.h"
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<ZVOverviewEditorial>& sharedSlot() {
-    static std::shared_ptr<ZVOverviewEditorial> slot;
-    return slot;
-}
-
 // A path segment from the vehicle: percent-escaped, so no value can add segments or a query.
 std::string segment(const std::optional<std::string>& v) { return os::percentEncode(v.value_or(""), os::AsciiSet::unreserved()); }
 
 }  // namespace
 
-std::shared_ptr<ZVOverviewEditorial> ZVOverviewEditorial::shared() {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedSlot()) sharedSlot() = std::make_shared<ZVOverviewEditorialRequests>();
-    return sharedSlot();
-}
-
-void ZVOverviewEditorial::setShared(std::shared_ptr<ZVOverviewEditorial> editorial) {
-    std::lock_guard lock(sharedMutex);
-    sharedSlot() = std::move(editorial);
+std::shared_ptr<ZVOverviewEditorial> zvOverviewEditorial() {
+    if (auto editorial = zvService<ZVOverviewEditorial>()) return editorial;
+    return std::make_shared<ZVOverviewEditorialRequests>();
 }
 
 ZVOverviewEditorialRequests::ZVOverviewEditorialRequests()

@@ -18,7 +18,7 @@
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/selection/ZVVehicleContentController.h"
 #include "app/shell/ZCComponentFactory.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/ZCImageRepository.h"
 #include "app/vehicles/ZVInventoryQuery.h"
 #include "app/vehicles/ZVLocationService.h"
@@ -675,7 +675,7 @@ void ZVVehicleOverviewViewController::fillConsumerStars() {
 
 void ZVVehicleOverviewViewController::loadEditorialReview() {
     std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    ZVOverviewEditorial::shared()->loadEditorialReviewForVehicleWithCallbackAndCancellationKey(
+    zvOverviewEditorial()->loadEditorialReviewForVehicleWithCallbackAndCancellationKey(
         vehicle_, [weak](ZVOverviewEditorial::Result result) {
             auto s = weak.lock();
             if (!s) return;

@@ -11,7 +11,7 @@
 #include "app/inventory/ZVInventoryFacet.h"
 #include "app/selection/ZVStyleSelectionDelegate.h"
 #include "app/selection/ZVVehicleHolder.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVDealerList.h"
 #include "app/vehicles/ZVVehicle.h"

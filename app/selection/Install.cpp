@@ -13,15 +13,24 @@
 #include "app/selection/ZVSearchModelYearController.h"
 #include "app/selection/ZVZipSelectionController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/vehicles/ZVZipController.h"
+#include "app/vehicles/ZVZipSelectionPrompt.h"
 
-void zvInstallSelection(ZVInstaller& installer) {
-    ZVZipController::setZipSelectionControllerMaker([]() -> std::shared_ptr<ZVZipSelectionPrompt> {
+namespace {
+
+class ZipDialogMaker : public ZVZipSelectionPromptMaker {
+public:
+    std::shared_ptr<ZVZipSelectionPrompt> makeZipSelectionPrompt() override {
         auto dialog = os::make<ZVZipSelectionController>();
         dialog->setNibName(std::string(ZVZipSelectionController::kNibName));
         dialog->viewDidLoad();
         return dialog;
-    });
+    }
+};
+
+}  // namespace
+
+void zvInstallSelection(ZVInstaller& installer) {
+    installer.provide<ZVZipSelectionPromptMaker>(std::make_shared<ZipDialogMaker>());
     installer.addScenes([] {
         ZVVehicleSelectionViewController::registerScenes();
         ZVStyleSelectionViewController::registerScene();

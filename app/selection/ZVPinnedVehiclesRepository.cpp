@@ -1,5 +1,6 @@
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 
+#include "app/core/ZVServices.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
@@ -7,24 +8,6 @@
 #include "os/json/JSONWriter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/FileManager.h"
-
-namespace {
-
-std::mutex seamMutex;
-ZVPinnedVehiclesRepository::RecentQuery recentQuery;
-ZVPinnedVehiclesRepository::OptionsRemoval optionsRemoval;
-
-}  // namespace
-
-void ZVPinnedVehiclesRepository::setRecentQuery(RecentQuery query) {
-    std::lock_guard lock(seamMutex);
-    recentQuery = std::move(query);
-}
-
-void ZVPinnedVehiclesRepository::setOptionsRemoval(OptionsRemoval removal) {
-    std::lock_guard lock(seamMutex);
-    optionsRemoval = std::move(removal);
-}
 
 ZVPinnedVehiclesRepository::ZVPinnedVehiclesRepository(const std::string& path) : ZVDocument(path) {}
 
@@ -112,14 +95,10 @@ void ZVPinnedVehiclesRepository::unpin(const os::Ref<ZHStyle>& style) {
         if (long i = indexOf(stored_, *style); i >= 0) stored_.erase(stored_.begin() + i);
         if (long i = indexOf(loaded_, *style); i >= 0) loaded_.erase(loaded_.begin() + i);
     }
-    RecentQuery isRecent;
-    OptionsRemoval remove;
-    {
-        std::lock_guard lock(seamMutex);
-        isRecent = recentQuery;
-        remove = optionsRemoval;
+    auto recent = zvService<ZVRecentStyleQuery>();
+    if (!(recent && recent->isStyleRecentlyViewed(*style))) {
+        if (auto removal = zvService<ZVStyleOptionsRemoval>()) removal->removeOptionsOfStyle(*style);
     }
-    if (!(isRecent && isRecent(*style)) && remove) remove(*style);
     didChangeValueForKey(kPinnedStylesKey);
     updateChangeCount(os::Document::ChangeKind::Done);
 }

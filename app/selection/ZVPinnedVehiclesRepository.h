@@ -12,16 +12,27 @@
 #include "app/core/ZVDocument.h"
 #include "app/finder/model/ZHStyle.h"
 
+// Whether the recently viewed vehicles still hold a style, and the removal of a style's saved
+// option choices: services of the registry that their owners provide; until then an unpinned
+// style counts as not recently viewed and no options are removed.
+class ZVRecentStyleQuery {
+public:
+    static constexpr const char* kName = "ZVRecentStyleQuery";
+    virtual ~ZVRecentStyleQuery() = default;
+    virtual bool isStyleRecentlyViewed(const ZHStyle& style) = 0;
+};
+
+class ZVStyleOptionsRemoval {
+public:
+    static constexpr const char* kName = "ZVStyleOptionsRemoval";
+    virtual ~ZVStyleOptionsRemoval() = default;
+    virtual void removeOptionsOfStyle(const ZHStyle& style) = 0;
+};
+
 class ZVPinnedVehiclesRepository : public ZVDocument {
 public:
     static constexpr const char* kPinnedStylesKey = "pinnedStyles";
     static constexpr double kRetryDelay = 10.0;
-    // Whether the recently viewed vehicles still hold a style, and the removal of a style's saved
-    // option choices: both seams do nothing until their owners fill them.
-    using RecentQuery = std::function<bool(const ZHStyle&)>;
-    using OptionsRemoval = std::function<void(const ZHStyle&)>;
-    static void setRecentQuery(RecentQuery query);
-    static void setOptionsRemoval(OptionsRemoval removal);
 
     explicit ZVPinnedVehiclesRepository(const std::string& path);
     // Opened (or created) on first use.

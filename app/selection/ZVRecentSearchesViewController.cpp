@@ -2,7 +2,7 @@
 
 #include "app/selection/ZVRecentSearchesTableViewCell.h"
 #include "app/selection/ZVVehicleHolder.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/ZCImageRepository.h"
 #include "os/gfx/Font.h"
 #include "os/ui/NavigationItem.h"

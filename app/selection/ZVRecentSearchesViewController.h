@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ActivityIndicatorView.h"

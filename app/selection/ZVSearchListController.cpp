@@ -1,7 +1,7 @@
 #include "app/selection/ZVSearchListController.h"
 
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "os/ui/Label.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/Nib.h"

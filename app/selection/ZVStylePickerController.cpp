@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicle.h"

@@ -2,8 +2,8 @@
 
 #include "app/core/ZCDownloadQueue.h"
 #include "app/shell/ZCComponentFactory.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZCImageRepository.h"
 #include "app/vehicles/ZVMakeModelYearRepository.h"
 #include "app/vehicles/ZVVehicleRepository.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the tracking pipeline reads of a ZVVehicle.
 
-#include "app/shell/ZCTrackedVehicle.h"
+#include "app/tracking/ZCTrackedVehicle.h"
 #include "app/vehicles/ZVVehicle.h"
 
 class ZVTrackedVehicleAdapter : public ZCTrackedVehicle {

@@ -4,8 +4,8 @@
 
 #include "app/core/ZCTextUtil.h"
 #include "app/selection/ZVSubmodelViewController.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVMakeModelYearRepository.h"
 #include "os/ui/Layer.h"
 #include "os/base/NotificationCenter.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVZipController.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/Application.h"

@@ -1,7 +1,10 @@
 // The shell's own providers: the application delegate takes the tablet root's banner; the
-// tool-tip repository and the feedback prompt are the shell's; the palette and the skin come from
-// the shared views, which the shell links (they cannot reach the installer themselves).
+// tool-tip repository, the feedback prompt, the tracking service's kit back-ends and the A/B
+// assignment tracker are the shell's; the palette and the skin come from the shared views, which
+// the shell links (they cannot reach the installer themselves).
 #include "app/shell/ZCFeedbackManager.h"
+#include "app/shell/ZCRemoteConfiguration.h"
+#include "app/shell/ZCTrackingKitBackends.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVToolTipRepository.h"
@@ -52,5 +55,7 @@ void zvInstallShell(ZVInstaller& installer) {
     installer.provide<ZVShellAds>(os::make<DelegateAds>());
     installer.provide<ZVShellToolTips>(os::make<RepositoryToolTips>());
     installer.provide<ZVShellFeedback>(os::make<ManagerFeedback>());
+    installer.provide<ZCTrackingKitBackendProvider>(std::make_shared<ZCTrackingKitBackends>());
+    installer.provide<ZCAssignmentTracker>(std::make_shared<ZCMarketingAssignmentTracker>());
     installer.provide<ZVShellAppearance>(os::make<WidgetsAppearance>());
 }

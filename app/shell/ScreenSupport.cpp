@@ -1,7 +1,7 @@
 #include "app/shell/ScreenSupport.h"
 
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVInstaller.h"
 #include "kits/logging/Logging.h"
 #include "os/base/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Tracking events walking up the responder chain: each responder that takes part adds its own
 // data to the event as it passes. Nothing in the application starts such a walk.
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "os/ui/Responder.h"
 
 // A responder (view, screen, window) that adds its data to passing events; the default adds nothing.

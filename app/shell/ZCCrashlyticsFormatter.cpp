@@ -1,6 +1,6 @@
 #include "app/shell/ZCCrashlyticsFormatter.h"
 
-#include "app/shell/ZVLogMasking.h"
+#include "app/tracking/ZVLogMasking.h"
 
 ZCCrashlyticsFormatter::ZCCrashlyticsFormatter() : dateFormatter_(os::make<os::DateFormatter>()) {
     dateFormatter_->setDateFormat("MM-dd-yyyy HH:mm:ss");

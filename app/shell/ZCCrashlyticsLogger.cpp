@@ -1,7 +1,7 @@
 #include "app/shell/ZCCrashlyticsLogger.h"
 
 #include "app/shell/ZCCrashlyticsFormatter.h"
-#include "app/shell/ZVLogMasking.h"
+#include "app/tracking/ZVLogMasking.h"
 #include "os/base/Singleton.h"
 
 os::Ref<ZCCrashlyticsLogger> ZCCrashlyticsLogger::sharedInstance() {

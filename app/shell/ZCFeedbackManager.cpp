@@ -3,7 +3,7 @@
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCUtil.h"
 #include "app/shell/ScreenSupport.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"

@@ -1,6 +1,6 @@
 #include "app/shell/ZCGoogleAnalyticsTrackingService.h"
 
-#include "app/shell/ZCTrackingContext.h"
+#include "app/tracking/ZCTrackingContext.h"
 #include "kits/logging/Logging.h"
 #include "kits/usage/UsageHit.h"
 #include "os/storage/Bundle.h"

@@ -5,7 +5,7 @@
 //
 // Application setting: "GoogleAnalyticsTrackingId". Without it no tracker is made and nothing is
 // sent (logged once at creation).
-#include "app/shell/ZCTrackingBackend.h"
+#include "app/tracking/ZCTrackingBackend.h"
 #include "kits/usage/UsageAnalytics.h"
 
 namespace os {

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "app/shell/ZCABTestingService.h"
-#include "app/shell/ZCTrackedInventoryDetails.h"
-#include "app/shell/ZCTrackedVehicleDetails.h"
-#include "app/shell/ZCTrackingContext.h"
+#include "app/tracking/ZCTrackedInventoryDetails.h"
+#include "app/tracking/ZCTrackedVehicleDetails.h"
+#include "app/tracking/ZCTrackingContext.h"
 #include "os/base/Singleton.h"
 #include "os/base/Value.h"
 

@@ -5,7 +5,7 @@
 // screens with their own events.
 #include <string>
 
-#include "app/shell/ZCTrackingBackend.h"
+#include "app/tracking/ZCTrackingBackend.h"
 #include "kits/marketing/MarketingAnalytics.h"
 
 class ZCLocalyticsTracker : public os::Object, public ZCTrackingBackend {

@@ -5,6 +5,7 @@
 
 #include "app/core/ZCJSONUtility.h"
 #include "app/core/ZCSessionManager.h"
+#include "app/core/ZVServices.h"
 #include "app/shell/ZCABTestingService.h"
 #include "app/shell/ZCLocalyticsTracker.h"
 #include "kits/logging/Logging.h"
@@ -16,15 +17,6 @@
 #include "os/storage/UserDefaults.h"
 
 namespace {
-std::mutex& trackerMutex() {
-    static std::mutex m;
-    return m;
-}
-ZCRemoteConfiguration::AssignmentTracker& tracker() {
-    static ZCRemoteConfiguration::AssignmentTracker t;
-    return t;
-}
-
 // Outside text in a path segment: unreserved bytes stay, everything else is "%XX".
 std::string encodeSegment(const std::string& text) {
     if (text == ".") return "%2E";
@@ -33,17 +25,8 @@ std::string encodeSegment(const std::string& text) {
 }
 
 void trackAssignment(const os::Ref<ZCTrackingEvent>& event) {
-    ZCRemoteConfiguration::AssignmentTracker t;
-    {
-        std::lock_guard lock(trackerMutex());
-        t = tracker();
-    }
-    if (t) {
-        t(event);
-        return;
-    }
-    // Straight to the marketing tracker, not through the tracking service.
-    ZCLocalyticsTracker::sharedInstance()->trackEvent(event);
+    if (auto tracker = zvService<ZCAssignmentTracker>()) tracker->trackAssignment(event);
+    else ZCMarketingAssignmentTracker().trackAssignment(event);
 }
 
 // One routing request: ends exactly once, by its answer or by the gate's time-out.
@@ -58,9 +41,8 @@ const std::string& ZCRemoteConfiguration::ZCABTestLoadedNotification() {
     return name;
 }
 
-void ZCRemoteConfiguration::setAssignmentTracker(AssignmentTracker t) {
-    std::lock_guard lock(trackerMutex());
-    tracker() = std::move(t);
+void ZCMarketingAssignmentTracker::trackAssignment(const os::Ref<ZCTrackingEvent>& event) {
+    ZCLocalyticsTracker::sharedInstance()->trackEvent(event);
 }
 
 os::Ref<ZCRemoteConfiguration> ZCRemoteConfiguration::create(os::Ref<os::Bundle> bundle,

@@ -16,7 +16,7 @@
 
 #include "app/core/ZCSessionNetwork.h"
 #include "app/shell/ZCABTest.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 
@@ -25,17 +25,27 @@ class Bundle;
 class UserDefaults;
 }  // namespace os
 
+// Where A/B assignments ("wtf_experiment" events) go: a service of the registry. The shell provides
+// ZCMarketingAssignmentTracker, straight to the marketing tracker's shared instance (not through
+// the tracking service), which is also the answer while nobody provides one.
+class ZCAssignmentTracker {
+public:
+    static constexpr const char* kName = "ZCAssignmentTracker";
+    virtual ~ZCAssignmentTracker() = default;
+    virtual void trackAssignment(const os::Ref<ZCTrackingEvent>& event) = 0;
+};
+
+class ZCMarketingAssignmentTracker : public ZCAssignmentTracker {
+public:
+    void trackAssignment(const os::Ref<ZCTrackingEvent>& event) override;
+};
+
 class ZCRemoteConfiguration : public os::Object {
 public:
     // The longest the A/B gate waits: the HTTP client's request time-out.
     static constexpr double kRoutingTimeout = 60.0;
 
     static const std::string& ZCABTestLoadedNotification();
-
-    // Where A/B assignments ("wtf_experiment" events) go; without one set, to the marketing
-    // tracker's shared instance (tests set their own).
-    using AssignmentTracker = std::function<void(const os::Ref<ZCTrackingEvent>& event)>;
-    static void setAssignmentTracker(AssignmentTracker tracker);
 
     // Starts both jobs and returns at once. Null arguments: the main bundle, the standard defaults.
     static os::Ref<ZCRemoteConfiguration> create(os::Ref<os::Bundle> bundle = nullptr,

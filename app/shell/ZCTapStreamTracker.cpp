@@ -2,7 +2,7 @@
 
 #include "app/core/ZCSessionManager.h"
 #include "app/shell/ScreenSupport.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "kits/attribution/Attribution.h"
 #include "kits/logging/Logging.h"
 #include "os/base/Singleton.h"

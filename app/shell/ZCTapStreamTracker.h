@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/core/ZCConversionTracker.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 
 class ZCTapStreamTracker : public ZCConversionTracker {
 public:

@@ -2,7 +2,7 @@
 
 #include "app/core/ZCSessionManager.h"
 #include "app/shell/ScreenSupport.h"
-#include "app/shell/ZCTrackedVehicleDetails.h"
+#include "app/tracking/ZCTrackedVehicleDetails.h"
 #include "kits/logging/Logging.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // leave their key out). Other events are ignored; a failed call is logged.
 //
 // Application setting: "Audience Configuration Id" (the account's 8-character id).
-#include "app/shell/ZCTrackingBackend.h"
+#include "app/tracking/ZCTrackingBackend.h"
 #include "kits/audience/AudienceTracker.h"
 
 class ZCTracking : public os::Object, public ZCTrackingBackend {

@@ -5,7 +5,7 @@
 #include "app/shell/ZCGoogleAnalyticsTrackingService.h"
 #include "app/shell/ZCLocalyticsTracker.h"
 #include "app/shell/ZCTracking.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"
 
@@ -19,25 +19,24 @@ std::optional<std::string> collectorAddress(const char* kit) {
     return base + "/" + kit;
 }
 
-ZCTrackingService::KitBackends makeKitBackends() {
-    ZCTrackingService::KitBackends backends;
+}  // namespace
+
+ZCTrackingKitBackends::KitBackends ZCTrackingKitBackends::makeKitBackends() {
+    KitBackends backends;
     backends.gaTrackingService = os::make<ZCGoogleAnalyticsTrackingService>();
     backends.kruxTracker = ZCTracking::trackerWithConfiguredId();
     backends.localyticsTracker = ZCLocalyticsTracker::sharedInstance();
     return backends;
 }
 
-}  // namespace
-
-void ZCTrackingKitBackends::install() {
+void ZCTrackingKitBackends::start() {
     os::kit::MarketingAnalytics::sharedInstance()->setCollectorURL(collectorAddress("marketing"));
     os::kit::UsageAnalytics::sharedInstance()->setCollectorURL(collectorAddress("usage"));
-    ZCTrackingService::setKitBackendProvider(makeKitBackends);
-    // The launch screen's page view has already made the service (the main interface appears
-    // before launching is handled): it gets the kits too.
+    // A service made before the kits were provided (a test's, or one whose provider was replaced)
+    // gets them too.
     auto service = ZCTrackingService::sharedInstance();
     if (!service->gaTrackingService() && !service->kruxTracker() && !service->localyticsTracker()) {
-        auto kits = makeKitBackends();
+        auto kits = ZCTrackingKitBackends().makeKitBackends();
         service->setGaTrackingService(kits.gaTrackingService);
         service->setKruxTracker(kits.kruxTracker);
         service->setLocalyticsTracker(kits.localyticsTracker);

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/shell/ZCAdView.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellAds.h"
 #include "app/shell/services/ZVShellFinder.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"

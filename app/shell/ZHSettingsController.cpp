@@ -1,7 +1,7 @@
 #include "app/shell/ZHSettingsController.h"
 
 #include "app/shell/ScreenSupport.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/shell/ZHDocumentController.h"
 #include "app/shell/ZHHomeController.h"
 #include "app/shell/ZHSettingsTableViewController.h"

@@ -5,7 +5,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCFeedbackManager.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/shell/ZHDocumentController.h"
 #include "app/shell/ZHSettingsController.h"
 #include "app/shell/ZVInstaller.h"

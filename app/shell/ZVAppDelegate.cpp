@@ -12,9 +12,9 @@
 #include "app/shell/ZCRemoteConfiguration.h"
 #include "app/shell/ZCTapStreamTracker.h"
 #include "app/shell/ScreenSupport.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/shell/ZCTrackingKitBackends.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAssembly_iPad.h"
 #include "app/shell/ZVAssembly_iPhone.h"
 #include "app/shell/ZVLogSetup.h"
@@ -162,7 +162,7 @@ bool ZVAppDelegate::applicationDidFinishLaunchingWithOptions(os::Application& ap
 
     // Logging, and the usage, audience and marketing back-ends of tracking.
     ZVLogSetup::attachLoggers();
-    ZCTrackingKitBackends::install();
+    ZCTrackingKitBackends::start();
     logInfo("launchOptions = " + (hasLaunchOptions_ ? os::Value(options).description() : std::string("(null)")));
     double launchTime = application.launchTime();
     os::DispatchQueue::main()->async([launchTime] {

@@ -6,16 +6,14 @@
 //   key replaces an earlier one's);
 // - scenes: registrations run once before the shell fills the remaining scenes with placeholders;
 // - providers of the small interfaces the shell declares in app/shell/services/ (one per concern),
-//   which the shell asks for with service<I>().
-// In test and sanitizer builds, an interface asked for that nobody provided is reported.
+//   kept by the registry in app/core/ZVServices, which any library asks with zvService<I>().
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
+#include "app/core/ZVServices.h"
 #include "os/base/Object.h"
 
 namespace os::kit {
@@ -26,7 +24,8 @@ enum class ZVIdiom { Phone, Tablet };
 
 class ZVInstaller {
 public:
-    // The process-wide installer the entry point fills; reset() empties it (tests).
+    // The process-wide installer the entry point fills; reset() empties it and the service
+    // registry (tests).
     static ZVInstaller& shared();
     static void reset();
 
@@ -40,33 +39,15 @@ public:
     void addScenes(std::function<void()> registrar);
     void registerScenes();
 
-    // The provider of interface I (a class with `static constexpr const char* kName`); a later
-    // provide<I> replaces an earlier one.
-    template <class I> void provide(os::Ref<I> provider) {
-        setProvider(std::type_index(typeid(I)), I::kName, std::static_pointer_cast<void>(std::move(provider)));
-    }
-    // The provider of I, or nullptr (recorded as missing) when nobody provided it.
-    template <class I> os::Ref<I> service() {
-        return std::static_pointer_cast<I>(provider(std::type_index(typeid(I)), I::kName));
-    }
-    template <class I> bool hasService() const { return hasProvider(std::type_index(typeid(I))); }
-
-    // Interfaces asked for without a provider, in the order first asked.
-    std::vector<std::string> missingServices() const;
-    // True in test and sanitizer builds: missing interfaces are logged as errors.
-    static bool reportsMissingServices();
+    // The registry of app/core/ZVServices, forwarded for the Install.cpp files that hold an installer.
+    template <class I> void provide(os::Ref<I> provider) { ZVServices::shared().provide<I>(std::move(provider)); }
+    template <class I> os::Ref<I> service() { return ZVServices::shared().service<I>(); }
+    template <class I> bool hasService() const { return ZVServices::shared().hasService<I>(); }
+    std::vector<std::string> missingServices() const { return ZVServices::shared().missingServices(); }
+    static bool reportsMissingServices() { return ZVServices::reportsMissingServices(); }
 
 private:
-    void setProvider(std::type_index type, const char* name, std::shared_ptr<void> provider);
-    std::shared_ptr<void> provider(std::type_index type, const char* name);
-    bool hasProvider(std::type_index type) const;
-
     mutable std::recursive_mutex mutex_;
     std::vector<AssemblyMaker> assemblies_;
     std::vector<std::function<void()>> pendingScenes_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> providers_;
-    std::vector<std::string> missing_;
 };
-
-// Shorthand for ZVInstaller::shared().service<I>().
-template <class I> os::Ref<I> zvService() { return ZVInstaller::shared().service<I>(); }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/shell/ScreenSupport.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "kits/animation/AnimatableProperty.h"
 #include "kits/animation/Animator.h"
 #include "kits/animation/BasicAnimation.h"

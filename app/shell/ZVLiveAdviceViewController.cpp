@@ -1,7 +1,7 @@
 #include "app/shell/ZVLiveAdviceViewController.h"
 
 #include "app/shell/ScreenSupport.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "os/device/Device.h"
 #include "os/runtime/Clock.h"
 #include "os/ui/Application.h"

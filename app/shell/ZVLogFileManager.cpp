@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/ZVLogMasking.h"
+#include "app/tracking/ZVLogMasking.h"
 #include "kits/logging/DefaultLogFormatter.h"
 #include "os/base/Singleton.h"
 #include "os/storage/FileManager.h"

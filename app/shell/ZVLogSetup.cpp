@@ -5,7 +5,7 @@
 
 #include "app/shell/ZCCrashlyticsLogger.h"
 #include "app/shell/ZVLogFileManager.h"
-#include "app/shell/ZVLogMasking.h"
+#include "app/tracking/ZVLogMasking.h"
 #include "kits/logging/ConsoleLogger.h"
 #include "kits/logging/DefaultLogFormatter.h"
 #include "kits/logging/Logging.h"

@@ -1,7 +1,7 @@
 #include "app/shell/ZVNavigationDrawerViewController.h"
 
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "os/device/Device.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Label.h"

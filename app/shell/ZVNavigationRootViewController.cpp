@@ -3,7 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "kits/animation/AnimatableProperty.h"
 #include "kits/animation/Animator.h"
 #include "kits/animation/SpringAnimation.h"

@@ -3,7 +3,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCFeedbackManager.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVLogSliderService.h"
 #include "app/shell/services/ZVShellLocation.h"

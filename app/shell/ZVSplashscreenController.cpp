@@ -2,8 +2,8 @@
 
 #include "app/core/ZCUtil.h"
 #include "app/shell/ZCAdView.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "os/ui/Application.h"
 #include "os/ui/ImageRegistry.h"
 #include "os/ui/ImageView.h"

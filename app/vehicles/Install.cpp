@@ -1,12 +1,13 @@
 // What the vehicle data gives the shell: the location and ZIP service with the "zipController"
 // component, the anonymous account session, the recently viewed vehicles' names, and the user
 // location and recent vehicles the tracking back-ends read.
-#include "app/shell/ZCTrackingContext.h"
-#include "app/shell/ZCZvwTrackingService.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellRecentVehicles.h"
 #include "app/shell/services/ZVShellUserSession.h"
+#include "app/tracking/ZCTrackingContext.h"
+#include "app/tracking/ZCZvwTrackingService.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/ZVLeadLookup.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVShellLocationProvider.h"
 #include "app/vehicles/ZVVehicleRepository.h"
@@ -56,6 +57,12 @@ public:
     }
 };
 
+// Until the leads subsystem replaces it: no VIN has a lead.
+class NoLeads : public ZVLeadLookup {
+public:
+    bool hasLeadForVin(const std::string&) override { return false; }
+};
+
 // The location service's current location as the pixel reports it.
 std::optional<ZCZvwTrackingService::Location> pixelLocation() {
     auto location = ZVLocationService::sharedInstance()->currentLocation();
@@ -102,6 +109,7 @@ void zvInstallVehicles(ZVInstaller& installer) {
     installer.provide<ZVShellLocation>(std::make_shared<ZVShellLocationProvider>());
     installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
     installer.provide<ZVShellRecentVehicles>(os::make<RepositoryRecentVehicles>());
+    installer.provide<ZVLeadLookup>(std::make_shared<NoLeads>());
     ZCZvwTrackingService::setLocationProvider(pixelLocation);
     ZCTrackingContext::setLocationProvider(trackingLocation);
     ZCTrackingContext::setRecentVehiclesProvider(recentVehicleNames);

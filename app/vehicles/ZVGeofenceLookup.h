@@ -1,6 +1,6 @@
 #pragma once
-// How the location service finds the stored geofence of a monitored region. The on-lot
-// companion, which keeps the geofences, installs the lookup; until then no geofence is found.
+// How the location service finds the stored geofence of a monitored region: a service of the
+// registry, provided by the on-lot companion, which keeps the geofences; until then none is found.
 
 #include <functional>
 #include <memory>
@@ -11,6 +11,8 @@
 
 class ZVGeofenceLookup {
 public:
+    static constexpr const char* kName = "ZVGeofenceLookup";
+
     // A monitored dealer lot as the location service reads it.
     struct Geofence {
         std::optional<ZVDealerId> dealerId;  // also the monitored region's identifier
@@ -24,7 +26,4 @@ public:
     virtual ~ZVGeofenceLookup() = default;
     // The first stored geofence whose dealer id equals the text, else none.
     virtual std::optional<Geofence> getByRegionId(const std::string& regionId) const = 0;
-
-    static void install(std::shared_ptr<ZVGeofenceLookup> lookup);
-    static std::shared_ptr<ZVGeofenceLookup> installed();
 };

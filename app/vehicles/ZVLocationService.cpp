@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/core/ZVServices.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVDealerRepository.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/base/Algorithm.h"
@@ -283,7 +284,7 @@ void ZVLocationService::locationManagerDidEnterRegion(os::LocationManager&, cons
     if (auto manager = locationManager()) manager->startUpdatingLocation();
 
     std::optional<ZVGeofenceLookup::Geofence> geofence;
-    if (auto lookup = ZVGeofenceLookup::installed()) geofence = lookup->getByRegionId(region->identifier());
+    if (auto lookup = zvService<ZVGeofenceLookup>()) geofence = lookup->getByRegionId(region->identifier());
 
     auto self = this->self<ZVLocationService>();
     os::Weak<ZVLocationService> weak = self;

@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "app/core/ZCTextUtil.h"
+#include "app/core/ZVServices.h"
 #include "app/vehicles/ZVDealer.h"
+#include "app/vehicles/ZVLeadLookup.h"
 #include "app/vehicles/ZVLocation.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVVehicleMediaAssembler.h"
@@ -198,14 +200,6 @@ std::string driveAbbreviation(const ZVVehicleInventory::Text& driveTrain) {
     return "";
 }
 
-ZVVehicleInventory::LeadLookup& leadLookup() {
-    static ZVVehicleInventory::LeadLookup lookup;
-    return lookup;
-}
-std::mutex& leadMutex() {
-    static std::mutex m;
-    return m;
-}
 
 }  // namespace
 
@@ -220,11 +214,6 @@ std::string ZVVehicleInventory::stringFromType(std::int32_t type) {
     if (type == 2) return "Cert. Pre-Owned";
     if (type == 1) return "Used";
     return "New";
-}
-
-void ZVVehicleInventory::setLeadLookup(LeadLookup lookup) {
-    std::lock_guard lock(leadMutex());
-    leadLookup() = std::move(lookup);
 }
 
 void ZVVehicleInventory::setInventoryType(Text v) {
@@ -326,13 +315,10 @@ std::optional<double> ZVVehicleInventory::actualPrice() const { return isNew() ?
 
 bool ZVVehicleInventory::isDealAnchorUnlocked() const {
     if (!isPriceGuaranteed()) return false;
-    LeadLookup lookup;
-    {
-        std::lock_guard lock(leadMutex());
-        lookup = leadLookup();
-    }
     // The guarantee test already holds the expiry's day to today or later.
-    if (vin && lookup && lookup(*vin)) return true;
+    if (vin) {
+        if (auto leads = zvService<ZVLeadLookup>(); leads && leads->hasLeadForVin(*vin)) return true;
+    }
     auto location = ZVLocationService::sharedInstance()->userLocation();
     auto nearest = location ? location->nearestDealer() : nullptr;
     auto seller = dealer();

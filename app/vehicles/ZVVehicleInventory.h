@@ -26,9 +26,6 @@ public:
     static std::int32_t typeFromString(const Text& text);
     // "Cert. Pre-Owned" for 2, "Used" for 1, "New" otherwise.
     static std::string stringFromType(std::int32_t type);
-    // Whether the shopper sent a lead for a VIN; none installed: no VIN has one.
-    using LeadLookup = std::function<bool(const std::string& vin)>;
-    static void setLeadLookup(LeadLookup lookup);
 
     // ---- Fields with derived values ----
     const Text& inventoryType() const { return inventoryType_; }

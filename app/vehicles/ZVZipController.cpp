@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/core/ZVServices.h"
 #include "os/base/Log.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
@@ -49,27 +50,13 @@ void ZVZipController::startObserving() {
         ZVLocationService::kLatLonUpdatedNotification);
 }
 
-namespace {
-std::mutex g_makerMutex;
-ZVZipController::PromptMaker g_maker;
-}  // namespace
-
-void ZVZipController::setZipSelectionControllerMaker(PromptMaker maker) {
-    std::lock_guard lock(g_makerMutex);
-    g_maker = std::move(maker);
-}
-
 std::shared_ptr<ZVZipSelectionPrompt> ZVZipController::zipSelectionController() const {
     {
         std::lock_guard lock(mutex_);
         if (zipSelectionController_) return zipSelectionController_;
     }
-    PromptMaker maker;
-    {
-        std::lock_guard lock(g_makerMutex);
-        maker = g_maker;
-    }
-    auto made = maker ? maker() : nullptr;
+    auto maker = zvService<ZVZipSelectionPromptMaker>();
+    auto made = maker ? maker->makeZipSelectionPrompt() : nullptr;
     std::lock_guard lock(mutex_);
     if (!zipSelectionController_) zipSelectionController_ = made;
     return zipSelectionController_;

@@ -41,8 +41,6 @@ public:
     // The dialog; made on first use by the maker the vehicle selection subsystem installs.
     std::shared_ptr<ZVZipSelectionPrompt> zipSelectionController() const;
     void setZipSelectionController(std::shared_ptr<ZVZipSelectionPrompt> prompt);
-    using PromptMaker = std::function<std::shared_ptr<ZVZipSelectionPrompt>()>;
-    static void setZipSelectionControllerMaker(PromptMaker maker);
 
     void ensureZipWithCallback(EnsureCallback callback);
     // Only exactly five ASCII digits are sent; anything else fails at once with "zipCodeValidation"/999.

@@ -2,13 +2,17 @@
 // A tracking back-end for tests: each event as "<page>:<type>", then ":key=value" for each extra
 // parameter (in key order) and, when asked for, ":tid=<tid>".
 
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/shell/ZCTrackingBackend.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingBackend.h"
+#include "app/core/ZVServices.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "os/testing/Testing.h"
 
 namespace zvtest {
@@ -43,5 +47,25 @@ private:
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };
+
+// Provides the tracking service's kit back-ends from a function (the registry drops it with the
+// next reset).
+inline void provideKitBackends(std::function<ZCTrackingKitBackendProvider::KitBackends()> make) {
+    struct Provider : ZCTrackingKitBackendProvider {
+        std::function<KitBackends()> make;
+        KitBackends makeKitBackends() override { return make(); }
+    };
+    auto provider = std::make_shared<Provider>();
+    provider->make = std::move(make);
+    ZVServices::shared().provide<ZCTrackingKitBackendProvider>(provider);
+}
+// The tracking log as the usage-analytics back-end.
+inline void provideKitBackends(std::shared_ptr<TrackingLog> log) {
+    provideKitBackends([log] {
+        ZCTrackingKitBackendProvider::KitBackends kits;
+        kits.gaTrackingService = log;
+        return kits;
+    });
+}
 
 }  // namespace zvtest

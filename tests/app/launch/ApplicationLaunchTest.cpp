@@ -9,8 +9,8 @@
 
 #include "LaunchTestSupport.h"
 #include "app/shell/ZCRemoteConfiguration.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellRecentVehicles.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "LaunchTestSupport.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVLocation.h"
 #include "app/widgets/ColorExtra.h"
 #include "kits/marketing/MarketingAnalytics.h"

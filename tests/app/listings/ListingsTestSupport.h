@@ -10,7 +10,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/listings/ZVInventoryDealerOffers.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVLocation.h"
 #include "app/vehicles/ZVLocationService.h"
@@ -48,20 +48,13 @@ protected:
         service->userLocation()->setZipCode(std::string("62701"));
         service->locationSettings()->setSearchRadius(50);
         trackingLog() = std::make_shared<zvtest::TrackingLog>();
-        ZCTrackingService::setKitBackendProvider([] {
-            ZCTrackingService::KitBackends kits;
-            kits.gaTrackingService = trackingLog();
-            return kits;
-        });
-        ZVInventoryDealerOffers::setFactory(nullptr);
+        zvtest::provideKitBackends(trackingLog());
         window = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
         window->makeKeyAndVisible();
     }
     void TearDown() override {
         os::testing::waitForIdle();
         os::AlertView::resetAll();
-        ZCTrackingService::setKitBackendProvider(nullptr);
-        ZVInventoryDealerOffers::setFactory(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
 

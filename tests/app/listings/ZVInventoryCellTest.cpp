@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ListingsTestSupport.h"
+#include "app/core/ZVServices.h"
 #include "app/listings/ZVInventoryTVCDelegate.h"
 #include "app/listings/ZVInventoryTableViewCellUtility.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/vehicles/ZCImageRepository.h"
+#include "app/vehicles/ZVLeadLookup.h"
 #include "os/gfx/Image.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
@@ -25,17 +27,11 @@ std::string amountLook(const os::AttributedString& line) {
     return "plain";
 }
 
-struct Offers : ZVInventoryDealerOffers {};
-
 class ZVInventoryCellTest : public ListingsTest {
 protected:
     void SetUp() override {
         ListingsTest::SetUp();
         cell = ZVVehicleInventoryTableViewCell::makePrototype("DealAnchorAndExclusiveTableViewCell", true);
-    }
-    void TearDown() override {
-        ZVVehicleInventory::setLeadLookup(nullptr);
-        ListingsTest::TearDown();
     }
     void fill(const os::Ref<ZVVehicleInventory>& l, const std::shared_ptr<ZVInventoryTVCDelegate>& d = nullptr) {
         ZVInventoryTableViewCellUtility::configureInventoryCellWithInventoryWithDelegate(cell, l, d);
@@ -45,7 +41,10 @@ protected:
 
 TEST_F(ZVInventoryCellTest, PriceOfferAndDetailLinesByTypeGuaranteeAndOffer) {
     // Unlocked: a lead was sent for VINs starting with "L".
-    ZVVehicleInventory::setLeadLookup([](const std::string& vin) { return vin.rfind("L", 0) == 0; });
+    struct Leads : ZVLeadLookup {
+        bool hasLeadForVin(const std::string& vin) override { return vin.rfind("L", 0) == 0; }
+    };
+    ZVServices::shared().provide<ZVLeadLookup>(std::make_shared<Leads>());
     const std::string mark = "Deal Anchor\u2120", badge = "\uFFFC Exclusive Offer";
     struct Case {
         const char* name;

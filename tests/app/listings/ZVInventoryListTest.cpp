@@ -7,6 +7,7 @@
 
 #include "ListingsTestSupport.h"
 #include "app/InstallList.h"
+#include "app/core/ZVServices.h"
 #include "app/listings/ZVInventoryListViewController.h"
 #include "app/listings/ZVUnlockedAlertAnimating.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
@@ -360,7 +361,7 @@ TEST_F(ZVInventoryListTest, SavingShowsTheBannerAndRemovingAsksFirst) {
 }
 
 // Unlocked dealers and the alert, through a fake of the programme's records.
-struct FakeOffers : ZVInventoryDealerOffers {
+struct FakeOffers : ZVDefaultDealerOffers {
     std::set<std::string> unlocked, shown;
     std::vector<std::string> presentedFor;
     bool isDealerUnlocked(const std::string& id) const override { return unlocked.count(id) > 0; }
@@ -378,8 +379,8 @@ struct FakeOffers : ZVInventoryDealerOffers {
 };
 
 TEST_F(ZVInventoryListTest, TheUnlockedPricesWalkPresentsOneAlertForTheFirstUnlockedDealer) {
-    auto offers = os::make<FakeOffers>();
-    ZVInventoryDealerOffers::setFactory([offers] { return offers; });
+    auto offers = std::make_shared<FakeOffers>();
+    ZVServices::shared().provide<ZVInventoryDealerOffers>(offers);
     // A fresh list picks up the fake animator when its view loads.
     list = os::make<ZVInventoryListViewController>();
     nav = os::make<os::NavigationController>(list);

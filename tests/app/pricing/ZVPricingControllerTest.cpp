@@ -18,7 +18,7 @@
 #include "app/selection/ZVStyleView.h"
 #include "app/selection/ZVVehicleCardView.h"
 #include "app/selection/ZVVehicleCarouselController.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVMakeModelYearRepository.h"
 #include "app/vehicles/ZVStyle.h"
@@ -95,11 +95,7 @@ protected:
         location->lazyInitialize();
         location->userLocation()->setZipCode(std::string("62701"));
         trackingLog() = std::make_shared<zvtest::TrackingLog>(false);
-        ZCTrackingService::setKitBackendProvider([] {
-            ZCTrackingService::KitBackends kits;
-            kits.gaTrackingService = trackingLog();
-            return kits;
-        });
+        zvtest::provideKitBackends(trackingLog());
         window = os::make<os::Window>(os::Rect(0, 0, 320, 568));
         window->makeKeyAndVisible();
         nav = os::make<os::NavigationController>(os::make<os::ViewController>());
@@ -110,7 +106,6 @@ protected:
         os::ViewAnimation::completeAll();
         os::testing::waitForIdle();
         os::AlertView::resetAll();
-        ZCTrackingService::setKitBackendProvider(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
 

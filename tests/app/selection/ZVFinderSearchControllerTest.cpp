@@ -13,7 +13,7 @@
 #include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchRepository.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
@@ -50,11 +50,7 @@ protected:
         server.installAsEnvironment("Local", {{"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
-        ZCTrackingService::setKitBackendProvider([log = log] {
-            ZCTrackingService::KitBackends kits;
-            kits.gaTrackingService = log;
-            return kits;
-        });
+        zvtest::provideKitBackends(log);
         ZVSearchMakeController::registerScene();
         ZVSearchFacetController::registerScene();
         ZVFinderController_iPhone::registerScene();
@@ -67,7 +63,6 @@ protected:
     void TearDown() override {
         window.reset();
         settle();
-        ZCTrackingService::setKitBackendProvider(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/core/ZVServices.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 #include "backend/testing/FixtureServer.h"
@@ -20,8 +21,6 @@ class PinnedVehiclesTest : public ::testing::Test {
 protected:
     void SetUp() override { relaunch(); }
     void TearDown() override {
-        ZVPinnedVehiclesRepository::setRecentQuery(nullptr);
-        ZVPinnedVehiclesRepository::setOptionsRemoval(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
     void relaunch() {
@@ -86,8 +85,20 @@ TEST_F(PinnedVehiclesTest, CreatedPinnedSavedAndReopened) {
 
     // Unpinning forgets saved options only when the style is not recently viewed.
     std::vector<std::int64_t> removed;
-    ZVPinnedVehiclesRepository::setOptionsRemoval([&](const ZHStyle& s) { removed.push_back(*s.styleId()); });
-    ZVPinnedVehiclesRepository::setRecentQuery([&](const ZHStyle& s) { return s.styleId() == styles[0]->styleId(); });
+    struct Removal : ZVStyleOptionsRemoval {
+        std::vector<std::int64_t>* removed;
+        void removeOptionsOfStyle(const ZHStyle& s) override { removed->push_back(*s.styleId()); }
+    };
+    struct Recent : ZVRecentStyleQuery {
+        std::optional<std::int64_t> recentId;
+        bool isStyleRecentlyViewed(const ZHStyle& s) override { return s.styleId() == recentId; }
+    };
+    auto removal = std::make_shared<Removal>();
+    removal->removed = &removed;
+    auto recent = std::make_shared<Recent>();
+    recent->recentId = styles[0]->styleId();
+    ZVServices::shared().provide<ZVStyleOptionsRemoval>(removal);
+    ZVServices::shared().provide<ZVRecentStyleQuery>(recent);
     again->unpin(styles[0]);
     again->unpin(styles[1]);
     EXPECT_EQ(removed, (std::vector<std::int64_t>{*styles[1]->styleId()}));

@@ -2,7 +2,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/selection/ZVZipSelectionController.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVZipController.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/gfx/Image.h"

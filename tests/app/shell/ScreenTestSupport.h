@@ -10,7 +10,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/shell/ZCComponentFactory.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAssembly_iPad.h"
 #include "app/shell/ZVAssembly_iPhone.h"
 #include "app/shell/ZVInstaller.h"

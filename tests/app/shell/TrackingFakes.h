@@ -2,9 +2,9 @@
 // Vehicles, listings and events for the back-end tests.
 #include <memory>
 
-#include "app/shell/ZCTrackedInventoryDetails.h"
-#include "app/shell/ZCTrackedVehicleDetails.h"
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackedInventoryDetails.h"
+#include "app/tracking/ZCTrackedVehicleDetails.h"
+#include "app/tracking/ZCTrackingEvent.h"
 
 struct FakeVehicle : ZCTrackedVehicle, ZCTrackedVehicleDetails {
     using Text = ZCTrackedVehicle::Text;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/ZCTrackingBackend.h"
-#include "app/shell/ZCZvwTrackingService.h"
+#include "app/tracking/ZCTrackingBackend.h"
+#include "app/tracking/ZCZvwTrackingService.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/PropertyList.h"
 #include "os/testing/TestEnvironment.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/shell/ZCTrackingContext.h"
+#include "app/tracking/ZCTrackingContext.h"
 #include "kits/logging/Logging.h"
 #include "kits/logging/RecordingLogger.h"
 #include "kits/usage/UsageHit.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/ZCABTestingService.h"
-#include "app/shell/ZCTrackingContext.h"
+#include "app/tracking/ZCTrackingContext.h"
 #include "tests/app/shell/TrackingFakes.h"
 
 namespace {

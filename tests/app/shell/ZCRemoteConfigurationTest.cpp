@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/core/ZVServices.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/shell/ZCABTestingService.h"
 #include "kits/logging/Logging.h"
@@ -36,13 +37,18 @@ protected:
             },
             ZCRemoteConfiguration::ZCABTestLoadedNotification());
         os::kit::Logging::addLogger(logger);
-        ZCRemoteConfiguration::setAssignmentTracker([this](const os::Ref<ZCTrackingEvent>& e) {
-            std::lock_guard lock(mutex);
-            assignments.push_back(e);
-        });
+        struct Recorder : ZCAssignmentTracker {
+            ZCRemoteConfigurationTest* test;
+            void trackAssignment(const os::Ref<ZCTrackingEvent>& e) override {
+                std::lock_guard lock(test->mutex);
+                test->assignments.push_back(e);
+            }
+        };
+        auto recorder = std::make_shared<Recorder>();
+        recorder->test = this;
+        ZVServices::shared().provide<ZCAssignmentTracker>(recorder);
     }
     void TearDown() override {
-        ZCRemoteConfiguration::setAssignmentTracker(nullptr);
         os::kit::Logging::removeLogger(logger);
         os::NotificationCenter::defaultCenter()->removeObserver(this);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
@@ -220,7 +226,7 @@ TEST_F(ZCRemoteConfigurationTest, NoRegisteredTestStillPostsOnceOnTheNextTurn) {
 }
 
 TEST_F(ZCRemoteConfigurationTest, AssignmentGoesToTheMarketingKitWithoutATrackerSet) {
-    ZCRemoteConfiguration::setAssignmentTracker(nullptr);
+    ZVServices::shared().provide<ZCAssignmentTracker>(nullptr);
     server.backend().setAbRoute("price_unlock", "/new_price_unlock");
     auto configuration = ZCRemoteConfiguration::create(bundle(true));
     ASSERT_TRUE(os::testing::waitForIdle());

@@ -1,9 +1,9 @@
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 
 #include <gtest/gtest.h>
 
 #include "app/shell/UIResponderTracking.h"
-#include "app/shell/ZCTrackingEventLegacy.h"
+#include "app/tracking/ZCTrackingEventLegacy.h"
 #include "os/runtime/Clock.h"
 
 TEST(ZCTrackingEventTest, ConstantsAreKnownByIdentityNotByText) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/ZCRemoteConfiguration.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVLogSetup.h"
 #include "kits/audience/AudienceTracker.h"
@@ -12,13 +12,15 @@
 #include "os/base/NotificationCenter.h"
 #include "os/host/HeadlessHost.h"
 #include "os/json/JSONReader.h"
+#include "app/core/ZVServices.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
 #include "tests/app/shell/TrackingFakes.h"
 
-// The kit back-ends as the application's start-up installs them, before the tracking service is
+// The kit back-ends as the shell's install point provides them, before the tracking service is
 // first made; the usage kit's hits then reach the collector on their 5 s dispatch.
 TEST(ZCTrackingKitBackendsTest, ServiceFansOutToTheThreeKits) {
+    ZVServices::shared().provide<ZCTrackingKitBackendProvider>(std::make_shared<ZCTrackingKitBackends>());
     os::testing::FixtureServer server;
     server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""},
                                           {"Image Base URL", ""},

@@ -1,4 +1,4 @@
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "os/base/NotificationCenter.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/testing/Testing.h"
+#include "tests/app/TrackingLog.h"
 #include "tests/app/shell/TrackingTestSupport.h"
 
 using shelltest::Journal;
@@ -165,13 +166,13 @@ TEST(ZCTrackingServiceWholePathTest, ScreenEventReachesThePixelLogWithTheExactUR
     auto pixel = os::make<ZCZvwTrackingService>();
     pixel->setBundle(shelltest::makeBundle(
         os::Dictionary{{"CFBundleShortVersionString", "4.2"}, {ZCZvwTrackingService::kTestURLSetting, server.baseUrl()}}));
-    ZCTrackingService::setKitBackendProvider([] {
+    zvtest::provideKitBackends([] {
         ZCTrackingService::KitBackends kits;
         kits.localyticsTracker = ZCLocalyticsTracker::sharedInstance();
         return kits;
     });
     auto service = ZCTrackingService::sharedInstance();
-    ZCTrackingService::setKitBackendProvider(nullptr);
+    ZVServices::shared().provide<ZCTrackingKitBackendProvider>(nullptr);
     service->setZvwTrackingService(pixel);
 
     auto event = os::make<ZCTrackingEvent>("mobile_app_live_help", kEventTypeContactLiveHelp, nullptr,

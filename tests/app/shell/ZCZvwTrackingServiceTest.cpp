@@ -1,4 +1,4 @@
-#include "app/shell/ZCZvwTrackingService.h"
+#include "app/tracking/ZCZvwTrackingService.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "TrackingTestSupport.h"
 #include "os/ui/Button.h"
 #include "app/shell/ZCComponentFactory.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAssembly_iPad.h"
 #include "app/shell/ZHHomeController.h"
 #include "kits/injection/Assembly.h"

@@ -8,7 +8,7 @@
 #include "app/core/ZCSessionManager.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZCRemoteConfiguration.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZHHomeController.h"
 #include "app/shell/ZVLogSetup.h"
 #include "app/shell/ZVNavigationRootViewController.h"

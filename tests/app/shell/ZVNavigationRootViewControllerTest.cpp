@@ -13,7 +13,7 @@
 #include "ShellFakes.h"
 #include "TrackingTestSupport.h"
 #include "app/shell/ZCComponentFactory.h"
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAssembly_iPhone.h"
 #include "app/shell/ZVNavigationRootViewController.h"
 #include "kits/animation/Animator.h"

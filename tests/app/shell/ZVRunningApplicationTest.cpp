@@ -12,6 +12,7 @@
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"
 #include "os/device/LocationDriver.h"
+#include "app/core/ZVServices.h"
 #include "os/host/HostMain.h"
 #include "os/storage/Sandbox.h"
 #include "backend/testing/FixtureServer.h"
@@ -23,6 +24,8 @@ class ZVRunningApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZVAppDelegate::registerClass();
+        // As the shell's install point does in the application.
+        ZVServices::shared().provide<ZCTrackingKitBackendProvider>(std::make_shared<ZCTrackingKitBackends>());
         server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""},
                                               {"Image Base URL", ""},
                                               {ZCTrackingKitBackends::kCollectorSetting, "/collector"}});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/core/ZVServices.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
@@ -51,7 +52,6 @@ protected:
     }
     void TearDown() override {
         os::NotificationCenter::defaultCenter()->removeObserver(this);
-        ZVGeofenceLookup::install(nullptr);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
     }
     os::Ref<ZVLocationService> service() { return ZVLocationService::sharedInstance(); }
@@ -117,7 +117,7 @@ TEST_F(ZVLocationServiceTest, EveryWaitingCallerGetsThePermissionOutcome) {
 }
 
 TEST_F(ZVLocationServiceTest, ArrivalOnALotAroundTheSeventyFiveMetreLimit) {
-    ZVGeofenceLookup::install(std::make_shared<Geofences>());
+    ZVServices::shared().provide<ZVGeofenceLookup>(std::make_shared<Geofences>());
     struct Case { double metres; bool onLot; } cases[] = {{75.9, true}, {76.5, false}};
     for (const auto& c : cases) {
         os::UserNotifications::sharedInstance()->clearDeliveries();

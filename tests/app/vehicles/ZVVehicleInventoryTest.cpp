@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/ZVServices.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVInventoryQuery.h"
 #include "app/vehicles/ZVLead.h"
+#include "app/vehicles/ZVLeadLookup.h"
 #include "app/vehicles/ZVLocation.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVLocationSettings.h"
@@ -132,9 +134,12 @@ TEST(ZVVehicleInventoryTest, TheGuaranteedPriceUnlocksForASentLeadOrAtTheNearest
     l->setDealer(ZVDealer::dealer());
     l->dealer()->setDealerId(ZVDealerId("D-1"));
     EXPECT_FALSE(l->isDealAnchorUnlocked());
-    ZVVehicleInventory::setLeadLookup([](const std::string& vin) { return vin == "VLEAD"; });
+    struct Leads : ZVLeadLookup {
+        bool hasLeadForVin(const std::string& vin) override { return vin == "VLEAD"; }
+    };
+    ZVServices::shared().provide<ZVLeadLookup>(std::make_shared<Leads>());
     EXPECT_TRUE(l->isDealAnchorUnlocked());  // the whole expiry day, not only until its start
-    ZVVehicleInventory::setLeadLookup(nullptr);
+    ZVServices::shared().provide<ZVLeadLookup>(nullptr);
 
     auto nearest = ZVDealer::dealer();
     nearest->setDealerId(ZVDealerId("D-1"));

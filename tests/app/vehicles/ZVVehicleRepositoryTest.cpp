@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/core/ZCDocumentStore.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/ZVMakeModelYearRepository.h"
@@ -190,8 +192,10 @@ TEST_F(ZVVehicleRepositoryTest, DetailsAndPhotosOfAVehicle) {
     ASSERT_TRUE(os::testing::waitForIdle());
     auto all = server.requestsTo("/mobilerest/mobile-rest-vd/aurelia/varo/2015/*");
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].path, "/mobilerest/mobile-rest-vd/aurelia/varo/2015/ab");
-    EXPECT_EQ(all[1].path, "/mobilerest/mobile-rest-vd/aurelia/varo/2015/Varo");
+    // The two requests run side by side, so they may reach the server in either order.
+    std::set<std::string> paths{all[0].path, all[1].path};
+    EXPECT_EQ(paths, (std::set<std::string>{"/mobilerest/mobile-rest-vd/aurelia/varo/2015/ab",
+                                             "/mobilerest/mobile-rest-vd/aurelia/varo/2015/Varo"}));
     EXPECT_FALSE(odd->hasStylesList());
 }
 

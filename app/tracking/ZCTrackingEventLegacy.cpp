@@ -1,4 +1,4 @@
-#include "app/shell/ZCTrackingEventLegacy.h"
+#include "app/tracking/ZCTrackingEventLegacy.h"
 
 #include <functional>
 #include <typeinfo>

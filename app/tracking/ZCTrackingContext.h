@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/ZCTrackingDealer.h"
+#include "app/tracking/ZCTrackingDealer.h"
 
 struct ZCTrackingUserLocation {
     std::optional<double> latitude;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/ZCTrackingDealer.h"
+#include "app/tracking/ZCTrackingDealer.h"
 
 class ZCTrackedInventoryDetails {
 public:

@@ -1,4 +1,4 @@
-#include "app/shell/ZCTrackingName.h"
+#include "app/tracking/ZCTrackingName.h"
 
 const std::string& ZCTrackingName::text() const {
     static const std::string null("(null)");

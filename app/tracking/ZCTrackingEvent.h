@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/core/ZCTid.h"
-#include "app/shell/ZCTrackedInventory.h"
-#include "app/shell/ZCTrackedStyle.h"
-#include "app/shell/ZCTrackedVehicle.h"
-#include "app/shell/ZCTrackingName.h"
+#include "app/tracking/ZCTrackedInventory.h"
+#include "app/tracking/ZCTrackedStyle.h"
+#include "app/tracking/ZCTrackedVehicle.h"
+#include "app/tracking/ZCTrackingName.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 

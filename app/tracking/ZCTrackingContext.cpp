@@ -1,4 +1,4 @@
-#include "app/shell/ZCTrackingContext.h"
+#include "app/tracking/ZCTrackingContext.h"
 
 #include <mutex>
 

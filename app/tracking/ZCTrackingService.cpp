@@ -1,42 +1,22 @@
-#include "app/shell/ZCTrackingService.h"
+#include "app/tracking/ZCTrackingService.h"
 
 #include <cstdio>
 
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCUtil.h"
-#include "app/shell/ZVLogMasking.h"
+#include "app/core/ZVServices.h"
+#include "app/tracking/ZVLogMasking.h"
 #include "kits/logging/Logging.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"
 
 namespace {
-std::mutex& providerMutex() {
-    static std::mutex m;
-    return m;
-}
-ZCTrackingService::KitBackendProvider& provider() {
-    static ZCTrackingService::KitBackendProvider p;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        os::registerSingletonReset("ZCTrackingService.kitBackendProvider", [] {
-            std::lock_guard lock(providerMutex());
-            provider() = nullptr;
-        });
-    });
-    return p;
-}
-
 void setIfPresent(os::Dictionary& d, const char* key, const std::optional<std::string>& value) {
     if (value) d.set(key, os::Value(*value));
 }
 
 bool hasPrefix(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 }  // namespace
-
-void ZCTrackingService::setKitBackendProvider(KitBackendProvider p) {
-    std::lock_guard lock(providerMutex());
-    provider() = std::move(p);
-}
 
 os::Ref<ZCTrackingService> ZCTrackingService::sharedInstance() { return os::sharedSingleton<ZCTrackingService>(); }
 
@@ -59,18 +39,14 @@ void ZCTrackingService::configure() {
 }
 
 void ZCTrackingService::makeKitBackends() {
-    KitBackendProvider make;
-    {
-        std::lock_guard lock(providerMutex());
-        make = provider();
-    }
-    if (!make) return;  // asked again with the next event, once a provider is installed
+    auto provider = zvService<ZCTrackingKitBackendProvider>();
+    if (!provider) return;  // asked again with the next event, once a provider is there
     {
         std::lock_guard lock(backendMutex_);
         if (kitBackendsMade_) return;
         kitBackendsMade_ = true;
     }
-    KitBackends kits = make();
+    KitBackends kits = provider->makeKitBackends();
     std::lock_guard lock(backendMutex_);
     if (!ga_) ga_ = kits.gaTrackingService;
     if (!krux_) krux_ = kits.kruxTracker;

@@ -1,7 +1,7 @@
 #pragma once
 // One back-end of the tracking service. Called on the service's queue "eventQueue" with the
 // normalised event; reports nothing back (failures are only logged).
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 
 class ZCTrackingBackend {
 public:

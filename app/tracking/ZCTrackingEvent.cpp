@@ -1,4 +1,4 @@
-#include "app/shell/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingEvent.h"
 
 #include <cstdio>
 

@@ -11,24 +11,33 @@
 #include <vector>
 
 #include "app/core/ZCTid.h"
-#include "app/shell/ZCTrackingBackend.h"
-#include "app/shell/ZCTrackingEvent.h"
-#include "app/shell/ZCZvwTrackingService.h"
+#include "app/tracking/ZCTrackingBackend.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCZvwTrackingService.h"
 #include "os/base/Object.h"
 #include "os/runtime/DispatchQueue.h"
 
-class ZCTrackingService : public os::Object {
+class ZCTrackingService;
+
+// Makes the kit back-ends (a service of the registry: the shell provides the outside kits; tests
+// their own). Asked by configure() after the pixel back-end is made; while nobody provides it the
+// service sends to the pixel alone and asks again with each event.
+class ZCTrackingKitBackendProvider {
 public:
-    // The three kit back-ends, made by whoever plugs them in (the shell, or a test).
+    static constexpr const char* kName = "ZCTrackingKitBackendProvider";
     struct KitBackends {
         std::shared_ptr<ZCTrackingBackend> gaTrackingService;  // usage analytics
         std::shared_ptr<ZCTrackingBackend> kruxTracker;        // audience
         std::weak_ptr<ZCTrackingBackend> localyticsTracker;    // marketing (its shared instance keeps it)
     };
-    using KitBackendProvider = std::function<KitBackends()>;
-    // Called by configure() after the pixel back-end is made; while no provider is set the service
-    // sends to the pixel alone and asks for the back-ends again with each event.
-    static void setKitBackendProvider(KitBackendProvider provider);
+    virtual ~ZCTrackingKitBackendProvider() = default;
+    virtual KitBackends makeKitBackends() = 0;
+};
+
+class ZCTrackingService : public os::Object {
+public:
+    // The three kit back-ends, made by whoever provides them (the shell, or a test).
+    using KitBackends = ZCTrackingKitBackendProvider::KitBackends;
 
     static os::Ref<ZCTrackingService> sharedInstance();
     ZCTrackingService();  // configured at once

@@ -1,4 +1,4 @@
-#include "app/shell/ZVLogMasking.h"
+#include "app/tracking/ZVLogMasking.h"
 
 #include <array>
 #include <cctype>

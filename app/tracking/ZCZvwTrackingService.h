@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/core/ZCSessionNetwork.h"
-#include "app/shell/ZCTrackingBackend.h"
+#include "app/tracking/ZCTrackingBackend.h"
 #include "os/base/Value.h"
 
 namespace os {

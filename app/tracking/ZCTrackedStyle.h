@@ -3,7 +3,7 @@
 // tablet-era styles without one, a vehicle built from the style itself.
 #include <memory>
 
-#include "app/shell/ZCTrackedVehicle.h"
+#include "app/tracking/ZCTrackedVehicle.h"
 
 class ZCTrackedStyle {
 public:

@@ -1,4 +1,4 @@
-#include "app/shell/ZCZvwTrackingService.h"
+#include "app/tracking/ZCZvwTrackingService.h"
 
 #include <cctype>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCUtil.h"
-#include "app/shell/ZVLogMasking.h"
+#include "app/tracking/ZVLogMasking.h"
 #include "kits/logging/Logging.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"
