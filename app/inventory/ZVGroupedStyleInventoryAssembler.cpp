@@ -1,5 +1,6 @@
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
 
+#include "app/inventory/ZVListingFields.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVJSONRead.h"
 
@@ -30,32 +31,14 @@ os::Ref<ZVVehicleInventory> ZVGroupedStyleInventoryAssembler::assembleListing(co
     using zvjson::text;
     auto listing = ZVVehicleInventory::vehicleInventory();
     auto dealer = ZVDealer::dealer();
-    listing->setGuaranteedPrice(text(item, "guaranteedPrice"));
-    listing->setGuaranteedPriceExpirationDate(text(item, "guaranteedPriceExpireDate"));
-    listing->vin = text(item, "vin");
-    listing->make = text(item, "make");
-    listing->model = text(item, "model");
-    listing->submodel = text(item, "submodel");
-    listing->year = text(item, "year");
-    auto price = text(item, "price");
-    listing->setMsrpPrice(price);
-    listing->setMileage(text(item, "mileage"));
+    zvinventory::readSharedListingFields(item, listing, dealer);
     if (auto photo = text(item, "photoUrl")) {
         replaceAll(*photo, "_300.jpg", "_1280.jpg");
         listing->enlargedUrl = std::move(photo);
     }
-    listing->setInventoryType(text(item, "type"));
     listing->inventoryId = text(item, "id");
-    listing->trim = text(item, "trim");
     listing->displayTrim = text(item, "displayTrim");
-    listing->styleId = text(item, "styleId");
-    listing->setExteriorColorParts(text(item, "extColor"));
-    listing->setInteriorColorParts(text(item, "intColor"));
     listing->setStyleName(text(item, "style"));
-    listing->setInventoryPrice(price);
-    if (auto distance = text(item, "dealerDistance")) dealer->setDistance(os::leadingDouble(*distance));
-    if (auto id = text(item, "franchiseId")) dealer->setDealerId(ZVDealerId(*id));
-    dealer->setName(text(item, "dealerName"));
     listing->setDealer(dealer);
     return listing;
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/inventory/ZVInventoryRangeFacet.h"
+#include "app/inventory/ZVListingFields.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "app/vehicles/ZVVehicleInventoryList.h"
@@ -170,26 +171,13 @@ os::Ref<ZVVehicleInventoryList> ZVSecondGoInventoryAssembler::assembleSecondGoIn
     if (!items) return list;
     for (const os::Value& item : *items) {
         auto listing = ZVVehicleInventory::vehicleInventory();
-        listing->setGuaranteedPrice(text(item, "guaranteedPrice"));
-        listing->setGuaranteedPriceExpirationDate(text(item, "guaranteedPriceExpireDate"));
-        listing->vin = text(item, "vin");
-        listing->make = text(item, "make");
-        listing->model = text(item, "model");
-        listing->submodel = text(item, "submodel");
-        listing->year = text(item, "year");
-        listing->setMsrpPrice(text(item, "price"));
-        listing->setMileage(text(item, "mileage"));
+        auto dealer = ZVDealer::dealer();
+        zvinventory::readSharedListingFields(item, listing, dealer);
         if (const os::Array* photos = zvjson::array(item, "largePhotoUrls"); photos && !photos->empty()) {
             if (const std::string* first = photos->front().text()) listing->enlargedUrl = *first;
         }
-        listing->setInventoryType(text(item, "type"));
-        listing->trim = text(item, "trim");
         listing->displayTrim = listing->trim;
-        listing->styleId = text(item, "styleId");
-        listing->setExteriorColorParts(text(item, "extColor"));
-        listing->setInteriorColorParts(text(item, "intColor"));
         listing->setStyleName(text(item, "styleName"));
-        listing->setInventoryPrice(listing->msrpPrice());
         listing->stockNumber = text(item, "stockId");
         listing->inventoryId = text(item, "inventoryId");
         listing->driveTrain = text(item, "driveTrain");
@@ -205,11 +193,7 @@ os::Ref<ZVVehicleInventoryList> ZVSecondGoInventoryAssembler::assembleSecondGoIn
         if (auto comments = text(item, "sellersComments"); comments && *comments != "N/A")
             listing->dealerComments = comments;
 
-        auto dealer = ZVDealer::dealer();
-        if (auto distance = text(item, "dealerDistance")) dealer->setDistance(os::leadingDouble(*distance));
-        if (auto id = text(item, "franchiseId")) dealer->setDealerId(ZVDealerId(*id));
         if (auto id = text(item, "locationId")) dealer->setLocationId(ZVLocationId(*id));
-        dealer->setName(text(item, "dealerName"));
         dealer->setPhoneNumber(text(item, "dealerTrackablePhone"));
         dealer->setSalesRating(text(item, "dealerRating"));
         listing->setDealer(dealer);

@@ -7,7 +7,7 @@
 #include "app/vehicles/ZVVehicleInventory.h"
 #include "app/widgets/ColorExtra.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"

@@ -5,7 +5,7 @@
 #include "app/listings/ZVInventoryTVCDelegate.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"

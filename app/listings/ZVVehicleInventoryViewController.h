@@ -10,6 +10,8 @@
 
 #include "app/listings/ZVInventoryDelegate.h"
 #include "app/listings/ZVInventoryFilterDelegate.h"
+#include "app/vehicles/ZVInventoryPresetHolder.h"
+#include "app/vehicles/ZVVehicleHolder.h"
 #include "os/ui/ViewController.h"
 
 namespace os {
@@ -23,9 +25,11 @@ class ZVVehicle;
 
 class ZVVehicleInventoryViewController : public os::ViewController,
                                          public ZVInventoryDelegate,
-                                         public ZVInventoryFilterDelegate {
+                                         public ZVInventoryFilterDelegate,
+                                         public ZVVehicleHolder,
+                                         public ZVInventoryPresetHolder {
 public:
-    using Filters = std::map<std::string, std::vector<std::string>>;
+    using Filters = ZVInventoryPresetHolder::Filters;
 
     static constexpr const char* kStoryboard = "iPhone_Flexible";
     static constexpr const char* kSceneIdentifier = "VehicleInventoryViewController";
@@ -36,12 +40,12 @@ public:
     ZVVehicleInventoryViewController();
 
     const os::Ref<ZVVehicle>& vehicle() const { return vehicle_; }
-    void setVehicle(os::Ref<ZVVehicle> v) { vehicle_ = std::move(v); }
+    void setVehicle(os::Ref<ZVVehicle> v) override { vehicle_ = std::move(v); }
     const os::Ref<ZVInventoryListViewController>& inventoryTableViewController() const { return list_; }
     const std::optional<Filters>& preselectedFilters() const { return preselectedFilters_; }
-    void setPreselectedFilters(std::optional<Filters> f) { preselectedFilters_ = std::move(f); }
+    void setPreselectedFilters(std::optional<Filters> f) override { preselectedFilters_ = std::move(f); }
     long preselectedCount() const { return preselectedCount_; }
-    void setPreselectedCount(long n) { preselectedCount_ = n; }
+    void setPreselectedCount(long n) override { preselectedCount_ = n; }
     const FilterNames& availableFilters() const { return availableFilters_; }
     const os::Ref<ZVInventoryQuery>& inventoryQuery() const { return inventoryQuery_; }
 

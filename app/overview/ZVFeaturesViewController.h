@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/selection/ZVVehicleHolder.h"
+#include "app/vehicles/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVFeaturesRepository.h"
 #include "app/vehicles/ZVStyleFeatureCategory.h"

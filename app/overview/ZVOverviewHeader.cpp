@@ -1,6 +1,7 @@
 #include "app/overview/ZVOverviewHeader.h"
 
 #include "app/vehicles/ZCImageRepository.h"
+#include "app/selection/ZCImageViewLoading.h"
 #include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVTrim.h"
 #include "os/gfx/Font.h"
@@ -34,7 +35,7 @@ void ZVOverviewHeader::fill(const os::Ref<ZVVehicle>& vehicle, const os::Ref<os:
     auto trim = style ? style->trim() : nullptr;
     styleName->setText(trim ? trim->name().value_or("") : std::string());
     auto path = vehicle && vehicle->photo() ? vehicle->photo()->mediumPath() : std::nullopt;
-    ZCImageRepository::sharedInstance()->showImageInView(path, image, key);
+    ZCImageViewLoading::showImageInView(*ZCImageRepository::sharedInstance(), path, image, key);
 }
 
 ZVOverviewHeader::Screen ZVOverviewHeader::makeScreen(os::ViewController& controller) {

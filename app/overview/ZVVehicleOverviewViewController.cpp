@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCZipEntryFilter.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryService.h"
-#include "app/listings/ZVVehicleInventoryViewController.h"
 #include "app/overview/ZVOverviewDealerTableViewCell.h"
 #include "app/overview/ZVOverviewEditorial.h"
 #include "app/overview/ZVOverviewInventoryTableViewCell.h"
@@ -16,10 +16,11 @@
 #include "app/pricing/ZVPricingRepository2.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
-#include "app/selection/ZVVehicleContentController.h"
+#include "app/vehicles/ZVVehicleContentController.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/ZCImageRepository.h"
+#include "app/selection/ZCImageViewLoading.h"
 #include "app/vehicles/ZVInventoryQuery.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVLocationSettings.h"
@@ -33,7 +34,7 @@
 #include "os/gfx/Font.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/BarButtonItem.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Layer.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"
@@ -490,7 +491,7 @@ void ZVVehicleOverviewViewController::syncUI() {
 
 void ZVVehicleOverviewViewController::loadPhoto() {
     auto path = vehicle_->photo() ? vehicle_->photo()->mediumPath() : std::nullopt;
-    ZCImageRepository::sharedInstance()->showImageInView(path, vehicleImage, self());
+    ZCImageViewLoading::showImageInView(*ZCImageRepository::sharedInstance(), path, vehicleImage, self());
 }
 
 void ZVVehicleOverviewViewController::syncStyleAndPrices() {
@@ -801,20 +802,7 @@ void ZVVehicleOverviewViewController::setupKeyboardAccessoryView() {
 
 bool ZVVehicleOverviewViewController::textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range,
                                                                            const std::string& replacement) {
-    if (range.location >= 5) return false;
-    if (replacement.empty()) return true;
-    std::size_t i = 0;
-    bool negative = false;
-    if (replacement[0] == '+' || replacement[0] == '-') {
-        negative = replacement[0] == '-';
-        i = 1;
-    }
-    if (i >= replacement.size() || replacement.size() - i > 18) return false;
-    for (; i < replacement.size(); ++i)
-        if (replacement[i] < '0' || replacement[i] > '9') return false;
-    if (!negative) return true;
-    // "-0" reads as zero, which is not negative.
-    return replacement.find_first_not_of("0", 1) == std::string::npos;
+    return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::NonNegativeUpTo18Digits, range, replacement);
 }
 
 void ZVVehicleOverviewViewController::dismissKeyboard() {
@@ -911,19 +899,18 @@ void ZVVehicleOverviewViewController::buildWithOptionsTapped() {
     if (auto nav = navigationController()) nav->pushViewControllerAnimated(pricing, true);
 }
 
-void ZVVehicleOverviewViewController::prepareInventoryScreen(ZVVehicleInventoryViewController& inventory,
+void ZVVehicleOverviewViewController::prepareInventoryScreen(ZVInventoryPresetHolder& inventory,
                                                              const std::string& segue, const os::SegueSender& sender) {
-    inventory.setVehicle(vehicle_);
     if (segue == "InventoryStyleSegue") {
         auto style = vehicle_ ? vehicle_->selectedStyle() : nullptr;
-        if (style) inventory.setPreselectedFilters(ZVVehicleInventoryViewController::Filters{{"styleId", {style->styleIdString()}}});
+        if (style) inventory.setPreselectedFilters(ZVInventoryPresetHolder::Filters{{"styleId", {style->styleIdString()}}});
     } else if (segue == "InventoryTrimSegue") {
         auto cell = os::senderAs<os::TableViewCell>(sender);
         auto path = cell ? inventoryTableView->indexPathForCell(cell) : std::nullopt;
         if (!path || path->row < 0 || path->row >= static_cast<long>(inventoryCountsByTrim_.size())) return;
         const auto& facet = inventoryCountsByTrim_[static_cast<std::size_t>(path->row)];
         inventory.setPreselectedCount(static_cast<long>(facet->count()));
-        inventory.setPreselectedFilters(ZVVehicleInventoryViewController::Filters{{"trim", {facet->name()}}});
+        inventory.setPreselectedFilters(ZVInventoryPresetHolder::Filters{{"trim", {facet->name()}}});
     }
 }
 
@@ -951,7 +938,7 @@ void ZVVehicleOverviewViewController::prepareForSegue(os::StoryboardSegue& segue
             auto path = cell ? inventoryTableView->indexPathForCell(cell) : std::nullopt;
             if (path) trackingService()->setTid("inventory_widget.trim_button." + std::to_string(path->row + 1));
         }
-        if (auto inventory = std::dynamic_pointer_cast<ZVVehicleInventoryViewController>(destination))
+        if (auto inventory = std::dynamic_pointer_cast<ZVInventoryPresetHolder>(destination))
             prepareInventoryScreen(*inventory, id, sender);
         return;
     }

@@ -10,7 +10,8 @@
 
 #include "app/inventory/ZVInventoryFacet.h"
 #include "app/selection/ZVStyleSelectionDelegate.h"
-#include "app/selection/ZVVehicleHolder.h"
+#include "app/vehicles/ZVInventoryPresetHolder.h"
+#include "app/vehicles/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVDealerList.h"
@@ -27,7 +28,7 @@
 #include "os/ui/TextFieldDelegate.h"
 #include "os/ui/ViewController.h"
 
-class ZVVehicleInventoryViewController;
+
 
 class ZVVehicleOverviewViewController : public os::ViewController,
                                         public ZVVehicleHolder,
@@ -87,7 +88,7 @@ public:
     void viewDidLayoutSubviews() override;
     // The cars-for-sale screen of the three inventory segues: the vehicle, and a style's or a
     // trim row's preset filter (and the row's count).
-    void prepareInventoryScreen(ZVVehicleInventoryViewController& inventory, const std::string& segue,
+    void prepareInventoryScreen(ZVInventoryPresetHolder& inventory, const std::string& segue,
                                 const os::SegueSender& sender);
     void prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender& sender) override;
     unsigned supportedInterfaceOrientations() const override { return os::InterfaceOrientationMaskPortrait; }

@@ -1,7 +1,7 @@
 #include "app/selection/ZVRecentSearchesViewController.h"
 
 #include "app/selection/ZVRecentSearchesTableViewCell.h"
-#include "app/selection/ZVVehicleHolder.h"
+#include "app/vehicles/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/ZCImageRepository.h"
 #include "os/gfx/Font.h"

@@ -1,7 +1,7 @@
 #include "app/selection/ZVStyleListController.h"
 
 #include "app/finder/model/ZHStyleToVehicle.h"
-#include "app/selection/ZVVehicleHolder.h"
+#include "app/vehicles/ZVVehicleHolder.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"

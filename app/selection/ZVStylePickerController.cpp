@@ -7,7 +7,7 @@
 #include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "os/gfx/TextLayout.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Nib.h"
 #include "os/ui/ViewAnimation.h"
 

@@ -8,7 +8,7 @@
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVModelYear.h"
 #include "app/vehicles/ZVVehicle.h"
-#include "app/selection/ZVVehicleHolder.h"
+#include "app/vehicles/ZVVehicleHolder.h"
 #include "app/vehicles/ZVZipSelectionPrompt.h"
 #include "os/ui/TableView.h"
 #include "os/ui/ViewController.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/core/ZCZipEntryFilter.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCFeedbackManager.h"
 #include "app/tracking/ZCTrackingEvent.h"
@@ -106,14 +107,7 @@ void ZHSettingsTableViewController::updateFromLocationService() {
 }
 
 bool ZHSettingsTableViewController::acceptsZipEdit(os::TextRange range, const std::string& replacement) {
-    if (range.location >= 5) return false;
-    if (replacement.empty() || replacement == "0") return true;
-    long long value = 0;
-    for (char c : replacement) {
-        if (c < '0' || c > '9') return false;
-        value = std::min(value * 10 + (c - '0'), 1000000000LL);
-    }
-    return value >= 1;
+    return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::PositiveDigitsOrZero, range, replacement);
 }
 
 bool ZHSettingsTableViewController::textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range,

@@ -14,7 +14,7 @@
 #include "os/net/URL.h"
 #include "os/storage/Bundle.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Layer.h"
 #include "os/ui/Label.h"

@@ -6,7 +6,7 @@
 #include "os/runtime/Clock.h"
 #include "os/ui/Application.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"

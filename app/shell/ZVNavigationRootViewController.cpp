@@ -14,7 +14,7 @@
 #include "os/gfx/Image.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "app/shell/ZVInstaller.h"

@@ -1,6 +1,7 @@
 #include "app/shell/ZVSettingsViewController.h"
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/core/ZCZipEntryFilter.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/ZCFeedbackManager.h"
 #include "app/tracking/ZCTrackingEvent.h"
@@ -235,23 +236,7 @@ void ZVSettingsViewController::alertViewClickedButtonAtIndex(os::AlertView& aler
 }
 
 bool ZVSettingsViewController::acceptsZipEdit(os::TextRange range, const std::string& replacement) {
-    if (range.location >= 5) return false;
-    if (replacement.empty()) return true;
-    std::size_t i = 0;
-    bool negative = false;
-    if (replacement[0] == '+' || replacement[0] == '-') {
-        negative = replacement[0] == '-';
-        i = 1;
-    }
-    if (i == replacement.size()) return false;
-    long long value = 0;
-    for (; i < replacement.size(); ++i) {
-        char c = replacement[i];
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        if (value > 2147483647LL) return false;
-    }
-    return !(negative && value != 0);
+    return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::NonNegativeInt32, range, replacement);
 }
 
 bool ZVSettingsViewController::textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range,

@@ -1,6 +1,6 @@
 #include "app/shell/ZVSplashscreenController_iPhone.h"
 
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 
 void ZVSplashscreenController_iPhone::viewDidLoad() {

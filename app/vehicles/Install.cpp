@@ -7,12 +7,14 @@
 #include "app/tracking/ZCTrackingContext.h"
 #include "app/tracking/ZCZvwTrackingService.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/ZVBackgroundTasks.h"
 #include "app/vehicles/ZVLeadLookup.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVShellLocationProvider.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "app/vehicles/ZVVehiclesAssembly.h"
 #include "os/runtime/DispatchQueue.h"
+#include "os/ui/Application.h"
 
 namespace {
 
@@ -54,6 +56,17 @@ public:
                 if (vehicle) names.push_back(vehicle->fullName());
             if (callback) callback(std::move(names));
         });
+    }
+};
+
+class ApplicationBackgroundTasks : public ZVBackgroundTasks {
+public:
+    long beginBackgroundTaskWithExpirationHandler(std::function<void()> handler) override {
+        auto app = os::Application::sharedApplication();
+        return app ? app->beginBackgroundTaskWithExpirationHandler(std::move(handler)) : 0;
+    }
+    void endBackgroundTask(long identifier) override {
+        if (auto app = os::Application::sharedApplication()) app->endBackgroundTask(identifier);
     }
 };
 
@@ -110,6 +123,7 @@ void zvInstallVehicles(ZVInstaller& installer) {
     installer.provide<ZVShellUserSession>(os::make<RemoteUserSession>());
     installer.provide<ZVShellRecentVehicles>(os::make<RepositoryRecentVehicles>());
     installer.provide<ZVLeadLookup>(std::make_shared<NoLeads>());
+    installer.provide<ZVBackgroundTasks>(std::make_shared<ApplicationBackgroundTasks>());
     ZCZvwTrackingService::setLocationProvider(pixelLocation);
     ZCTrackingContext::setLocationProvider(trackingLocation);
     ZCTrackingContext::setRecentVehiclesProvider(recentVehicleNames);

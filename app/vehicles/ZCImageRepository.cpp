@@ -12,8 +12,7 @@
 #include "os/storage/Sandbox.h"
 #include "os/text/RegularExpression.h"
 #include "os/text/Text.h"
-#include "os/ui/ImageRegistry.h"
-#include "os/ui/ImageView.h"
+#include "os/device/ImageRegistry.h"
 
 namespace {
 
@@ -65,20 +64,6 @@ os::Ref<os::URL> ZCImageRepository::urlForPathSize(const std::string& path, os::
 void ZCImageRepository::downloadImageByPathKeySizeCallbackRetina(const std::string& path, const Key& key, os::Size size,
                                                                  Callback callback, bool retina) {
     downloadImageByPathKeySizeCallbackRetinaSkipRescaling(path, key, size, std::move(callback), retina, false);
-}
-
-void ZCImageRepository::showImageInView(const std::optional<std::string>& path, const os::Ref<os::ImageView>& view,
-                                        const Key& key) {
-    if (!view) return;
-    const os::Size size = view->bounds().size;
-    view->setImage(placeholderForSize(size));
-    if (!path || path->empty()) return;
-    std::weak_ptr<os::Object> alive = key;
-    os::Weak<os::ImageView> weakView = view;
-    downloadImageByPathKeySizeCallbackRetina(*path, key, size, [alive, weakView](os::Ref<os::Image> image, std::optional<os::Error>) {
-        auto target = weakView.lock();
-        if (image && target && !alive.expired()) target->setImage(image);
-    }, false);
 }
 
 void ZCImageRepository::downloadImageByPathKeySizeCallbackRetinaSkipRescaling(const std::string& path, const Key& key,

@@ -12,10 +12,6 @@
 #include "os/gfx/Geometry.h"
 #include "os/gfx/Image.h"
 
-namespace os {
-class ImageView;
-}
-
 class ZCImageRepository : public ZHDownloadScheduler {
 public:
     using Callback = std::function<void(os::Ref<os::Image> image, std::optional<os::Error> error)>;
@@ -44,9 +40,6 @@ public:
     // "loading_graphic" at the size, loaded and rescaled once per size.
     os::Ref<os::Image> placeholderForSize(os::Size size);
     static std::string placeholderFile() { return "loading_graphic"; }
-    // The placeholder at the view's size, then the photo at `path` (when there is one) once it is
-    // downloaded, while `key` and the view are alive. A failed download leaves the placeholder.
-    void showImageInView(const std::optional<std::string>& path, const os::Ref<os::ImageView>& view, const Key& key);
 
     os::Ref<os::URL> urlForPathSize(const std::string& path, os::Size size) const;
     static std::string memCacheKeyForPathSize(const std::string& path, os::Size size);

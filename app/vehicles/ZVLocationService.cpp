@@ -6,6 +6,7 @@
 #include "app/core/ZVServices.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/vehicles/ZVBackgroundTasks.h"
 #include "app/vehicles/ZVDealerRepository.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/base/Algorithm.h"
@@ -17,7 +18,6 @@
 #include "os/runtime/Clock.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/UserDefaults.h"
-#include "os/ui/Application.h"
 
 namespace {
 
@@ -288,13 +288,13 @@ void ZVLocationService::locationManagerDidEnterRegion(os::LocationManager&, cons
 
     auto self = this->self<ZVLocationService>();
     os::Weak<ZVLocationService> weak = self;
-    auto app = os::Application::sharedApplication();
-    if (app) {
+    if (auto tasks = zvService<ZVBackgroundTasks>()) {
         auto task = std::make_shared<long>(0);
-        *task = app->beginBackgroundTaskWithExpirationHandler([weak, task] {
+        os::Weak<ZVBackgroundTasks> weakTasks = tasks;
+        *task = tasks->beginBackgroundTaskWithExpirationHandler([weak, weakTasks, task] {
             auto s = weak.lock();
             os::log(os::LogLevel::Info, "ZVLocationService:  Ending background task with id " + std::to_string(*task));
-            if (auto a = os::Application::sharedApplication()) a->endBackgroundTask(*task);
+            if (auto t = weakTasks.lock()) t->endBackgroundTask(*task);
             if (!s) return;
             {
                 std::lock_guard lock(s->mutex_);

@@ -1,7 +1,7 @@
 #include "app/widgets/ViewCategories.h"
 
 #include "os/device/Device.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 

@@ -3,7 +3,7 @@
 #include "app/widgets/IndicatorFade.h"
 #include "os/ui/Animation.h"
 #include "os/ui/GestureRecognizer.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Layer.h"
 
 ZCActivitySpinner::ZCActivitySpinner(const os::Rect& frame) : os::View(frame) {}

@@ -2,7 +2,7 @@
 
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 
 void ZCNavigationBar::drawRect(os::Context& context, const os::Rect& rect) {
     if (barStyle_ != os::BarStyle::Default) {

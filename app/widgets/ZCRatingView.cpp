@@ -7,7 +7,7 @@
 #include "os/gfx/Image.h"
 #include "os/gfx/TextLayout.h"
 #include "os/base/Value.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Layer.h"
 
 ZCRatingView::ZCRatingView(const os::Rect& frame) : os::View(frame) {}

@@ -5,7 +5,7 @@
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/SegmentedControl.h"
 
 void ZCSearchBar::layoutSubviews() {

@@ -6,7 +6,7 @@
 #include "os/ui/Appearance.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/Control.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/SearchBar.h"
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/Slider.h"

@@ -2,7 +2,7 @@
 
 #include "os/gfx/Image.h"
 #include "os/ui/Application.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Layer.h"
 #include "os/ui/ViewAnimation.h"
 

@@ -13,7 +13,7 @@
 #include "os/gfx/Font.h"
 #include "os/gfx/Image.h"
 #include "os/storage/Bundle.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/host/ScreenDriver.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"

@@ -11,7 +11,7 @@
 #include "app/pricing/ZVIncentiveGroups.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVSubmodelViewController.h"
-#include "app/selection/ZVVehicleContentController.h"
+#include "app/vehicles/ZVVehicleContentController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/shell/ZVAssembly_iPhone.h"

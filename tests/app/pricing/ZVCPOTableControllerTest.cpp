@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pricing/ZVCPOBenefits.h"
-#include "app/pricing/cells/ZVCPOTableController.h"
+#include "app/pricing/screens/cells/ZVCPOTableController.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "app/widgets/ZVVehicleSectionHeader.h"
 #include "os/gfx/Image.h"

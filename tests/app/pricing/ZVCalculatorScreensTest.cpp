@@ -188,6 +188,40 @@ TEST_F(ZVCalculatorScreensTest, InfoButtonsShowTheirCloseAlerts) {
     EXPECT_TRUE(ui->alerts().empty());
 }
 
+TEST_F(ZVCalculatorScreensTest, EachRowsInfoButtonShowsItsOwnAlert) {
+    open();
+    struct Row {
+        long segment;
+        const char* caption;
+        const char* title;
+        const char* messageStart;
+    } rows[] = {
+        {0, "Vehicle Price", "Vehicle Price", "The agreed-upon purchase price"},
+        {0, "Down Payment", "Down Payment", "The amount of cash that you will pay"},
+        {0, "Trade-In Value", "Trade-In Value", "The agreed-upon value of your currently owned"},
+        {0, "Interest Rate", "Interest Rate", "The cost of the credit"},
+        {0, "Term (Months)", "Term", "The length of your loan term"},
+        {0, "Taxes", "Taxes", "The sales tax applied"},
+        {1, "Vehicle Price", "Vehicle Price", "The agreed-upon purchase price"},
+        {1, "Down Payment", "Down Payment", "The amount of cash paid up front"},
+        {1, "Trade-In Value", "Trade-In Value", "The agreed-upon value of your currently owned"},
+        {1, "Residual Value", "Residual Value", "The projected value"},
+        {1, "Money Factor", "Money Factor", "The money factor"},
+        {1, "Term (Months)", "Term", "The number of months"},
+        {1, "Taxes", "Taxes", "For vehicle leases"},
+    };
+    long shown = 0;
+    for (const auto& row : rows) {
+        if (row.segment != shown) selectSegment(shown = row.segment);
+        ASSERT_TRUE(ui->tapLabel(std::string(row.caption) + " info")) << row.segment << " " << row.caption;
+        auto alerts = ui->alerts();
+        ASSERT_EQ(alerts.size(), 1u) << row.caption;
+        EXPECT_EQ(alerts[0].title, row.title);
+        EXPECT_EQ(alerts[0].message.rfind(row.messageStart, 0), 0u) << row.segment << " " << row.caption;
+        ASSERT_TRUE(ui->pressAlertButton("Close"));
+    }
+}
+
 TEST_F(ZVCalculatorScreensTest, TheLeaseSliderAndFormulas) {
     open();
     selectSegment(1);

@@ -9,7 +9,7 @@
 #include "os/gfx/Image.h"
 #include "os/storage/Bundle.h"
 #include "os/ui/Application.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "os/gfx/Image.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableView.h"
 #include "os/ui/Window.h"

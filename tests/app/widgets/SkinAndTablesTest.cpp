@@ -11,7 +11,7 @@
 #include "os/gfx/Image.h"
 #include "os/testing/Testing.h"
 #include "os/ui/Appearance.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/Slider.h"
 #include "os/ui/TableViewDataSource.h"

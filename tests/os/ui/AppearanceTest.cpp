@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "os/gfx/Image.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/Slider.h"
 #include "os/ui/Window.h"

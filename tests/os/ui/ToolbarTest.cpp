@@ -4,7 +4,7 @@
 
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Window.h"
 
 namespace {

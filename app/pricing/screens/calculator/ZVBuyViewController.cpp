@@ -2,9 +2,7 @@
 
 #include "app/pricing/calculator/ZVCalculationService.h"
 #include "os/device/Device.h"
-#include "os/ui/Button.h"
 #include "os/ui/Storyboard.h"
-#include "os/ui/TableViewCell.h"
 
 const os::Ref<ZVLoan>& ZVBuyViewController::loan() {
     if (!loan_) loan_ = ZVLoan::loan();
@@ -17,10 +15,42 @@ void ZVBuyViewController::setLoan(os::Ref<ZVLoan> loan) {
     else setPriceStringForTab(paymentTextForTab(ZVCalculationService::sharedInstance()->getMonthlyPaymentForLoan(loan_)));
 }
 
+std::span<const ZVBuyViewController::Field> ZVBuyViewController::fields() {
+    using F = ZVBuyViewController;
+    using L = ZVLoan;
+    static const Field table[] = {
+        {"Vehicle Price", "$0", os::KeyboardType::NumberPad, &F::vehiclePrice_, &L::vehiclePrice, &L::setVehiclePrice,
+         "Vehicle Price", kVehiclePriceInfo},
+        {"Down Payment", "$0", os::KeyboardType::NumberPad, &F::downPayment_, &L::downPayment, &L::setDownPayment,
+         "Down Payment",
+         "The amount of cash that you will pay up front for the new vehicle you are acquiring, which is taken off "
+         "of the agreed-upon purchase price and sometimes used to lower your finance rate."},
+        {"Trade-In Value", "$0", os::KeyboardType::NumberPad, &F::tradeInValue_, &L::tradeInValue, &L::setTradeInValue,
+         "Trade-In Value", kTradeInValueInfo},
+        {"Interest Rate", "0%", os::KeyboardType::DecimalPad, &F::interestRate_, &L::interestRate, &L::setInterestRate,
+         "Interest Rate",
+         "The cost of the credit you will use to purchase the new vehicle. Zemvale pre-populates this field with "
+         "the gold-tier finance rate for your geographical region and selected loan term. This interest rate is "
+         "the prevailing rate being charged by banks and other direct automotive lenders to consumers who fall "
+         "into the second-highest credit tier. You can edit this rate if you know your credit tier to be higher "
+         "or lower."},
+        {"Term (Months)", "Months", os::KeyboardType::NumberPad, &F::term_, &L::lengthOfTerm, &L::setLengthOfTerm,
+         "Term",
+         "The length of your loan term, expressed in months that typically range from 24 (2 years) to 60 (5 "
+         "years). The lower the term, you will pay more principal of your loan and likely have a lower interest "
+         "rate, but generally higher overall payments. The higher the term, you will have more interest to pay "
+         "as well as a higher interest rate, though lower payments that span a longer time."},
+        {"Taxes", "0%", os::KeyboardType::DecimalPad, &F::taxes_, &L::salesTaxRate, &L::setSalesTaxRate, "Taxes",
+         "The sales tax applied on the vehicle purchase price. Zemvale pre-populates this field based on your "
+         "geographic location and zip code. Note that the sales tax levied on your vehicle will be based on the "
+         "state and locality in which the vehicle is registered, not necessarily where it is purchased."},
+    };
+    return table;
+}
+
 void ZVBuyViewController::viewDidLoad() {
     ZVCalculatorViewController::viewDidLoad();
-    setTextFields({vehiclePriceTextField(), downPaymentTextField(), tradeInValueTextField(), interestRateTextField(),
-                   termTextField(), taxesTextField()});
+    setTextFields(fieldsOf(fields()));
     setInterestRateForCurrentLocationWithTextField(interestRateTextField());
     setSalesTaxForCurrentLocationWithTextField(taxesTextField());
     syncUI();
@@ -32,70 +62,18 @@ void ZVBuyViewController::viewWillAppear(bool animated) {
 }
 
 void ZVBuyViewController::syncUI() {
-    const auto& l = loan();
-    showValueInTextField(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
-    showValueInTextField(downPaymentTextField(), l->downPayment(), *currencyFormatter());
-    showValueInTextField(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
-    showValueInTextField(interestRateTextField(), l->interestRate(), *percentFormatter());
-    showValueInTextField(termTextField(), l->lengthOfTerm(), *numberFormatter());
-    showValueInTextField(taxesTextField(), l->salesTaxRate(), *percentFormatter());
+    showRecordInFields(*loan(), fields());
     calculateResult();
 }
 
 void ZVBuyViewController::calculateResult() {
     const auto& l = loan();
-    l->setVehiclePrice(valueOfTextField(vehiclePriceTextField()));
-    l->setTradeInValue(valueOfTextField(tradeInValueTextField()));
-    l->setDownPayment(valueOfTextField(downPaymentTextField()));
-    l->setLengthOfTerm(valueOfTextField(termTextField()));
-    l->setSalesTaxRate(valueOfTextField(taxesTextField()));
-    l->setInterestRate(valueOfTextField(interestRateTextField()));
+    readFieldsIntoRecord(*l, fields());
     if (l->lengthOfTerm() == 0) return;
     auto service = ZVCalculationService::sharedInstance();
     const double payment = service->getMonthlyPaymentForLoan(l);
     const double total = service->getTotalCostForLoan(l);
     showPaymentForVehiclePrice(l->vehiclePrice(), payment, l->lengthOfTerm(), total, kNoPriceMessage);
-}
-
-void ZVBuyViewController::showVehiclePriceInfo() {
-    showInfo("Vehicle Price",
-             "The agreed-upon purchase price for the vehicle, before any customer cash rebates are applied.");
-}
-
-void ZVBuyViewController::showDownPaymentInfo() {
-    showInfo("Down Payment",
-             "The amount of cash that you will pay up front for the new vehicle you are acquiring, which is taken off "
-             "of the agreed-upon purchase price and sometimes used to lower your finance rate.");
-}
-
-void ZVBuyViewController::showTradeInValueInfo() {
-    showInfo("Trade-In Value",
-             "The agreed-upon value of your currently owned vehicle applied as a credit towards the purchase or lease "
-             "of the new vehicle you are acquiring.");
-}
-
-void ZVBuyViewController::showInterestRateInfo() {
-    showInfo("Interest Rate",
-             "The cost of the credit you will use to purchase the new vehicle. Zemvale pre-populates this field with "
-             "the gold-tier finance rate for your geographical region and selected loan term. This interest rate is "
-             "the prevailing rate being charged by banks and other direct automotive lenders to consumers who fall "
-             "into the second-highest credit tier. You can edit this rate if you know your credit tier to be higher "
-             "or lower.");
-}
-
-void ZVBuyViewController::showTermInfo() {
-    showInfo("Term",
-             "The length of your loan term, expressed in months that typically range from 24 (2 years) to 60 (5 "
-             "years). The lower the term, you will pay more principal of your loan and likely have a lower interest "
-             "rate, but generally higher overall payments. The higher the term, you will have more interest to pay "
-             "as well as a higher interest rate, though lower payments that span a longer time.");
-}
-
-void ZVBuyViewController::showTaxesInfo() {
-    showInfo("Taxes",
-             "The sales tax applied on the vehicle purchase price. Zemvale pre-populates this field based on your "
-             "geographic location and zip code. Note that the sales tax levied on your vehicle will be based on the "
-             "state and locality in which the vehicle is registered, not necessarily where it is purchased.");
 }
 
 void ZVBuyViewController::registerScene() {
@@ -105,33 +83,8 @@ void ZVBuyViewController::registerScene() {
         auto& form = static_cast<ZVBuyViewController&>(c);
         auto table = os::make<os::TableView>(os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
         form.setTableView(table);
-        struct Spec {
-            const char* caption;
-            const char* placeholder;
-            os::KeyboardType keyboard;
-            os::Weak<os::TextField> ZVBuyViewController::*outlet;
-            void (ZVBuyViewController::*info)();
-        };
-        const Spec specs[] = {
-            {"Vehicle Price", "$0", os::KeyboardType::NumberPad, &ZVBuyViewController::vehiclePrice_,
-             &ZVBuyViewController::showVehiclePriceInfo},
-            {"Down Payment", "$0", os::KeyboardType::NumberPad, &ZVBuyViewController::downPayment_,
-             &ZVBuyViewController::showDownPaymentInfo},
-            {"Trade-In Value", "$0", os::KeyboardType::NumberPad, &ZVBuyViewController::tradeInValue_,
-             &ZVBuyViewController::showTradeInValueInfo},
-            {"Interest Rate", "0%", os::KeyboardType::DecimalPad, &ZVBuyViewController::interestRate_,
-             &ZVBuyViewController::showInterestRateInfo},
-            {"Term (Months)", "Months", os::KeyboardType::NumberPad, &ZVBuyViewController::term_,
-             &ZVBuyViewController::showTermInfo},
-            {"Taxes", "0%", os::KeyboardType::DecimalPad, &ZVBuyViewController::taxes_,
-             &ZVBuyViewController::showTaxesInfo},
-        };
         os::StaticTableSection section;
-        for (const auto& spec : specs) {
-            auto row = form.addFieldRow(section, spec.caption, spec.placeholder, spec.keyboard);
-            form.*spec.outlet = row.field;
-            form.connectInfoButton(row.info, spec.info);
-        }
+        form.addFieldRows(section, fields());
         table->setStaticSections({section});
     };
     os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));

@@ -18,13 +18,6 @@ public:
     void syncUI();
     void calculateResult() override;
 
-    void showVehiclePriceInfo();
-    void showDownPaymentInfo();
-    void showTradeInValueInfo();
-    void showInterestRateInfo();
-    void showTermInfo();
-    void showTaxesInfo();
-
     // Outlets.
     os::Ref<os::TextField> vehiclePriceTextField() const { return vehiclePrice_.lock(); }
     os::Ref<os::TextField> downPaymentTextField() const { return downPayment_.lock(); }
@@ -39,6 +32,10 @@ public:
     std::string className() const override { return "ZVBuyViewController"; }
 
 private:
+    using Field = ZVCalculatorField<ZVBuyViewController, ZVLoan>;
+    // The form's fields, in the order of its rows.
+    static std::span<const Field> fields();
+
     os::Ref<ZVLoan> loan_;
     os::Weak<os::TextField> vehiclePrice_, downPayment_, tradeInValue_, interestRate_, term_, taxes_;
 };

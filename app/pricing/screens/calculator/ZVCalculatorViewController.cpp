@@ -9,7 +9,7 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/Button.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
 
@@ -312,10 +312,27 @@ ZVCalculatorViewController::Row ZVCalculatorViewController::addFieldRow(os::Stat
     row.field->setDelegate(std::shared_ptr<os::TextFieldDelegate>(self<ZVCalculatorViewController>(),
                                                                   static_cast<os::TextFieldDelegate*>(this)));
     section.cells.push_back(row.cell);
+    section.heights.push_back(kRowHeight);
     return row;
 }
 
-void ZVCalculatorViewController::connectInfoAction(const os::Ref<os::Button>& button, std::function<void()> action) {
-    button->addTarget(this, [action = std::move(action)](const os::Ref<os::Control>&, const os::Event*) { action(); },
-                      os::ControlEventTouchUpInside);
+void ZVCalculatorViewController::connectInfoAlert(const os::Ref<os::Button>& button, std::string title,
+                                                  std::string message) {
+    os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
+    button->addTarget(
+        this,
+        [weak, title = std::move(title), message = std::move(message)](const os::Ref<os::Control>&, const os::Event*) {
+            if (weak.lock()) showInfo(title, message);
+        },
+        os::ControlEventTouchUpInside);
+}
+
+const os::NumberFormatter& ZVCalculatorViewController::formatterOf(const os::TextField& field) const {
+    switch (::formatOf(field)) {
+    case Format::Currency: return *currencyFormatter_;
+    case Format::Percent: return *percentFormatter_;
+    case Format::Decimal: return *decimalFormatter_;
+    case Format::Number: break;
+    }
+    return *numberFormatter_;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,29 @@ class BarButtonItem;
 class Button;
 }  // namespace os
 
+// One text field of a calculator form, a row of its table: the row, the field's outlet on the
+// form, the record figure the field shows and edits, and the row's info alert.
+template <class Form, class Record> struct ZVCalculatorField {
+    const char* caption;      // the row's label and the field's accessibility label
+    const char* placeholder;  // also the field's format
+    os::KeyboardType keyboard;
+    os::Weak<os::TextField> Form::*outlet;
+    double (Record::*value)() const;
+    void (Record::*setValue)(double);
+    const char* infoTitle;
+    const char* infoMessage;
+};
+
 class ZVCalculatorViewController : public os::TableViewController, public os::TextFieldDelegate {
 public:
     static constexpr const char* kNoPayment = "$--/mo";
     static constexpr const char* kStoryboard = "iPhone_Flexible";
+    // The info alerts' texts both forms show.
+    static constexpr const char* kVehiclePriceInfo =
+        "The agreed-upon purchase price for the vehicle, before any customer cash rebates are applied.";
+    static constexpr const char* kTradeInValueInfo =
+        "The agreed-upon value of your currently owned vehicle applied as a credit towards the purchase or lease of "
+        "the new vehicle you are acquiring.";
 
     ZVCalculatorViewController();
 
@@ -101,19 +121,48 @@ protected:
     // form's `noPriceMessage`.
     void showPaymentForVehiclePrice(double vehiclePrice, double payment, double term, double total,
                                     const std::string& noPriceMessage);
-    // A field row added to `section`, with this form as its field's delegate.
+    // A field row added to `section` with its own height, with this form as its field's delegate.
     Row addFieldRow(os::StaticTableSection& section, const std::string& caption, const std::string& placeholder,
                     os::KeyboardType keyboard);
-    // A tap on `button` calls `info` on this form while it lives.
-    template <class Form> void connectInfoButton(const os::Ref<os::Button>& button, void (Form::*info)()) {
-        os::Weak<Form> weak = self<Form>();
-        connectInfoAction(button, [weak, info] {
-            if (auto s = weak.lock()) (s.get()->*info)();
-        });
+    // A tap on `button` shows the info alert while this form lives.
+    void connectInfoAlert(const os::Ref<os::Button>& button, std::string title, std::string message);
+
+    // The form's table, driving its rows, fields and record. Rows: added in order to `section`, the
+    // fields stored in the form's outlets.
+    template <class Form, class Record>
+    void addFieldRows(os::StaticTableSection& section, std::span<const ZVCalculatorField<Form, Record>> fields) {
+        for (const auto& f : fields) {
+            auto row = addFieldRow(section, f.caption, f.placeholder, f.keyboard);
+            static_cast<Form&>(*this).*f.outlet = row.field;
+            connectInfoAlert(row.info, f.infoTitle, f.infoMessage);
+        }
+    }
+    // The fields in the table's order.
+    template <class Form, class Record>
+    std::vector<os::Ref<os::TextField>> fieldsOf(std::span<const ZVCalculatorField<Form, Record>> fields) const {
+        std::vector<os::Ref<os::TextField>> out;
+        out.reserve(fields.size());
+        for (const auto& f : fields) out.push_back((static_cast<const Form&>(*this).*f.outlet).lock());
+        return out;
+    }
+    // Each field shows its record figure in its format (see showValueInTextField).
+    template <class Form, class Record>
+    void showRecordInFields(const Record& record, std::span<const ZVCalculatorField<Form, Record>> fields) const {
+        for (const auto& f : fields) {
+            auto field = (static_cast<const Form&>(*this).*f.outlet).lock();
+            if (field) showValueInTextField(field, (record.*f.value)(), formatterOf(*field));
+        }
+    }
+    // Each field's value (see valueOfTextField) into the record.
+    template <class Form, class Record>
+    void readFieldsIntoRecord(Record& record, std::span<const ZVCalculatorField<Form, Record>> fields) const {
+        for (const auto& f : fields)
+            (record.*f.setValue)(valueOfTextField((static_cast<const Form&>(*this).*f.outlet).lock()));
     }
 
 private:
-    void connectInfoAction(const os::Ref<os::Button>& button, std::function<void()> action);
+    // The formatter of the field's format.
+    const os::NumberFormatter& formatterOf(const os::TextField& field) const;
 
     std::shared_ptr<os::NumberFormatter> currencyFormatter_, percentFormatter_, decimalFormatter_, numberFormatter_;
     std::optional<std::string> priceStringForTab_;

@@ -20,13 +20,44 @@ void ZVLeaseViewController::setLease(os::Ref<ZVLease> lease) {
         setPriceStringForTab(paymentTextForTab(ZVCalculationService::sharedInstance()->getMonthlyPaymentForLease(lease_)));
 }
 
+std::span<const ZVLeaseViewController::Field> ZVLeaseViewController::fields() {
+    using F = ZVLeaseViewController;
+    using L = ZVLease;
+    static const Field table[] = {
+        {"Vehicle Price", "$0", os::KeyboardType::NumberPad, &F::vehiclePrice_, &L::vehiclePrice, &L::setVehiclePrice,
+         "Vehicle Price", kVehiclePriceInfo},
+        {"Down Payment", "$0", os::KeyboardType::NumberPad, &F::downPayment_, &L::downPayment, &L::setDownPayment,
+         "Down Payment",
+         "The amount of cash paid up front for the new vehicle you are leasing, which reduces the capitalized cost "
+         "(amount you finance) or is applied to other amounts due at lease signing. Typically, one benefit of "
+         "leasing is that your down payment can be much lower than if you finance."},
+        {"Trade-In Value", "$0", os::KeyboardType::NumberPad, &F::tradeInValue_, &L::tradeInValue, &L::setTradeInValue,
+         "Trade-In Value", kTradeInValueInfo},
+        {"Money Factor", "-", os::KeyboardType::DecimalPad, &F::moneyFactor_, &L::moneyFactor, &L::setMoneyFactor,
+         "Money Factor",
+         "The money factor, also called the lease factor or lease fee, is how the industry states the interest "
+         "rate of a lease: the lease's APR divided by 2,400. Zemvale pre-populates this field with the gold-tier "
+         "rate for your geographical region and lease term."},
+        {"Term (Months)", "Months", os::KeyboardType::NumberPad, &F::term_, &L::lengthOfTerm, &L::setLengthOfTerm,
+         "Term",
+         "The number of months that define the length of the lease, or when you will need to turn the vehicle "
+         "back in."},
+        {"Taxes", "0%", os::KeyboardType::DecimalPad, &F::taxes_, &L::salesTaxRate, &L::setSalesTaxRate, "Taxes",
+         "For vehicle leases, some states compute sales tax based on the vehicle sale price while other states "
+         "assess sales tax only on the monthly payment. The Zemvale lease calculator assumes that sales tax is "
+         "payable only on the monthly payment. It's always a good idea to consult your local dealer for the "
+         "method used in your state . Note that the sales tax levied on your vehicle will be based on the state "
+         "and locality in which the vehicle is registered, not necessarily where it is purchased."},
+    };
+    return table;
+}
+
 void ZVLeaseViewController::viewDidLoad() {
     ZVCalculatorViewController::viewDidLoad();
     wholePercentFormatter_ = std::make_shared<os::NumberFormatter>();
     wholePercentFormatter_->setNumberStyle(os::NumberFormatter::Style::Percent);
     wholePercentFormatter_->setMaximumFractionDigits(0);
-    setTextFields({vehiclePriceTextField(), downPaymentTextField(), tradeInValueTextField(), moneyFactorTextField(),
-                   termTextField(), taxesTextField()});
+    setTextFields(fieldsOf(fields()));
     setMoneyFactorForCurrentLocationWithTextField(moneyFactorTextField());
     setSalesTaxForCurrentLocationWithTextField(taxesTextField());
     syncUI();
@@ -39,17 +70,12 @@ void ZVLeaseViewController::viewWillAppear(bool animated) {
 
 void ZVLeaseViewController::syncUI() {
     const auto& l = lease();
-    showValueInTextField(vehiclePriceTextField(), l->vehiclePrice(), *currencyFormatter());
-    showValueInTextField(downPaymentTextField(), l->downPayment(), *currencyFormatter());
-    showValueInTextField(tradeInValueTextField(), l->tradeInValue(), *currencyFormatter());
+    showRecordInFields(*l, fields());
     if (l->residualValuePercentage() > 0) {
         if (auto label = residualValuePercentLabel())
             label->setText(percentFormatter()->stringFromNumber(l->residualValuePercentage()));
         if (auto slider = residualValueSlider()) slider->setValue(static_cast<float>(l->residualValuePercentage()));
     }
-    showValueInTextField(moneyFactorTextField(), l->moneyFactor(), *decimalFormatter());
-    showValueInTextField(termTextField(), l->lengthOfTerm(), *numberFormatter());
-    showValueInTextField(taxesTextField(), l->salesTaxRate(), *percentFormatter());
     calculateResult();
 }
 
@@ -62,14 +88,9 @@ void ZVLeaseViewController::residualValueChanged() {
 
 void ZVLeaseViewController::calculateResult() {
     const auto& l = lease();
-    l->setVehiclePrice(valueOfTextField(vehiclePriceTextField()));
-    l->setTradeInValue(valueOfTextField(tradeInValueTextField()));
-    l->setDownPayment(valueOfTextField(downPaymentTextField()));
+    readFieldsIntoRecord(*l, fields());
     auto percentLabel = residualValuePercentLabel();
     l->setResidualValuePercentage(percentLabel ? percentFormatter()->numberFromString(percentLabel->text()).value_or(0) : 0);
-    l->setLengthOfTerm(valueOfTextField(termTextField()));
-    l->setSalesTaxRate(valueOfTextField(taxesTextField()));
-    l->setMoneyFactor(valueOfTextField(moneyFactorTextField()));
     if (auto label = residualValueLabel())
         label->setText(currencyFormatter()->stringFromNumber(l->vehiclePrice() * l->residualValuePercentage()));
     if (!(l->lengthOfTerm() > 0)) return;
@@ -77,54 +98,6 @@ void ZVLeaseViewController::calculateResult() {
     const double payment = service->getMonthlyPaymentForLease(l);
     const double total = service->getTotalCostForLease(l);
     showPaymentForVehiclePrice(l->vehiclePrice(), payment, l->lengthOfTerm(), total, kNoPriceMessage);
-}
-
-void ZVLeaseViewController::showVehiclePriceInfo() {
-    showInfo("Vehicle Price",
-             "The agreed-upon purchase price for the vehicle, before any customer cash rebates are applied.");
-}
-
-void ZVLeaseViewController::showDownPaymentInfo() {
-    showInfo("Down Payment",
-             "The amount of cash paid up front for the new vehicle you are leasing, which reduces the capitalized cost "
-             "(amount you finance) or is applied to other amounts due at lease signing. Typically, one benefit of "
-             "leasing is that your down payment can be much lower than if you finance.");
-}
-
-void ZVLeaseViewController::showTradeInValueInfo() {
-    showInfo("Trade-In Value",
-             "The agreed-upon value of your currently owned vehicle applied as a credit towards the purchase or lease "
-             "of the new vehicle you are acquiring.");
-}
-
-void ZVLeaseViewController::showResidualValueInfo() {
-    showInfo("Residual Value",
-             "The projected value of a vehicle at the end of the lease, as defined for by each manufacturer. The "
-             "higher the residual value, the lower the monthly payment. Zemvale has pre-populated this field with an "
-             "estimated value for an average manufacturer lease. Please check with your dealership for the actual "
-             "residual value applicable to your lease term.");
-}
-
-void ZVLeaseViewController::showMoneyFactorInfo() {
-    showInfo("Money Factor",
-             "The money factor, also called the lease factor or lease fee, is how the industry states the interest "
-             "rate of a lease: the lease's APR divided by 2,400. Zemvale pre-populates this field with the gold-tier "
-             "rate for your geographical region and lease term.");
-}
-
-void ZVLeaseViewController::showTermInfo() {
-    showInfo("Term",
-             "The number of months that define the length of the lease, or when you will need to turn the vehicle "
-             "back in.");
-}
-
-void ZVLeaseViewController::showTaxesInfo() {
-    showInfo("Taxes",
-             "For vehicle leases, some states compute sales tax based on the vehicle sale price while other states "
-             "assess sales tax only on the monthly payment. The Zemvale lease calculator assumes that sales tax is "
-             "payable only on the monthly payment. It's always a good idea to consult your local dealer for the "
-             "method used in your state . Note that the sales tax levied on your vehicle will be based on the state "
-             "and locality in which the vehicle is registered, not necessarily where it is purchased.");
 }
 
 void ZVLeaseViewController::registerScene() {
@@ -137,19 +110,7 @@ void ZVLeaseViewController::registerScene() {
         auto table = os::make<os::TableView>(os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
         form.setTableView(table);
         os::StaticTableSection section;
-        auto add = [&](const char* caption, const char* placeholder, os::KeyboardType keyboard,
-                       os::Weak<os::TextField> ZVLeaseViewController::*outlet, void (ZVLeaseViewController::*info)()) {
-            auto row = form.addFieldRow(section, caption, placeholder, keyboard);
-            form.*outlet = row.field;
-            form.connectInfoButton(row.info, info);
-            section.heights.push_back(44);
-        };
-        add("Vehicle Price", "$0", os::KeyboardType::NumberPad, &ZVLeaseViewController::vehiclePrice_,
-            &ZVLeaseViewController::showVehiclePriceInfo);
-        add("Down Payment", "$0", os::KeyboardType::NumberPad, &ZVLeaseViewController::downPayment_,
-            &ZVLeaseViewController::showDownPaymentInfo);
-        add("Trade-In Value", "$0", os::KeyboardType::NumberPad, &ZVLeaseViewController::tradeInValue_,
-            &ZVLeaseViewController::showTradeInValueInfo);
+        form.addFieldRows(section, fields().first(kFieldsAboveResidual));
 
         // Residual value: caption, percent and amount, slider below.
         auto residual = fieldRow("Residual Value", "", os::KeyboardType::Default);
@@ -180,16 +141,15 @@ void ZVLeaseViewController::registerScene() {
         form.residualPercent_ = percent;
         form.residualValue_ = amount;
         form.residualSlider_ = slider;
-        form.connectInfoButton(residual.info, &ZVLeaseViewController::showResidualValueInfo);
+        form.connectInfoAlert(residual.info, "Residual Value",
+                              "The projected value of a vehicle at the end of the lease, as defined for by each "
+                              "manufacturer. The higher the residual value, the lower the monthly payment. Zemvale has "
+                              "pre-populated this field with an estimated value for an average manufacturer lease. "
+                              "Please check with your dealership for the actual residual value applicable to your "
+                              "lease term.");
         section.cells.push_back(residual.cell);
         section.heights.push_back(84);
-
-        add("Money Factor", "-", os::KeyboardType::DecimalPad, &ZVLeaseViewController::moneyFactor_,
-            &ZVLeaseViewController::showMoneyFactorInfo);
-        add("Term (Months)", "Months", os::KeyboardType::NumberPad, &ZVLeaseViewController::term_,
-            &ZVLeaseViewController::showTermInfo);
-        add("Taxes", "0%", os::KeyboardType::DecimalPad, &ZVLeaseViewController::taxes_,
-            &ZVLeaseViewController::showTaxesInfo);
+        form.addFieldRows(section, fields().subspan(kFieldsAboveResidual));
         table->setStaticSections({section});
     };
     os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));

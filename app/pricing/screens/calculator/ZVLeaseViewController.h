@@ -24,14 +24,6 @@ public:
     void calculateResult() override;
     void residualValueChanged();
 
-    void showVehiclePriceInfo();
-    void showDownPaymentInfo();
-    void showTradeInValueInfo();
-    void showResidualValueInfo();
-    void showMoneyFactorInfo();
-    void showTermInfo();
-    void showTaxesInfo();
-
     os::Ref<os::TextField> vehiclePriceTextField() const { return vehiclePrice_.lock(); }
     os::Ref<os::TextField> downPaymentTextField() const { return downPayment_.lock(); }
     os::Ref<os::TextField> tradeInValueTextField() const { return tradeInValue_.lock(); }
@@ -47,6 +39,12 @@ public:
     std::string className() const override { return "ZVLeaseViewController"; }
 
 private:
+    using Field = ZVCalculatorField<ZVLeaseViewController, ZVLease>;
+    // The form's text fields, in the order of their rows; the residual value's row follows the
+    // first kFieldsAboveResidual.
+    static std::span<const Field> fields();
+    static constexpr std::size_t kFieldsAboveResidual = 3;
+
     os::Ref<ZVLease> lease_;
     os::Weak<os::TextField> vehiclePrice_, downPayment_, tradeInValue_, moneyFactor_, term_, taxes_;
     os::Weak<os::Label> residualPercent_, residualValue_;

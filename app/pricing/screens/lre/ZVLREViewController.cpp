@@ -9,6 +9,7 @@
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZCImageRepository.h"
+#include "app/selection/ZCImageViewLoading.h"
 #include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicle.h"
@@ -101,7 +102,7 @@ void ZVLREViewController::viewDidLoad() {
         label->setText(trim ? trim->name().value_or("") : "");
     }
     auto photo = vehicle_ ? vehicle_->photo() : nullptr;
-    ZCImageRepository::sharedInstance()->showImageInView(photo ? photo->mediumPath() : std::nullopt, vehicleImage(),
+    ZCImageViewLoading::showImageInView(*ZCImageRepository::sharedInstance(), photo ? photo->mediumPath() : std::nullopt, vehicleImage(),
                                                          self<ZVLREViewController>());
     if (style) {
         if (auto cover = loadingView()) {

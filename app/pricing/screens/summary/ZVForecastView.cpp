@@ -2,7 +2,7 @@
 
 #include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 

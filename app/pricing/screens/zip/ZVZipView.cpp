@@ -1,4 +1,4 @@
-#include "app/vehicles/zip/ZVZipView.h"
+#include "app/pricing/screens/zip/ZVZipView.h"
 
 #include <mutex>
 

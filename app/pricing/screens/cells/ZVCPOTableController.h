@@ -4,8 +4,8 @@
 
 #include <unordered_map>
 
-#include "app/pricing/cells/ZVCPOBenefitCell.h"
-#include "app/pricing/cells/ZVPricingSectionHeaderCell.h"
+#include "app/pricing/screens/cells/ZVCPOBenefitCell.h"
+#include "app/pricing/screens/cells/ZVPricingSectionHeaderCell.h"
 #include "os/ui/TableViewDataSource.h"
 
 class ZVStyle;

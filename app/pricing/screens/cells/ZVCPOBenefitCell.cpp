@@ -1,9 +1,9 @@
-#include "app/pricing/cells/ZVCPOBenefitCell.h"
+#include "app/pricing/screens/cells/ZVCPOBenefitCell.h"
 
 #include <cmath>
 #include <mutex>
 
-#include "app/pricing/cells/ZVCPOTableController.h"
+#include "app/pricing/screens/cells/ZVCPOTableController.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Nib.h"
 

@@ -1,4 +1,4 @@
-#include "app/pricing/cells/ZVCPOTableController.h"
+#include "app/pricing/screens/cells/ZVCPOTableController.h"
 
 #include "app/core/IndexPathKey.h"
 #include "app/core/ZCNibUtil.h"

@@ -1,4 +1,4 @@
-#include "os/ui/ImageRegistry.h"
+#include "os/device/ImageRegistry.h"
 
 #include <map>
 #include <mutex>
@@ -28,7 +28,7 @@ State& state() {
     static State* s = new State;
     if (!s->registered) {
         s->registered = true;
-        registerSingletonReset("os.ui.ImageRegistry", [] { ImageRegistry::reset(); });
+        registerSingletonReset("os.device.ImageRegistry", [] { ImageRegistry::reset(); });
     }
     return *s;
 }

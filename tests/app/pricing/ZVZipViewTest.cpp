@@ -2,7 +2,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/ZVZipController.h"
-#include "app/vehicles/zip/ZVZipViewController.h"
+#include "app/pricing/screens/zip/ZVZipViewController.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/gfx/Image.h"
 #include "os/storage/UserDefaults.h"

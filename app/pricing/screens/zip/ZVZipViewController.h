@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "app/vehicles/zip/ZVZipView.h"
-#include "app/vehicles/zip/ZVZipViewDelegate.h"
+#include "app/pricing/screens/zip/ZVZipView.h"
+#include "app/pricing/screens/zip/ZVZipViewDelegate.h"
 #include "os/ui/TextFieldDelegate.h"
 
 class ZVZipViewController : public os::Object, public os::TextFieldDelegate {

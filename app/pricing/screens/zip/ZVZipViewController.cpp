@@ -1,5 +1,6 @@
-#include "app/vehicles/zip/ZVZipViewController.h"
+#include "app/pricing/screens/zip/ZVZipViewController.h"
 
+#include "app/core/ZCZipEntryFilter.h"
 #include "app/vehicles/ZVZipController.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
@@ -17,11 +18,7 @@ void ZVZipViewController::viewDidLoad() {
 }
 
 bool ZVZipViewController::acceptsEdit(os::TextRange range, const std::string& replacement) {
-    if (range.location >= 5) return false;
-    if (replacement.empty() || replacement == "0") return true;
-    for (char c : replacement)
-        if (c < '0' || c > '9') return false;
-    return os::leadingInteger64(replacement) > 0;
+    return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::PositiveDigitsOrZero, range, replacement);
 }
 
 void ZVZipViewController::didUpdateZipCode() {

@@ -1,8 +1,8 @@
-#include "app/pricing/cells/ZVPricingSectionHeaderCell.h"
+#include "app/pricing/screens/cells/ZVPricingSectionHeaderCell.h"
 
 #include <mutex>
 
-#include "app/pricing/cells/ZVCPOTableController.h"
+#include "app/pricing/screens/cells/ZVCPOTableController.h"
 #include "app/widgets/ZVVehicleSectionHeader.h"
 #include "os/ui/Nib.h"
 

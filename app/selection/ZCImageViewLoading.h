@@ -1,0 +1,17 @@
+#pragma once
+// Shows a picture of the image repository in an image view: the placeholder at the view's size,
+// then the photo at `path` (when there is one) once it is downloaded, while `key` and the view
+// are alive. A failed download leaves the placeholder.
+#include <optional>
+#include <string>
+
+#include "app/vehicles/ZCImageRepository.h"
+
+namespace os {
+class ImageView;
+}
+
+namespace ZCImageViewLoading {
+void showImageInView(ZCImageRepository& repository, const std::optional<std::string>& path,
+                     const os::Ref<os::ImageView>& view, const ZCImageRepository::Key& key);
+}
