@@ -1,6 +1,7 @@
 // The shell's own providers: the application delegate takes the tablet root's banner; the
 // tool-tip repository, the feedback prompt, the tracking service's kit back-ends and the A/B
-// assignment tracker are the shell's.
+// assignment tracker are the shell's; the palette and the skin come from the shared views, which
+// the shell links (they cannot reach the installer themselves).
 #include "app/shell/ZCFeedbackManager.h"
 #include "app/shell/ZCRemoteConfiguration.h"
 #include "app/shell/ZCTrackingKitBackends.h"
@@ -8,8 +9,11 @@
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVToolTipRepository.h"
 #include "app/shell/services/ZVShellAds.h"
+#include "app/shell/services/ZVShellAppearance.h"
 #include "app/shell/services/ZVShellFeedback.h"
 #include "app/shell/services/ZVShellToolTips.h"
+#include "app/widgets/ColorExtra.h"
+#include "app/widgets/ZVAppearanceSkin.h"
 
 namespace {
 
@@ -39,6 +43,12 @@ public:
     }
 };
 
+class WidgetsAppearance : public ZVShellAppearance {
+public:
+    void setUpColourPalette() override { initializeNamedColors(); }
+    void applySkin(int skin) override { ZVAppearanceSkin::sharedInstance()->applySkin(skin); }
+};
+
 }  // namespace
 
 void zvInstallShell(ZVInstaller& installer) {
@@ -47,4 +57,5 @@ void zvInstallShell(ZVInstaller& installer) {
     installer.provide<ZVShellFeedback>(os::make<ManagerFeedback>());
     installer.provide<ZCTrackingKitBackendProvider>(std::make_shared<ZCTrackingKitBackends>());
     installer.provide<ZCAssignmentTracker>(std::make_shared<ZCMarketingAssignmentTracker>());
+    installer.provide<ZVShellAppearance>(os::make<WidgetsAppearance>());
 }

@@ -9,6 +9,7 @@
 #include "app/core/ZCUtil.h"
 #include "app/tracking/ZVLogMasking.h"
 #include "kits/logging/Logging.h"
+#include "os/base/Singleton.h"
 #include "os/device/Device.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/UserDefaults.h"
@@ -21,9 +22,15 @@ std::mutex& locationMutex() {
     static std::mutex m;
     return m;
 }
+// Removed with the singletons, like the other back-ends' providers.
 ZCZvwTrackingService::LocationProvider& locationProvider() {
-    static ZCZvwTrackingService::LocationProvider p;
-    return p;
+    static ZCZvwTrackingService::LocationProvider* p = [] {
+        auto* provider = new ZCZvwTrackingService::LocationProvider;
+        os::registerSingletonReset("ZCZvwTrackingService.locationProvider",
+                                   [] { ZCZvwTrackingService::setLocationProvider(nullptr); });
+        return provider;
+    }();
+    return *p;
 }
 
 // Bytes that go out as they are after the value's own replacements ("%" is handled on its own).

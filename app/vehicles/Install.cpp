@@ -1,11 +1,15 @@
 // What the vehicle data gives the shell: the location and ZIP service with the "zipController"
-// component, the anonymous account session and the recently viewed vehicles' names.
+// component, the anonymous account session, the recently viewed vehicles' names, and the user
+// location and recent vehicles the tracking back-ends read.
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellRecentVehicles.h"
 #include "app/shell/services/ZVShellUserSession.h"
+#include "app/tracking/ZCTrackingContext.h"
+#include "app/tracking/ZCZvwTrackingService.h"
 #include "app/vehicles/ZCRemoteUserSession.h"
 #include "app/vehicles/ZVBackgroundTasks.h"
 #include "app/vehicles/ZVLeadLookup.h"
+#include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVShellLocationProvider.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "app/vehicles/ZVVehiclesAssembly.h"
@@ -14,21 +18,31 @@
 
 namespace {
 
+void onMain(std::function<void()> block) {
+    if (os::DispatchQueue::isMainThread()) block();
+    else os::DispatchQueue::main()->async(std::move(block));
+}
+
 class RemoteUserSession : public ZVShellUserSession {
 public:
     bool isUserSessionLoaded() override { return ZCRemoteUserSession::isUserSessionLoaded(); }
     void createSessionUser(std::function<void()> completion) override {
         // A failure arrives on a download thread; the shell continues on the main queue either way.
-        ZCRemoteUserSession::createSessionUser([completion = std::move(completion)](bool, std::optional<os::Value>) {
-            if (!completion) return;
-            if (os::DispatchQueue::isMainThread()) completion();
-            else os::DispatchQueue::main()->async(completion);
+        createSessionUserReportingSuccess([completion = std::move(completion)](bool) {
+            if (completion) completion();
         });
     }
     std::optional<Profile> sessionProfile() override {
         auto profile = ZCRemoteUserSession::profile();
         if (!profile) return std::nullopt;
         return Profile{profile->dateCreated, profile->dateModified};
+    }
+    void forgetSessionProfile() override { ZCRemoteUserSession::sharedInstance()->setSessionProfile(nullptr); }
+    void createSessionUserReportingSuccess(std::function<void(bool)> completion) override {
+        ZCRemoteUserSession::createSessionUser([completion = std::move(completion)](bool success, std::optional<os::Value>) {
+            if (!completion) return;
+            onMain([completion, success] { completion(success); });
+        });
     }
 };
 
@@ -62,6 +76,45 @@ public:
     bool hasLeadForVin(const std::string&) override { return false; }
 };
 
+// The location service's current location as the pixel reports it.
+std::optional<ZCZvwTrackingService::Location> pixelLocation() {
+    auto location = ZVLocationService::sharedInstance()->currentLocation();
+    if (!location) return std::nullopt;
+    ZCZvwTrackingService::Location out;
+    out.latitude = location->latitude();
+    out.longitude = location->longitude();
+    out.zipCode = location->zipCode();
+    if (auto dealer = location->nearestDealer(); dealer && dealer->dealerId()) out.nearDealerId = dealer->dealerId()->text();
+    return out;
+}
+
+// The same location with its nearest dealer as the kits' back-ends read it.
+std::optional<ZCTrackingUserLocation> trackingLocation() {
+    auto location = ZVLocationService::sharedInstance()->currentLocation();
+    if (!location) return std::nullopt;
+    ZCTrackingUserLocation out;
+    out.latitude = location->latitude();
+    out.longitude = location->longitude();
+    out.zipCode = location->zipCode();
+    if (auto dealer = location->nearestDealer()) {
+        ZCTrackingDealer nearest;
+        if (dealer->dealerId()) nearest.dealerId = dealer->dealerId()->text();
+        nearest.name = dealer->name();
+        nearest.talkRowPhoneNumber = dealer->talkRowPhoneNumber();
+        nearest.distance = dealer->distance();
+        if (auto text = dealer->formattedDistance(); !text.empty()) nearest.formattedDistance = text;
+        out.nearestDealer = nearest;
+    }
+    return out;
+}
+
+std::vector<std::string> recentVehicleNames() {
+    std::vector<std::string> names;
+    for (const auto& vehicle : ZVVehicleRepository::sharedInstance()->recentVehicles())
+        if (vehicle) names.push_back(vehicle->fullName());
+    return names;
+}
+
 }  // namespace
 
 void zvInstallVehicles(ZVInstaller& installer) {
@@ -71,4 +124,7 @@ void zvInstallVehicles(ZVInstaller& installer) {
     installer.provide<ZVShellRecentVehicles>(os::make<RepositoryRecentVehicles>());
     installer.provide<ZVLeadLookup>(std::make_shared<NoLeads>());
     installer.provide<ZVBackgroundTasks>(std::make_shared<ApplicationBackgroundTasks>());
+    ZCZvwTrackingService::setLocationProvider(pixelLocation);
+    ZCTrackingContext::setLocationProvider(trackingLocation);
+    ZCTrackingContext::setRecentVehiclesProvider(recentVehicleNames);
 }

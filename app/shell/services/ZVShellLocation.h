@@ -1,7 +1,7 @@
 #pragma once
 // Location and ZIP, as start-up, the roots and the settings and admin screens ask for them (the
 // vehicle data's location service, location settings, user location and ZIP controller provide
-// it). Members with a body answer a safe default when the provider does not override them.
+// it). Every member is the provider's to answer.
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,12 +39,12 @@ public:
         bool debugMode = false;
     };
     // The location settings; nullopt (the defaults above) when not known.
-    virtual std::optional<LocationSettings> locationSettings() { return std::nullopt; }
+    virtual std::optional<LocationSettings> locationSettings() = 0;
     // Each setter stores the settings ("LocationSettings").
-    virtual void setUseCurrentLocation(bool on) { (void)on; }
-    virtual void setSearchRadiusWithScale(long radius, double scale) { (void)radius; (void)scale; }
+    virtual void setUseCurrentLocation(bool on) = 0;
+    virtual void setSearchRadiusWithScale(long radius, double scale) = 0;
     // For the run only.
-    virtual void setDebugMode(bool on) { (void)on; }
+    virtual void setDebugMode(bool on) = 0;
 
     struct UserLocation {
         std::optional<std::string> zipCode;
@@ -59,19 +59,16 @@ public:
         std::optional<std::string> nearestDealerName;
         bool testMode = false;
     };
-    virtual UserLocation userLocation() { return {}; }
+    virtual UserLocation userLocation() = 0;
     // The ZIP controller's validateAndSetZip:withCallback:. On success the ZIP (and region) are
     // stored and "ZVLocationNotificationTypeZipUdated" / "...RegionUdated" posted before the
-    // callback, which may run on any thread. Without a provider every ZIP is refused.
-    virtual void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) {
-        (void)zip;
-        if (callback) callback(os::Error("zipCodeValidation", 999));
-    }
+    // callback, which may run on any thread; a refused ZIP calls back with the error.
+    virtual void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) = 0;
     // The ZIP controller's latLonDidUpdate: with no location: resolves ZIP and region from the
     // device position.
-    virtual void latLonDidUpdate() {}
+    virtual void latLonDidUpdate() = 0;
     // Ends the dealer-lot location simulation.
-    virtual void exitTestMode() {}
+    virtual void exitTestMode() = 0;
 
     struct MonitoredRegion {
         std::string identifier;
@@ -80,5 +77,5 @@ public:
         double radius = 0;  // metres
     };
     // The regions the location service's manager monitors.
-    virtual std::vector<MonitoredRegion> monitoredRegions() { return {}; }
+    virtual std::vector<MonitoredRegion> monitoredRegions() = 0;
 };

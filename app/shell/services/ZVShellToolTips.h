@@ -7,7 +7,7 @@ public:
     virtual ~ZVShellToolTips() = default;
     virtual bool shouldShowWhatIsNewSlides() = 0;
     virtual void updateLastVersionIntroduced() = 0;
-    virtual bool shouldShowWhatIsNewAlert() { return false; }
-    virtual bool toolTipsShown() { return false; }
-    virtual void setToolTipsShown() {}
+    virtual bool shouldShowWhatIsNewAlert() = 0;
+    virtual bool toolTipsShown() = 0;
+    virtual void setToolTipsShown() = 0;
 };

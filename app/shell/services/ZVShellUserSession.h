@@ -1,6 +1,5 @@
 #pragma once
 // The anonymous remote user session, as the first screen set-up and the admin screen ask for it.
-// Members with a body answer a safe default when the provider does not override them.
 #include <functional>
 #include <optional>
 
@@ -21,12 +20,9 @@ public:
     // The session user's profile dates; nullopt without a session user.
     virtual std::optional<Profile> sessionProfile() = 0;
 
-    // setSessionProfile: with none: the session forgets its profile.
-    virtual void forgetSessionProfile() {}
-    // createSessionUser: reporting whether a session user exists afterwards.
-    virtual void createSessionUserReportingSuccess(std::function<void(bool success)> completion) {
-        createSessionUser([this, completion] {
-            if (completion) completion(isUserSessionLoaded());
-        });
-    }
+    // setSessionProfile: with none: the session forgets its profile and its stored form.
+    virtual void forgetSessionProfile() = 0;
+    // createSessionUser: reporting whether a new session user was made; the completion runs on
+    // the main queue.
+    virtual void createSessionUserReportingSuccess(std::function<void(bool success)> completion) = 0;
 };

@@ -19,6 +19,11 @@ struct KitLogRecorder : os::kit::Logger {
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
+    void clear() {
+        os::kit::Logging::flush();
+        std::lock_guard lock(mutex);
+        lines.clear();
+    }
     std::mutex mutex;
     std::vector<std::string> lines;
 };

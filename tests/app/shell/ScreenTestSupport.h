@@ -1,12 +1,14 @@
 #pragma once
 // A scripted location provider and a window fixture for the shell's screens: the phone assembly's
-// factory, a recording tracking pixel, and helpers to read events and the tid.
+// factory, a recording tracking pixel, helpers to read events and the tid, and the vehicle data's
+// own providers over the fixture back end with a relaunch that keeps what is stored.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <thread>
 
+#include "app/core/ZCNetworkConfiguration.h"
 #include "app/shell/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAssembly_iPad.h"
@@ -15,10 +17,13 @@
 #include "app/shell/services/ZVShellGeofences.h"
 #include "app/shell/services/ZVShellLocation.h"
 #include "app/shell/services/ZVShellUserSession.h"
+#include "backend/testing/FixtureServer.h"
 #include "kits/animation/Animator.h"
 #include "os/base/NotificationCenter.h"
+#include "os/base/Singleton.h"
 #include "os/device/Device.h"
 #include "os/runtime/DispatchQueue.h"
+#include "os/storage/UserDefaults.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/AlertView.h"
@@ -27,7 +32,9 @@
 #include "os/ui/Window.h"
 #include "tests/app/shell/TrackingTestSupport.h"
 
-// Location, settings and ZIP controller as subsystem 3 would provide them. validateAndSetZip
+void zvInstallVehicles(ZVInstaller& installer);
+
+// Location, settings and ZIP controller as the vehicle data would provide them. validateAndSetZip
 // accepts the ZIP codes in `regions` (storing ZIP and region and posting both notifications
 // before calling back from another thread), refuses the others.
 struct LocationStub : ZVShellLocation {
@@ -101,6 +108,11 @@ struct SessionStub : ZVShellUserSession {
         ++forgotten;
         loaded = false;
     }
+    void createSessionUserReportingSuccess(std::function<void(bool)> completion) override {
+        createSessionUser([this, completion] {
+            if (completion) completion(loaded);
+        });
+    }
 };
 
 struct GeofencesStub : ZVShellGeofences {
@@ -121,6 +133,29 @@ protected:
         os::testing::waitForIdle();
         os::AlertView::resetAll();
         ZCComponentFactory::resetDefaultFactory();
+    }
+    // The vehicle data's providers in place of the stubs, as start-up installs and starts them,
+    // with every environment at the fixture back end.
+    void useRealProviders(os::testing::FixtureServer& server,
+                          const std::vector<std::string>& environments = {"Local"}) {
+        os::Dictionary urls;
+        for (const auto& name : environments) urls.set(name, os::Value(server.baseUrl()));
+        ZCNetworkConfiguration::setSharedConfiguration(os::make<ZCNetworkConfiguration>(urls, environments.front()));
+        zvInstallVehicles(ZVInstaller::shared());
+        ZVInstaller::shared().service<ZVShellLocation>()->lazyInitialize();
+    }
+    // What the next launch finds: the screens gone, every shared object made again from what is
+    // stored, the installer empty and the recording pixel back in place.
+    void relaunch() {
+        if (window) window->setRootViewController(nullptr);
+        window = nullptr;
+        nav = nullptr;
+        os::AlertView::resetAll();
+        ASSERT_TRUE(os::testing::waitForIdle());
+        os::UserDefaults::standardUserDefaults()->synchronize();
+        os::resetAllSingletons();
+        ZCComponentFactory::resetDefaultFactory();
+        ZCTrackingService::sharedInstance()->setZvwTrackingService(pixel);
     }
     // The device, a default factory of its assembly and a window of the device's size.
     void makeWindow(bool tablet = false) {

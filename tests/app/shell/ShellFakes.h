@@ -35,6 +35,19 @@ struct FakeLocation : ZVShellLocation {
     }
     std::vector<os::Ref<os::Object>> nearestDealers() override { return dealers ? dealers() : std::vector<os::Ref<os::Object>>{}; }
     bool shouldSetNearestDealer() override { return shouldSet && shouldSet(); }
+
+    // The settings and admin members answer "nothing known".
+    std::optional<LocationSettings> locationSettings() override { return std::nullopt; }
+    void setUseCurrentLocation(bool) override {}
+    void setSearchRadiusWithScale(long, double) override {}
+    void setDebugMode(bool) override {}
+    UserLocation userLocation() override { return {}; }
+    void validateAndSetZip(const std::string&, std::function<void(std::optional<os::Error>)> callback) override {
+        if (callback) callback(os::Error("zipCodeValidation", 999));
+    }
+    void latLonDidUpdate() override {}
+    void exitTestMode() override {}
+    std::vector<MonitoredRegion> monitoredRegions() override { return {}; }
 };
 
 struct FakeUserSession : ZVShellUserSession {
@@ -48,6 +61,12 @@ struct FakeUserSession : ZVShellUserSession {
         else if (completion) completion();
     }
     std::optional<Profile> sessionProfile() override { return profile ? profile() : std::nullopt; }
+    void forgetSessionProfile() override {}
+    void createSessionUserReportingSuccess(std::function<void(bool)> completion) override {
+        createSessionUser([this, completion] {
+            if (completion) completion(isUserSessionLoaded());
+        });
+    }
 };
 
 struct FakeRecentVehicles : ZVShellRecentVehicles {
@@ -72,6 +91,9 @@ struct FakeToolTips : ZVShellToolTips {
     void updateLastVersionIntroduced() override {
         if (update) update();
     }
+    bool shouldShowWhatIsNewAlert() override { return false; }
+    bool toolTipsShown() override { return false; }
+    void setToolTipsShown() override {}
 };
 
 struct FakeNearestDealerLink : ZVShellNearestDealerLink {

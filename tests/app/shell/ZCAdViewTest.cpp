@@ -167,3 +167,19 @@ TEST_F(ZCAdViewTest, AFailedLoadHidesTheBannerAndTheNextPageViewTriesAgain) {
     EXPECT_TRUE(ad->internalAdView()->hasAd());
     EXPECT_EQ(loads(), 2u);
 }
+
+// The targeting through the vehicle data's own location: a ZIP the back end knows brings its
+// state and market area.
+TEST_F(ZCAdViewTest, TheTargetingCarriesTheZipAndMarketAreaOfTheUserLocation) {
+    os::testing::FixtureServer server;
+    useRealProviders(server);
+    std::optional<os::Error> refused = os::Error("pending", 1);
+    ZVInstaller::shared().service<ZVShellLocation>()->validateAndSetZip("62701", [&](auto error) { refused = error; });
+    settle();
+    ASSERT_FALSE(refused);
+    pageView({{"zvwpg", "home"}});
+    auto extras = ad->lastRequest()->extras();
+    EXPECT_EQ(extras.get("zip"), os::Value("62701"));
+    EXPECT_EQ(extras.get("st"), os::Value("IL"));
+    EXPECT_EQ(extras.get("dma"), os::Value("648"));
+}

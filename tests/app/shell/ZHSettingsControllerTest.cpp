@@ -233,3 +233,74 @@ TEST_F(ZHSettingsControllerTest, APinchOnTheTitleOpensTheAdminSectionAndCloseCom
     settle();
     EXPECT_EQ(os::cast<ZVAdminNavigationViewController>(home->childViewControllers().front())->topViewController(), admin);
 }
+
+namespace {
+
+// The section over the vehicle data's own location, settings and ZIP controller and the fixture
+// back end, as the application runs it.
+class ZHSettingsRealProvidersTest : public ShellScreenTest {
+protected:
+    void SetUp() override {
+        ShellScreenTest::SetUp();
+        open();
+    }
+    void TearDown() override {
+        ShellScreenTest::TearDown();
+        os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
+    }
+    void open() {
+        useRealProviders(server);
+        makeWindow(true);
+        auto home = os::cast<ZHHomeController>(
+            ZCComponentFactory::defaultFactory()->componentForKey<os::ViewController>("homeViewController"));
+        ASSERT_TRUE(home);
+        window->setRootViewController(home);
+        window->makeKeyAndVisible();
+        settle();
+        home->setNavIndexForce(ZHSettingsController::kSettingsIndex, true);
+        settle();
+        auto settings = os::cast<ZHSettingsController>(home->childViewControllers().front());
+        ASSERT_TRUE(settings);
+        table = settings->tableViewController();
+        ASSERT_TRUE(table);
+    }
+    void enterZip(const std::string& text) {
+        table->zipTextField()->setText(text);
+        table->keyboardDonePressed();
+        settle();
+    }
+    os::testing::FixtureServer server;
+    os::Ref<ZHSettingsTableViewController> table;
+};
+
+}  // namespace
+
+TEST_F(ZHSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainAfterARelaunch) {
+    EXPECT_EQ(table->zipTextField()->text(), "");
+    EXPECT_EQ(table->distanceLabel()->text(), "50");
+    EXPECT_TRUE(table->nearMeSwitch()->isOn());
+
+    enterZip("62701");
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(table->zipTextField()->text(), "62701");
+    EXPECT_EQ(table->cityStateLabel()->text(), "Springfield, IL");
+    EXPECT_FALSE(table->nearMeSwitch()->isOn());
+    enterZip("00000");
+    auto shown = alerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "ZIP Code Required");
+    ASSERT_TRUE(ui.pressAlertButton("Cancel"));
+    EXPECT_EQ(table->zipTextField()->text(), "62701");
+
+    table->distanceSlider()->setValue(63);
+    table->distanceSliderChanged();
+    EXPECT_EQ(table->distanceLabel()->text(), "75");
+
+    relaunch();
+    open();
+    EXPECT_EQ(table->zipTextField()->text(), "62701");
+    EXPECT_EQ(table->cityStateLabel()->text(), "Springfield, IL");
+    EXPECT_EQ(table->distanceLabel()->text(), "75");
+    EXPECT_EQ(table->distanceSlider()->value(), 75);
+    EXPECT_FALSE(table->nearMeSwitch()->isOn());
+}

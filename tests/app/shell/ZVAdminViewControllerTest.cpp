@@ -14,7 +14,11 @@
 #include "app/shell/ZVGeofencesDebugViewController.h"
 #include "app/shell/ZVLogFileManager.h"
 #include "app/shell/ZVRemoteConfigurationTableViewController.h"
+#include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/ZVLocationService.h"
 #include "kits/crashreport/CrashReporter.h"
+#include "os/device/LocationDriver.h"
+#include "os/device/Region.h"
 #include "os/net/URLCache.h"
 #include "os/net/URLResponse.h"
 #include "os/runtime/Clock.h"
@@ -306,4 +310,91 @@ TEST_F(ZVAdminViewControllerTest, CampaignsMoveTheCheckMarkAndAssignTheRecipe) {
     ZCABTestingService::sharedInstance()->abTests()["price_unlock"]->setAssignedRecipe("elsewhere");
     table->reloadData();
     for (long r = 0; r < 3; ++r) EXPECT_EQ(ui.cellAt(table, {priceSection, r})->accessoryType(), os::TableViewCellAccessoryType::None);
+}
+
+namespace {
+
+// The screen over the vehicle data's own account session and the fixture back end, with both
+// environments served by it.
+class ZVAdminRealProvidersTest : public ShellScreenTest {
+protected:
+    void SetUp() override {
+        ShellScreenTest::SetUp();
+        useRealProviders(server, {"Local", "Staging"});
+        os::kit::Logging::addLogger(log);
+        makeWindow();
+        admin = showInNavigation<ZVAdminViewController>("adminViewController");
+        ASSERT_TRUE(admin);
+    }
+    void TearDown() override {
+        os::kit::Logging::removeLogger(log);
+        ShellScreenTest::TearDown();
+    }
+    void switchTo(long row) {
+        log->clear();
+        ui.selectRow(admin->tableView(), {0, row});
+        settle();
+        ASSERT_TRUE(os::testing::waitForIdle());
+        settle();
+    }
+    os::testing::FixtureServer server;
+    os::Ref<KitLogRecorder> log = os::make<KitLogRecorder>();
+    os::Ref<ZVAdminViewController> admin;
+};
+
+}  // namespace
+
+TEST_F(ZVAdminRealProvidersTest, TheSwitchReportsOnlyAUserReallyMadeAndAFailureLeavesNoProfile) {
+    // A session user of the first environment.
+    std::optional<bool> first;
+    ZVInstaller::shared().service<ZVShellUserSession>()->createSessionUserReportingSuccess([&](bool ok) { first = ok; });
+    settle();
+    ASSERT_EQ(first, std::optional<bool>(true));
+    ASSERT_TRUE(ZCRemoteUserSession::isUserSessionLoaded());
+
+    server.backend().script("POST", "/api/users/v2", {.status = 500});
+    switchTo(1);
+    EXPECT_EQ(ZCNetworkConfiguration::sharedConfiguration()->selectedEnvironment(), "Staging");
+    EXPECT_TRUE(log->contains("Attempting to create new user for environment, success? NO"));
+    EXPECT_FALSE(log->contains("success? YES"));
+    EXPECT_FALSE(ZCRemoteUserSession::isUserSessionLoaded());
+    EXPECT_FALSE(ZCRemoteUserSession::profile());
+
+    // Back with the back end answering: a new user, reported as made.
+    server.backend().clearScripts();
+    switchTo(0);
+    EXPECT_TRUE(log->contains("Attempting to create new user for environment, success? YES"));
+    EXPECT_TRUE(ZCRemoteUserSession::isUserSessionLoaded());
+    EXPECT_EQ(server.requestsTo("/api/users/v2").size(), 3u);
+
+    // A failure again: neither the profile nor its stored form outlives it into the next launch.
+    server.backend().script("POST", "/api/users/v2", {.status = 500});
+    switchTo(1);
+    EXPECT_TRUE(log->contains("success? NO"));
+    relaunch();
+    EXPECT_FALSE(ZCRemoteUserSession::isUserSessionLoaded());
+}
+
+TEST_F(ZVAdminRealProvidersTest, TheDebugSwitchAndTheGeofenceListingReachTheLocationService) {
+    auto toggle = admin->locationDebugSwitch();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isOn());
+    toggle->setOn(true);
+    admin->toggleLocationDebugMode();
+    EXPECT_TRUE(ZVLocationSettings::sharedInstance()->debugMode());
+    toggle->setOn(false);
+    admin->viewWillAppear(false);
+    EXPECT_TRUE(toggle->isOn());
+
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    ZVLocationService::sharedInstance()->startMonitoringRegion(
+        os::make<os::Region>(os::Coordinate{39.7935, -89.671}, 75, "1000101"));
+    ui.selectRow(admin->tableView(), {5, 2});
+    settle();
+    auto listing = os::cast<ZVGeofencesDebugViewController>(nav->topViewController());
+    ASSERT_TRUE(listing);
+    std::string text = listing->outputTextArea()->text();
+    EXPECT_NE(text.find("Dealers who are Geofenced\n---------------------------------\n1000101 \t39.794 \t-89.671 \t75.000\n"),
+              std::string::npos)
+        << text;
 }

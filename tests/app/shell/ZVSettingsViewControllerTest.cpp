@@ -273,3 +273,62 @@ TEST_F(ZVSettingsViewControllerTest, DraggingTheTablePostsTheSwipe) {
     os::NotificationCenter::defaultCenter()->removeObserver(this);
     EXPECT_EQ(swipes, 1);
 }
+
+// The screen over the vehicle data's own location, settings and ZIP controller and the fixture
+// back end, as the application runs it.
+class ZVSettingsRealProvidersTest : public ShellScreenTest {
+protected:
+    void SetUp() override {
+        ShellScreenTest::SetUp();
+        open();
+    }
+    void open() {
+        useRealProviders(server);
+        makeWindow();
+        screen = showInNavigation<ZVSettingsViewController>("settingsViewController");
+        ASSERT_TRUE(screen);
+    }
+    void enterZip(const std::string& text) {
+        auto field = screen->zipCodeTextField();
+        field->setText("");
+        field->becomeFirstResponder();
+        ui.type(field, text);
+        screen->dismissKeyboard();
+        settle();
+    }
+    os::testing::FixtureServer server;
+    os::Ref<ZVSettingsViewController> screen;
+};
+
+TEST_F(ZVSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainAfterARelaunch) {
+    // A first start: no ZIP, the default radius, the ZIP following the device.
+    EXPECT_EQ(screen->zipCodeTextField()->text(), "");
+    EXPECT_EQ(screen->searchRadiusLabel()->text(), "50 Miles");
+    EXPECT_TRUE(screen->currentLocationSwitch()->isOn());
+
+    // A ZIP the back end knows is taken with its city and turns the switch off; one it does not
+    // know is refused and the field goes back to the stored one.
+    enterZip("62701");
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(screen->zipCodeTextField()->text(), "62701");
+    EXPECT_EQ(screen->cityStateLabel()->text(), "Springfield, IL");
+    EXPECT_FALSE(screen->currentLocationSwitch()->isOn());
+    enterZip("00000");
+    auto shown = alerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "ZIP Code Required");
+    ASSERT_TRUE(ui.pressAlertButton("Cancel"));
+    EXPECT_EQ(screen->zipCodeTextField()->text(), "62701");
+
+    screen->searchRadiusSlider()->setValue(0.5f);
+    screen->distanceSliderChanged();
+    EXPECT_EQ(screen->searchRadiusLabel()->text(), "255 Miles");
+
+    relaunch();
+    open();
+    EXPECT_EQ(screen->zipCodeTextField()->text(), "62701");
+    EXPECT_EQ(screen->cityStateLabel()->text(), "Springfield, IL");
+    EXPECT_EQ(screen->searchRadiusLabel()->text(), "255 Miles");
+    EXPECT_FLOAT_EQ(screen->searchRadiusSlider()->value(), 0.5f);
+    EXPECT_FALSE(screen->currentLocationSwitch()->isOn());
+}

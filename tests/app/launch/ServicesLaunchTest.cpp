@@ -1,0 +1,106 @@
+// The shell's interfaces as the launched application answers them: only the subsystems still to
+// come leave theirs unanswered, the palette and the skin are in place, and the tracking requests
+// carry the user location once it is known.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LaunchTestSupport.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
+#include "app/vehicles/ZVLocation.h"
+#include "app/widgets/ColorExtra.h"
+#include "kits/marketing/MarketingAnalytics.h"
+#include "os/device/LocationDriver.h"
+#include "os/ui/Appearance.h"
+
+namespace {
+
+struct MissingCase {
+    const char* device;
+    std::vector<std::string> missing;
+};
+
+// Past the start-up gate: the first screen is up and the start-up has asked for every service.
+void passGate(os::HeadlessHost& host) {
+    for (int i = 0; i < 4; ++i) {
+        os::testing::advance(ZVAppDelegate::kGateDelay);
+        host.runUntilIdle();
+        os::testing::waitForIdle();
+    }
+}
+
+class MissingServicesTest : public LaunchTest, public ::testing::WithParamInterface<MissingCase> {};
+
+// Yard Mate with its geofences, the phone's nearest-dealer link and the tablet's finder section.
+TEST_P(MissingServicesTest, OnlyTheSubsystemsNotYetBuiltLeaveTheirServicesUnanswered) {
+    // No position to wait for: the tablet asks for a ZIP at once.
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
+    auto host = launch({.device = GetParam().device});
+    ASSERT_TRUE(gateOpened);
+    passGate(*host);
+    EXPECT_EQ(ZVInstaller::shared().missingServices(), GetParam().missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Idioms, MissingServicesTest,
+    ::testing::Values(MissingCase{"phone", {"ZVShellYardMate", "ZVShellGeofences", "ZVShellNearestDealerLink"}},
+                      MissingCase{"tablet", {"ZVShellYardMate", "ZVShellGeofences", "ZVShellFinder"}}),
+    [](const auto& info) { return std::string(info.param.device); });
+
+class ServicesLaunchTest : public LaunchTest {};
+
+TEST_F(ServicesLaunchTest, TheLaunchSetsUpThePaletteAndTheSkin) {
+    auto host = launch();
+    ASSERT_TRUE(gateOpened);
+    passGate(*host);
+    ASSERT_TRUE(ZCNamedColorBlue());
+    EXPECT_EQ(*ZCNamedColorBlue(), colorWithHexAlpha(0x0072BC, 1.0));
+    auto records = os::Appearance::records();
+    auto has = [&](const std::string& viewClass, const std::string& property) {
+        return std::any_of(records.begin(), records.end(), [&](const os::AppearanceRecord& r) {
+            return r.className.find(viewClass) != std::string::npos && r.property == property;
+        });
+    };
+    EXPECT_TRUE(has("SegmentedControl", "titleTextAttributes"));
+    EXPECT_TRUE(has("BarButtonItem", "title"));
+}
+
+// On the lot of "Springfield Aurelia": once the ZIP and the nearest dealer are known, the pixel
+// and the marketing kit carry them.
+TEST_F(ServicesLaunchTest, TrackingCarriesTheUserLocationOnceKnown) {
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    os::LocationDriver::moveTo(39.7935, -89.671);
+    auto host = launch();
+    for (int i = 0; i < 20 && !ZVLocation::sharedInstance()->nearestDealer(); ++i) {
+        os::testing::advance(1);
+        os::testing::waitForIdle();
+    }
+    ASSERT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
+    ASSERT_TRUE(ZVLocation::sharedInstance()->nearestDealer());
+
+    server.clearRequests();
+    ZCTrackingService::sharedInstance()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
+        ZCTrackingName("location_check"), kEventTypePageEnter, nullptr, nullptr, std::nullopt));
+    ASSERT_TRUE(os::testing::waitForIdle());
+
+    auto pixels = server.requestsTo("/zvw/zvw1x1.gif");
+    auto sent = std::find_if(pixels.begin(), pixels.end(),
+                             [](const auto& r) { return r.param("zvwpg") == "mobile_app_location_check"; });
+    ASSERT_NE(sent, pixels.end());
+    std::string data = sent->param("eventdata").value_or("");
+    for (const char* pair : {";lat|39.7935;long|-89.671;", ";nearDealerId|1000101;", ";zvwzipck|62701;"})
+        EXPECT_NE(data.find(pair), std::string::npos) << pair << " in " << data;
+
+    auto events = os::kit::MarketingAnalytics::sharedInstance()->events();
+    auto tagged = std::find_if(events.begin(), events.end(),
+                               [](const auto& e) { return e.name == "mobile_app_location_check"; });
+    ASSERT_NE(tagged, events.end());
+    EXPECT_EQ(tagged->attributes.get("zip"), os::Value("62701"));
+    EXPECT_EQ(tagged->attributes.get("nearDealerId"), os::Value("1000101"));
+    EXPECT_EQ(tagged->attributes.get("lat"), os::Value("39.7935"));
+}
+
+}  // namespace
