@@ -1,8 +1,7 @@
 #pragma once
 // What the outside-kit back-ends read besides the event: the user location and the recently
-// viewed vehicles. Their owners (location service, vehicle repository) plug providers in at
-// start-up; without a provider there is nothing to read.
-#include <functional>
+// viewed vehicles, from the ZCTrackingContextSource service that their owner (the vehicle data)
+// provides; without a provider there is nothing to read.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,16 +15,17 @@ struct ZCTrackingUserLocation {
     std::optional<ZCTrackingDealer> nearestDealer;
 };
 
+class ZCTrackingContextSource {
+public:
+    static constexpr const char* kName = "ZCTrackingContextSource";
+    virtual ~ZCTrackingContextSource() = default;
+    virtual std::optional<ZCTrackingUserLocation> userLocation() = 0;
+    // Full names (year, name, submodel) of the recently viewed vehicles, in the repository's order.
+    virtual std::vector<std::string> recentVehicleNames() = 0;
+};
+
 class ZCTrackingContext {
 public:
-    using LocationProvider = std::function<std::optional<ZCTrackingUserLocation>()>;
-    // Full names (year, name, submodel) of the recently viewed vehicles, in the repository's order.
-    using RecentVehiclesProvider = std::function<std::vector<std::string>()>;
-
-    static void setLocationProvider(LocationProvider provider);
-    static void setRecentVehiclesProvider(RecentVehiclesProvider provider);
-    static void reset();  // every provider removed (also by the singleton reset)
-
     static std::optional<ZCTrackingUserLocation> userLocation();
     static std::vector<std::string> recentVehicleNames();
 };

@@ -7,6 +7,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCUtil.h"
+#include "app/core/ZVServices.h"
 #include "app/tracking/ZVLogMasking.h"
 #include "kits/logging/Logging.h"
 #include "os/base/Singleton.h"
@@ -18,20 +19,6 @@
 namespace {
 constexpr int kLogLevel = 31;
 
-std::mutex& locationMutex() {
-    static std::mutex m;
-    return m;
-}
-// Removed with the singletons, like the other back-ends' providers.
-ZCZvwTrackingService::LocationProvider& locationProvider() {
-    static ZCZvwTrackingService::LocationProvider* p = [] {
-        auto* provider = new ZCZvwTrackingService::LocationProvider;
-        os::registerSingletonReset("ZCZvwTrackingService.locationProvider",
-                                   [] { ZCZvwTrackingService::setLocationProvider(nullptr); });
-        return provider;
-    }();
-    return *p;
-}
 
 // Bytes that go out as they are after the value's own replacements ("%" is handled on its own).
 constexpr os::AsciiSet kParamAllowed = os::AsciiSet::visible().removing("&=+#;\"<>\\^`{}|%");
@@ -82,11 +69,6 @@ struct Params {
     }
 };
 }  // namespace
-
-void ZCZvwTrackingService::setLocationProvider(LocationProvider provider) {
-    std::lock_guard lock(locationMutex());
-    locationProvider() = std::move(provider);
-}
 
 const os::Ref<ZCSessionNetwork>& ZCZvwTrackingService::sessionNetwork() {
     if (!sessionNetwork_) sessionNetwork_ = ZCSessionNetwork::newInstance();
@@ -180,14 +162,7 @@ std::string ZCZvwTrackingService::eventDataStringForEvent(const ZCTrackingEvent&
     add("orientation", orientation());
 
     std::optional<Location> location;
-    {
-        LocationProvider provider;
-        {
-            std::lock_guard lock(locationMutex());
-            provider = locationProvider();
-        }
-        if (provider) location = provider();
-    }
+    if (auto source = zvService<ZCZvwLocationSource>()) location = source->pixelLocation();
     if (location) {
         if (location->latitude && location->longitude) {
             add("lat", numberText(*location->latitude));

@@ -23,22 +23,29 @@ class Bundle;
 class UserDefaults;
 }  // namespace os
 
+// The user location as the pixel reports it, from the ZCZvwLocationSource service that the
+// location service's owner (the vehicle data) provides; without a provider there is none.
+struct ZCZvwLocation {
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    std::optional<std::string> nearDealerId;
+    std::optional<std::string> zipCode;
+};
+
+class ZCZvwLocationSource {
+public:
+    static constexpr const char* kName = "ZCZvwLocationSource";
+    virtual ~ZCZvwLocationSource() = default;
+    virtual std::optional<ZCZvwLocation> pixelLocation() = 0;
+};
+
 class ZCZvwTrackingService : public os::Object, public ZCTrackingBackend {
 public:
     static constexpr const char* kProductionURLSetting = "ZVW Pixel Production URL";
     static constexpr const char* kTestURLSetting = "ZVW Pixel Test URL";
     static constexpr const char* kFirstUsedVersionKey = "FirstUsedVersion";
 
-    // The user location as the pixel reports it.
-    struct Location {
-        std::optional<double> latitude;
-        std::optional<double> longitude;
-        std::optional<std::string> nearDealerId;
-        std::optional<std::string> zipCode;
-    };
-    using LocationProvider = std::function<std::optional<Location>()>;
-    // The location service plugs its current location in here; without a provider there is none.
-    static void setLocationProvider(LocationProvider provider);
+    using Location = ZCZvwLocation;
 
     ZCZvwTrackingService() = default;
 

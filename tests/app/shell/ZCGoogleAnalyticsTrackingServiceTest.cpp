@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/ZVServices.h"
 #include "app/tracking/ZCTrackingContext.h"
 #include "kits/logging/Logging.h"
 #include "kits/logging/RecordingLogger.h"
@@ -49,13 +50,18 @@ TEST_F(ZCGoogleAnalyticsTrackingServiceTest, PageViewsBecomeScreenHitsWithSticky
     ASSERT_TRUE(service->tracker());
     EXPECT_EQ(service->tracker()->trackingId(), "UA-TEST-1");
 
-    ZCTrackingContext::setLocationProvider(
-        [] { return ZCTrackingUserLocation{1.0, 2.0, "90210", ZCTrackingDealer{"N7"}}; });
+    struct Source : ZCTrackingContextSource {
+        std::optional<ZCTrackingUserLocation> userLocation() override {
+            return ZCTrackingUserLocation{1.0, 2.0, "90210", ZCTrackingDealer{"N7"}};
+        }
+        std::vector<std::string> recentVehicleNames() override { return {}; }
+    };
+    ZVServices::shared().provide<ZCTrackingContextSource>(std::make_shared<Source>());
     auto first = trackingEvent("mobile_app_home", kEventTypePageEnter);
     first->setTid(ZCTid::tidWithModuleTypeUniqueIdDisplayName("home", "button", "Used", "Used"));
     service->trackEvent(first);
     service->trackEvent(trackingEvent("mobile_app_home", kEventTypeLinkClick));  // no hit
-    ZCTrackingContext::reset();
+    ZVServices::shared().provide<ZCTrackingContextSource>(nullptr);
     service->trackEvent(trackingEvent("mobile_app_next", kEventTypePageEnter));  // no tid
     os::kit::Logging::flush();
 

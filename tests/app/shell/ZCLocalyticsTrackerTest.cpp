@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/ZVServices.h"
 #include "app/shell/ZCABTestingService.h"
 #include "app/tracking/ZCTrackingContext.h"
 #include "tests/app/shell/TrackingFakes.h"
@@ -73,12 +74,13 @@ TEST_F(ZCLocalyticsTrackerTest, SplashPagesAndLocationStatus) {
 }
 
 TEST_F(ZCLocalyticsTrackerTest, AttributesInOrderWithExtrasOnTop) {
-    ZCTrackingContext::setLocationProvider([] {
-        return ZCTrackingUserLocation{34.5, -118.25, "90210", ZCTrackingDealer{"N7", "Near", std::nullopt, 1.0, "1"}};
-    });
-    ZCTrackingContext::setRecentVehiclesProvider([] {
-        return std::vector<std::string>{"2015 Solenne Sedan", "2014 Varo Coupe"};
-    });
+    struct Source : ZCTrackingContextSource {
+        std::optional<ZCTrackingUserLocation> userLocation() override {
+            return ZCTrackingUserLocation{34.5, -118.25, "90210", ZCTrackingDealer{"N7", "Near", std::nullopt, 1.0, "1"}};
+        }
+        std::vector<std::string> recentVehicleNames() override { return {"2015 Solenne Sedan", "2014 Varo Coupe"}; }
+    };
+    ZVServices::shared().provide<ZCTrackingContextSource>(std::make_shared<Source>());
     auto unassigned = ZCABTest::create("NoRecipe", {"Control"});
     unassigned->setAssignedRecipe("");
     auto adFree = ZCABTest::create("AdFree", {"Control", "B"});

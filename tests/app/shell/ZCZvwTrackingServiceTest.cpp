@@ -4,6 +4,7 @@
 
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/core/ZVServices.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCTid.h"
 #include "kits/logging/Logging.h"
@@ -32,7 +33,6 @@ protected:
     void TearDown() override {
         os::kit::Logging::removeLogger(logger);
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
-        ZCZvwTrackingService::setLocationProvider(nullptr);
     }
     void useEnvironment(const std::string& name) {
         ZCNetworkConfiguration::setSharedConfiguration(os::make<ZCNetworkConfiguration>(
@@ -147,9 +147,12 @@ TEST_F(ZCZvwTrackingServiceTest, ValueEncoding) {
 }
 
 TEST_F(ZCZvwTrackingServiceTest, EventDataPairsLocationAndEmptyPairs) {
-    ZCZvwTrackingService::setLocationProvider([] {
-        return ZCZvwTrackingService::Location{37.5, -122.25, std::string("D1"), std::string("90210")};
-    });
+    struct Source : ZCZvwLocationSource {
+        std::optional<ZCZvwLocation> pixelLocation() override {
+            return ZCZvwLocation{37.5, -122.25, std::string("D1"), std::string("90210")};
+        }
+    };
+    ZVServices::shared().provide<ZCZvwLocationSource>(std::make_shared<Source>());
     auto e = event("p", kEventTypeSearch, os::Dictionary{{"q", "red car"}, {"missing", nullptr}});
     std::string data = pixel->eventDataStringForEvent(*e);
     EXPECT_EQ(data.rfind("mobile_device%7C", 0), 0u) << data;  // no "pageload" off page views

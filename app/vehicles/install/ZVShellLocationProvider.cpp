@@ -1,4 +1,4 @@
-#include "app/vehicles/ZVShellLocationProvider.h"
+#include "app/vehicles/install/ZVShellLocationProvider.h"
 
 #include <algorithm>
 #include <cmath>

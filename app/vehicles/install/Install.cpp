@@ -10,7 +10,7 @@
 #include "app/vehicles/ZVBackgroundTasks.h"
 #include "app/vehicles/ZVLeadLookup.h"
 #include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVShellLocationProvider.h"
+#include "app/vehicles/install/ZVShellLocationProvider.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "app/vehicles/ZVVehiclesAssembly.h"
 #include "os/runtime/DispatchQueue.h"
@@ -76,11 +76,19 @@ public:
     bool hasLeadForVin(const std::string&) override { return false; }
 };
 
-// The location service's current location as the pixel reports it.
-std::optional<ZCZvwTrackingService::Location> pixelLocation() {
+// The location service's current location as the pixel and the kits' back-ends read it, and the
+// recently viewed vehicles' names.
+class LocationTrackingSource : public ZCZvwLocationSource, public ZCTrackingContextSource {
+public:
+    std::optional<ZCZvwLocation> pixelLocation() override;
+    std::optional<ZCTrackingUserLocation> userLocation() override;
+    std::vector<std::string> recentVehicleNames() override;
+};
+
+std::optional<ZCZvwLocation> LocationTrackingSource::pixelLocation() {
     auto location = ZVLocationService::sharedInstance()->currentLocation();
     if (!location) return std::nullopt;
-    ZCZvwTrackingService::Location out;
+    ZCZvwLocation out;
     out.latitude = location->latitude();
     out.longitude = location->longitude();
     out.zipCode = location->zipCode();
@@ -88,8 +96,7 @@ std::optional<ZCZvwTrackingService::Location> pixelLocation() {
     return out;
 }
 
-// The same location with its nearest dealer as the kits' back-ends read it.
-std::optional<ZCTrackingUserLocation> trackingLocation() {
+std::optional<ZCTrackingUserLocation> LocationTrackingSource::userLocation() {
     auto location = ZVLocationService::sharedInstance()->currentLocation();
     if (!location) return std::nullopt;
     ZCTrackingUserLocation out;
@@ -108,7 +115,7 @@ std::optional<ZCTrackingUserLocation> trackingLocation() {
     return out;
 }
 
-std::vector<std::string> recentVehicleNames() {
+std::vector<std::string> LocationTrackingSource::recentVehicleNames() {
     std::vector<std::string> names;
     for (const auto& vehicle : ZVVehicleRepository::sharedInstance()->recentVehicles())
         if (vehicle) names.push_back(vehicle->fullName());
@@ -124,7 +131,7 @@ void zvInstallVehicles(ZVInstaller& installer) {
     installer.provide<ZVShellRecentVehicles>(os::make<RepositoryRecentVehicles>());
     installer.provide<ZVLeadLookup>(std::make_shared<NoLeads>());
     installer.provide<ZVBackgroundTasks>(std::make_shared<ApplicationBackgroundTasks>());
-    ZCZvwTrackingService::setLocationProvider(pixelLocation);
-    ZCTrackingContext::setLocationProvider(trackingLocation);
-    ZCTrackingContext::setRecentVehiclesProvider(recentVehicleNames);
+    auto tracking = std::make_shared<LocationTrackingSource>();
+    installer.provide<ZCZvwLocationSource>(tracking);
+    installer.provide<ZCTrackingContextSource>(tracking);
 }
