@@ -27,6 +27,9 @@ function(zv_test target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  # The headers nearly every test includes, parsed once per executable.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <functional> <map> <memory> <optional> <string>
+                            <vector>)
   if(TARGET os_testing)
     target_link_libraries(${target} PRIVATE os_testing_main backend_testing)
   else()
