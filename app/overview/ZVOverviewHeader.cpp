@@ -4,6 +4,7 @@
 #include "app/selection/ZCImageViewLoading.h"
 #include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVTrim.h"
+#include "app/vehicles/ZVVehicleMedia.h"
 #include "os/gfx/Font.h"
 
 ZVOverviewHeader::Views ZVOverviewHeader::make(double width) {

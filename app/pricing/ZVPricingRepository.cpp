@@ -1,3 +1,4 @@
+#include "app/pricing/ZVGRPCondition.h"
 #include "app/pricing/ZVPricingRepository.h"
 
 #include "app/core/ZCJSONUtility.h"
@@ -7,6 +8,7 @@
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/pricing/ZVStyleOptionAssembler.h"
 #include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "os/base/Log.h"

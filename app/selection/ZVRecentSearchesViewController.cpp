@@ -4,6 +4,7 @@
 #include "app/vehicles/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/ZCImageRepository.h"
+#include "app/vehicles/ZVVehicleMedia.h"
 #include "os/gfx/Font.h"
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Storyboard.h"

@@ -4,6 +4,7 @@
 
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/ZVStyleName.h"
 #include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "os/gfx/TextLayout.h"

@@ -1,5 +1,6 @@
 #include "app/selection/ZVStyleSelectionViewController.h"
 
+#include "app/vehicles/ZVStyle.h"
 #include "os/base/Algorithm.h"
 
 #include "app/core/NumberFormatterPrice.h"

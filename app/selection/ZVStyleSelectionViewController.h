@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "app/selection/ZVStyleSelectionDelegate.h"
-#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "os/ui/Button.h"
 #include "os/ui/TableView.h"
 #include "os/ui/ViewController.h"
+
+class ZVStyle;
 
 class ZVStyleSelectionViewController : public os::ViewController,
                                        public os::TableViewDataSource,

@@ -2,6 +2,7 @@
 
 #include "app/vehicles/ZCImageRepository.h"
 #include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/ZVVehicleMedia.h"
 #include "os/base/NotificationCenter.h"
 #include "os/ui/Nib.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCNetworkUtil.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVStyleAssembler.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "os/base/Log.h"

@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "app/core/ZCDownloadDelegate.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/ZVStyleFeatures.h"
+
+class ZVStyle;
 
 class ZVFeaturesRepository : public os::Object {
 public:

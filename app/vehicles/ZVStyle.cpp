@@ -1,5 +1,6 @@
 #include "app/vehicles/ZVStyle.h"
 
+#include "app/vehicles/ZVStyleName.h"
 #include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicle.h"
 
@@ -93,3 +94,5 @@ int ZVStyle::compare(const ZVStyle& other) const {
     if (msrp_ == other.msrp_) return 0;
     return msrp_ < other.msrp_ ? -1 : 1;
 }
+
+std::optional<std::string> ZVStyle::shortName() const { return styleName_ ? styleName_->shortName() : std::nullopt; }

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/pricing/ZVGRPCondition.h"
-#include "app/pricing/ZVPrice.h"
-#include "app/pricing/ZVStyleOptions.h"
-#include "app/vehicles/ZVStyleFeatures.h"
-#include "app/vehicles/ZVStyleName.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 
+class ZVGRPCondition;
+class ZVPrice;
+class ZVStyleFeatures;
+class ZVStyleName;
+class ZVStyleOptions;
 class ZVTrim;
 class ZVVehicle;
 class ZVStyleLRE;         // five-year ownership cost
@@ -36,7 +36,7 @@ public:
     void setName(std::optional<std::string> v) { name_ = std::move(v); }
     const std::optional<std::string>& longName() const { return longName_; }
     void setLongName(std::optional<std::string> v) { longName_ = std::move(v); }
-    std::optional<std::string> shortName() const { return styleName_ ? styleName_->shortName() : std::nullopt; }
+    std::optional<std::string> shortName() const;
     const os::Ref<ZVStyleName>& styleName() const { return styleName_; }
     void setStyleName(os::Ref<ZVStyleName> v) { styleName_ = std::move(v); }
     std::int64_t msrp() const { return msrp_; }

@@ -1,7 +1,10 @@
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVStyleAssembler.h"
 
 #include "app/pricing/lre/ZVLREAssembler.h"
 #include "app/vehicles/ZVJSONRead.h"
+#include "app/vehicles/ZVStyleFeatures.h"
+#include "app/vehicles/ZVStyleName.h"
 #include "app/vehicles/ZVTrim.h"
 #include "os/base/Singleton.h"
 

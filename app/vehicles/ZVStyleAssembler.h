@@ -8,7 +8,11 @@
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/pricing/ZVStyleOptionAssembler.h"
 #include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/ZVStyleFeatures.h"
+#include "app/vehicles/ZVStyleName.h"
 #include "os/base/Value.h"
+
+class ZVStyle;
 
 class ZVStyleAssembler : public os::Object {
 public:

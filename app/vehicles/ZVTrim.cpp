@@ -1,3 +1,4 @@
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVTrim.h"
 
 #include <algorithm>

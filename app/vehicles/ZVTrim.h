@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/vehicles/ZVStyle.h"
 #include "os/base/Object.h"
 
+class ZVStyle;
 class ZVVehicle;
 
 class ZVTrim : public os::Object {

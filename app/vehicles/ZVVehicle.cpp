@@ -1,3 +1,7 @@
+#include "app/pricing/ZVGRPCondition.h"
+#include "app/vehicles/ZVFinderStyle.h"
+#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicle.h"
 
 #include <algorithm>
@@ -7,6 +11,7 @@
 #include "app/vehicles/PublicationState.h"
 #include "app/vehicles/ZVDealerList.h"
 #include "app/vehicles/ZVMake.h"
+#include "app/vehicles/ZVVehicleMediaList.h"
 #include "os/base/Algorithm.h"
 #include "os/runtime/Clock.h"
 #include "os/text/Calendar.h"
@@ -250,3 +255,5 @@ std::string ZVVehicle::description() const {
            ", submodelId=" + (submodelId_ ? std::to_string(*submodelId_) : std::string("(null)")) +
            ", submodel=" + orNull(submodel_) + " publicationState=" + std::to_string(publicationState_);
 }
+
+bool ZVVehicle::hasPhotos() const { return mediaList_ && mediaList_->totalCount() > 0; }

@@ -9,14 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/pricing/ZVGRPCondition.h"
-#include "app/vehicles/ZVFinderStyle.h"
-#include "app/vehicles/ZVTrim.h"
-#include "app/vehicles/ZVVehicleMedia.h"
-#include "app/vehicles/ZVVehicleMediaList.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 
+class ZVFinderStyle;
+class ZVGRPCondition;
+class ZVStyle;
+class ZVTrim;
+class ZVVehicleMedia;
+class ZVVehicleMediaList;
 class ZVSubmodel;
 class ZVCPOBenefits;
 class ZVDealerList;
@@ -121,7 +122,7 @@ public:
     bool isCPO() const { return publicationState_ == 2; }
     bool hasStylesList() const { return !trims_.empty(); }
     bool hasSummary() const { return defaultStyle_ != nullptr; }
-    bool hasPhotos() const { return mediaList_ && mediaList_->totalCount() > 0; }
+    bool hasPhotos() const;
 
     // Ownership cost, incentives, listings and dealers; prices stay.
     void clearZipSpecificContent();

@@ -1,3 +1,5 @@
+#include "app/pricing/ZVGRPCondition.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicleAssembler.h"
 
 #include "app/pricing/ZVCPOBenefits.h"

@@ -2,6 +2,7 @@
 #include "app/pricing/ZVCPOBenefitAssembler.h"
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/pricing/ZVStyleOptionAssembler.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "fuzz/vehicles/FuzzInput.h"
 

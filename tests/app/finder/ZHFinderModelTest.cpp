@@ -7,6 +7,7 @@
 #include "app/finder/model/ZHStyle.h"
 #include "app/finder/model/ZHStyleToVehicle.h"
 #include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/ZVVehicleMedia.h"
 
 namespace {
 

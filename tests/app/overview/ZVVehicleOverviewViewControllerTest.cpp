@@ -11,6 +11,7 @@
 #include "app/pricing/ZVIncentiveGroups.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVSubmodelViewController.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicleContentController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
 #include "app/shell/ZCComponentFactory.h"

@@ -2,6 +2,7 @@
 
 #include "app/pricing/ZVCPOBenefits.h"
 #include "app/pricing/screens/cells/ZVCPOTableController.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "app/widgets/ZVVehicleSectionHeader.h"
 #include "os/gfx/Image.h"

@@ -20,6 +20,7 @@
 #include "app/pricing/screens/tooltip/ZVToolTipView.h"
 #include "app/shell/ZCAdView.h"
 #include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/pricing/ZVPrice.h"
 #include "app/pricing/screens/summary/ZVColorChip.h"
 #include "app/pricing/screens/summary/ZVForecastCell.h"
 #include "app/pricing/screens/summary/ZVPriceSummaryController.h"

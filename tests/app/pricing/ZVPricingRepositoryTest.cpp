@@ -2,8 +2,11 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/pricing/ZVCPOBenefits.h"
+#include "app/pricing/ZVPrice.h"
 #include "app/pricing/ZVPricingRepository.h"
+#include "app/pricing/ZVStyleOptions.h"
 #include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/runtime/DispatchQueue.h"

@@ -2,6 +2,7 @@
 
 #include "app/pricing/ZVStyleOptionAssembler.h"
 #include "app/pricing/ZVStyleOptions.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"

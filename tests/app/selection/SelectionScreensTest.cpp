@@ -11,6 +11,7 @@
 #include "app/selection/ZVVehicleSelectionViewController.h"
 #include "app/vehicles/ZVLocationService.h"
 #include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVStyleName.h"
 #include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicleRepository.h"

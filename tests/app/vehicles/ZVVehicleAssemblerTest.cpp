@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/pricing/ZVCPOBenefits.h"
+#include "app/pricing/ZVGRPCondition.h"
+#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/ZVStyleName.h"
+#include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicleAssembler.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"

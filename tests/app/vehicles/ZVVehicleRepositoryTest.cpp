@@ -5,6 +5,7 @@
 #include "app/core/ZCDocumentStore.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicleAssembler.h"
 #include "app/vehicles/ZVVehicleRepository.h"
 #include "app/vehicles/ZVZipController.h"

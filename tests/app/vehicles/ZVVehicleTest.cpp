@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/pricing/ZVCPOBenefits.h"
+#include "app/pricing/ZVGRPCondition.h"
+#include "app/pricing/ZVPrice.h"
+#include "app/pricing/ZVStyleOptions.h"
 #include "app/vehicles/ZVDealerList.h"
 #include "app/vehicles/ZVMake.h"
+#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/ZVStyleName.h"
+#include "app/vehicles/ZVTrim.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "os/runtime/Clock.h"
 #include "os/text/Calendar.h"

@@ -3,6 +3,7 @@
 #include "app/core/IndexPathKey.h"
 #include "app/core/ZCNibUtil.h"
 #include "app/pricing/ZVCPOBenefits.h"
+#include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "os/ui/Nib.h"
 #include "os/ui/TableView.h"

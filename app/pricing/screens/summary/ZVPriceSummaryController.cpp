@@ -1,3 +1,4 @@
+#include "app/pricing/ZVPrice.h"
 #include "app/pricing/screens/summary/ZVPriceSummaryController.h"
 
 #include "app/pricing/screens/summary/ZVPriceView.h"
