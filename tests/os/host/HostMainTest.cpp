@@ -167,7 +167,9 @@ TEST_F(HostMainTest, HelpListsTheOptionsAndStartsNothing) {
 }
 
 TEST_F(HostMainTest, WithoutADisplayItSaysHowToRunHeadless) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "a window test of this run already holds a display";
+    // SDL keeps its video for the process once a window test started it: end it, so the host
+    // looks for a display again whatever ran before.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
     std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
