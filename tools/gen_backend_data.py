@@ -6,7 +6,8 @@ the tables below and running the script again. Standard library only.
 
     tools/gen_backend_data.py [--out DIR]
 
-Absolute URLs in the data start with "${BASE}"; the server puts its own address there.
+Absolute URLs in the data start with "${BASE}"; the server puts its own address there. A date
+"${TODAY+N}" is N days after the server's today (its clock can be set).
 """
 
 import argparse
@@ -609,7 +610,8 @@ def build_big_search(makes, dealers):
             "invoicePrice": str(int(msrp * 0.94)) if kind == "NEW" else "",
             "grpinventoryPrice": str(price - 350) if kind == "NEW" else "",
             "guaranteedPrice": str(price - (2 + i % 7) * 100) if guaranteed else "N/A",
-            "gpexperiationDate": "2035-12-31" if guaranteed else "N/A",
+            # A week from the server's today, as the commitment says: valid at whatever time is chosen.
+            "gpexperiationDate": "${TODAY+7}" if guaranteed else "N/A",
             "stockNumber": f"{prefix}{5000 + i}",
             "cityMpg": str(style["cityMpg"]), "hwyMpg": str(style["highwayMpg"]),
             "photoCount": 0 if i % 6 == 5 else 1 + i % 8,

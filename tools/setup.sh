@@ -14,6 +14,7 @@ PACKAGES=(
   libsdl2-dev xvfb xauth
   libsqlite3-dev
   libmimalloc-dev
+  faketime curl
 )
 
 missing=()

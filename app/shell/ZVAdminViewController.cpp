@@ -8,6 +8,8 @@
 //   4 0    crash confirmation; 4 1: the log mail row, 44 points tall
 //   5 2    the geofence listing (5 0: remote configuration, 5 1: A/B campaigns, by segue)
 
+#include <exception>
+
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/shell/ScreenSupport.h"
@@ -182,7 +184,14 @@ void ZVAdminViewController::simulateCrash() {
 
 void ZVAdminViewController::forceCrash() noexcept {
     static const std::vector<std::string> list = {"one", "two"};
-    (void)elementAt(list, 3);
+    // The process ends inside the handler, where the exception is the current one: the terminate
+    // handler reports it in every build. (An exception leaving a noexcept function may reach
+    // std::terminate before any handler holds it, which optimised builds do.)
+    try {
+        (void)elementAt(list, 3);
+    } catch (...) {
+        std::terminate();
+    }
     std::abort();
 }
 

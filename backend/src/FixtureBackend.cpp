@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <set>
@@ -93,6 +97,34 @@ ScriptedReply replyFromJson(const Json& j) {
     return r;
 }
 
+// Puts a date for every "${TODAY}", "${TODAY+N}" and "${TODAY-N}" in `body`: the UTC day of `now`
+// moved by N days, as YYYY-MM-DD. A token of another form stays as it is.
+void putDays(std::string& body, double now) {
+    static const std::string kToken = "${TODAY";
+    for (std::size_t at = body.find(kToken); at != std::string::npos; at = body.find(kToken, at + 1)) {
+        std::size_t i = at + kToken.size();
+        long days = 0;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
+            bool minus = body[i++] == '-';
+            std::size_t digits = i;
+            while (i < body.size() && i - digits < 6 && body[i] >= '0' && body[i] <= '9') days = days * 10 + (body[i++] - '0');
+            if (i == digits) continue;
+            if (minus) days = -days;
+        }
+        if (i >= body.size() || body[i] != '}') continue;
+        std::time_t t = static_cast<std::time_t>(std::floor(now)) + static_cast<std::time_t>(days) * 86400;
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        body.replace(at, i + 1 - at, date);
+    }
+}
+
+double systemSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 class FixtureBackend::Impl {
@@ -121,6 +153,10 @@ public:
     std::map<std::string, std::size_t> held;
     bool stopping = false;
     bool running = false;
+    std::function<double()> clock;       // empty: the system clock
+    std::atomic<double> clockShift{0.0};  // added to it
+
+    double now() const { return (clock ? clock() : systemSeconds()) + clockShift.load(); }
 
     std::string baseUrl() const { return "http://" + options.host + ":" + std::to_string(port); }
 
@@ -225,6 +261,7 @@ public:
              at = answer.body.find("${BASE}", at + base.size())) {
             answer.body.replace(at, 7, base);
         }
+        putDays(answer.body, now());
 
         res.status = answer.status;
         std::map<std::string, std::string> headers = {{"Cache-Control", "no-store"}};
@@ -326,6 +363,19 @@ public:
         }
         if (what == "digest" && rec.method == "DELETE") {
             digest.clear();
+            return reply({{"ok", true}});
+        }
+        if (what == "clock" && rec.method == "POST") {
+            auto seconds = rec.param("now");
+            char* end = nullptr;
+            double value = seconds ? std::strtod(seconds->c_str(), &end) : 0;
+            if (!seconds || seconds->empty() || *end || !std::isfinite(value))
+                return reply({{"error", "expected now=SECONDS since 1970"}}, 400);
+            clockShift = value - (clock ? clock() : systemSeconds());
+            return reply({{"ok", true}});
+        }
+        if (what == "clock" && rec.method == "DELETE") {
+            clockShift = 0;
             return reply({{"ok", true}});
         }
         if (what == "reset" && rec.method == "POST") {
@@ -561,5 +611,7 @@ void FixtureBackend::requireDigest(const std::string& realm, const std::string& 
 void FixtureBackend::clearDigest() { impl_->digest.clear(); }
 
 void FixtureBackend::reset() { impl_->resetAll(); }
+
+void FixtureBackend::setClock(std::function<double()> clock) { impl_->clock = std::move(clock); }
 
 }  // namespace backend

@@ -78,6 +78,11 @@ public:
     // Routes an A/B campaign ("price_unlock") to a recipe URL ("/new_price_unlock").
     void setAbRoute(const std::string& campaign, const std::string& url);
 
+    // The clock that dates relative to today in the data ("${TODAY+N}") count from, in seconds
+    // since 1970; empty (the default): the system clock. Set it before start().
+    void setClock(std::function<double()> clock);
+    // Over HTTP, POST /__control/clock?now=SECONDS shifts it to read SECONDS now; DELETE undoes that.
+
     // Forgets requests, scripts, holds, the Digest challenge, A/B routes and collected batches (accounts and saved
     // listings stay).
     void reset();

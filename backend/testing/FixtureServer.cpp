@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "os/base/Value.h"
+#include "os/runtime/Clock.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/PropertyList.h"
 #include "os/testing/TestEnvironment.h"
@@ -15,6 +16,8 @@
 namespace os::testing {
 
 FixtureServer::FixtureServer() {
+    // Dates relative to today in the data count from the test's clock.
+    backend_.setClock([] { return Clock::now(); });
     try {
         backend_.start();
     } catch (const std::exception& e) {

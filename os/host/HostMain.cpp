@@ -76,6 +76,9 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         return refuse(1, "no display to open a window on (" + error + "); run with --headless, for instance " +
                              program + " --headless --scenario FILE --snapshot-dir DIR");
 
+    // The scenario's own time and zone, set before anything reads the clock.
+    if (scenario) ScenarioRunner::applyLaunchClock(*scenario);
+
     auto delegate = Application::makeDelegateNamed(delegateClass);
     if (!delegate) return refuse(1, "no application delegate class named \"" + delegateClass + "\"");
     // The device follows the route from start-up, on the clock.

@@ -2,7 +2,8 @@
 // The application's entry point with every host option: parses the options (HostOptions), sets
 // and checks the sandbox, reads the --location route and the scenario, launches the delegate class
 // headless with the route playing from start-up, then runs the scenario when one is given and keeps running in a
-// window unless --headless is given. --help prints the options and starts nothing.
+// window unless --headless is given. A scenario whose first command is `clock` runs the whole
+// application at that time and in that time zone. --help prints the options and starts nothing.
 //
 // Exit status: 0 on success; 1 when the scenario fails, the delegate class is unknown, or a window
 // is wanted and there is no display; 2 for bad options: an unknown option or argument, a sandbox

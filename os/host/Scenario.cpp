@@ -1,9 +1,13 @@
 #include "os/host/Scenario.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "os/text/Calendar.h"
+#include "os/text/TimeZone.h"
 
 namespace os {
 
@@ -100,7 +104,35 @@ bool isSafeName(const std::string& name) {
     return true;
 }
 
+// "YYYY-MM-DDTHH:MM:SS" (seconds optional) as wall-clock time in `zone`; nullopt for another
+// form, or a time the zone does not have (a day past the month's end, a daylight-saving gap).
+std::optional<double> wallClock(const std::string& text, const TimeZone& zone) {
+    const std::string form = text.size() == 16 ? "dddd-dd-ddTdd:dd" : "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != form.size()) return std::nullopt;
+    for (std::size_t i = 0; i < form.size(); ++i)
+        if (form[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != form[i]) return std::nullopt;
+    auto field = [&](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
+    DateComponents wanted{field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2),
+                          text.size() == 19 ? field(17, 2) : 0};
+    if (*wanted.year < 1971 || *wanted.month < 1 || *wanted.month > 12 || *wanted.day < 1 || *wanted.hour > 23 ||
+        *wanted.minute > 59 || *wanted.second > 59)
+        return std::nullopt;
+    Calendar calendar(zone);
+    Date date = calendar.dateFromComponents(wanted);
+    auto got = calendar.components(date);
+    got.weekday.reset();
+    if (got != wanted) return std::nullopt;
+    return date.secondsSince1970;
+}
+
 }  // namespace
+
+std::optional<Scenario::Command> Scenario::takeLaunchClock() {
+    if (commands_.empty() || commands_.front().kind != Kind::Clock) return std::nullopt;
+    Command c = commands_.front();
+    commands_.erase(commands_.begin());
+    return c;
+}
 
 std::optional<Scenario> Scenario::parse(const std::string& script, std::string* error) {
     Scenario scenario;
@@ -187,6 +219,16 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
             auto s = t.size() == 2 ? number(t[1]) : std::nullopt;
             if (!s || *s < 0 || *s > 86400 * 365.0) return fail("advance needs a number of seconds (0 or more)");
             c.x = *s;
+        } else if (verb == "clock") {
+            c.kind = Kind::Clock;
+            if (t.size() < 2 || t.size() > 3) return fail("clock takes: clock YYYY-MM-DDTHH:MM:SS [ZONE]");
+            c.text = t[1].text;
+            c.target = t.size() == 3 ? t[2].text : "UTC";
+            auto zone = TimeZone::named(c.target);
+            if (!zone) return fail("clock: unknown time zone \"" + c.target + "\"");
+            auto at = wallClock(c.text, *zone);
+            if (!at) return fail("clock: \"" + c.text + "\" is no time of " + c.target + " (YYYY-MM-DDTHH:MM:SS)");
+            c.x = *at;
         } else if (verb == "snapshot") {
             c.kind = Kind::Snapshot;
             c.text = join(t, 1, t.size());

@@ -12,6 +12,9 @@
 //                                   superview with a pinch recognizer
 //   wait idle                       until the main loop and background work are idle
 //   advance SECONDS                 moves time on
+//   clock YYYY-MM-DDTHH:MM:SS [ZONE]  the wall-clock time in the tz zone (default UTC), which also
+//                                   becomes the device's time zone; as the first command it is set
+//                                   before launch, later ones move time forward (never back)
 //   snapshot NAME                   writes NAME.png into the snapshot folder
 //   expect text TEXT | expect no text TEXT
 //   expect page URL | expect no page URL     the host was (not) asked to show the page of URL
@@ -24,14 +27,14 @@ namespace os {
 
 class Scenario {
 public:
-    enum class Kind { Tap, Type, Scroll, SelectRow, Press, WaitIdle, Advance, Snapshot, ExpectText, ExpectPage, Pinch };
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch };
 
     struct Command {
         Kind kind = Kind::WaitIdle;
         int line = 0;
         std::string text;    // label, text, title, name
-        std::string target;  // the "into"/"in" label; empty: the default view
-        double x = 0, y = 0; // scroll delta; advance seconds, pinch scale in x
+        std::string target;  // the "into"/"in" label; empty: the default view; the clock's zone
+        double x = 0, y = 0; // scroll delta; advance seconds, pinch scale, clock time (since 1970) in x
         long row = -1, section = 0, index = -1;
         bool negated = false;  // expect no text, expect no page
     };
@@ -42,6 +45,10 @@ public:
     static std::optional<Scenario> load(const std::string& path, std::string* error = nullptr);
 
     const std::vector<Command>& commands() const { return commands_; }
+
+    // Removes and returns the first command when it sets the clock: the host applies it before
+    // the launch.
+    std::optional<Command> takeLaunchClock();
 
 private:
     std::vector<Command> commands_;

@@ -12,6 +12,7 @@
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
 #include "os/runtime/WorkTracker.h"
+#include "os/text/TimeZone.h"
 #include "os/ui/Application.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TableView.h"
@@ -105,6 +106,15 @@ ScenarioRunner::ScenarioRunner(Hooks hooks) : hooks_(std::move(hooks)) {
     if (!hooks_.writeSnapshot) hooks_.writeSnapshot = d.writeSnapshot;
 }
 
+bool ScenarioRunner::applyLaunchClock(Scenario& scenario) {
+    auto clock = scenario.takeLaunchClock();
+    if (!clock) return false;
+    if (auto zone = TimeZone::named(clock->target)) TimeZone::setDefault(*zone);
+    if (Clock::isVirtual()) Clock::useVirtual(clock->x);
+    else Clock::useRealFrom(clock->x);
+    return true;
+}
+
 ScenarioRunner::Result ScenarioRunner::runFile(const std::string& path) {
     std::string error;
     auto scenario = Scenario::load(path, &error);
@@ -138,7 +148,7 @@ ScenarioRunner::Result ScenarioRunner::run(const Scenario& scenario) {
 std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) {
     ScreenDriver ui;
     using Kind = Scenario::Kind;
-    if (c.kind != Kind::Advance && c.kind != Kind::WaitIdle && !ui.window()) return "no key window";
+    if (c.kind != Kind::Advance && c.kind != Kind::WaitIdle && c.kind != Kind::Clock && !ui.window()) return "no key window";
     ui.layout();
     switch (c.kind) {
     case Kind::Tap:
@@ -204,6 +214,19 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
     case Kind::Advance:
         hooks_.advance(c.x);
         return "";
+    case Kind::Clock: {
+        double left = c.x - Clock::now();
+        if (left < 0) return "the clock does not go back (to " + c.text + " " + c.target + ")";
+        if (auto zone = TimeZone::named(c.target)) TimeZone::setDefault(*zone);
+        // The virtual clock steps through what falls due on the way; the real one jumps.
+        if (Clock::isVirtual()) {
+            hooks_.advance(left);
+        } else {
+            Clock::moveForwardTo(c.x);
+            hooks_.advance(0);
+        }
+        return "";
+    }
     case Kind::Snapshot: {
         std::string dir = snapshotDirectory_.empty() ? "." : snapshotDirectory_;
         std::string path = dir + "/" + c.text + ".png";

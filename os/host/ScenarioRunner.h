@@ -40,6 +40,11 @@ public:
     // Loads and runs a file; read and parse errors come back as a failed result.
     Result runFile(const std::string& path);
 
+    // Before the launch: takes the scenario's leading `clock` command, when it has one, and sets
+    // its time zone as the device's and its time (the virtual clock of a test starts there; the
+    // real clock reads it now and runs on). False when there was none.
+    static bool applyLaunchClock(Scenario& scenario);
+
     // The hooks used when none are given: run the main loop, step the virtual clock through
     // every due timer and delayed block, and wait for background work (30 s at most).
     static Hooks defaultHooks();

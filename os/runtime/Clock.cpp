@@ -11,6 +11,12 @@ namespace {
 
 std::atomic<bool> g_virtual{false};
 std::atomic<double> g_virtualNow{0.0};
+std::atomic<double> g_realOffset{0.0};  // added to the system clock
+
+double systemNow() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
 
 struct Listeners {
     std::mutex mutex;
@@ -38,8 +44,7 @@ void notifyChanged() {
 
 double Clock::now() {
     if (g_virtual.load(std::memory_order_acquire)) return g_virtualNow.load(std::memory_order_acquire);
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
+    return systemNow() + g_realOffset.load(std::memory_order_acquire);
 }
 
 void Clock::useVirtual(double start) {
@@ -49,8 +54,26 @@ void Clock::useVirtual(double start) {
 }
 
 void Clock::useReal() {
+    g_realOffset.store(0.0, std::memory_order_release);
     g_virtual.store(false, std::memory_order_release);
     notifyChanged();
+}
+
+void Clock::useRealFrom(double start) {
+    g_realOffset.store(start - systemNow(), std::memory_order_release);
+    g_virtual.store(false, std::memory_order_release);
+    notifyChanged();
+}
+
+bool Clock::moveForwardTo(double seconds) {
+    double delta = seconds - now();
+    if (!(delta >= 0)) return false;
+    if (isVirtual()) return setVirtualNow(seconds);
+    double offset = g_realOffset.load();
+    while (!g_realOffset.compare_exchange_weak(offset, offset + delta)) {
+    }
+    notifyChanged();
+    return true;
 }
 
 bool Clock::isVirtual() { return g_virtual.load(std::memory_order_acquire); }

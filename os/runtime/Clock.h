@@ -16,7 +16,14 @@ public:
     // Advancing it (os::testing::advance) fires timers and delayed blocks in time order.
     static void useVirtual(double start = 1768478400.0);
     static void useReal();
+    // The real clock, set to read `start` now and to run on in real time from there (a chosen
+    // time for a scripted run of the application).
+    static void useRealFrom(double start);
     static bool isVirtual();
+
+    // Moves either clock forward to `seconds`: the virtual one as setVirtualNow, the real one by
+    // shifting what it reads. False (nothing changes) for a time earlier than now.
+    static bool moveForwardTo(double seconds);
 
     // Virtual clock only: set the time (never backwards; earlier values are ignored).
     // Returns false when the clock is real.

@@ -261,15 +261,6 @@ bool RunLoop::runOnce() {
     return did;
 }
 
-namespace {
-
-std::chrono::system_clock::time_point systemTime(double seconds) {
-    using namespace std::chrono;
-    return system_clock::time_point(duration_cast<system_clock::duration>(duration<double>(seconds)));
-}
-
-}  // namespace
-
 // Shared body of run() and runUntil(): runs until `limit`, stop(), or (`exitWhenEmpty`) until
 // nothing is left. Returns whether anything ran or is still attached.
 static bool runLoopBody(RunLoop& loop, RunLoop::State& s, double limit, bool exitWhenEmpty) {
@@ -301,8 +292,8 @@ static bool runLoopBody(RunLoop& loop, RunLoop::State& s, double limit, bool exi
         if (Clock::isVirtual() || deadline == kForever) {
             s.cv.wait(lock);
         } else {
-            double realNow = Clock::now();
-            s.cv.wait_until(lock, systemTime(std::min(deadline, realNow + 86400.0)));
+            // A wait for the time left: the clock may read other than the system's (a chosen time).
+            s.cv.wait_for(lock, std::chrono::duration<double>(std::min(deadline - Clock::now(), 86400.0)));
         }
         WorkTracker::unpark();
         s.waiting = false;

@@ -22,10 +22,7 @@ std::string lower(std::string s) {
 
 }  // namespace
 
-int ZHStyle::currentYear() {
-    static const int year = os::Calendar().components(os::Clock::date()).year.value_or(2026);
-    return year;
-}
+int ZHStyle::currentYear() { return os::Calendar().components(os::Clock::date()).year.value_or(0); }
 
 os::Ref<ZHStyle> ZHStyle::initWithDictionary(const os::Value& d) {
     auto s = os::make<ZHStyle>();

@@ -19,7 +19,7 @@ public:
     static os::Ref<ZHStyle> initWithDictionary(const os::Value& dictionary);
     void updateWithDictionary(const os::Value& dictionary);
     static Comparator comparatorOfType(unsigned type);
-    // The Gregorian year when first asked, fixed for the process.
+    // The Gregorian year of the clock, in the device's time zone.
     static int currentYear();
 
     const std::optional<std::string>& makeName() const { return makeName_; }

@@ -8,6 +8,7 @@
 #include "app/finder/model/ZHStyleToVehicle.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "app/vehicles/ZVVehicleMedia.h"
+#include "os/runtime/Clock.h"
 
 namespace {
 
@@ -103,6 +104,16 @@ TEST(ZHFinderResultTest, ReplyReading) {
     // Not an object at all: empty, no crash.
     auto none = ZHFinderResult::initWithDictionary(os::Value(os::Array{}));
     EXPECT_TRUE(none->styles().empty());
+}
+
+// The default mileage counts the style's years up to the clock's year, read anew each time.
+TEST(ZHStyleTest, DefaultMileageFollowsTheClocksYear) {
+    auto style2014 = [] { return ZHStyle::initWithDictionary(os::Value(os::Dictionary{{"styleId", 1}, {"year", 2014}})); };
+    EXPECT_EQ(style2014()->mileage(), 12 * 15000.0);  // the virtual clock starts in January 2026
+    EXPECT_EQ(ZHStyle::currentYear(), 2026);
+    os::Clock::setVirtualNow(os::Clock::now() + 2 * 365 * 86400.0);
+    EXPECT_EQ(ZHStyle::currentYear(), 2028);
+    EXPECT_EQ(style2014()->mileage(), 14 * 15000.0);
 }
 
 TEST(ZHStyleTest, DisplayValuesStoredFormAndComparators) {

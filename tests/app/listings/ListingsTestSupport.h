@@ -4,6 +4,7 @@
 // back-end that records what the screens send.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "backend/testing/FixtureServer.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"
+#include "os/runtime/Clock.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/AlertView.h"
@@ -28,6 +30,16 @@
 #include "tests/app/TrackingLog.h"
 
 namespace listingstest {
+
+// The day `days` after the clock's, as the back end writes it (YYYY-MM-DD, UTC).
+inline std::string daysFromNow(int days) {
+    std::time_t t = static_cast<std::time_t>(os::Clock::now()) + days * 86400;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+    return text;
+}
 
 
 inline std::shared_ptr<zvtest::TrackingLog>& trackingLog() {
@@ -92,7 +104,7 @@ protected:
         l->setMileage(s.mileage);
         if (s.guaranteed) {
             l->setGuaranteedPrice(s.guaranteed);
-            l->setGuaranteedPriceExpirationDate(std::string("2035-12-31"));
+            l->setGuaranteedPriceExpirationDate(daysFromNow(7));
         }
         l->isSecondGoInventory = s.secondGo;
         l->setExteriorColorParts(std::string("Ember Red|160,24,30"));

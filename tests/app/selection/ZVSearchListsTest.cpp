@@ -57,14 +57,13 @@ TEST_F(SearchListsTest, BrandModelAndYearListsHandOnTheirFacets) {
     auto models = os::make<ZVSearchModelController>();
     models->setMakeFacet(list.front());
     EXPECT_EQ(models->title(), "Aurelia");
-    ASSERT_GE(models->topRows().size(), 1u);
-    EXPECT_EQ(models->topRows()[0], "All Aurelia Models");
+    // Aurelia sells new models in the fixture: both top rows.
+    ASSERT_EQ(models->topRows(), (std::vector<std::string>{"All Aurelia Models", "All New Aurelia Models"}));
     EXPECT_EQ(models->sectionTitles(),
               (std::vector<std::string>{"", "Current Aurelia Models", "Out of Production Aurelia Models"}));
     ASSERT_FALSE(models->currentModels().empty());
     EXPECT_EQ(handedOn(*models, "Finder", {0, 0}), (std::vector<std::string>{"Aurelia"}));
-    if (models->topRows().size() == 2)
-        EXPECT_EQ(handedOn(*models, "Finder", {0, 1}), (std::vector<std::string>{"New", "Aurelia"}));
+    EXPECT_EQ(handedOn(*models, "Finder", {0, 1}), (std::vector<std::string>{"New", "Aurelia"}));
     auto varo = models->facetForRow({1, 3});
     ASSERT_TRUE(varo);
     EXPECT_EQ(varo->fullName(), "Aurelia Varo");

@@ -37,6 +37,15 @@ protected:
     // Launches the application on the device, runs the scenario, checks its snapshots against
     // tests/app/shell/reference/<scenario>/ and returns them.
     std::vector<std::string> walk(const std::string& device, const std::string& file) {
+        const char* source = std::getenv("ZV_SOURCE_DIR");
+        EXPECT_TRUE(source) << "ZV_SOURCE_DIR names the source tree";
+        if (!source) return {};
+        std::string error;
+        auto scenario = os::Scenario::load((std::filesystem::path(source) / "tests/app/shell/scenarios" / file).string(), &error);
+        EXPECT_TRUE(scenario) << error;
+        if (!scenario) return {};
+        // The scenario's own time, from before the launch.
+        EXPECT_TRUE(os::ScenarioRunner::applyLaunchClock(*scenario));
         os::HeadlessHost::Options options;
         options.device = device;
         auto host = std::make_unique<os::HeadlessHost>(os::make<ZVAppDelegate>(), options);
@@ -49,12 +58,9 @@ protected:
         }
         host->runUntilIdle();
         window = host->keyWindow();
-        const char* source = std::getenv("ZV_SOURCE_DIR");
-        EXPECT_TRUE(source) << "ZV_SOURCE_DIR names the source tree";
-        if (!source) return {};
         os::ScenarioRunner runner;
         runner.setSnapshotDirectory(os::testing::TestEnvironment::sandboxFolder() + "/snapshots");
-        auto result = runner.runFile((std::filesystem::path(source) / "tests/app/shell/scenarios" / file).string());
+        auto result = runner.run(*scenario);
         EXPECT_TRUE(result.ok) << result.error;
         const std::string references = "tests/app/shell/reference/" + std::filesystem::path(file).stem().string() + "/";
         for (const auto& s : result.snapshots)

@@ -176,6 +176,8 @@ TEST_F(ZVAppDelegateStartupTest, RelaunchOverTheSameSandboxKeepsTheProfileIndex)
     auto first = os::UserDefaults::standardUserDefaults()->objectForKey("Profile_Index");
     ASSERT_TRUE(first);
     auto sessions = os::UserDefaults::standardUserDefaults()->objectForKey("sessionCount");
+    ASSERT_TRUE(sessions) << "the first run stores its session count";
+    EXPECT_EQ(sessions->integerValue(), 1);
 
     // A new process over the same sandbox: every shared object is made again from storage.
     os::testing::waitForIdle();
@@ -193,9 +195,10 @@ TEST_F(ZVAppDelegateStartupTest, RelaunchOverTheSameSandboxKeepsTheProfileIndex)
     EXPECT_EQ(os::UserDefaults::standardUserDefaults()->objectForKey("Profile_Index"), first);
     EXPECT_EQ(os::kit::MarketingAnalytics::sharedInstance()->profileAttributes().get("Profile_Index"), *first);
     EXPECT_EQ(os::kit::MarketingAnalytics::sharedInstance()->profileAttributes().get("YardMate_LotsVisited"), os::Value(1));
-    if (sessions) {
-        EXPECT_TRUE(os::UserDefaults::standardUserDefaults()->objectForKey("sessionCount"));
-    }
+    auto relaunched = os::UserDefaults::standardUserDefaults()->objectForKey("sessionCount");
+    ASSERT_TRUE(relaunched);
+    // The first run's session has not expired: the relaunch goes on with it, the count kept, not reset.
+    EXPECT_EQ(*relaunched, *sessions);
     EXPECT_EQ(pixelHits(server).front(), "mobile_app_splashscreen:page_enter");
 }
 

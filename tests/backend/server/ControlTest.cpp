@@ -178,6 +178,26 @@ TEST_F(BackendTest, WaitForRequestSeesRequestsFromOtherThreads) {
     EXPECT_FALSE(server.waitForRequest([](const RecordedRequest& r) { return r.path == "/never"; }, 10ms));
 }
 
+// Dates relative to today in the data follow the server's clock, which control requests can set.
+TEST(BackendClockTest, RelativeDatesCountFromTheServersClock) {
+    FixtureBackend server;
+    server.setClock([] { return 1768478400.0; });  // 2026-01-15 12:00 UTC
+    server.start();
+    httplib::Client client("127.0.0.1", server.port());
+    auto expiry = [&] {
+        auto res = client.Get("/api/uinventory/getvehicleinventoriesforids?inventoryIds=U-900003");
+        Json j = Json::parse(res ? res->body : "", nullptr, false);
+        return j.is_discarded() || j["resultsList"].empty() ? std::string("(none)")
+                                                            : j["resultsList"][0].value("gpexperiationDate", "");
+    };
+    EXPECT_EQ(expiry(), "2026-01-22");  // a week on
+    EXPECT_EQ(client.Post("/__control/clock?now=1940913900", "", "text/plain")->status, 200);  // 2031-07-04
+    EXPECT_EQ(expiry(), "2031-07-11");
+    EXPECT_EQ(client.Post("/__control/clock?now=soon", "", "text/plain")->status, 400);
+    EXPECT_EQ(client.Delete("/__control/clock")->status, 200);
+    EXPECT_EQ(expiry(), "2026-01-22");
+}
+
 TEST_F(BackendTest, ControlOverHttp) {
     auto post = [&](const std::string& target, const std::string& body = "") {
         return client->Post(target.c_str(), body, "application/json");

@@ -19,7 +19,10 @@
 #include "os/host/HostOptions.h"
 #include "os/base/Log.h"
 #include "os/device/Location.h"
+#include "os/runtime/Clock.h"
 #include "os/storage/Sandbox.h"
+#include "os/text/TimeZone.h"
+#include "os/ui/Application.h"
 #include "os/testing/Testing.h"
 #include "os/testing/TestEnvironment.h"
 
@@ -101,6 +104,15 @@ TEST_F(HostMainTest, ExitStatusFollowsTheScenario) {
     EXPECT_EQ(os::hostMain(2, bad.data(), hosttest::kSampleDelegateClass), 2);
 }
 
+// A first `clock` command is the time of the whole run: the application launches at it, in its zone.
+TEST_F(HostMainTest, AScenarioClockIsSetBeforeTheLaunch) {
+    EXPECT_EQ(runScenario("clock 2031-07-04T15:45:00 Asia/Tokyo\ntap Greet\n"), 0);
+    const double chosen = 1940913900.0;  // 06:45 UTC
+    EXPECT_EQ(os::Application::sharedApplication()->launchTime(), chosen);
+    EXPECT_GE(os::Clock::now(), chosen);
+    EXPECT_EQ(os::TimeZone::defaultTimeZone().name(), "Asia/Tokyo");
+}
+
 // What the host writes to standard error while `run` runs.
 std::string loggedDuring(const std::function<void()>& run) {
     testing::internal::CaptureStderr();
@@ -155,7 +167,9 @@ TEST_F(HostMainTest, HelpListsTheOptionsAndStartsNothing) {
 }
 
 TEST_F(HostMainTest, WithoutADisplayItSaysHowToRunHeadless) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "a window test of this run already holds a display";
+    // SDL keeps its video for the process once a window test started it: end it, so the host
+    // looks for a display again whatever ran before.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
     std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";

@@ -10,6 +10,9 @@
 #include "os/gfx/Image.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/ScenarioRunner.h"
+#include "os/runtime/Clock.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/text/TimeZone.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
@@ -134,6 +137,15 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
         {"pinch Greet to -1", 1, "positive scale"},
         {"pinch Greet to 2", 1, "no pinch recognizer on \"Greet\""},
         {"pinch Nowhere", 1, "no view labelled \"Nowhere\""},
+        {"clock", 1, "clock takes"},
+        {"clock 2026-01-15T12:00:00 UTC later", 1, "clock takes"},
+        {"clock 2026-01-15 12:00", 1, "unknown time zone \"12:00\""},
+        {"clock tomorrow", 1, "is no time of UTC"},
+        {"clock 2026-02-29T12:00:00", 1, "is no time of UTC"},
+        {"clock 2026-01-15T24:00:00", 1, "is no time of UTC"},
+        {"clock 2026-03-08T02:30:00 America/Chicago", 1, "is no time of America/Chicago"},  // the spring gap
+        {"clock 2026-01-15T12:00:00 Mars/Base", 1, "unknown time zone \"Mars/Base\""},
+        {"tap Greet\nclock 2020-01-01T00:00:00", 2, "the clock does not go back"},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
@@ -148,6 +160,28 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.line, 1);
     EXPECT_FALSE(std::filesystem::exists(dir + "/after.png"));
+}
+
+// A clock command names a wall-clock time in a zone: the zone becomes the device's, and time moves
+// forward to it through whatever falls due on the way.
+TEST_F(ScenarioTest, ClockMovesTimeForwardInTheNamedZone) {
+    auto parsed = os::Scenario::parse("clock 2026-01-15T12:00:00 America/Chicago\nclock 2026-07-01T08:30\n");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->commands()[0].x, 1768478400.0 + 6 * 3600);  // 18:00 UTC
+    EXPECT_EQ(parsed->commands()[1].x, 1782894600.0);            // UTC by default
+    auto launchClock = parsed->takeLaunchClock();
+    ASSERT_TRUE(launchClock);
+    EXPECT_EQ(launchClock->target, "America/Chicago");
+    EXPECT_EQ(parsed->commands().size(), 1u);
+    EXPECT_FALSE(os::Scenario::parse("wait idle\nclock 2026-07-01T08:30\n")->takeLaunchClock());  // only a first one
+
+    bool fired = false;
+    os::DispatchQueue::main()->after(3600, [&] { fired = true; });
+    auto r = run("clock 2026-01-16T20:00:00 Asia/Tokyo\nexpect text Greet");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(os::Clock::now(), 1768478400.0 + 23 * 3600);  // 20:00 in Tokyo is 11:00 UTC
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(os::TimeZone::defaultTimeZone().name(), "Asia/Tokyo");
 }
 
 TEST_F(ScenarioTest, UnreadableFileIsAFailure) {

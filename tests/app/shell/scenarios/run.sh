@@ -2,7 +2,8 @@
 # Runs every shipped scenario the way the README tells a user to:
 #   zemvale --headless --scenario FILE --snapshot-dir DIR
 # against a fixture back end of its own (on a free port, passed on through ZEMVALE_LOCAL_URL), each
-# in a fresh sandbox; a file whose name starts with "Tablet" runs on the tablet.
+# in a fresh sandbox; a file whose name starts with "Tablet" runs on the tablet. Every scenario
+# states its time: its first command is `clock`, and the back end's clock is set to the same time.
 # Usage: run.sh ZEMVALE BACKEND SCENARIO_DIR SNAPSHOT_DIR
 set -euo pipefail
 app=$1; backend=$2; scenarios=$3; snapshots=$4
@@ -29,6 +30,14 @@ for file in "$scenarios"/*.scenario; do
   name=$(basename "$file" .scenario)
   device=phone
   case "$name" in Tablet*) device=tablet ;; esac
+  first=$(grep -v -E '^[[:space:]]*(#|$)' "$file" | head -n 1 || true)
+  read -r verb when zone _ <<< "$first" || true
+  if [ "$verb" != clock ] || ! at=$(TZ="${zone:-UTC}" date -d "$when" +%s 2>/dev/null); then
+    echo "FAIL $name: its first command must be: clock YYYY-MM-DDTHH:MM:SS [ZONE]" >&2
+    failed=1
+    continue
+  fi
+  curl -fsS -X POST "$url/__control/clock?now=$at" > /dev/null
   rm -rf "$snapshots/$name"
   mkdir -p "$snapshots/$name"
   count=$((count + 1))
