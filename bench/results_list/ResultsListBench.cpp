@@ -26,6 +26,7 @@
 #include "app/vehicles/ZVVehicle.h"
 #include "app/vehicles/ZVVehicleInventoryList.h"
 #include "backend/src/FixtureBackend.h"
+#include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
 #include "os/gfx/Image.h"
 #include "os/json/JSONReader.h"
@@ -251,24 +252,6 @@ BENCHMARK(BM_ListScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PageToRows)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime() * 1e6;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char* what, const char* ours, const char* floor, double target) {
-        if (realTime[floor] > 0)
-            std::printf("%s: %.2f (target: at most %.2f)\n", what, realTime[ours] / realTime[floor], target);
-    }
-    void absolute(const char* what, const char* ours, double limitMs) {
-        std::printf("%s: %.3f ms (target: under %.1f ms)\n", what, realTime[ours] / 1e6, limitMs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,7 +269,7 @@ int main(int argc, char** argv) {
     ::setenv(ZCNetworkConfiguration::kLocalURLVariable, local.c_str(), 1);
     for (int i = 0; i < 4; ++i) g_pages.push_back(page(i));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("(1) a scrolled frame of 100 listings / Cairo floor", "BM_ListScrollFrame", "BM_ListScrollFloor", 2.0);
     reporter.absolute("(1) a scrolled frame", "BM_ListScrollFrame", 8.0);

@@ -18,6 +18,7 @@
 #include "app/widgets/ZCCarouselView.h"
 #include "app/widgets/ZCCarouselViewDataSource.h"
 #include "app/widgets/ZCCarouselViewTile.h"
+#include "bench/common/MedianRatioReporter.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
@@ -201,27 +202,12 @@ void BM_CairoFloor(benchmark::State& state) {
 BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime() * 1e6;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char* what, const char* ours, const char* floor, double target) {
-        if (realTime[floor] > 0)
-            std::printf("%s: %.2f (target: at most %.2f)\n", what, realTime[ours] / realTime[floor], target);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("a scrolled frame of the 50-tile carousel / Cairo floor", "BM_CarouselFrame", "BM_CairoFloor", 2.0);
     benchmark::Shutdown();
