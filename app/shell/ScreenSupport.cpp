@@ -9,6 +9,8 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Label.h"
+#include "os/ui/Slider.h"
+#include "os/ui/Switch.h"
 #include "os/ui/TableViewCell.h"
 #include "os/ui/TextField.h"
 
@@ -134,6 +136,47 @@ os::Ref<os::TextField> zipField(const os::Rect& frame, const std::shared_ptr<os:
     field->setKeyboardType(os::KeyboardType::NumberPad);
     field->setDelegate(delegate);
     return field;
+}
+
+LocationSection locationSection(const LocationSectionLayout& layout, const LocationSectionActions& actions,
+                                const std::shared_ptr<os::TextFieldDelegate>& zipDelegate, const void* target) {
+    auto send = [](std::function<void()> action) {
+        return [action = std::move(action)](const os::Ref<os::Control>&, const os::Event*) {
+            if (action) action();
+        };
+    };
+    LocationSection section;
+    section.zipCell = captionCell("ZIP Code", false);
+    section.zipField = zipField(layout.zipField, zipDelegate);
+    if (layout.zipAccessibilityLabel) section.zipField->setAccessibilityLabel("ZIP Code");
+    if (actions.zipDone) section.zipField->addTarget(target, send(actions.zipDone), os::ControlEventEditingDidEndOnExit);
+    section.zipCell->contentView()->addSubview(section.zipField);
+
+    section.cityCell = captionCell("City", false);
+    section.cityLabel = valueLabel(layout.cityLabel);
+    section.cityCell->contentView()->addSubview(section.cityLabel);
+
+    section.switchCell = captionCell(layout.switchCaption, false);
+    section.locationSwitch = os::make<os::Switch>(layout.locationSwitch);
+    section.locationSwitch->setAccessibilityLabel(layout.switchCaption);
+    section.locationSwitch->addTarget(target, send(actions.switchChanged), os::ControlEventValueChanged);
+    section.switchCell->contentView()->addSubview(section.locationSwitch);
+
+    section.radiusCell = captionCell("", false);
+    auto caption = os::make<os::Label>(layout.radiusCaption);
+    caption->setText(layout.radiusCaptionText);
+    section.radiusCell->contentView()->addSubview(caption);
+    section.radiusLabel = valueLabel(layout.radiusLabel);
+    section.radiusCell->contentView()->addSubview(section.radiusLabel);
+    section.slider = os::make<os::Slider>(layout.slider);
+    if (layout.sliderRange) {
+        section.slider->setMinimumValue(layout.sliderRange->first);
+        section.slider->setMaximumValue(layout.sliderRange->second);
+    }
+    section.slider->setAccessibilityLabel("Search Radius");
+    section.slider->addTarget(target, send(actions.sliderChanged), os::ControlEventValueChanged);
+    section.radiusCell->contentView()->addSubview(section.slider);
+    return section;
 }
 
 }  // namespace zvshell

@@ -16,6 +16,8 @@ class ZCTrackingName;
 namespace os {
 class AlertViewDelegate;
 class Label;
+class Slider;
+class Switch;
 class TableViewCell;
 class TextField;
 class TextFieldDelegate;
@@ -63,5 +65,29 @@ os::Ref<os::TableViewCell> captionCell(const std::string& caption, bool selectab
 os::Ref<os::Label> valueLabel(const os::Rect& frame);
 // A right-aligned ZIP code field with the number pad.
 os::Ref<os::TextField> zipField(const os::Rect& frame, const std::shared_ptr<os::TextFieldDelegate>& delegate);
+
+// The settings screens' location section: ZIP code, city, a location switch and the search radius
+// with its slider, at the layout's frames.
+struct LocationSectionLayout {
+    os::Rect zipField, cityLabel, locationSwitch, radiusCaption, radiusLabel, slider;
+    std::string switchCaption, radiusCaptionText;
+    bool zipAccessibilityLabel = false;      // the field is labelled "ZIP Code"
+    std::optional<std::pair<float, float>> sliderRange;  // the slider's minimum and maximum
+};
+struct LocationSectionActions {
+    std::function<void()> zipDone;  // Return on the ZIP field (editing did end on exit); may be empty
+    std::function<void()> switchChanged;
+    std::function<void()> sliderChanged;
+};
+struct LocationSection {
+    os::Ref<os::TableViewCell> zipCell, cityCell, switchCell, radiusCell;
+    os::Ref<os::TextField> zipField;
+    os::Ref<os::Label> cityLabel, radiusLabel;
+    os::Ref<os::Switch> locationSwitch;
+    os::Ref<os::Slider> slider;
+};
+// The controls' actions are sent with `target` as their owner.
+LocationSection locationSection(const LocationSectionLayout& layout, const LocationSectionActions& actions,
+                                const std::shared_ptr<os::TextFieldDelegate>& zipDelegate, const void* target);
 
 }  // namespace zvshell

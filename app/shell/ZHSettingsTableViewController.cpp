@@ -286,55 +286,28 @@ void ZHSettingsTableViewController::registerScene() {
                  auto self = std::static_pointer_cast<ZHSettingsTableViewController>(screen.shared_from_this());
                  os::Weak<ZHSettingsTableViewController> weak = self;
 
-                 auto zipCell = captionCell("ZIP Code", false);
-                 auto field = zvshell::zipField(os::Rect(width - 160, 7, 120, 30),
-                                                std::static_pointer_cast<os::TextFieldDelegate>(self));
-                 field->setAccessibilityLabel("ZIP Code");
-                 field->addTarget(
-                     &screen,
-                     [weak](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto s = weak.lock()) s->keyboardDonePressed();
-                     },
-                     os::ControlEventEditingDidEndOnExit);
-                 zipCell->contentView()->addSubview(field);
-                 screen.setZipTextField(field);
-
-                 auto cityCell = captionCell("City", false);
-                 auto city = valueLabel(os::Rect(160, 0, width - 200, 44));
-                 cityCell->contentView()->addSubview(city);
-                 screen.setCityStateLabel(city);
-
-                 auto nearCell = captionCell("Near Me", false);
-                 auto toggle = os::make<os::Switch>(os::Rect(width - 91, 6, 51, 31));
-                 toggle->setAccessibilityLabel("Near Me");
-                 toggle->addTarget(
-                     &screen,
-                     [weak](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto s = weak.lock()) s->nearMeSwitchChanged();
-                     },
-                     os::ControlEventValueChanged);
-                 nearCell->contentView()->addSubview(toggle);
-                 screen.setNearMeSwitch(toggle);
-
-                 auto radiusCell = captionCell("", false);
-                 auto radiusCaption = os::make<os::Label>(os::Rect(15, 4, 300, 24));
-                 radiusCaption->setText("Search Radius (miles)");
-                 radiusCell->contentView()->addSubview(radiusCaption);
-                 auto distance = valueLabel(os::Rect(width - 140, 4, 100, 24));
-                 radiusCell->contentView()->addSubview(distance);
-                 screen.setDistanceLabel(distance);
-                 auto slider = os::make<os::Slider>(os::Rect(15, 34, width - 70, 30));
-                 slider->setMinimumValue(10);
-                 slider->setMaximumValue(500);
-                 slider->setAccessibilityLabel("Search Radius");
-                 slider->addTarget(
-                     &screen,
-                     [weak](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto s = weak.lock()) s->distanceSliderChanged();
-                     },
-                     os::ControlEventValueChanged);
-                 radiusCell->contentView()->addSubview(slider);
-                 screen.setDistanceSlider(slider);
+                 zvshell::LocationSectionLayout layout;
+                 layout.zipField = os::Rect(width - 160, 7, 120, 30);
+                 layout.cityLabel = os::Rect(160, 0, width - 200, 44);
+                 layout.locationSwitch = os::Rect(width - 91, 6, 51, 31);
+                 layout.radiusCaption = os::Rect(15, 4, 300, 24);
+                 layout.radiusLabel = os::Rect(width - 140, 4, 100, 24);
+                 layout.slider = os::Rect(15, 34, width - 70, 30);
+                 layout.switchCaption = "Near Me";
+                 layout.radiusCaptionText = "Search Radius (miles)";
+                 layout.zipAccessibilityLabel = true;
+                 layout.sliderRange = std::pair<float, float>(10, 500);
+                 auto location = zvshell::locationSection(
+                     layout,
+                     {.zipDone = [weak] { if (auto s = weak.lock()) s->keyboardDonePressed(); },
+                      .switchChanged = [weak] { if (auto s = weak.lock()) s->nearMeSwitchChanged(); },
+                      .sliderChanged = [weak] { if (auto s = weak.lock()) s->distanceSliderChanged(); }},
+                     std::static_pointer_cast<os::TextFieldDelegate>(self), &screen);
+                 screen.setZipTextField(location.zipField);
+                 screen.setCityStateLabel(location.cityLabel);
+                 screen.setNearMeSwitch(location.locationSwitch);
+                 screen.setDistanceLabel(location.radiusLabel);
+                 screen.setDistanceSlider(location.slider);
 
                  auto versionCell = captionCell("Version", false);
                  auto version = valueLabel(os::Rect(160, 0, width - 200, 44));
@@ -343,7 +316,8 @@ void ZHSettingsTableViewController::registerScene() {
 
                  std::vector<os::StaticTableSection> sections(3);
                  sections[0].headerTitle = "Location";
-                 sections[0].cells = {zipCell, cityCell, nearCell, radiusCell, versionCell};
+                 sections[0].cells = {location.zipCell, location.cityCell, location.switchCell, location.radiusCell,
+                                      versionCell};
                  sections[0].heights = {44, 44, 44, 72, 44};
                  sections[1].headerTitle = "Feedback";
                  sections[1].cells = {captionCell("Send Feedback", true), captionCell("Rate This App", true)};

@@ -321,46 +321,26 @@ void ZVSettingsViewController::registerScene() {
                  os::Weak<ZVSettingsViewController> weak = screen.self<ZVSettingsViewController>();
                  auto delegate = std::static_pointer_cast<ZVSettingsViewController>(screen.shared_from_this());
 
-                 auto zipCell = captionCell("ZIP Code", false);
-                 auto field = zvshell::zipField(os::Rect(width - 130, 7, 110, 30),
-                                                std::static_pointer_cast<os::TextFieldDelegate>(delegate));
-                 zipCell->contentView()->addSubview(field);
-                 screen.setZipCodeTextField(field);
-
-                 auto cityCell = captionCell("City", false);
-                 auto city = valueLabel(os::Rect(110, 0, width - 130, 44));
-                 cityCell->contentView()->addSubview(city);
-                 screen.setCityStateLabel(city);
-
-                 auto switchCell = captionCell("Use Current Location", false);
-                 auto toggle = os::make<os::Switch>(os::Rect(width - 71, 6, 51, 31));
-                 toggle->setAccessibilityLabel("Use Current Location");
-                 toggle->addTarget(
-                     &screen,
-                     [weak](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto self = weak.lock()) self->currentLocationSwitchToggled();
-                     },
-                     os::ControlEventValueChanged);
-                 switchCell->contentView()->addSubview(toggle);
-                 screen.setCurrentLocationSwitch(toggle);
-
-                 auto radiusCell = captionCell("", false);
-                 auto radiusCaption = os::make<os::Label>(os::Rect(15, 4, 140, 24));
-                 radiusCaption->setText("Search Radius");
-                 radiusCell->contentView()->addSubview(radiusCaption);
-                 auto radius = valueLabel(os::Rect(150, 4, width - 170, 24));
-                 radiusCell->contentView()->addSubview(radius);
-                 screen.setSearchRadiusLabel(radius);
-                 auto slider = os::make<os::Slider>(os::Rect(15, 34, width - 30, 30));
-                 slider->setAccessibilityLabel("Search Radius");
-                 slider->addTarget(
-                     &screen,
-                     [weak](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto self = weak.lock()) self->distanceSliderChanged();
-                     },
-                     os::ControlEventValueChanged);
-                 radiusCell->contentView()->addSubview(slider);
-                 screen.setSearchRadiusSlider(slider);
+                 zvshell::LocationSectionLayout layout;
+                 layout.zipField = os::Rect(width - 130, 7, 110, 30);
+                 layout.cityLabel = os::Rect(110, 0, width - 130, 44);
+                 layout.locationSwitch = os::Rect(width - 71, 6, 51, 31);
+                 layout.radiusCaption = os::Rect(15, 4, 140, 24);
+                 layout.radiusLabel = os::Rect(150, 4, width - 170, 24);
+                 layout.slider = os::Rect(15, 34, width - 30, 30);
+                 layout.switchCaption = "Use Current Location";
+                 layout.radiusCaptionText = "Search Radius";
+                 auto location = zvshell::locationSection(
+                     layout,
+                     {.zipDone = nullptr,
+                      .switchChanged = [weak] { if (auto self = weak.lock()) self->currentLocationSwitchToggled(); },
+                      .sliderChanged = [weak] { if (auto self = weak.lock()) self->distanceSliderChanged(); }},
+                     std::static_pointer_cast<os::TextFieldDelegate>(delegate), &screen);
+                 screen.setZipCodeTextField(location.zipField);
+                 screen.setCityStateLabel(location.cityLabel);
+                 screen.setCurrentLocationSwitch(location.locationSwitch);
+                 screen.setSearchRadiusLabel(location.radiusLabel);
+                 screen.setSearchRadiusSlider(location.slider);
 
                  auto versionCell = captionCell("Version", false);
                  auto version = valueLabel(os::Rect(110, 0, width - 130, 44));
@@ -369,7 +349,7 @@ void ZVSettingsViewController::registerScene() {
 
                  std::vector<os::StaticTableSection> sections(5);
                  sections[0].headerTitle = "Location";
-                 sections[0].cells = {zipCell, cityCell, switchCell, radiusCell};
+                 sections[0].cells = {location.zipCell, location.cityCell, location.switchCell, location.radiusCell};
                  sections[0].heights = {44, 44, 44, 72};
                  sections[1].headerTitle = "Feedback";
                  sections[1].cells = {captionCell("Send Feedback", true), captionCell("Rate This App", true)};

@@ -3,10 +3,10 @@
 # wall clocks far apart, in two machine time zones: a January night (outside live help's hours) and
 # a July afternoon (inside them) of other years. The scenarios choose their own time and zone, so
 # neither run may tell the machine's clock.
-# Usage: any_wall_clock.sh ZEMVALE BACKEND APP_TESTS_DIR OUT_DIR
+# Usage: any_wall_clock.sh ZEMVALE BACKEND APP_TESTS_DIR OUT_DIR COMPARE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-app=$1; backend=$2; tests=$3; out=$4
+app=$1; backend=$2; tests=$3; out=$4; compare=$5
 command -v faketime > /dev/null || { echo "faketime is missing: run tools/setup.sh" >&2; exit 1; }
 # The sanitizer build's runtime need not come first when libfaketime is preloaded; monotonic time
 # stays real, so waits and time-outs behave as usual.
@@ -19,7 +19,7 @@ run_at() {  # NAME ZONE "YYYY-MM-DD HH:MM:SS" (in ZONE)
     [ -d "$dir" ] || continue
     local part
     part=$(basename "$(dirname "$dir")")
-    TZ=$2 faketime "$3" "$here/check.sh" "$app" "$backend" "$dir" "$out/$1/$part" || failed=1
+    TZ=$2 faketime "$3" "$here/check.sh" "$app" "$backend" "$dir" "$out/$1/$part" "$compare" || failed=1
   done
   return "$failed"
 }
