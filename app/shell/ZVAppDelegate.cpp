@@ -363,7 +363,7 @@ void ZVAppDelegate::showMainController() {
 }
 
 void ZVAppDelegate::reportMissingServices(ZVIdiom idiom) {
-    if (!ZVInstaller::reportsMissingServices()) return;
+    // Recorded in every build (missingServices()); logged in checked builds only.
     auto& installer = ZVInstaller::shared();
     installer.service<ZVShellLocation>();
     installer.service<ZVShellUserSession>();

@@ -107,7 +107,7 @@ public:
 private:
     void makeMainInterface();
     void startLocation(bool tablet);
-    // Asks for every shell interface the idiom uses, so the installer reports those nobody provides.
+    // Asks for every shell interface the idiom uses, so the registry records those nobody provides.
     static void reportMissingServices(ZVIdiom idiom);
 
     os::Ref<os::Window> window_;

@@ -59,7 +59,6 @@ TEST(ZVInstallerTest, InstalledScenesRunOnceBeforeThePlaceholdersFillTheGaps) {
 }
 
 TEST(ZVInstallerTest, StartUpReportsTheInterfacesItsIdiomAsksForThatNobodyProvides) {
-    if (!ZVInstaller::reportsMissingServices()) GTEST_SKIP() << "reported in checked builds only";
     ZCNetworkConfiguration::setSharedConfiguration(
         os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", "http://127.0.0.1:1"}}, "Local"));
     struct Case {
