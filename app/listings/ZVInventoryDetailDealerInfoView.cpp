@@ -2,7 +2,7 @@
 
 #include "app/core/ZCTextUtil.h"
 #include "app/vehicles/ZVDealer.h"
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 

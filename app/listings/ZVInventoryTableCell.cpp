@@ -5,7 +5,7 @@
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/vehicles/ZVDealer.h"
 #include "app/vehicles/ZVVehicleInventory.h"
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "os/ui/Button.h"
 #include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"

@@ -12,7 +12,7 @@
 #include "app/shell/services/ZVShellAppearance.h"
 #include "app/shell/services/ZVShellFeedback.h"
 #include "app/shell/services/ZVShellToolTips.h"
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "app/widgets/ZVAppearanceSkin.h"
 
 namespace {

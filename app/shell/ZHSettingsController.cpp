@@ -5,7 +5,7 @@
 #include "app/shell/ZHDocumentController.h"
 #include "app/shell/ZHHomeController.h"
 #include "app/shell/ZHSettingsTableViewController.h"
-#include "app/widgets/ZCActivityGear.h"
+#include "app/widgets/activity/ZCActivityGear.h"
 #include "os/device/Device.h"
 #include "os/ui/Application.h"
 #include "os/ui/GestureRecognizer.h"

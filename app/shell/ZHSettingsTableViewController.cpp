@@ -11,7 +11,7 @@
 #include "app/shell/ZHSettingsController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellLocation.h"
-#include "app/widgets/ZCActivityGear.h"
+#include "app/widgets/activity/ZCActivityGear.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
 #include "os/device/LocationManager.h"

@@ -8,7 +8,7 @@
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/ZVLogSliderService.h"
 #include "app/shell/services/ZVShellLocation.h"
-#include "app/widgets/ZVWebViewController.h"
+#include "app/widgets/screens/ZVWebViewController.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"

@@ -11,7 +11,7 @@
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/ZVLocation.h"
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/device/LocationDriver.h"
 #include "os/ui/Appearance.h"

@@ -18,7 +18,7 @@
 #include "app/vehicles/ZVLocationSettings.h"
 #include "app/vehicles/ZVVehicle.h"
 #include "app/vehicles/ZVVehicleInventory.h"
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"

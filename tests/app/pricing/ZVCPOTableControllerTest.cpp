@@ -4,7 +4,7 @@
 #include "app/pricing/screens/cells/ZVCPOTableController.h"
 #include "app/vehicles/ZVStyle.h"
 #include "app/vehicles/ZVVehicle.h"
-#include "app/widgets/ZVVehicleSectionHeader.h"
+#include "app/widgets/tables/ZVVehicleSectionHeader.h"
 #include "os/gfx/Image.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/UIDriver.h"

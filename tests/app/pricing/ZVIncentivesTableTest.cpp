@@ -13,7 +13,7 @@
 #include "app/pricing/screens/incentives/ZVLeaseIncentiveCell.h"
 #include "app/pricing/screens/incentives/ZVNoIncentivesCell.h"
 #include "app/vehicles/ZVStyle.h"
-#include "app/widgets/ZVVehicleSectionHeader.h"
+#include "app/widgets/tables/ZVVehicleSectionHeader.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/gfx/TextLayout.h"

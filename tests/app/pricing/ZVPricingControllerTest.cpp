@@ -27,7 +27,7 @@
 #include "app/vehicles/ZVZipController.h"
 #include "app/pricing/screens/zip/ZVZipView.h"
 #include "app/pricing/screens/zip/ZVZipViewController.h"
-#include "app/widgets/ZCCarouselView.h"
+#include "app/widgets/carousel/ZCCarouselView.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/gfx/Image.h"
 #include "os/runtime/Timer.h"

@@ -9,7 +9,7 @@
 #include "app/shell/ZHSettingsTableViewController.h"
 #include "app/shell/ZVAdminNavigationViewController.h"
 #include "app/shell/ZVAdminViewController.h"
-#include "app/widgets/ZCActivityGear.h"
+#include "app/widgets/activity/ZCActivityGear.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/device/LocationDriver.h"
 #include "os/net/URL.h"

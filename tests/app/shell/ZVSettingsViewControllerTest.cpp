@@ -6,7 +6,7 @@
 #include "app/shell/ZVAdminViewController.h"
 #include "app/shell/ZVLogSliderService.h"
 #include "app/shell/ZVSettingsViewController.h"
-#include "app/widgets/ZVWebViewController.h"
+#include "app/widgets/screens/ZVWebViewController.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/device/LocationDriver.h"
 #include "os/ui/Label.h"

@@ -12,7 +12,7 @@
 #include "app/pricing/screens/incentives/ZVNoIncentivesCell.h"
 #include "app/shell/ZCAdView.h"
 #include "app/vehicles/ZVStyle.h"
-#include "app/widgets/ZVCellExpansionController.h"
+#include "app/widgets/tables/ZVCellExpansionController.h"
 #include "os/base/NotificationCenter.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Nib.h"

@@ -13,7 +13,7 @@
 #include "app/selection/ZVVehicleCarouselDelegate.h"
 #include "app/vehicles/ZVVehicleContentController.h"
 #include "app/pricing/screens/zip/ZVZipViewDelegate.h"
-#include "app/widgets/ZCKeyboardToolbarDelegate.h"
+#include "app/widgets/bars/ZCKeyboardToolbarDelegate.h"
 #include "os/ui/ScrollViewDelegate.h"
 #include "os/ui/ViewController.h"
 

@@ -19,7 +19,7 @@
 #include "app/pricing/screens/tooltip/ZVToolTipController.h"
 #include "app/shell/ZCAdView.h"
 #include "app/vehicles/ZVStyle.h"
-#include "app/widgets/ZVCellExpansionController.h"
+#include "app/widgets/tables/ZVCellExpansionController.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Value.h"
 #include "os/runtime/DispatchQueue.h"
