@@ -1,7 +1,7 @@
 #include "app/listings/ZVInventoryDetailDealerInfoView.h"
 
 #include "app/core/ZCTextUtil.h"
-#include "app/vehicles/ZVDealer.h"
+#include "app/vehicles/dealers/ZVDealer.h"
 #include "app/widgets/categories/ColorExtra.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"

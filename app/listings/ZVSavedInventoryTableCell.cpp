@@ -1,6 +1,6 @@
 #include "app/listings/ZVSavedInventoryTableCell.h"
 
-#include "app/vehicles/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/widgets/categories/ColorExtra.h"
 #include "os/ui/Label.h"
 

@@ -16,7 +16,7 @@
 #include "app/shell/services/ZVShellRecentVehicles.h"
 #include "app/shell/ZVLogFileManager.h"
 #include "app/shell/ZVLogSetup.h"
-#include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/account/ZCRemoteUserSession.h"
 #include "kits/audience/AudienceTracker.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"

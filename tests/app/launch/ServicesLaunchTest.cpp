@@ -10,7 +10,7 @@
 #include "LaunchTestSupport.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVLocation.h"
+#include "app/vehicles/location/ZVLocation.h"
 #include "app/widgets/categories/ColorExtra.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/device/LocationDriver.h"

@@ -12,7 +12,7 @@
 #include "app/pricing/screens/incentives/ZVIncentivesTableController.h"
 #include "app/pricing/screens/incentives/ZVLeaseIncentiveCell.h"
 #include "app/pricing/screens/incentives/ZVNoIncentivesCell.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "app/widgets/tables/ZVVehicleSectionHeader.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"

@@ -11,7 +11,7 @@
 #include "app/pricing/screens/incentives/ZVLeaseIncentiveCell.h"
 #include "app/pricing/screens/incentives/ZVNoIncentivesCell.h"
 #include "app/shell/ZCAdView.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "app/widgets/tables/ZVCellExpansionController.h"
 #include "os/base/NotificationCenter.h"
 #include "os/ui/ActivityIndicatorView.h"

@@ -18,7 +18,7 @@
 #include "app/pricing/screens/table/ZVPricingCellSize.h"
 #include "app/pricing/screens/tooltip/ZVToolTipController.h"
 #include "app/shell/ZCAdView.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "app/widgets/tables/ZVCellExpansionController.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Value.h"
