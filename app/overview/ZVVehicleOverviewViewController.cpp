@@ -19,7 +19,7 @@
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "app/vehicles/catalogue/ZVVehicleContentController.h"
-#include "app/shell/ZCComponentFactory.h"
+#include "app/shell/assembly/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/selection/ZCImageViewLoading.h"

@@ -2,7 +2,7 @@
 
 #include "app/finder/model/ZHStyleToVehicle.h"
 #include "app/vehicles/catalogue/ZVVehicleHolder.h"
-#include "app/shell/ZCComponentFactory.h"
+#include "app/shell/assembly/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/images/ZCImageRepository.h"

@@ -5,7 +5,7 @@
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/selection/ZVStyleTableViewCell.h"
-#include "app/shell/ZCLocalyticsTracker.h"
+#include "app/shell/tracking-kits/ZCLocalyticsTracker.h"
 #include "app/vehicles/styles/ZVStyleName.h"
 #include "app/vehicles/styles/ZVTrim.h"
 #include "os/gfx/Font.h"

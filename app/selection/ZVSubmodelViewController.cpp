@@ -1,7 +1,7 @@
 #include "app/selection/ZVSubmodelViewController.h"
 
 #include "app/core/ZCDownloadQueue.h"
-#include "app/shell/ZCComponentFactory.h"
+#include "app/shell/assembly/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/images/ZCImageRepository.h"

@@ -8,14 +8,14 @@
 #include <mutex>
 
 #include "LaunchTestSupport.h"
-#include "app/shell/ZCRemoteConfiguration.h"
+#include "app/shell/abtests/ZCRemoteConfiguration.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellRecentVehicles.h"
-#include "app/shell/ZVLogFileManager.h"
-#include "app/shell/ZVLogSetup.h"
+#include "app/shell/logging/ZVLogFileManager.h"
+#include "app/shell/logging/ZVLogSetup.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
 #include "kits/audience/AudienceTracker.h"
 #include "kits/marketing/MarketingAnalytics.h"

@@ -12,7 +12,7 @@
 #include "app/listings/ZVUnlockedAlertAnimating.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVPlaceholderViewController.h"
+#include "app/shell/roots/ZVPlaceholderViewController.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
 #include "app/vehicles/listings/ZVInventoryQuery.h"
 #include "app/vehicles/listings/ZVInventoryRepository.h"

@@ -11,7 +11,7 @@
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/listings/ZVVehicleInventoryViewController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVPlaceholderViewController.h"
+#include "app/shell/roots/ZVPlaceholderViewController.h"
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
 #include "app/vehicles/listings/ZVInventoryQuery.h"

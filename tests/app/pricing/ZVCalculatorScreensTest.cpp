@@ -9,7 +9,7 @@
 #include "app/pricing/screens/calculator/ZVBuyViewController.h"
 #include "app/pricing/screens/calculator/ZVCalculatorContainerViewController.h"
 #include "app/pricing/screens/calculator/ZVLeaseViewController.h"
-#include "app/shell/ZCAdView.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "backend/testing/FixtureServer.h"

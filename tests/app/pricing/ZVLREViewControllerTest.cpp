@@ -6,7 +6,7 @@
 #include "app/core/NumberFormatterPrice.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/pricing/screens/lre/ZVLREViewController.h"
-#include "app/shell/ZCAdView.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"

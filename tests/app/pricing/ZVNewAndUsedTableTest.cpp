@@ -18,7 +18,7 @@
 #include "app/pricing/screens/table/ZVOptionCell.h"
 #include "app/pricing/screens/tooltip/ZVToolTipController.h"
 #include "app/pricing/screens/tooltip/ZVToolTipView.h"
-#include "app/shell/ZCAdView.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"

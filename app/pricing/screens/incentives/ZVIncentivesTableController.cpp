@@ -10,7 +10,7 @@
 #include "app/pricing/screens/incentives/ZVIncentivesSectionHeaderCell.h"
 #include "app/pricing/screens/incentives/ZVLeaseIncentiveCell.h"
 #include "app/pricing/screens/incentives/ZVNoIncentivesCell.h"
-#include "app/shell/ZCAdView.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "app/widgets/tables/ZVCellExpansionController.h"
 #include "os/base/NotificationCenter.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/pricing/lre/ZVLRERepository.h"
-#include "app/shell/ZCAdView.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/tracking/ZCTrackedVehicle.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"

@@ -17,7 +17,7 @@
 #include "app/pricing/screens/table/ZVOptionCell.h"
 #include "app/pricing/screens/table/ZVPricingCellSize.h"
 #include "app/pricing/screens/tooltip/ZVToolTipController.h"
-#include "app/shell/ZCAdView.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "app/widgets/tables/ZVCellExpansionController.h"
 #include "os/base/NotificationCenter.h"
