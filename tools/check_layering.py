@@ -124,7 +124,7 @@ ALLOWED_STATICS = {
     ('app/core/ZCNetworkConfiguration.h', 'setSharedConfiguration'),  # shared configuration
     ('app/core/ZCDownloadDelegate.h', 'setBaseUrl'),                  # a no-op kept for callers
     ('app/core/SMProtocolCrashWorkaround.h', 'install'),              # a registration helper
-    ('app/widgets/ZCScrollViewUtil.h', 'setScrollsToTopExclusiveRootView'),  # acts on the views given
+    ('app/widgets/scrolling/ZCScrollViewUtil.h', 'setScrollsToTopExclusiveRootView'),  # acts on the views given
 }
 hook = re.compile(r'^\s*static\s+void\s+(set[A-Z]\w*|install)\s*\(', re.M)
 for path in sources('app'):

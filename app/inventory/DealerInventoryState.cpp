@@ -2,8 +2,8 @@
 
 #include "app/inventory/GroupedStyleInventoryListingHandler.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
-#include "app/vehicles/ZVInventoryQuery.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/runtime/DispatchQueue.h"
 
 namespace {

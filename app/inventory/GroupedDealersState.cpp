@@ -3,7 +3,7 @@
 #include "app/core/ZCJSONUtility.h"
 #include "app/inventory/GroupedStyleInventoryListingHandler.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
-#include "app/vehicles/ZVInventoryQuery.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
 #include "os/runtime/DispatchQueue.h"
 
 GroupedDealersState::GroupedDealersState(const os::Ref<GroupedStyleInventoryListingHandler>& parent)

@@ -2,8 +2,8 @@
 
 #include "app/inventory/DealerInventoryState.h"
 #include "app/inventory/GroupedDealersState.h"
-#include "app/vehicles/ZVInventoryQuery.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 
 os::Ref<GroupedStyleInventoryListingHandler> GroupedStyleInventoryListingHandler::create(os::Ref<ZVInventoryQuery> query) {
     auto handler = os::make<GroupedStyleInventoryListingHandler>(std::move(query));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/vehicles/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
 
 class ZVGroupedDealerInventoryList : public os::Object {
 public:

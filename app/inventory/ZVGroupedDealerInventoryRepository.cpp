@@ -1,7 +1,7 @@
 #include "app/inventory/ZVGroupedDealerInventoryRepository.h"
 
 #include "app/inventory/ZVGroupedDealerList.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/base/Singleton.h"
 
 os::Ref<ZVGroupedDealerInventoryRepository> ZVGroupedDealerInventoryRepository::sharedInstance() {

@@ -3,8 +3,8 @@
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
 #include "app/inventory/ZVInventoryReply.h"
 #include "app/inventory/ZVInventoryRequestText.h"
-#include "app/vehicles/ZVInventoryQuery.h"
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/location/ZVLocationService.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "app/inventory/ZVGroupedDealerList.h"
 #include "app/inventory/ZVGroupedInventoryRepository.h"
-#include "app/vehicles/ZVInventoryQuery.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/base/Singleton.h"
 
 os::Ref<ZVGroupedInventoryService> ZVGroupedInventoryService::groupedInventoryServiceShared() {

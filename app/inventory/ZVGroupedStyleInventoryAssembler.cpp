@@ -1,7 +1,7 @@
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
 
 #include "app/inventory/ZVListingFields.h"
-#include "app/vehicles/ZVDealer.h"
+#include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/ZVJSONRead.h"
 
 namespace {

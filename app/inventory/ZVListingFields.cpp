@@ -1,8 +1,8 @@
 #include "app/inventory/ZVListingFields.h"
 
-#include "app/vehicles/ZVDealer.h"
+#include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/ZVJSONRead.h"
-#include "app/vehicles/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
 
 void zvinventory::readSharedListingFields(const os::Value& item, const os::Ref<ZVVehicleInventory>& listing,
                                           const os::Ref<ZVDealer>& dealer) {

@@ -7,9 +7,9 @@
 
 #include "app/inventory/ZVInventoryRangeFacet.h"
 #include "app/inventory/ZVListingFields.h"
-#include "app/vehicles/ZVDealer.h"
+#include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/ZVJSONRead.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/text/NumberFormatter.h"
 
 namespace {

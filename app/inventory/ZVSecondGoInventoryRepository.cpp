@@ -5,9 +5,9 @@
 #include "app/inventory/ZVInventoryReply.h"
 #include "app/inventory/ZVInventoryRequestText.h"
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
-#include "app/vehicles/ZVInventoryQuery.h"
-#include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/text/Text.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/inventory/ZVUsedInventoryListingHandler.h"
 
 #include "app/inventory/ZVUsedInventoryService.h"
-#include "app/vehicles/ZVDealerList.h"
-#include "app/vehicles/ZVInventoryQuery.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/dealers/ZVDealerList.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
 

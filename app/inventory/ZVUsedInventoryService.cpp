@@ -1,7 +1,7 @@
 #include "app/inventory/ZVUsedInventoryService.h"
 
 #include "app/inventory/ZVSecondGoInventoryRepository.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/base/Singleton.h"
 
 os::Ref<ZVUsedInventoryService> ZVUsedInventoryService::usedInventoryServiceShared() {

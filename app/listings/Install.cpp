@@ -4,7 +4,7 @@
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/listings/ZVVehicleInventoryViewController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVSceneRegistry.h"
+#include "app/shell/assembly/ZVSceneRegistry.h"
 
 void zvInstallListings(ZVInstaller& installer) {
     installer.provide<ZVInventoryDealerOffers>(std::make_shared<ZVDefaultDealerOffers>());

@@ -1,8 +1,8 @@
 #include "app/listings/ZVInventoryDetailDealerInfoView.h"
 
 #include "app/core/ZCTextUtil.h"
-#include "app/vehicles/ZVDealer.h"
-#include "app/widgets/ColorExtra.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 

@@ -1,7 +1,7 @@
 #include "app/listings/ZVListingTrackedInventory.h"
 
-#include "app/vehicles/ZVDealer.h"
-#include "app/vehicles/ZVVehicleInventory.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
 
 ZVListingTrackedInventory::ZVListingTrackedInventory(const ZVVehicleInventory& l)
     : make_(l.make), model_(l.model), year_(l.year), submodel_(l.submodel), modelLinkCode_(l.modelLinkCode),

@@ -1,6 +1,6 @@
 #include "app/listings/ZVListingTrackedVehicle.h"
 
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 
 ZVListingTrackedVehicle::ZVListingTrackedVehicle(const ZVVehicle& v)
     : make_(v.make()), model_(v.model()), year_(v.year()), submodelName_(v.submodelName()),

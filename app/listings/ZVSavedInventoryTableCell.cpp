@@ -1,7 +1,7 @@
 #include "app/listings/ZVSavedInventoryTableCell.h"
 
-#include "app/vehicles/ZVVehicleInventory.h"
-#include "app/widgets/ColorExtra.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "os/ui/Label.h"
 
 void ZVSavedInventoryTableCell::setVehicleInventory(const os::Ref<ZVVehicleInventory>& inventory) {

@@ -10,8 +10,8 @@
 
 #include "app/listings/ZVInventoryDelegate.h"
 #include "app/listings/ZVInventoryFilterDelegate.h"
-#include "app/vehicles/ZVInventoryPresetHolder.h"
-#include "app/vehicles/ZVVehicleHolder.h"
+#include "app/vehicles/listings/ZVInventoryPresetHolder.h"
+#include "app/vehicles/catalogue/ZVVehicleHolder.h"
 #include "os/ui/ViewController.h"
 
 namespace os {

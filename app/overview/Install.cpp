@@ -6,7 +6,7 @@
 #include "app/overview/ZVOverviewEditorialRequests.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVSceneRegistry.h"
+#include "app/shell/assembly/ZVSceneRegistry.h"
 
 namespace {
 

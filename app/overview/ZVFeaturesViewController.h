@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "app/vehicles/ZVVehicleHolder.h"
+#include "app/vehicles/catalogue/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVFeaturesRepository.h"
-#include "app/vehicles/ZVStyleFeatureCategory.h"
+#include "app/vehicles/styles/ZVFeaturesRepository.h"
+#include "app/vehicles/styles/ZVStyleFeatureCategory.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"

@@ -7,7 +7,7 @@
 #include "app/overview/ZVOverviewHeader.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/tracking/ZCTrackingEvent.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"
 #include "os/runtime/DispatchQueue.h"

@@ -6,7 +6,7 @@
 
 #include "app/overview/ZVIncentiveTableViewCell.h"
 #include "app/pricing/ZVIncentivesRepository.h"
-#include "app/vehicles/ZVVehicleHolder.h"
+#include "app/vehicles/catalogue/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "os/text/DateFormatter.h"
 #include "os/text/NumberFormatter.h"

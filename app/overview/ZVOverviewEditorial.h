@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/core/ZCDownloadDelegate.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 
 class ZVOverviewEditorial {
 public:

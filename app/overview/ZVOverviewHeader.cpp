@@ -1,10 +1,10 @@
 #include "app/overview/ZVOverviewHeader.h"
 
-#include "app/vehicles/ZCImageRepository.h"
+#include "app/vehicles/images/ZCImageRepository.h"
 #include "app/selection/ZCImageViewLoading.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVTrim.h"
-#include "app/vehicles/ZVVehicleMedia.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/styles/ZVTrim.h"
+#include "app/vehicles/media/ZVVehicleMedia.h"
 #include "os/gfx/Font.h"
 
 ZVOverviewHeader::Views ZVOverviewHeader::make(double width) {

@@ -3,7 +3,7 @@
 // current style's trim name; also the table, spinner and ad strip those screens lay out under it.
 
 #include "app/core/ZCDownloadDelegate.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"

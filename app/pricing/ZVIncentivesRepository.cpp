@@ -3,7 +3,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "app/pricing/ZVIncentivesAssembler.h"
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/runtime/DispatchQueue.h"

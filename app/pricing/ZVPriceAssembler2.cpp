@@ -2,7 +2,7 @@
 
 #include "app/pricing/ZVPrice.h"
 #include "app/vehicles/ZVJSONRead.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 
 void ZVPriceAssembler2::updateStyleEstimatedPriceJson(ZVStyle& style, const os::Value& reply) const {
     auto price = style.price();

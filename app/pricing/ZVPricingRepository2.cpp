@@ -6,8 +6,8 @@
 #include "app/core/ZCNetworkUtil.h"
 #include "app/pricing/ZVPriceAssembler2.h"
 #include "app/pricing/ZVStyleOptionAssembler.h"
-#include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/runtime/DispatchQueue.h"
 
 namespace {

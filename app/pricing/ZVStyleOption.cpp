@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/text/Text.h"
 
 std::optional<os::Color> ZVStyleOption::colorFrom(const std::optional<std::vector<double>>& values) {

@@ -4,7 +4,7 @@
 
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/vehicles/ZVJSONRead.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/base/Algorithm.h"
 #include "os/text/Text.h"
 

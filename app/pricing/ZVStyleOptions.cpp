@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/base/Algorithm.h"
 #include "os/text/Text.h"
 

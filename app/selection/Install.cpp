@@ -13,7 +13,7 @@
 #include "app/selection/ZVSearchModelYearController.h"
 #include "app/selection/ZVZipSelectionController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/vehicles/ZVZipSelectionPrompt.h"
+#include "app/vehicles/location/ZVZipSelectionPrompt.h"
 
 namespace {
 

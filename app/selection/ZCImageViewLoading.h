@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/vehicles/ZCImageRepository.h"
+#include "app/vehicles/images/ZCImageRepository.h"
 
 namespace os {
 class ImageView;

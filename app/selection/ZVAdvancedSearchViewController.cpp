@@ -6,7 +6,7 @@
 #include "app/selection/ZVSelectedFacetsHolder.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"

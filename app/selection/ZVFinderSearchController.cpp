@@ -10,7 +10,7 @@
 #include "app/selection/ZVSelectedFacetsHolder.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/BarButtonItem.h"

@@ -1,6 +1,6 @@
 #include "app/selection/ZVMMYTableCell.h"
 
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "os/gfx/Font.h"
 
 namespace {

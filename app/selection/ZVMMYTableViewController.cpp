@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/core/ArrayBoundSafe.h"
-#include "app/vehicles/ZVMakeModelYear.h"
+#include "app/vehicles/catalogue/ZVMakeModelYear.h"
 
 namespace {
 

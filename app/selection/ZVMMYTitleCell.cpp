@@ -1,6 +1,6 @@
 #include "app/selection/ZVMMYTitleCell.h"
 
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "os/ui/Layer.h"
 #include "os/gfx/Font.h"
 #include "os/ui/ViewAnimation.h"

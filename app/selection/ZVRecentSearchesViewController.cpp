@@ -1,10 +1,10 @@
 #include "app/selection/ZVRecentSearchesViewController.h"
 
 #include "app/selection/ZVRecentSearchesTableViewCell.h"
-#include "app/vehicles/ZVVehicleHolder.h"
+#include "app/vehicles/catalogue/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingEvent.h"
-#include "app/vehicles/ZCImageRepository.h"
-#include "app/vehicles/ZVVehicleMedia.h"
+#include "app/vehicles/images/ZCImageRepository.h"
+#include "app/vehicles/media/ZVVehicleMedia.h"
 #include "os/gfx/Font.h"
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Storyboard.h"

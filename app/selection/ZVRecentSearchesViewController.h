@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVVehicleRepository.h"
+#include "app/vehicles/catalogue/ZVVehicleRepository.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Label.h"

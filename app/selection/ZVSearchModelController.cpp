@@ -3,9 +3,9 @@
 #include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/selection/ZVSearchModelYearController.h"
 #include "app/selection/ZVSelectedFacetsHolder.h"
-#include "app/vehicles/ZVMake.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
-#include "app/vehicles/ZVModel.h"
+#include "app/vehicles/catalogue/ZVMake.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVModel.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/StoryboardSegue.h"
 

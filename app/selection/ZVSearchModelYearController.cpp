@@ -2,8 +2,8 @@
 
 #include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/selection/ZVSelectedFacetsHolder.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
-#include "app/vehicles/ZVModelYear.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVModelYear.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/StoryboardSegue.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/finder/model/ZHBaseFacetRepository.h"
-#include "app/vehicles/ZVMake.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
-#include "app/vehicles/ZVModel.h"
+#include "app/vehicles/catalogue/ZVMake.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVModel.h"
 #include "os/base/Algorithm.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/finder/model/ZHStyle.h"
-#include "app/vehicles/PublicationState.h"
+#include "app/vehicles/catalogue/PublicationState.h"
 
 ZVStyleCell::ZVStyleCell() : os::TableViewCell(os::TableViewCellStyle::Default, kReuseIdentifier) {}
 

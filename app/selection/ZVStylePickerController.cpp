@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVStyleName.h"
-#include "app/vehicles/ZVTrim.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyleName.h"
+#include "app/vehicles/styles/ZVTrim.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/gfx/TextLayout.h"
 #include "os/device/ImageRegistry.h"
 #include "os/ui/Nib.h"

@@ -1,13 +1,13 @@
 #include "app/selection/ZVStyleSelectionViewController.h"
 
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/base/Algorithm.h"
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/selection/ZVStyleTableViewCell.h"
-#include "app/shell/ZCLocalyticsTracker.h"
-#include "app/vehicles/ZVStyleName.h"
-#include "app/vehicles/ZVTrim.h"
+#include "app/shell/tracking-kits/ZCLocalyticsTracker.h"
+#include "app/vehicles/styles/ZVStyleName.h"
+#include "app/vehicles/styles/ZVTrim.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Application.h"
 #include "os/ui/Label.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/selection/ZVStyleSelectionDelegate.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/ui/Button.h"
 #include "os/ui/TableView.h"
 #include "os/ui/ViewController.h"

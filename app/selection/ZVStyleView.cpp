@@ -1,7 +1,7 @@
 #include "app/selection/ZVStyleView.h"
 
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVTrim.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/styles/ZVTrim.h"
 #include "os/ui/ViewAnimation.h"
 
 void ZVStyleView::awakeFromNib() {

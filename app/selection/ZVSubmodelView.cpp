@@ -2,8 +2,8 @@
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/core/ZCJSONUtility.h"
-#include "app/vehicles/ZVModel.h"
-#include "app/vehicles/ZVModelYear.h"
+#include "app/vehicles/catalogue/ZVModel.h"
+#include "app/vehicles/catalogue/ZVModelYear.h"
 #include "os/gfx/Font.h"
 #include "os/ui/ViewAnimation.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/vehicles/ZVSubmodel.h"
+#include "app/vehicles/catalogue/ZVSubmodel.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/ImageView.h"

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "app/selection/ZVSubmodelView.h"
-#include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVModelYear.h"
-#include "app/vehicles/ZVVehicle.h"
-#include "app/vehicles/ZVVehicleHolder.h"
-#include "app/vehicles/ZVZipSelectionPrompt.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/catalogue/ZVModelYear.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/catalogue/ZVVehicleHolder.h"
+#include "app/vehicles/location/ZVZipSelectionPrompt.h"
 #include "os/ui/TableView.h"
 #include "os/ui/ViewController.h"
 

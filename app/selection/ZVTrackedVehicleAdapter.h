@@ -2,7 +2,7 @@
 // What the tracking pipeline reads of a ZVVehicle.
 
 #include "app/tracking/ZCTrackedVehicle.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 
 class ZVTrackedVehicleAdapter : public ZCTrackedVehicle {
 public:

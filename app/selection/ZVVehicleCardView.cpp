@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/core/NumberFormatterPrice.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/gfx/TextLayout.h"
 
 void ZVVehicleCardView::awakeFromNib() {

@@ -3,7 +3,7 @@
 // price and the current style's city/highway fuel economy.
 #include <string>
 
-#include "app/widgets/ZCCarouselTile.h"
+#include "app/widgets/carousel/ZCCarouselTile.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"

@@ -1,8 +1,8 @@
 #include "app/selection/ZVVehicleCarouselController.h"
 
-#include "app/vehicles/ZCImageRepository.h"
-#include "app/vehicles/ZVVehicle.h"
-#include "app/vehicles/ZVVehicleMedia.h"
+#include "app/vehicles/images/ZCImageRepository.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/media/ZVVehicleMedia.h"
 #include "os/base/NotificationCenter.h"
 #include "os/ui/Nib.h"
 

@@ -8,10 +8,10 @@
 
 #include "app/selection/ZVVehicleCardView.h"
 #include "app/selection/ZVVehicleCarouselDelegate.h"
-#include "app/widgets/ZCActivityView.h"
-#include "app/widgets/ZCCarouselView.h"
-#include "app/widgets/ZCCarouselViewDataSource.h"
-#include "app/widgets/ZCCarouselViewDelegate.h"
+#include "app/widgets/activity/ZCActivityView.h"
+#include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/carousel/ZCCarouselViewDataSource.h"
+#include "app/widgets/carousel/ZCCarouselViewDelegate.h"
 #include "os/ui/Label.h"
 
 class ZVVehicle;

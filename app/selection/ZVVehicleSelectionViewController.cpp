@@ -6,7 +6,7 @@
 #include "app/selection/ZVSubmodelViewController.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "os/ui/Layer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"

@@ -4,9 +4,9 @@
 
 #include "app/selection/ZVMMYTableViewController.h"
 #include "app/selection/ZVZipSelectionController.h"
-#include "app/vehicles/ZVMake.h"
-#include "app/vehicles/ZVModel.h"
-#include "app/vehicles/ZVModelYear.h"
+#include "app/vehicles/catalogue/ZVMake.h"
+#include "app/vehicles/catalogue/ZVModel.h"
+#include "app/vehicles/catalogue/ZVModelYear.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Button.h"
 #include "os/ui/Label.h"

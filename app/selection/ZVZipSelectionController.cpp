@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVZipController.h"
+#include "app/vehicles/location/ZVZipController.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/Application.h"
 #include "os/ui/Layer.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/vehicles/ZVZipSelectionPrompt.h"
+#include "app/vehicles/location/ZVZipSelectionPrompt.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Button.h"
 #include "os/ui/Label.h"

@@ -2,17 +2,17 @@
 // tool-tip repository, the feedback prompt, the tracking service's kit back-ends and the A/B
 // assignment tracker are the shell's; the palette and the skin come from the shared views, which
 // the shell links (they cannot reach the installer themselves).
-#include "app/shell/ZCFeedbackManager.h"
-#include "app/shell/ZCRemoteConfiguration.h"
-#include "app/shell/ZCTrackingKitBackends.h"
+#include "app/shell/help/ZCFeedbackManager.h"
+#include "app/shell/abtests/ZCRemoteConfiguration.h"
+#include "app/shell/tracking-kits/ZCTrackingKitBackends.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVToolTipRepository.h"
+#include "app/shell/introduction/ZVToolTipRepository.h"
 #include "app/shell/services/ZVShellAds.h"
 #include "app/shell/services/ZVShellAppearance.h"
 #include "app/shell/services/ZVShellFeedback.h"
 #include "app/shell/services/ZVShellToolTips.h"
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "app/widgets/ZVAppearanceSkin.h"
 
 namespace {

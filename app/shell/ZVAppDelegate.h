@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/ZCAdViewDelegate.h"
+#include "app/shell/ads/ZCAdViewDelegate.h"
 #include "os/base/Value.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/ApplicationDelegate.h"

@@ -1,6 +1,6 @@
 #include "app/vehicles/ZVVehiclesAssembly.h"
 
-#include "app/vehicles/ZVZipController.h"
+#include "app/vehicles/location/ZVZipController.h"
 
 void ZVVehiclesAssembly::defineComponents() {
     define<ZVZipController>(ZVZipController::kComponentKey, [](os::kit::ComponentFactory&) {

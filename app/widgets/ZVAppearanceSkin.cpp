@@ -1,6 +1,6 @@
 #include "app/widgets/ZVAppearanceSkin.h"
 
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 #include "os/base/Singleton.h"
 #include "os/gfx/Image.h"
 #include "os/ui/Appearance.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"

@@ -14,7 +14,7 @@
 
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/core/ImageRetina.h"
-#include "app/vehicles/ZCImageRepository.h"
-#include "app/vehicles/ZVImageCache.h"
-#include "app/vehicles/ZVVehicleInventoryAssembler.h"
+#include "app/vehicles/images/ZCImageRepository.h"
+#include "app/vehicles/images/ZVImageCache.h"
+#include "app/vehicles/listings/ZVVehicleInventoryAssembler.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 #include "os/base/Log.h"

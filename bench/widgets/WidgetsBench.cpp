@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/ZCCarouselView.h"
-#include "app/widgets/ZCCarouselViewDataSource.h"
-#include "app/widgets/ZCCarouselViewTile.h"
+#include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/carousel/ZCCarouselViewDataSource.h"
+#include "app/widgets/carousel/ZCCarouselViewTile.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"

@@ -10,8 +10,8 @@
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
-#include "app/vehicles/ZVVehicleInventoryAssembler.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVVehicleInventoryAssembler.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/json/JSONReader.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The ownership-cost document, as a reply and inside a stored style: read, written and read again
 // without failing.
 #include "app/pricing/lre/ZVLREAssembler.h"
-#include "app/vehicles/ZVStyleAssembler.h"
+#include "app/vehicles/styles/ZVStyleAssembler.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

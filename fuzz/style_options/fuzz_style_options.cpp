@@ -8,7 +8,7 @@
 
 #include "app/pricing/ZVPrice.h"
 #include "app/pricing/ZVStyleOptionAssembler.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/json/JSONReader.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The catalogue and submodel documents: any JSON builds a tree, or nothing, without failing.
-#include "app/vehicles/ZVMakeModelYearAssembler.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearAssembler.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,5 @@
 // The dealer-list, single-dealer, ratings and opening-hours documents.
-#include "app/vehicles/ZVFindADealerAssembler.h"
+#include "app/vehicles/dealers/ZVFindADealerAssembler.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // The features document: read, ordered, flattened, matched to photos and written back.
-#include "app/vehicles/ZCPhotoAsset.h"
-#include "app/vehicles/ZVStyleAssembler.h"
-#include "app/vehicles/ZVStyleFeatures.h"
+#include "app/vehicles/media/ZCPhotoAsset.h"
+#include "app/vehicles/styles/ZVStyleAssembler.h"
+#include "app/vehicles/styles/ZVStyleFeatures.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // Media lists: read into a vehicle's and a listing's rolls and written back without failing.
-#include "app/vehicles/ZVVehicle.h"
-#include "app/vehicles/ZVVehicleMediaAssembler.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/media/ZVVehicleMediaAssembler.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/pricing/ZVPriceAssembler2.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // The region replies: the city answer as a region, and the market-area and ZIP fields.
 #include "app/vehicles/ZVJSONRead.h"
-#include "app/vehicles/ZVRegionAssembler.h"
+#include "app/vehicles/location/ZVRegionAssembler.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

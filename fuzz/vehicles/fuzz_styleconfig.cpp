@@ -2,8 +2,8 @@
 #include "app/pricing/ZVCPOBenefitAssembler.h"
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/pricing/ZVStyleOptionAssembler.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

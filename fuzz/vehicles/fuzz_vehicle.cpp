@@ -1,5 +1,5 @@
 // The vehicle summary and the stored vehicles: read, written and read again without failing.
-#include "app/vehicles/ZVVehicleAssembler.h"
+#include "app/vehicles/catalogue/ZVVehicleAssembler.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "app/vehicles/ZCRemoteUserProfile.h"
-#include "app/vehicles/ZVImageCacheAssembler.h"
+#include "app/vehicles/account/ZCRemoteUserProfile.h"
+#include "app/vehicles/images/ZVImageCacheAssembler.h"
 #include "os/json/JSONReader.h"
 #include "os/storage/Sandbox.h"
 

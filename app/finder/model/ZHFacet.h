@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/vehicles/ZVFinderFacet.h"
+#include "app/vehicles/catalogue/ZVFinderFacet.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 

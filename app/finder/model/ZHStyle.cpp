@@ -6,7 +6,7 @@
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/pricing/ZVGRPCondition.h"
-#include "app/vehicles/PublicationState.h"
+#include "app/vehicles/catalogue/PublicationState.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "os/runtime/Clock.h"
 #include "os/text/Calendar.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/vehicles/ZVFinderStyle.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVFinderStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/base/Value.h"
 
 class ZHStyle : public ZVStyle, public ZVFinderStyle {

@@ -1,8 +1,8 @@
 #include "app/finder/model/ZHStyleToVehicle.h"
 
 #include "app/finder/model/ZHStyle.h"
-#include "app/vehicles/ZVVehicle.h"
-#include "app/vehicles/ZVVehicleMedia.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/media/ZVVehicleMedia.h"
 
 os::Ref<ZHStyleToVehicle> ZHStyleToVehicle::sharedInstance() {
     static const auto instance = os::make<ZHStyleToVehicle>();

@@ -3,10 +3,10 @@
 #include "app/core/ZCJSONUtility.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "app/pricing/lre/ZVLREAssembler.h"
-#include "app/vehicles/PublicationState.h"
-#include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVVehicleRepository.h"
+#include "app/vehicles/catalogue/PublicationState.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/catalogue/ZVVehicleRepository.h"
 #include "os/runtime/DispatchQueue.h"
 
 ZVLRERepository::ZVLRERepository() : urlSession_(ZCSessionNetwork::newInstance()) {}

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/vehicles/ZVZipController.h"
+#include "app/vehicles/location/ZVZipController.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/finder/model/ZHFinderResult.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/finder/model/ZHStyleToVehicle.h"
-#include "app/vehicles/ZVVehicle.h"
-#include "app/vehicles/ZVVehicleMedia.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/media/ZVVehicleMedia.h"
 #include "os/runtime/Clock.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/vehicles/ZVInventoryQuery.h"
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/Singleton.h"
 #include "os/json/JSONReader.h"

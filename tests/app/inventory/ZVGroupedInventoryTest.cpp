@@ -9,9 +9,9 @@
 #include "app/inventory/ZVInventoryAssembly.h"
 #include "app/core/ZCObjectManagerBuilder.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/vehicles/ZVDealer.h"
-#include "app/vehicles/ZVVehicleInventoryAssembler.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/listings/ZVVehicleInventoryAssembler.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/runtime/DispatchQueue.h"
 

@@ -4,7 +4,7 @@
 #include "app/inventory/ZVGroupedDealerList.h"
 #include "app/inventory/ZVInventoryFacet.h"
 #include "app/inventory/ZVInventoryRangeFacet.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 
 TEST(ZVInventoryFacetTest, EqualByNameWithCaseAndCanonicalForms) {
     EXPECT_TRUE(ZVInventoryFacet("Blue", 3) == ZVInventoryFacet("Blue", 7));

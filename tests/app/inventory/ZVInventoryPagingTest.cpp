@@ -6,7 +6,7 @@
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryListingHandler.h"
 #include "app/inventory/ZVUsedInventoryService.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/runtime/DispatchQueue.h"
 
 namespace {

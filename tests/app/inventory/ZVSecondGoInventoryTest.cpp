@@ -2,8 +2,8 @@
 #include "app/inventory/ZVInventoryRangeFacet.h"
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
 #include "app/inventory/ZVSecondGoInventoryRepository.h"
-#include "app/vehicles/ZVDealer.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/text/Locale.h"
 

@@ -2,10 +2,10 @@
 
 #include <thread>
 
-#include "app/vehicles/ZVDealer.h"
-#include "app/vehicles/ZVVehicleInventoryAssembler.h"
-#include "app/vehicles/ZVVehicleMedia.h"
-#include "app/vehicles/ZVVehicleMediaList.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/listings/ZVVehicleInventoryAssembler.h"
+#include "app/vehicles/media/ZVVehicleMedia.h"
+#include "app/vehicles/media/ZVVehicleMediaList.h"
 #include "os/json/JSONReader.h"
 
 namespace {

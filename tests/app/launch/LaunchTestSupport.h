@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "app/InstallList.h"
-#include "app/shell/ZCRemoteConfiguration.h"
+#include "app/shell/abtests/ZCRemoteConfiguration.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVLogSetup.h"
+#include "app/shell/logging/ZVLogSetup.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"

@@ -4,7 +4,7 @@
 
 #include "LaunchTestSupport.h"
 #include "app/shell/ZVAppDelegate.h"
-#include "app/vehicles/ZVZipController.h"
+#include "app/vehicles/location/ZVZipController.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
 #include "os/device/LocationDriver.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "backend/testing/FixtureServer.h"
 
 namespace pricingtest {

@@ -2,9 +2,9 @@
 
 #include "app/pricing/ZVCPOBenefits.h"
 #include "app/pricing/screens/cells/ZVCPOTableController.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVVehicle.h"
-#include "app/widgets/ZVVehicleSectionHeader.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/widgets/tables/ZVVehicleSectionHeader.h"
 #include "os/gfx/Image.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/UIDriver.h"

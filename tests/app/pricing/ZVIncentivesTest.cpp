@@ -3,7 +3,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/pricing/ZVIncentivesAssembler.h"
 #include "app/pricing/ZVIncentivesRepository.h"
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/json/JSONReader.h"
 #include "os/runtime/DispatchQueue.h"

@@ -3,7 +3,7 @@
 #include "app/pricing/ZVGRPCondition.h"
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/pricing/ZVPriceAssembler2.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/json/JSONReader.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "app/pricing/ZVStyleOptionAssembler.h"
 #include "app/pricing/ZVStyleOptions.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/vehicles/ZVZipController.h"
+#include "app/vehicles/location/ZVZipController.h"
 #include "app/pricing/screens/zip/ZVZipViewController.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/gfx/Image.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVStyleName.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyleName.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Animation.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/selection/ZVMMYTableViewController.h"
-#include "app/vehicles/ZVMake.h"
+#include "app/vehicles/catalogue/ZVMake.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Window.h"
 

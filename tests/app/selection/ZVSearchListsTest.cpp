@@ -8,7 +8,7 @@
 #include "app/selection/ZVSearchModelYearController.h"
 #include "app/selection/ZVSelectedFacetsHolder.h"
 #include "app/selection/ZVStyleListController.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/Singleton.h"
 #include "os/ui/StoryboardSegue.h"

@@ -8,7 +8,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/selection/ZVSearchRepository.h"
-#include "app/vehicles/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/Singleton.h"
 #include "os/storage/Sandbox.h"

@@ -2,7 +2,7 @@
 
 #include "SelectionTestSupport.h"
 #include "app/selection/ZVVehicleCarouselController.h"
-#include "app/vehicles/ZVVehicleMedia.h"
+#include "app/vehicles/media/ZVVehicleMedia.h"
 #include "os/base/NotificationCenter.h"
 
 using namespace selectiontest;

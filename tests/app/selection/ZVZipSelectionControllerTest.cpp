@@ -3,7 +3,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/selection/ZVZipSelectionController.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "app/vehicles/ZVZipController.h"
+#include "app/vehicles/location/ZVZipController.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/gfx/Image.h"
 #include "os/testing/TestEnvironment.h"

@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/shell/ZCComponentFactory.h"
+#include "app/shell/assembly/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "app/shell/ZVAssembly_iPad.h"
-#include "app/shell/ZVAssembly_iPhone.h"
+#include "app/shell/assembly/ZVAssembly_iPad.h"
+#include "app/shell/assembly/ZVAssembly_iPhone.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellGeofences.h"
 #include "app/shell/services/ZVShellLocation.h"

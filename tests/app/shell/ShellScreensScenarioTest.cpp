@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "app/core/ZCSessionManager.h"
-#include "app/shell/ZCAdView.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/shell/ZVAppDelegate.h"
-#include "app/shell/ZVCampaignsViewController.h"
-#include "app/shell/ZVNavigationRootViewController.h"
+#include "app/shell/admin/ZVCampaignsViewController.h"
+#include "app/shell/roots/ZVNavigationRootViewController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/ZVLogSetup.h"
+#include "app/shell/logging/ZVLogSetup.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/ScenarioRunner.h"

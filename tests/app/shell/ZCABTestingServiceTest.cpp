@@ -1,8 +1,8 @@
-#include "app/shell/ZCABTestingService.h"
+#include "app/shell/abtests/ZCABTestingService.h"
 
 #include <gtest/gtest.h>
 
-#include "app/shell/ABTestConstants.h"
+#include "app/shell/abtests/ABTestConstants.h"
 #include "os/storage/UserDefaults.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCSessionManager.h"
-#include "app/shell/ABTestConstants.h"
-#include "app/shell/ZCABTestingService.h"
-#include "app/shell/ZCAdView.h"
+#include "app/shell/abtests/ABTestConstants.h"
+#include "app/shell/abtests/ZCABTestingService.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "kits/ads/AdNetwork.h"
 #include "tests/app/shell/ScreenTestSupport.h"
 

@@ -1,14 +1,14 @@
-#include "app/shell/ZCComponentFactory.h"
+#include "app/shell/assembly/ZCComponentFactory.h"
 #include "app/shell/ZVInstaller.h"
 
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCObjectManagerBuilder.h"
-#include "app/shell/ZVAssembly_iPad.h"
-#include "app/shell/ZVAssembly_iPhone.h"
-#include "app/shell/ZVPlaceholderViewController.h"
-#include "app/shell/ZVSceneRegistry.h"
+#include "app/shell/assembly/ZVAssembly_iPad.h"
+#include "app/shell/assembly/ZVAssembly_iPhone.h"
+#include "app/shell/roots/ZVPlaceholderViewController.h"
+#include "app/shell/assembly/ZVSceneRegistry.h"
 #include "os/base/Exception.h"
 #include "os/ui/Label.h"
 #include "os/ui/Storyboard.h"

@@ -1,4 +1,4 @@
-#include "app/shell/ZCCrashlyticsLogger.h"
+#include "app/shell/logging/ZCCrashlyticsLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/shell/ZCCrashlyticsFormatter.h"
-#include "app/shell/ZVLogFileManager.h"
-#include "app/shell/ZVLogSetup.h"
+#include "app/shell/logging/ZCCrashlyticsFormatter.h"
+#include "app/shell/logging/ZVLogFileManager.h"
+#include "app/shell/logging/ZVLogSetup.h"
 #include "kits/logging/Logging.h"
 #include "os/base/Log.h"
 #include "os/testing/TestEnvironment.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCSessionManager.h"
-#include "app/shell/ZCFeedbackManager.h"
+#include "app/shell/help/ZCFeedbackManager.h"
 #include "os/base/Singleton.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "app/shell/ZCGoogleAnalyticsTrackingService.h"
+#include "app/shell/tracking-kits/ZCGoogleAnalyticsTrackingService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/shell/ZCLocalyticsTracker.h"
+#include "app/shell/tracking-kits/ZCLocalyticsTracker.h"
 
 #include <gtest/gtest.h>
 
 #include "app/core/ZVServices.h"
-#include "app/shell/ZCABTestingService.h"
+#include "app/shell/abtests/ZCABTestingService.h"
 #include "app/tracking/ZCTrackingContext.h"
 #include "tests/app/shell/TrackingFakes.h"
 

@@ -1,11 +1,11 @@
-#include "app/shell/ZCRemoteConfiguration.h"
+#include "app/shell/abtests/ZCRemoteConfiguration.h"
 
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZVServices.h"
 #include "app/core/ZCSessionManager.h"
-#include "app/shell/ZCABTestingService.h"
+#include "app/shell/abtests/ZCABTestingService.h"
 #include "kits/logging/Logging.h"
 #include "kits/logging/RecordingLogger.h"
 #include "kits/marketing/MarketingAnalytics.h"

@@ -1,4 +1,4 @@
-#include "app/shell/ZCTapStreamTracker.h"
+#include "app/shell/tracking-kits/ZCTapStreamTracker.h"
 
 #include <gtest/gtest.h>
 

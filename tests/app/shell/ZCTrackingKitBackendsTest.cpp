@@ -1,11 +1,11 @@
-#include "app/shell/ZCTrackingKitBackends.h"
+#include "app/shell/tracking-kits/ZCTrackingKitBackends.h"
 
 #include <gtest/gtest.h>
 
-#include "app/shell/ZCRemoteConfiguration.h"
+#include "app/shell/abtests/ZCRemoteConfiguration.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAppDelegate.h"
-#include "app/shell/ZVLogSetup.h"
+#include "app/shell/logging/ZVLogSetup.h"
 #include "kits/audience/AudienceTracker.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"

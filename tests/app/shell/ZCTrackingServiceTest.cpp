@@ -4,7 +4,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCSessionManager.h"
-#include "app/shell/ZCLocalyticsTracker.h"
+#include "app/shell/tracking-kits/ZCLocalyticsTracker.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/base/NotificationCenter.h"
 #include "backend/testing/FixtureServer.h"

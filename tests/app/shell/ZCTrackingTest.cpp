@@ -1,4 +1,4 @@
-#include "app/shell/ZCTracking.h"
+#include "app/shell/tracking-kits/ZCTracking.h"
 
 #include <gtest/gtest.h>
 

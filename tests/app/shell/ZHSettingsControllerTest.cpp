@@ -3,13 +3,13 @@
 // to the admin section and its "Close" back.
 #include <gtest/gtest.h>
 
-#include "app/shell/ZHDocumentController.h"
-#include "app/shell/ZHHomeController.h"
-#include "app/shell/ZHSettingsController.h"
-#include "app/shell/ZHSettingsTableViewController.h"
-#include "app/shell/ZVAdminNavigationViewController.h"
-#include "app/shell/ZVAdminViewController.h"
-#include "app/widgets/ZCActivityGear.h"
+#include "app/shell/settings/ZHDocumentController.h"
+#include "app/shell/roots/ZHHomeController.h"
+#include "app/shell/settings/ZHSettingsController.h"
+#include "app/shell/settings/ZHSettingsTableViewController.h"
+#include "app/shell/admin/ZVAdminNavigationViewController.h"
+#include "app/shell/admin/ZVAdminViewController.h"
+#include "app/widgets/activity/ZCActivityGear.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/device/LocationDriver.h"
 #include "os/net/URL.h"

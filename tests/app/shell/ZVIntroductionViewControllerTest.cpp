@@ -2,8 +2,8 @@
 // swipes, the timed logo and text, tracking, and presentation at first launch only.
 #include <gtest/gtest.h>
 
-#include "app/shell/ZVIntroductionViewController.h"
-#include "app/shell/ZVToolTipRepository.h"
+#include "app/shell/introduction/ZVIntroductionViewController.h"
+#include "app/shell/introduction/ZVToolTipRepository.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/UserDefaults.h"
 #include "os/ui/Button.h"

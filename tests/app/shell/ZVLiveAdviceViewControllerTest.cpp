@@ -2,7 +2,7 @@
 // device in another time zone included), both looks, and the three contact actions.
 #include <gtest/gtest.h>
 
-#include "app/shell/ZVLiveAdviceViewController.h"
+#include "app/shell/help/ZVLiveAdviceViewController.h"
 #include "os/runtime/Clock.h"
 #include "os/testing/ComposerDriver.h"
 #include "os/text/Calendar.h"

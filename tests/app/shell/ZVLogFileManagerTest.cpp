@@ -1,4 +1,4 @@
-#include "app/shell/ZVLogFileManager.h"
+#include "app/shell/logging/ZVLogFileManager.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 
 #include "ShellFakes.h"
 #include "TrackingTestSupport.h"
-#include "app/shell/ZCComponentFactory.h"
+#include "app/shell/assembly/ZCComponentFactory.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "app/shell/ZVAssembly_iPhone.h"
-#include "app/shell/ZVNavigationRootViewController.h"
+#include "app/shell/assembly/ZVAssembly_iPhone.h"
+#include "app/shell/roots/ZVNavigationRootViewController.h"
 #include "kits/animation/Animator.h"
 #include "kits/injection/Assembly.h"
 #include "os/device/Device.h"

@@ -1,4 +1,4 @@
-#include "app/shell/ZVPlaceholderViewController.h"
+#include "app/shell/roots/ZVPlaceholderViewController.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/shell/ZCTrackingKitBackends.h"
+#include "app/shell/tracking-kits/ZCTrackingKitBackends.h"
 #include "app/shell/ZVAppDelegate.h"
-#include "app/shell/ZVLogSetup.h"
+#include "app/shell/logging/ZVLogSetup.h"
 #include "kits/common/SandboxQueue.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"

@@ -3,10 +3,10 @@
 // the radius slider, the admin pinch and the legal pages.
 #include <gtest/gtest.h>
 
-#include "app/shell/ZVAdminViewController.h"
-#include "app/shell/ZVLogSliderService.h"
-#include "app/shell/ZVSettingsViewController.h"
-#include "app/widgets/ZVWebViewController.h"
+#include "app/shell/admin/ZVAdminViewController.h"
+#include "app/shell/settings/ZVLogSliderService.h"
+#include "app/shell/settings/ZVSettingsViewController.h"
+#include "app/widgets/screens/ZVWebViewController.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/device/LocationDriver.h"
 #include "os/ui/Label.h"

@@ -1,10 +1,10 @@
-#include "app/shell/ZVSplashscreenController.h"
+#include "app/shell/roots/ZVSplashscreenController.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/shell/ZVSplashscreenController_iPhone.h"
+#include "app/shell/roots/ZVSplashscreenController_iPhone.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/storage/Bundle.h"

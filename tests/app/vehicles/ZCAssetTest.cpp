@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/vehicles/ZCPanoAsset.h"
-#include "app/vehicles/ZCPhotoAsset.h"
-#include "app/vehicles/ZCVideoAsset.h"
+#include "app/vehicles/media/ZCPanoAsset.h"
+#include "app/vehicles/media/ZCPhotoAsset.h"
+#include "app/vehicles/media/ZCVideoAsset.h"
 #include "os/base/Algorithm.h"
 #include "os/json/JSONReader.h"
 

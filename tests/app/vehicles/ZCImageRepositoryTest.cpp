@@ -1,6 +1,6 @@
 // The image repository against the fixture back end's generated pictures: cache keys per size,
 // hits before the call returns, base URL and Referer, rescaling, pinned "@2x" addresses, failures.
-#include "app/vehicles/ZCImageRepository.h"
+#include "app/vehicles/images/ZCImageRepository.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The account records: the profile's reading of user JSON, its keychain form and the one-time move
 // from user defaults; descriptions without the token.
-#include "app/vehicles/ZCRemoteUserProfile.h"
+#include "app/vehicles/account/ZCRemoteUserProfile.h"
 
 #include <gtest/gtest.h>
 
-#include "app/vehicles/ZCUser.h"
-#include "app/vehicles/ZCUserLogin.h"
+#include "app/vehicles/account/ZCUser.h"
+#include "app/vehicles/account/ZCUserLogin.h"
 #include "os/storage/UserDefaults.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The account session against the fixture back end: the session user, saved-listing requests,
 // the refusals without a session, the cache and the log kept free of the token.
-#include "app/vehicles/ZCRemoteUserSession.h"
+#include "app/vehicles/account/ZCRemoteUserSession.h"
 
 #include <gtest/gtest.h>
 

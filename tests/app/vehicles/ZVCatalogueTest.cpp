@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/vehicles/PublicationState.h"
-#include "app/vehicles/ZVMakeModelYearAssembler.h"
+#include "app/vehicles/catalogue/PublicationState.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearAssembler.h"
 #include "os/json/JSONReader.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/vehicles/ZVDealerRepository.h"
-#include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/dealers/ZVDealerRepository.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/testing/Testing.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/vehicles/ZVFindADealerAssembler.h"
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/dealers/ZVFindADealerAssembler.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "os/json/JSONReader.h"
 #include "os/storage/KeyedArchiver.h"
 #include "os/storage/KeyedUnarchiver.h"

@@ -1,6 +1,6 @@
 // The two-level image cache: both bounds and recency orders, PNG files under Caches/image-store,
 // keys kept inside the folder, the factory's registry and the restored index.
-#include "app/vehicles/ZVImageCache.h"
+#include "app/vehicles/images/ZVImageCache.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "app/core/ZCDocumentStore.h"
-#include "app/vehicles/ZVImageCacheAssembler.h"
-#include "app/vehicles/ZVImageCacheFactory.h"
+#include "app/vehicles/images/ZVImageCacheAssembler.h"
+#include "app/vehicles/images/ZVImageCacheFactory.h"
 #include "os/base/Exception.h"
 #include "os/gfx/Color.h"
 #include "os/storage/Sandbox.h"

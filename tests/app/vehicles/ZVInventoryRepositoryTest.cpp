@@ -1,18 +1,18 @@
 // The saved-inventory synchronisation and the inventory repository against the fixture back end:
 // merges, removals of unknown ids, refreshes that keep the list on failure, saves and unsaves
 // undone on refusal, listing and stock pages, counts and the older API's parameters.
-#include "app/vehicles/ZVInventoryRepository.h"
+#include "app/vehicles/listings/ZVInventoryRepository.h"
 
 #include <gtest/gtest.h>
 
 #include "app/core/ZCDocumentStore.h"
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/vehicles/ZCRemoteUserInventory.h"
-#include "app/vehicles/ZCRemoteUserSession.h"
-#include "app/vehicles/ZVDealer.h"
-#include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVVehicle.h"
-#include "app/vehicles/ZVVehicleInventoryAssembler.h"
+#include "app/vehicles/account/ZCRemoteUserInventory.h"
+#include "app/vehicles/account/ZCRemoteUserSession.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/listings/ZVVehicleInventoryAssembler.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZVServices.h"
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"

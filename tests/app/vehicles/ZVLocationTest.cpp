@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
 #include "os/storage/KeyedArchiver.h"

@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVRegionRepository.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/location/ZVRegionRepository.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/testing/Testing.h"

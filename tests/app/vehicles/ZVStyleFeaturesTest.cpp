@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/vehicles/ZCPhotoAsset.h"
-#include "app/vehicles/ZVFeaturesRepository.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVStyleAssembler.h"
-#include "app/vehicles/ZVStyleFeatures.h"
+#include "app/vehicles/media/ZCPhotoAsset.h"
+#include "app/vehicles/styles/ZVFeaturesRepository.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyleAssembler.h"
+#include "app/vehicles/styles/ZVStyleFeatures.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/json/JSONReader.h"
 #include "os/runtime/DispatchQueue.h"

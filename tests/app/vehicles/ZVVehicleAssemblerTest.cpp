@@ -2,10 +2,10 @@
 
 #include "app/pricing/ZVCPOBenefits.h"
 #include "app/pricing/ZVGRPCondition.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVStyleName.h"
-#include "app/vehicles/ZVTrim.h"
-#include "app/vehicles/ZVVehicleAssembler.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyleName.h"
+#include "app/vehicles/styles/ZVTrim.h"
+#include "app/vehicles/catalogue/ZVVehicleAssembler.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 

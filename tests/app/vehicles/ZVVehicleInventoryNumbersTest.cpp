@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/vehicles/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "os/runtime/Clock.h"
 #include "os/text/Calendar.h"
 #include "os/text/TimeZone.h"

@@ -1,19 +1,19 @@
 // Listings, their lists, queries and leads: derived fields, the guarantee and unlock rules on the
 // virtual clock, the countdown texts across month ends, list paging and the query's filters.
-#include "app/vehicles/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
 
 #include <gtest/gtest.h>
 
 #include "app/core/ZVServices.h"
-#include "app/vehicles/ZVDealer.h"
-#include "app/vehicles/ZVInventoryQuery.h"
-#include "app/vehicles/ZVLead.h"
-#include "app/vehicles/ZVLeadLookup.h"
-#include "app/vehicles/ZVLocation.h"
-#include "app/vehicles/ZVLocationService.h"
-#include "app/vehicles/ZVLocationSettings.h"
-#include "app/vehicles/ZVVehicle.h"
-#include "app/vehicles/ZVVehicleInventoryList.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/dealers/ZVLead.h"
+#include "app/vehicles/dealers/ZVLeadLookup.h"
+#include "app/vehicles/location/ZVLocation.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationSettings.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/runtime/Clock.h"
 #include "os/text/Calendar.h"
 #include "os/text/Locale.h"

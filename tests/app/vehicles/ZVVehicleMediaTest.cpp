@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/vehicles/ZVVehicle.h"
-#include "app/vehicles/ZVVehicleMediaAssembler.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/media/ZVVehicleMediaAssembler.h"
 #include "os/device/Device.h"
 #include "os/json/JSONReader.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/widgets/ZCActivityView.h"
-#include "app/widgets/ZCBalloonToolTipView.h"
-#include "app/widgets/ZCFlatBackButton.h"
-#include "app/widgets/ZCNavigationBar.h"
-#include "app/widgets/ZCSearchBar.h"
-#include "app/widgets/ZVWebViewController.h"
+#include "app/widgets/activity/ZCActivityView.h"
+#include "app/widgets/views/ZCBalloonToolTipView.h"
+#include "app/widgets/bars/ZCFlatBackButton.h"
+#include "app/widgets/bars/ZCNavigationBar.h"
+#include "app/widgets/bars/ZCSearchBar.h"
+#include "app/widgets/screens/ZVWebViewController.h"
 #include "os/base/Exception.h"
 #include "os/gfx/Context.h"
 #include "os/testing/Testing.h"

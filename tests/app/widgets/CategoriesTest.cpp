@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/NavigationControllerAnimation.h"
-#include "app/widgets/SegmentedControlSelection.h"
-#include "app/widgets/TextFieldExtensions.h"
-#include "app/widgets/ViewGeometry.h"
+#include "app/widgets/categories/NavigationControllerAnimation.h"
+#include "app/widgets/categories/SegmentedControlSelection.h"
+#include "app/widgets/categories/TextFieldExtensions.h"
+#include "app/widgets/categories/ViewGeometry.h"
 #include "os/gfx/Image.h"
 #include "os/ui/Animation.h"
 #include "os/ui/Layer.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/ColorExtra.h"
+#include "app/widgets/categories/ColorExtra.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/ViewCategories.h"
-#include "app/widgets/ZCExtrudingView.h"
-#include "app/widgets/ZCPassThroughImageView.h"
-#include "app/widgets/ZVAutolayoutScrollView.h"
+#include "app/widgets/categories/ViewCategories.h"
+#include "app/widgets/views/ZCExtrudingView.h"
+#include "app/widgets/views/ZCPassThroughImageView.h"
+#include "app/widgets/scrolling/ZVAutolayoutScrollView.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/testing/UIDriver.h"

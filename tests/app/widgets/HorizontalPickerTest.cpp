@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/ZCHorizontalPickerElementLabel.h"
-#include "app/widgets/ZCHorizontalPickerElementView.h"
-#include "app/widgets/ZCHorizontalPickerSectionHeaderLabel.h"
-#include "app/widgets/ZCHorizontalPickerView.h"
+#include "app/widgets/pickers/ZCHorizontalPickerElementLabel.h"
+#include "app/widgets/pickers/ZCHorizontalPickerElementView.h"
+#include "app/widgets/pickers/ZCHorizontalPickerSectionHeaderLabel.h"
+#include "app/widgets/pickers/ZCHorizontalPickerView.h"
 #include "os/base/Log.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/ZCActivityGear.h"
-#include "app/widgets/ZCActivitySpinner.h"
+#include "app/widgets/activity/ZCActivityGear.h"
+#include "app/widgets/activity/ZCActivitySpinner.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Animation.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/widgets/ColorExtra.h"
-#include "app/widgets/ZCAlphaIndexSelectorView.h"
-#include "app/widgets/ZCGradientLabel.h"
-#include "app/widgets/ZCLabel.h"
-#include "app/widgets/ZCMediaView.h"
-#include "app/widgets/ZCRatingView.h"
-#include "app/widgets/ZCSelectableLabel.h"
+#include "app/widgets/categories/ColorExtra.h"
+#include "app/widgets/pickers/ZCAlphaIndexSelectorView.h"
+#include "app/widgets/labels/ZCGradientLabel.h"
+#include "app/widgets/labels/ZCLabel.h"
+#include "app/widgets/views/ZCMediaView.h"
+#include "app/widgets/views/ZCRatingView.h"
+#include "app/widgets/labels/ZCSelectableLabel.h"
 #include "os/gfx/Context.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/GestureRecognizer.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/ColorExtra.h"
-#include "app/widgets/ZCColorButton.h"
-#include "app/widgets/ZCColorPickerViewController.h"
-#include "app/widgets/ZVOverlayViewer.h"
+#include "app/widgets/categories/ColorExtra.h"
+#include "app/widgets/pickers/ZCColorButton.h"
+#include "app/widgets/pickers/ZCColorPickerViewController.h"
+#include "app/widgets/screens/ZVOverlayViewer.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/testing/SnapshotCheck.h"

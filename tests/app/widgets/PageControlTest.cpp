@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/ZCArrowView.h"
-#include "app/widgets/ZCCenteringScrollView.h"
-#include "app/widgets/ZCPageControl.h"
+#include "app/widgets/views/ZCArrowView.h"
+#include "app/widgets/scrolling/ZCCenteringScrollView.h"
+#include "app/widgets/views/ZCPageControl.h"
 #include "os/gfx/Context.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Renderer.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/ZCKeyboardToolbarController.h"
-#include "app/widgets/ZCScrollViewDelegate.h"
-#include "app/widgets/ZCScrollViewUtil.h"
+#include "app/widgets/bars/ZCKeyboardToolbarController.h"
+#include "app/widgets/scrolling/ZCScrollViewDelegate.h"
+#include "app/widgets/scrolling/ZCScrollViewUtil.h"
 #include "os/testing/Testing.h"
 #include "os/ui/Keyboard.h"
 #include "os/ui/ViewAnimation.h"

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/widgets/ColorExtra.h"
-#include "app/widgets/ZCArrowView.h"
-#include "app/widgets/ZCColorPickerViewController.h"
-#include "app/widgets/ZCHorizontalPickerView.h"
-#include "app/widgets/ZCPageControl.h"
-#include "app/widgets/ZCTabFolderView.h"
-#include "app/widgets/ZVSectionHeaderCell.h"
+#include "app/widgets/categories/ColorExtra.h"
+#include "app/widgets/views/ZCArrowView.h"
+#include "app/widgets/pickers/ZCColorPickerViewController.h"
+#include "app/widgets/pickers/ZCHorizontalPickerView.h"
+#include "app/widgets/views/ZCPageControl.h"
+#include "app/widgets/menus/ZCTabFolderView.h"
+#include "app/widgets/tables/ZVSectionHeaderCell.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/testing/SnapshotCheck.h"

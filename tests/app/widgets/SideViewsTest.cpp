@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/ZCDrawerView.h"
-#include "app/widgets/ZCMenuView.h"
-#include "app/widgets/ZCTabFolderLayer.h"
-#include "app/widgets/ZCTabFolderView.h"
+#include "app/widgets/menus/ZCDrawerView.h"
+#include "app/widgets/menus/ZCMenuView.h"
+#include "app/widgets/menus/ZCTabFolderLayer.h"
+#include "app/widgets/menus/ZCTabFolderView.h"
 #include "os/gfx/Context.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"

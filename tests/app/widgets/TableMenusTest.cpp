@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/widgets/TableHeights.h"
-#include "app/widgets/ZCCollapsableTableSectionProxy.h"
-#include "app/widgets/ZCTableController.h"
+#include "app/widgets/tables/TableHeights.h"
+#include "app/widgets/tables/ZCCollapsableTableSectionProxy.h"
+#include "app/widgets/tables/ZCTableController.h"
 #include "os/base/Log.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"

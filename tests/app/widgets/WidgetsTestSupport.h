@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/ZCCarouselView.h"
-#include "app/widgets/ZCCarouselViewDataSource.h"
-#include "app/widgets/ZCCarouselViewDelegate.h"
-#include "app/widgets/ZCCarouselViewTile.h"
+#include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/carousel/ZCCarouselViewDataSource.h"
+#include "app/widgets/carousel/ZCCarouselViewDelegate.h"
+#include "app/widgets/carousel/ZCCarouselViewTile.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Animation.h"

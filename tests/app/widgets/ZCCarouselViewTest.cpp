@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "WidgetsTestSupport.h"
-#include "app/widgets/ZCCoverFlowView.h"
+#include "app/widgets/carousel/ZCCoverFlowView.h"
 #include "os/base/Exception.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/ImageView.h"

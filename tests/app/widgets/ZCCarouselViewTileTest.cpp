@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/widgets/ZCCarouselViewZoomTile.h"
-#include "app/widgets/ZCVideoArrowView.h"
+#include "app/widgets/carousel/ZCCarouselViewZoomTile.h"
+#include "app/widgets/carousel/ZCVideoArrowView.h"
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
 #include "os/ui/GestureRecognizer.h"

@@ -1,10 +1,10 @@
 // The grid: filling by columns or rows, the height it takes, taps, and the separator lines.
 #include <gtest/gtest.h>
 
-#include "app/widgets/ZCGridView.h"
-#include "app/widgets/ZCGridViewDataSource.h"
-#include "app/widgets/ZCGridViewDelegate.h"
-#include "app/widgets/ZVGridView.h"
+#include "app/widgets/menus/ZCGridView.h"
+#include "app/widgets/menus/ZCGridViewDataSource.h"
+#include "app/widgets/menus/ZCGridViewDelegate.h"
+#include "app/widgets/views/ZVGridView.h"
 #include "os/gfx/Context.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"

@@ -1,11 +1,11 @@
 // The titled carousel: arrows by scroll position in both modes, the page indicator placed and kept
 // on the current page, events forwarded.
-#include "app/widgets/ZCTitledCarouselView.h"
+#include "app/widgets/carousel/ZCTitledCarouselView.h"
 
 #include <gtest/gtest.h>
 
-#include "app/widgets/ZCArrowView.h"
-#include "app/widgets/ZCCarouselViewDataSource.h"
+#include "app/widgets/views/ZCArrowView.h"
+#include "app/widgets/carousel/ZCCarouselViewDataSource.h"
 #include "os/testing/Testing.h"
 #include "os/ui/Label.h"
 #include "os/ui/PageControl.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "app/widgets/FCRangeSlider.h"
-#include "app/widgets/FCVerticalRangeSlider.h"
-#include "app/widgets/ZVRangeSliderDelegate.h"
-#include "app/widgets/ZVRangeSlider_iPad.h"
+#include "app/widgets/sliders/FCRangeSlider.h"
+#include "app/widgets/sliders/FCVerticalRangeSlider.h"
+#include "app/widgets/sliders/ZVRangeSliderDelegate.h"
+#include "app/widgets/sliders/ZVRangeSlider_iPad.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Image.h"
 #include "os/testing/Testing.h"

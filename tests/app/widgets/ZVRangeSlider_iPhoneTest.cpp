@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/widgets/ZVRangeSliderDelegate.h"
-#include "app/widgets/ZVRangeSlider_iPhone.h"
+#include "app/widgets/sliders/ZVRangeSliderDelegate.h"
+#include "app/widgets/sliders/ZVRangeSlider_iPhone.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Image.h"
 #include "os/testing/LogCapture.h"

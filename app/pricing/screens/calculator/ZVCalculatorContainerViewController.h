@@ -8,7 +8,7 @@
 #include "app/pricing/calculator/ZVLease.h"
 #include "app/pricing/calculator/ZVLoan.h"
 #include "app/pricing/screens/calculator/ZVCalculatorDelegate.h"
-#include "app/shell/ZCAdViewDelegate.h"
+#include "app/shell/ads/ZCAdViewDelegate.h"
 #include "os/ui/ViewController.h"
 
 class ZCAdView;

@@ -5,7 +5,7 @@
 
 #include "app/pricing/calculator/ZVDefaultFinanceRateService.h"
 #include "app/pricing/calculator/ZVSalesTaxService.h"
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/Button.h"

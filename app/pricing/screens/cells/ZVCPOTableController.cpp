@@ -3,8 +3,8 @@
 #include "app/core/IndexPathKey.h"
 #include "app/core/ZCNibUtil.h"
 #include "app/pricing/ZVCPOBenefits.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/ui/Nib.h"
 #include "os/ui/TableView.h"
 

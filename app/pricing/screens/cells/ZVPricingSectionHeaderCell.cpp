@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "app/pricing/screens/cells/ZVCPOTableController.h"
-#include "app/widgets/ZVVehicleSectionHeader.h"
+#include "app/widgets/tables/ZVVehicleSectionHeader.h"
 #include "os/ui/Nib.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/widgets/ZVVehicleSectionHeader.h"
+#include "app/widgets/tables/ZVVehicleSectionHeader.h"
 #include "os/ui/Nib.h"
 
 os::Ref<ZVIncentivesSectionHeaderCell> ZVIncentivesSectionHeaderCell::cell() {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/pricing/lre/ZVStyleLRE.h"
-#include "app/vehicles/ZVVehicleHolder.h"
+#include "app/vehicles/catalogue/ZVVehicleHolder.h"
 #include "kits/plot/PieChartDataSource.h"
 #include "os/ui/ScrollViewDelegate.h"
 #include "os/ui/ViewController.h"

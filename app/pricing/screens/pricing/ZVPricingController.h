@@ -11,9 +11,9 @@
 #include "app/pricing/screens/table/ZVNewAndUsedTableDelegate.h"
 #include "app/selection/ZVStylePickerDelegate.h"
 #include "app/selection/ZVVehicleCarouselDelegate.h"
-#include "app/vehicles/ZVVehicleContentController.h"
+#include "app/vehicles/catalogue/ZVVehicleContentController.h"
 #include "app/pricing/screens/zip/ZVZipViewDelegate.h"
-#include "app/widgets/ZCKeyboardToolbarDelegate.h"
+#include "app/widgets/bars/ZCKeyboardToolbarDelegate.h"
 #include "os/ui/ScrollViewDelegate.h"
 #include "os/ui/ViewController.h"
 

@@ -1,7 +1,7 @@
 #include "app/pricing/screens/summary/ZVForecastView.h"
 
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"

@@ -2,7 +2,7 @@
 #include "app/pricing/screens/summary/ZVPriceSummaryController.h"
 
 #include "app/pricing/screens/summary/ZVPriceView.h"
-#include "app/vehicles/ZVStyle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "os/ui/ActivityIndicatorView.h"
 
 void ZVPriceSummaryController::setOutlets(const os::Ref<ZVPriceView>& left, const os::Ref<ZVPriceView>& center,

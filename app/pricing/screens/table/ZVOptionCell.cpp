@@ -8,8 +8,8 @@
 #include "app/pricing/ZVStyleOption.h"
 #include "app/pricing/screens/summary/ZVColorChip.h"
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
-#include "app/vehicles/ZVStyle.h"
-#include "app/vehicles/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Nib.h"
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/vehicles/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "os/ui/Layer.h"
 #include "os/ui/Nib.h"
 

@@ -1,7 +1,7 @@
 #include "app/pricing/screens/zip/ZVZipViewController.h"
 
 #include "app/core/ZCZipEntryFilter.h"
-#include "app/vehicles/ZVZipController.h"
+#include "app/vehicles/location/ZVZipController.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/UserDefaults.h"

@@ -1,8 +1,0 @@
-#pragma once
-// The tablet's components: the storyboards "iPad" and "iPhone" and the section navigation screens.
-#include "app/shell/ZVAssembly.h"
-
-class ZVAssembly_iPad : public ZVAssembly {
-public:
-    void defineComponents() override;
-};

@@ -1,1 +1,0 @@
-#include "app/shell/ZVCampaignConfigurationCohortCell.h"

@@ -1,6 +1,0 @@
-#include "app/vehicles/ZCUserLogin.h"
-
-std::string ZCUserLogin::description() const {
-    auto field = [](const std::optional<std::string>& v) { return v ? *v : std::string("(null)"); };
-    return "<" + className() + ": self.authId=" + field(authId_) + ", self.authType=" + field(authType_) + ">";
-}

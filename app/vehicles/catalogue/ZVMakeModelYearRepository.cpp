@@ -1,0 +1,224 @@
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/vehicles/catalogue/PublicationState.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearAssembler.h"
+#include "os/base/Log.h"
+#include "os/base/NotificationCenter.h"
+#include "os/base/Singleton.h"
+#include "os/runtime/Clock.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/storage/FileManager.h"
+#include "os/storage/KeyedArchiver.h"
+#include "os/storage/KeyedUnarchiver.h"
+#include "os/storage/Sandbox.h"
+
+namespace {
+void onMain(std::function<void()> block) {
+    if (os::DispatchQueue::isMainThread()) block();
+    else os::DispatchQueue::main()->async(std::move(block));
+}
+}  // namespace
+
+ZVMakeModelYearRepository::ZVMakeModelYearRepository()
+    : downloadDelegate_(ZCDownloadDelegate::sharedInstanceWithBaseURL(ZCNetworkConfiguration::baseUrlString())) {
+    modelYearsByMakeModelName_.reserve(500);
+}
+
+os::Ref<ZVMakeModelYearRepository> ZVMakeModelYearRepository::sharedInstance() {
+    return os::sharedSingleton<ZVMakeModelYearRepository>();
+}
+
+std::string ZVMakeModelYearRepository::cacheFilePath() {
+    auto folder = os::FileManager::defaultManager()->pathForDirectory(os::Sandbox::Folder::Documents, true);
+    return folder.value_or(os::Sandbox::documentsPath()) + "/" + kCacheFileName;
+}
+
+bool ZVMakeModelYearRepository::hasMakeModelYears() const {
+    std::lock_guard lock(mutex_);
+    return makes_.has_value();
+}
+
+std::optional<std::vector<os::Ref<ZVMake>>> ZVMakeModelYearRepository::makes() const {
+    std::lock_guard lock(mutex_);
+    return makes_;
+}
+
+bool ZVMakeModelYearRepository::makeModelYearCallPending() const {
+    std::lock_guard lock(mutex_);
+    return pending_;
+}
+
+bool ZVMakeModelYearRepository::shouldRefreshMMYData() const {
+    std::lock_guard lock(mutex_);
+    return shouldRefresh_;
+}
+
+os::Ref<ZVMake> ZVMakeModelYearRepository::makeForMakeName(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = makesByMakeName_.find(name);
+    return it == makesByMakeName_.end() ? nullptr : it->second;
+}
+
+os::Ref<ZVModel> ZVMakeModelYearRepository::modelForMakeModelName(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = modelsByMakeModelName_.find(key);
+    return it == modelsByMakeModelName_.end() ? nullptr : it->second;
+}
+
+std::optional<std::vector<os::Ref<ZVModelYear>>> ZVMakeModelYearRepository::modelYearsForMakeModelName(
+    const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = modelYearsByMakeModelName_.find(key);
+    if (it == modelYearsByMakeModelName_.end()) return std::nullopt;
+    return it->second;
+}
+
+void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, Key key) {
+    if (callback && hasMakeModelYears()) {
+        os::DispatchQueue::main()->async(callback);
+        return;
+    }
+    const std::string path = cacheFilePath();
+    bool refresh = true;
+    auto files = os::FileManager::defaultManager();
+    if (auto modified = files->modificationDateOfItemAtPath(path)) {
+        double age = os::Clock::now() - modified->secondsSince1970;
+        if (age > 0 && age < kFreshness) refresh = false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        shouldRefresh_ = refresh;
+    }
+    if (files->fileExistsAtPath(path)) {
+        os::Error error;
+        auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(path, &error);
+        if (!content) os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file cannot be read");
+        if (content && content->array() && !content->array()->empty()) {
+            processDocument(std::move(*content), callback);
+        } else {
+            // An undecodable or empty file counts as missing: the answer replaces it.
+            refresh = true;
+            std::lock_guard lock(mutex_);
+            shouldRefresh_ = true;
+        }
+    }
+    if (!refresh) return;
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = true;
+    }
+    auto self = this->self<ZVMakeModelYearRepository>();
+    auto item = downloadDelegate_->requestWithPathCallbackAndCancellation(
+        kAllMakesPath,
+        [self, callback](const os::Ref<ZCDownloadQueueItem>& item) {
+            std::optional<os::Value> document;
+            if (item->isSuccessful())
+                if (auto array = item->jsonArray()) document = os::Value(std::move(*array));
+            self->processDocument(std::move(document), callback);
+        },
+        key);
+    // A cancelled request delivers nothing: it ends the pending state.
+    if (item)
+        item->setCancellationHandler([self] {
+            std::lock_guard lock(self->mutex_);
+            self->pending_ = false;
+        });
+}
+
+ZVMakeModelYearRepository::Catalogue ZVMakeModelYearRepository::assembleCatalogue(
+    const std::optional<os::Value>& document) {
+    Catalogue catalogue;
+    if (document) catalogue.makes = ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(*document);
+    if (!catalogue.makes) return catalogue;
+    catalogue.makesByMakeName.reserve(catalogue.makes->size());
+    catalogue.modelsByMakeModelName.reserve(500);
+    for (const auto& make : *catalogue.makes) {
+        std::string makeName = make->name().value_or("");
+        catalogue.makesByMakeName[makeName] = make;
+        for (const auto& model : make->models())
+            catalogue.modelsByMakeModelName[makeName + " " + model->name().value_or("")] = model;
+    }
+    return catalogue;
+}
+
+void ZVMakeModelYearRepository::processDocument(std::optional<os::Value> document, Callback callback) {
+    Catalogue catalogue = assembleCatalogue(document);
+    if (catalogue.makes && !catalogue.makes->empty()) {
+        const std::string path = cacheFilePath();
+        if (os::KeyedArchiver::archiveRootObjectToFile(*document, path)) os::FileManager::stampWithClock(path);
+        else os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file cannot be written");
+    }
+    applyCatalogue(std::move(catalogue), !document.has_value(), std::move(callback));
+}
+
+void ZVMakeModelYearRepository::applyCatalogue(Catalogue catalogue, bool unreadable, Callback callback) {
+    auto self = this->self<ZVMakeModelYearRepository>();
+    onMain([self, catalogue = std::move(catalogue), unreadable, callback]() mutable {
+        bool retry = false;
+        {
+            std::lock_guard lock(self->mutex_);
+            bool holding = self->makes_ && !self->makes_->empty();
+            // A failed or unreadable answer keeps the catalogue already held.
+            if (!(unreadable && holding)) {
+                self->makes_ = std::move(catalogue.makes);
+                self->makesByMakeName_ = std::move(catalogue.makesByMakeName);
+                self->modelsByMakeModelName_ = std::move(catalogue.modelsByMakeModelName);
+                if (self->makes_ && !self->makes_->empty()) {
+                    for (const auto& [key, model] : self->modelsByMakeModelName_)
+                        self->modelYearsByMakeModelName_[key] = model->years();
+                } else {
+                    self->makesByMakeName_.clear();
+                    self->modelsByMakeModelName_.clear();
+                    retry = true;
+                }
+            }
+        }
+        if (retry) self->scheduleRetry();
+        os::NotificationCenter::defaultCenter()->post(kLoadedNotification, self);
+        {
+            std::lock_guard lock(self->mutex_);
+            self->pending_ = false;
+        }
+        if (callback) callback();
+    });
+}
+
+void ZVMakeModelYearRepository::scheduleRetry() {
+    os::Weak<ZVMakeModelYearRepository> weak = self<ZVMakeModelYearRepository>();
+    os::DispatchQueue::main()->after(kRetryDelay, [weak] {
+        auto self = weak.lock();
+        if (self && !self->makeModelYearCallPending()) self->loadAllMakesCancellationKey(nullptr, nullptr);
+    });
+}
+
+os::Ref<ZCDownloadQueueItem> ZVMakeModelYearRepository::findSubmodelsForModelYearCallbackCancellationKey(
+    const os::Ref<ZVModelYear>& modelYear, Callback callback, Key key) {
+    if (!modelYear) return nullptr;
+    if (modelYear->hasSubmodels() && callback) {
+        os::DispatchQueue::main()->async(callback);
+        return nullptr;
+    }
+    auto model = modelYear->model();
+    auto make = model ? model->make() : nullptr;
+    std::optional<std::string> makeNice = make ? make->niceName() : std::nullopt;
+    std::optional<std::string> modelNice = model ? model->niceName() : std::nullopt;
+    os::Dictionary query;
+    if (auto m = makeNice ? makeNice : modelYear->makeName()) query.set("make", os::Value(*m));
+    if (auto m = modelNice ? modelNice : modelYear->modelName()) query.set("model", os::Value(*m));
+    query.set("year", os::Value(*modelYear->name()));
+    if (modelNice) query.set("version", os::Value(2));
+    if (auto ps = publicationStateToString(modelYear->publicationState())) query.set("ps", os::Value(*ps));
+    return downloadDelegate_->requestWithPathParamsCallbackAndCancellation(
+        kSubmodelsPath, query,
+        [modelYear, callback](const os::Ref<ZCDownloadQueueItem>& item) {
+            std::optional<os::Value> document;
+            if (item->isSuccessful())
+                if (auto d = item->jsonDictionary()) document = os::Value(std::move(*d));
+            os::DispatchQueue::main()->async([modelYear, document = std::move(document), callback] {
+                if (document) ZVMakeModelYearAssembler::sharedInstance()->createSubmodelListWithModelYear(*document, *modelYear);
+                if (callback) callback();
+            });
+        },
+        key);
+}

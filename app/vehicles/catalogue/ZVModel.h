@@ -1,0 +1,51 @@
+#pragma once
+// A model of a make, with its model years.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/vehicles/catalogue/ZVFinderFacet.h"
+#include "app/vehicles/catalogue/ZVMakeModelYear.h"
+#include "app/vehicles/catalogue/ZVModelYear.h"
+#include "os/base/Object.h"
+
+class ZVMake;
+
+class ZVModel : public os::Object, public ZVMakeModelYear {
+public:
+    static os::Ref<ZVModel> model() { return os::make<ZVModel>(); }
+
+    std::optional<std::string> name() const override { return name_; }
+    void setName(std::optional<std::string> v) { name_ = std::move(v); }
+    const std::optional<std::string>& niceName() const { return niceName_; }
+    void setNiceName(std::optional<std::string> v) { niceName_ = std::move(v); }
+    const std::vector<os::Ref<ZVModelYear>>& years() const { return years_; }
+    os::Ref<ZVMake> make() const { return make_.lock(); }
+    void setMake(const os::Ref<ZVMake>& v) { make_ = v; }
+    bool inProduction() const { return inProduction_; }
+    std::int32_t minYear() const { return minYear_; }
+    std::int32_t maxYear() const { return maxYear_; }
+    std::optional<std::string> subtitle() const override { return std::string(); }
+
+    // Appends unless this very object is there; sets its model. No bookkeeping.
+    void addModelYear(const os::Ref<ZVModelYear>& modelYear);
+    // With the bookkeeping of in-production and the year bounds.
+    void addModelYears(const std::vector<os::Ref<ZVModelYear>>& modelYears);
+    void sortYears();
+    int compare(const ZVModel& other) const;
+    bool matchesYearFacet(const ZVFinderFacet& facet) const;
+    std::int32_t closestYearToFacet(const ZVFinderFacet& facet) const;
+
+    std::string className() const override { return "ZVModel"; }
+
+private:
+    void addModelYearOf(const os::Ref<ZVModelYear>& modelYear, const os::Ref<ZVModel>& me);
+
+    std::optional<std::string> name_, niceName_;
+    std::vector<os::Ref<ZVModelYear>> years_;
+    os::Weak<ZVMake> make_;
+    bool inProduction_ = false;
+    std::int32_t minYear_ = 0, maxYear_ = 0;
+};

@@ -1,0 +1,144 @@
+#include "app/vehicles/images/ZCImageRepository.h"
+
+#include <cstdio>
+
+#include "app/core/ImageRetina.h"
+#include "app/core/ZCNetworkConfiguration.h"
+#include "os/base/Log.h"
+#include "os/base/Singleton.h"
+#include "os/device/Device.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/storage/Bundle.h"
+#include "os/storage/Sandbox.h"
+#include "os/text/RegularExpression.h"
+#include "os/text/Text.h"
+#include "os/device/ImageRegistry.h"
+
+namespace {
+
+std::optional<std::string> textSetting(const char* key) {
+    auto value = os::Bundle::mainBundle()->objectForInfoDictionaryKey(key);
+    if (value && value->text()) return ZCNetworkConfiguration::withLocalBase(*value->text());
+    return std::nullopt;
+}
+
+bool sameSize(os::Size a, os::Size b) { return a.width == b.width && a.height == b.height; }
+
+std::size_t costOf(os::Size size) { return static_cast<std::size_t>(size.width * size.height * 4); }
+
+// Decoded at the screen's scale and, unless told otherwise, redrawn at the requested size.
+os::Ref<os::Image> decode(const os::Data& data, os::Size size, bool skipRescaling) {
+    auto image = retinaImageWithData(data);
+    if (image && !skipRescaling && !sameSize(image->size(), size)) image = scaleImageToSize(image, size);
+    return image;
+}
+
+}  // namespace
+
+os::Ref<ZCImageRepository> ZCImageRepository::sharedInstance() { return os::sharedSingleton<ZCImageRepository>(); }
+
+ZCImageRepository::ZCImageRepository()
+    : cacheDirectory_(os::Sandbox::cachesPath()),
+      imageBaseURL_(textSetting(kImageBaseURLSetting)),
+      referer_(textSetting(kRefererSetting)) {
+    setMaxConcurrentDownloads(kMaxConcurrentDownloads);
+}
+
+std::string ZCImageRepository::memCacheKeyForPathSize(const std::string& path, os::Size size) {
+    char dimensions[96];
+    std::snprintf(dimensions, sizeof dimensions, "||%fx%f", size.width, size.height);
+    return path + dimensions;
+}
+
+os::URLRequest ZCImageRepository::requestForResizableImageAndSizeRetina(const std::string& path, os::Size, bool) const {
+    std::string text = path.rfind("http", 0) == 0 ? path : imageBaseURL_.value_or("") + path;
+    os::URLRequest request(os::URL::URLWithString(text), os::URLRequestCachePolicy::UseProtocolCachePolicy, kImageTimeout);
+    if (referer_) request.setValueForHTTPHeaderField(*referer_, "Referer");
+    return request;
+}
+
+os::Ref<os::URL> ZCImageRepository::urlForPathSize(const std::string& path, os::Size size) const {
+    return requestForResizableImageAndSizeRetina(path, size, false).url();
+}
+
+void ZCImageRepository::downloadImageByPathKeySizeCallbackRetina(const std::string& path, const Key& key, os::Size size,
+                                                                 Callback callback, bool retina) {
+    downloadImageByPathKeySizeCallbackRetinaSkipRescaling(path, key, size, std::move(callback), retina, false);
+}
+
+void ZCImageRepository::downloadImageByPathKeySizeCallbackRetinaSkipRescaling(const std::string& path, const Key& key,
+                                                                              os::Size size, Callback callback,
+                                                                              bool retina, bool skipRescaling) {
+    if (size.width == 0 && size.height == 0) {
+        os::log(os::LogLevel::Warn, "requested 0 size for path " + path + " aborting!");
+        return;
+    }
+    std::string cacheKey = memCacheKeyForPathSize(path, size);
+    if (auto hit = memCache_.objectForKey(cacheKey)) {
+        if (callback) callback(*hit, std::nullopt);
+        return;
+    }
+    auto request = requestForResizableImageAndSizeRetina(path, size, retina);
+    os::Weak<ZCImageRepository> weak = self<ZCImageRepository>();
+    downloadURLRequestPriorityIsJsonKeyCallback(
+        request, os::QueuePriority::Normal, false, key,
+        [weak, cacheKey, size, skipRescaling, callback = std::move(callback)](const os::Ref<ZHDownload>& download) {
+            auto error = download->error();
+            auto item = download->item();
+            const os::Data* data = item ? item->data() : nullptr;
+            os::Ref<os::Image> image;
+            if (error || !data || data->empty()) {
+                os::log(os::LogLevel::Error, "Error downloading image " + download->loggedURL() + " error " +
+                                                 (error ? error->description() : std::string("(null)")));
+            } else if ((image = decode(*data, size, skipRescaling))) {
+                if (auto self = weak.lock()) self->memCache_.setObjectForKey(image, cacheKey, costOf(size));
+            }
+            if (!callback) return;
+            os::DispatchQueue::main()->async([callback, image, error] { callback(image, error); });
+        });
+}
+
+void ZCImageRepository::downloadAndPinnedImageInMemoryKeySizeCallback(const std::string& url,
+                                                                      const std::string& pinnedKey, os::Size size,
+                                                                      Callback callback) {
+    if (auto hit = pinnedCache_.objectForKey(pinnedKey)) {
+        if (callback) callback(*hit, std::nullopt);
+        return;
+    }
+    std::string text = url;
+    if (os::Device::currentDevice()->screenScale() != 1) {
+        static const auto extension = os::RegularExpression::create("\\.(png|gif|jpg|jpeg)");
+        text = extension->replacingMatches(os::text::lowercased(text), "@2x.$1");
+    }
+    if (text.rfind("//", 0) == 0) text = "http:" + text;
+    os::URLRequest request(os::URL::URLWithString(text), os::URLRequestCachePolicy::UseProtocolCachePolicy, kImageTimeout);
+    os::Weak<ZCImageRepository> weak = self<ZCImageRepository>();
+    downloadURLRequestPriorityIsJsonKeyCallback(
+        request, os::QueuePriority::Normal, false, os::Ref<os::Object>(),
+        [weak, pinnedKey, size, callback = std::move(callback)](const os::Ref<ZHDownload>& download) {
+            auto error = download->error();
+            auto item = download->item();
+            const os::Data* data = item ? item->data() : nullptr;
+            os::Ref<os::Image> image;
+            if (!error && data && !data->empty()) {
+                image = decode(*data, size, false);
+                if (image) {
+                    if (auto self = weak.lock()) self->pinnedCache_.setObjectForKey(image, pinnedKey);
+                }
+            } else {
+                os::log(os::LogLevel::Error, "Error downloading image " + download->loggedURL() + " error " +
+                                                 (error ? error->description() : std::string("(null)")));
+                if (!error) error = os::Error(ZHDownload::kUnexpectedStatusDomain, download->status());
+            }
+            if (!callback) return;
+            os::DispatchQueue::main()->async([callback, image, error] { callback(image, image ? std::nullopt : error); });
+        });
+}
+
+os::Ref<os::Image> ZCImageRepository::placeholderForSize(os::Size size) {
+    std::string key = memCacheKeyForPathSize(placeholderFile(), size);
+    if (auto hit = pinnedCache_.objectForKey(key)) return *hit;
+    auto image = scaleImageToSize(os::ImageRegistry::imageNamed(placeholderFile()), size);
+    if (image) pinnedCache_.setObjectForKey(image, key);
+    return image;
+}

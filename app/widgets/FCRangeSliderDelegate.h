@@ -1,5 +1,0 @@
-#pragma once
-#include "app/widgets/ZVRangeSliderDelegate.h"
-
-// The older slider's delegate: the same single optional operation.
-class FCRangeSliderDelegate : public ZVRangeSliderDelegate {};

@@ -1,4 +1,0 @@
-#pragma once
-#include "app/widgets/ZVRangeSliderValue.h"
-
-using _FCRangeSliderValue = _ZVRangeSliderValue;

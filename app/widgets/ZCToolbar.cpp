@@ -1,8 +1,0 @@
-#include "app/widgets/ZCToolbar.h"
-
-#include "os/gfx/Context.h"
-
-void ZCToolbar::drawRect(os::Context& context, const os::Rect&) {
-    context.setFillColor(backgroundColor().value_or(os::Color::clear()));
-    context.fillRect(bounds());
-}

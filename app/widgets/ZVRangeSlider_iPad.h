@@ -1,8 +1,0 @@
-#pragma once
-#include "app/widgets/ZVRangeSlider.h"
-
-// The segmented range slider of the tablet drawers; it adds nothing.
-class ZVRangeSlider_iPad : public ZVRangeSlider {
-public:
-    using ZVRangeSlider::ZVRangeSlider;
-};

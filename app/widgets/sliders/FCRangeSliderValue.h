@@ -1,0 +1,4 @@
+#pragma once
+#include "app/widgets/sliders/ZVRangeSliderValue.h"
+
+using _FCRangeSliderValue = _ZVRangeSliderValue;
