@@ -42,7 +42,6 @@ void ZVServices::setProvider(std::type_index type, const char* name, std::shared
 
 std::shared_ptr<void> ZVServices::provider(std::type_index type, const char* name) {
     bool report = false;
-    std::shared_ptr<void> found;
     {
         std::lock_guard lock(mutex_);
         if (auto it = providers_.find(type); it != providers_.end()) return it->second;
@@ -52,7 +51,7 @@ std::shared_ptr<void> ZVServices::provider(std::type_index type, const char* nam
         }
     }
     if (report) os::log(os::LogLevel::Error, std::string("services: no subsystem provides ") + name);
-    return found;
+    return nullptr;
 }
 
 bool ZVServices::hasProvider(std::type_index type) const {

@@ -46,15 +46,20 @@ public:
     }
 };
 
+// Full names of the repository's recently viewed vehicles, in its order.
+std::vector<std::string> recentNames(const ZVVehicleRepository& repository) {
+    std::vector<std::string> names;
+    for (const auto& vehicle : repository.recentVehicles())
+        if (vehicle) names.push_back(vehicle->fullName());
+    return names;
+}
+
 class RepositoryRecentVehicles : public ZVShellRecentVehicles {
 public:
     void loadRecentVehicleNames(std::function<void(std::vector<std::string>)> callback) override {
         auto repository = ZVVehicleRepository::sharedInstance();
         repository->loadRecentVehicles([repository, callback = std::move(callback)] {
-            std::vector<std::string> names;
-            for (const auto& vehicle : repository->recentVehicles())
-                if (vehicle) names.push_back(vehicle->fullName());
-            if (callback) callback(std::move(names));
+            if (callback) callback(recentNames(*repository));
         });
     }
 };
@@ -85,15 +90,13 @@ public:
     std::vector<std::string> recentVehicleNames() override;
 };
 
+// The pixel reads the same location with only its nearest dealer's id.
 std::optional<ZCZvwLocation> LocationTrackingSource::pixelLocation() {
-    auto location = ZVLocationService::sharedInstance()->currentLocation();
+    auto location = userLocation();
     if (!location) return std::nullopt;
-    ZCZvwLocation out;
-    out.latitude = location->latitude();
-    out.longitude = location->longitude();
-    out.zipCode = location->zipCode();
-    if (auto dealer = location->nearestDealer(); dealer && dealer->dealerId()) out.nearDealerId = dealer->dealerId()->text();
-    return out;
+    return ZCZvwLocation{location->latitude, location->longitude,
+                         location->nearestDealer ? location->nearestDealer->dealerId : std::nullopt,
+                         location->zipCode};
 }
 
 std::optional<ZCTrackingUserLocation> LocationTrackingSource::userLocation() {
@@ -116,10 +119,7 @@ std::optional<ZCTrackingUserLocation> LocationTrackingSource::userLocation() {
 }
 
 std::vector<std::string> LocationTrackingSource::recentVehicleNames() {
-    std::vector<std::string> names;
-    for (const auto& vehicle : ZVVehicleRepository::sharedInstance()->recentVehicles())
-        if (vehicle) names.push_back(vehicle->fullName());
-    return names;
+    return recentNames(*ZVVehicleRepository::sharedInstance());
 }
 
 }  // namespace
