@@ -32,13 +32,4 @@ ZCTrackingKitBackends::KitBackends ZCTrackingKitBackends::makeKitBackends() {
 void ZCTrackingKitBackends::start() {
     os::kit::MarketingAnalytics::sharedInstance()->setCollectorURL(collectorAddress("marketing"));
     os::kit::UsageAnalytics::sharedInstance()->setCollectorURL(collectorAddress("usage"));
-    // A service made before the kits were provided (a test's, or one whose provider was replaced)
-    // gets them too.
-    auto service = ZCTrackingService::sharedInstance();
-    if (!service->gaTrackingService() && !service->kruxTracker() && !service->localyticsTracker()) {
-        auto kits = ZCTrackingKitBackends().makeKitBackends();
-        service->setGaTrackingService(kits.gaTrackingService);
-        service->setKruxTracker(kits.kruxTracker);
-        service->setLocalyticsTracker(kits.localyticsTracker);
-    }
 }
