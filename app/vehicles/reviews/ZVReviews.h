@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/vehicles/reviews/ZVReview.h"
@@ -33,14 +35,14 @@ public:
     const os::Ref<ZVReview>& editorial() const { return editorial_; }
     void setEditorial(os::Ref<ZVReview> v) { editorial_ = std::move(v); }
     const std::vector<os::Ref<ZVReview>>& consumerReviews() const { return consumerReviews_; }
-    void setConsumerReviews(std::vector<os::Ref<ZVReview>> v) { consumerReviews_ = std::move(v); }
+    void setConsumerReviews(std::vector<os::Ref<ZVReview>> v);
 
     bool hasEditorial() const { return editorial_ != nullptr; }
     // An editorial review and at least one owner or dealer review.
     bool hasReviewIndex() const { return editorial_ && !consumerReviews_.empty(); }
     // A user review is appended unless that very object is loaded; any other becomes the editorial.
     void addReview(const os::Ref<ZVReview>& review);
-    // The first loaded review with exactly that id.
+    // The first loaded review with exactly that id (as the review had when it was added).
     os::Ref<ZVReview> consumerReviewWithId(const std::optional<std::string>& reviewId) const;
     os::Ref<ZVReview> consumerReviewWithIndex(long index) const;
     long consumerReviewsCount() const { return static_cast<long>(consumerReviews_.size()); }
@@ -57,4 +59,7 @@ private:
     std::optional<double> totalConsumerReviewCount_;
     os::Ref<ZVReview> editorial_;
     std::vector<os::Ref<ZVReview>> consumerReviews_;
+    // Look-ups of a page's ids and of objects already loaded, without a walk through every review.
+    std::unordered_map<std::string, os::Ref<ZVReview>> firstById_;
+    std::unordered_set<const ZVReview*> loaded_;
 };

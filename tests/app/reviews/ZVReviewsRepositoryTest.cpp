@@ -278,6 +278,23 @@ TEST_F(ZVReviewsRepositoryTest, CancelledRequestsNeverCallBack) {
     EXPECT_TRUE(server.requestsTo(kGrade).empty());
 }
 
+TEST_F(ZVReviewsRepositoryTest, OverlappingRequestsForOnePageBothApplyOnce) {
+    server.backend().hold(kPages);
+    server.backend().script("GET", kPages, {.delay = std::chrono::milliseconds(50)});
+    auto v = solenne();
+    Calls calls;
+    page(v, 0, calls);
+    page(v, 0, calls);
+    ASSERT_TRUE(server.backend().waitForHeld(kPages, 2));
+    EXPECT_EQ(calls.count, 0);
+    server.backend().release(kPages);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(calls.count, 2);
+    EXPECT_EQ(calls.offMain, 0);
+    EXPECT_EQ(v->reviews()->consumerReviewsCount(), 2);  // merged by id
+    EXPECT_EQ(v->reviews()->lastPageLoaded(), 0);
+}
+
 TEST_F(ZVReviewsRepositoryTest, MissingCallbackOrVehicle) {
     auto v = solenne();
     repository()->loadEditorialReviewForVehicleWithCallbackAndCancellationKey(v, nullptr, nullptr);

@@ -94,11 +94,21 @@ TEST(ZVReviewsTest, CollectionStateAndLookups) {
     EXPECT_EQ(reviews->editorial(), newer);
     EXPECT_EQ(reviews->consumerReviewsCount(), 2);
 
+    // A list set as a whole keeps the invariants and answers look-ups.
+    reviews->setConsumerReviews({twin, a, twin, nullptr, editorial});
+    ASSERT_EQ(reviews->consumerReviewsCount(), 2);
+    EXPECT_EQ(reviews->consumerReviewWithId(std::string("R-1")), twin);
+    reviews->addReview(a);
+    EXPECT_EQ(reviews->consumerReviewsCount(), 2);
+
     reviews->setLastPageLoaded(3);
     reviews->setMoreComing(true);
     reviews->setTotalConsumerReviewCount(40);
     reviews->clearConsumerReviews();
     EXPECT_EQ(reviews->consumerReviewsCount(), 0);
+    EXPECT_FALSE(reviews->consumerReviewWithId(std::string("R-1")));
+    reviews->addReview(a);
+    EXPECT_EQ(reviews->consumerReviewsCount(), 1);
     EXPECT_EQ(reviews->lastPageLoaded(), -1);
     EXPECT_TRUE(reviews->hasEditorial());
     EXPECT_TRUE(reviews->moreComing());
