@@ -212,6 +212,22 @@ TEST_F(ZVReviewsRepositoryTest, FailedOrMistypedEditorialLeavesNoReview) {
     }
 }
 
+TEST_F(ZVReviewsRepositoryTest, NamesReachTheServiceAsOneSegment) {
+    auto v = solenne("coupe #2");
+    v->setModel(std::string("Solenne & Co?x=1"));
+    Calls calls;
+    editorial(v, calls);
+    page(v, 0, calls);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(calls.count, 2);
+    auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& r : sent) {
+        EXPECT_TRUE(r.path.starts_with("/mobilerest/mobile-rest-reviews/aurelia/solenne-&-co?x=1/2016/coupe #2/")) << r.path;
+        EXPECT_NE(r.target.find("solenne-%26-co%3Fx%3D1/2016/coupe%20%232/"), std::string::npos) << r.target;
+    }
+}
+
 TEST_F(ZVReviewsRepositoryTest, PageRuleSortAndFailures) {
     auto v = solenne();
     Calls calls;
