@@ -692,15 +692,21 @@ def build_reviews(rng, makes, dealers):
                 }
                 iihs = [rng.choice(IIHS) for _ in range(4)]
                 stars = [rng.between(3, 5) for _ in range(4)]
-                safety[str(year["modelYearId"])] = {
-                    "iihsFrontalOffset": iihs[0], "iihsSideImpact": iihs[1], "iihsRoofStrength": iihs[2],
-                    "iihsRearCrashProtection": iihs[3], "nhtsaOverall": stars[0],
-                    "nhtsaFrontal": f"{stars[1]} stars", "nhtsaSide": stars[2], "nhtsaRolloverPost2011": stars[3]}
+                # The oldest model year of the last model is untested: its styles have no safety data.
+                if not (make is makes[-1] and model is make["models"][-1] and year is model["years"][0]):
+                    safety[str(year["modelYearId"])] = {
+                        "iihsFrontalOffset": iihs[0], "iihsSideImpact": iihs[1], "iihsRoofStrength": iihs[2],
+                        "iihsRearCrashProtection": iihs[3], "nhtsaOverall": stars[0],
+                        "nhtsaFrontal": f"{stars[1]} stars", "nhtsaSide": stars[2], "nhtsaRolloverPost2011": stars[3]}
                 for sub in year["submodels"]:
                     reviews = []
                     for _ in range(rng.below(9)):
                         serial += 1
-                        reviews.append(owner_review(rng, f"R-{serial}", year["year"], rng.choice(sub["styles"])))
+                        review = owner_review(rng, f"R-{serial}", year["year"], rng.choice(sub["styles"]))
+                        # Every tenth review's details also carry a rating type the application does not know.
+                        if serial % 10 == 0:
+                            review["extraRatings"] = [{"type": "TOWING", "value": review["overallRating"]}]
+                        reviews.append(review)
                     owner[str(sub["subModelId"])] = reviews
     for dealer in dealers:
         reviews = []

@@ -1,9 +1,7 @@
 // Subsystem 8 gives the phone its vehicle overview with its incentives and features screens, and
-// placeholders for the research screens it links to that later subsystems install, and the
-// editorial review request of the overview's review section.
+// placeholders for the research screens it links to that later subsystems install.
 #include "app/overview/ZVFeaturesViewController.h"
 #include "app/overview/ZVIncentiveViewController.h"
-#include "app/overview/ZVOverviewEditorialRequests.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/assembly/ZVSceneRegistry.h"
@@ -25,7 +23,6 @@ constexpr Placeholder kPlaceholders[] = {
 }  // namespace
 
 void zvInstallOverview(ZVInstaller& installer) {
-    installer.provide<ZVOverviewEditorial>(std::make_shared<ZVOverviewEditorialRequests>());
     installer.addScenes([] {
         ZVVehicleOverviewViewController::registerScenes();
         ZVIncentiveViewController::registerScene();

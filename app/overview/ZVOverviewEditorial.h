@@ -1,8 +1,7 @@
 #pragma once
 // The editorial review request of the overview's review section: whether the vehicle has an
-// editorial review and its letter grade. A service of the registry: the overview provides
-// ZVOverviewEditorialRequests, which asks the back end; the reviews subsystem's repository
-// replaces it (it keeps the review on the vehicle). The callback runs on the main queue, once.
+// editorial review and its letter grade. A service of the registry, provided by the reviews
+// subsystem (which keeps the review on the vehicle). The callback runs on the main queue, once.
 
 #include <functional>
 #include <memory>
@@ -26,6 +25,3 @@ public:
                                                                              Callback callback,
                                                                              ZCDownloadDelegate::Key key) = 0;
 };
-
-// The provided request, else a ZVOverviewEditorialRequests.
-std::shared_ptr<ZVOverviewEditorial> zvOverviewEditorial();

@@ -10,6 +10,7 @@
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryService.h"
 #include "app/overview/ZVOverviewDealerTableViewCell.h"
+#include "app/core/ZVServices.h"
 #include "app/overview/ZVOverviewEditorial.h"
 #include "app/overview/ZVOverviewInventoryTableViewCell.h"
 #include "app/pricing/ZVPrice.h"
@@ -679,21 +680,25 @@ void ZVVehicleOverviewViewController::fillConsumerStars() {
 
 void ZVVehicleOverviewViewController::loadEditorialReview() {
     std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    zvOverviewEditorial()->loadEditorialReviewForVehicleWithCallbackAndCancellationKey(
-        vehicle_, [weak](ZVOverviewEditorial::Result result) {
-            auto s = weak.lock();
-            if (!s) return;
-            if (result.hasEditorial) {
-                s->letterGradeLabel->setText(result.editorialGrade.value_or("A"));
-                s->letterGradeLabel->setTextColor(result.editorialGrade ? kGradeBlue : kPlaceholderGrey);
-                s->zemvaleReviewView->setUserInteractionEnabled(true);
-            } else {
-                s->letterGradeLabel->setText("A");
-                s->letterGradeLabel->setTextColor(kPlaceholderGrey);
-                s->zemvaleReviewLabel->setText("OUT DOING DONUTS, REVIEW TO COME");
-                s->zemvaleReviewView->setUserInteractionEnabled(false);
-            }
-        }, self());
+    auto show = [weak](ZVOverviewEditorial::Result result) {
+        auto s = weak.lock();
+        if (!s) return;
+        if (result.hasEditorial) {
+            s->letterGradeLabel->setText(result.editorialGrade.value_or("A"));
+            s->letterGradeLabel->setTextColor(result.editorialGrade ? kGradeBlue : kPlaceholderGrey);
+            s->zemvaleReviewView->setUserInteractionEnabled(true);
+        } else {
+            s->letterGradeLabel->setText("A");
+            s->letterGradeLabel->setTextColor(kPlaceholderGrey);
+            s->zemvaleReviewLabel->setText("OUT DOING DONUTS, REVIEW TO COME");
+            s->zemvaleReviewView->setUserInteractionEnabled(false);
+        }
+    };
+    // Without the reviews subsystem the section reads as having no review.
+    if (auto editorial = zvService<ZVOverviewEditorial>())
+        editorial->loadEditorialReviewForVehicleWithCallbackAndCancellationKey(vehicle_, show, self());
+    else
+        show({});
 }
 
 double ZVVehicleOverviewViewController::getTableViewHeight() {

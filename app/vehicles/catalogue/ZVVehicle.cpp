@@ -12,6 +12,8 @@
 #include "app/vehicles/dealers/ZVDealerList.h"
 #include "app/vehicles/catalogue/ZVMake.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
+#include "app/vehicles/reviews/ZVReviews.h"
+#include "app/vehicles/safety/ZVSafetyRating.h"
 #include "os/base/Algorithm.h"
 #include "os/runtime/Clock.h"
 #include "os/text/Calendar.h"
@@ -40,6 +42,11 @@ std::optional<std::string> reviewNiceNameOf(const std::optional<std::string>& te
 std::string orNull(const std::optional<std::string>& s) { return s.value_or("(null)"); }
 
 }  // namespace
+
+void ZVVehicle::setReviews(os::Ref<ZVReviews> v) {
+    reviews_ = std::move(v);
+    if (reviews_) reviews_->setVehicle(std::static_pointer_cast<ZVVehicle>(weak_from_this().lock()));
+}
 
 ZVVehicle::ZVVehicle() {
     trims_.reserve(5);

@@ -74,7 +74,8 @@ public:
     os::Ref<ZVStyle> currentStyle() const { return selectedStyle_ ? selectedStyle_ : defaultStyle_; }
     const std::vector<os::Ref<ZVTrim>>& trims() const { return trims_; }
     const os::Ref<ZVReviews>& reviews() const { return reviews_; }
-    void setReviews(os::Ref<ZVReviews> v) { reviews_ = std::move(v); }
+    // Points the collection's vehicle back at this vehicle.
+    void setReviews(os::Ref<ZVReviews> v);
     const os::Ref<ZVVehicleInventoryList>& inventory() const { return inventory_; }
     void setInventory(os::Ref<ZVVehicleInventoryList> v) { inventory_ = std::move(v); }
     const os::Ref<ZVVehicleMediaList>& mediaList() const { return mediaList_; }
@@ -96,13 +97,6 @@ public:
     std::string submodelUpdateKey() const;
     std::int64_t defaultStyleId() const { return defaultStyleId_; }
     void setDefaultStyleId(std::int64_t v) { defaultStyleId_ = v; }
-
-    // Until the reviews and safety records land, a stored vehicle keeps their dictionaries as
-    // read and writes them back unchanged.
-    const std::optional<os::Value>& storedReviews() const { return storedReviews_; }
-    void setStoredReviews(std::optional<os::Value> v) { storedReviews_ = std::move(v); }
-    const std::optional<os::Value>& storedSafetyRatings() const { return storedSafetyRatings_; }
-    void setStoredSafetyRatings(std::optional<os::Value> v) { storedSafetyRatings_ = std::move(v); }
 
     std::vector<os::Ref<ZVStyle>> allStyles() const;
     os::Ref<ZVStyle> styleWithId(std::optional<std::int64_t> styleId) const;
@@ -160,5 +154,4 @@ private:
     os::Ref<ZVCPOBenefits> cpoBenefits_;
     os::Ref<ZVDealerList> dealers_;
     std::int64_t defaultStyleId_ = 0;
-    std::optional<os::Value> storedReviews_, storedSafetyRatings_;
 };

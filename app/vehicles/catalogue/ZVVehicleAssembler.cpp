@@ -10,6 +10,8 @@ ZVVehicleAssembler::ZVVehicleAssembler()
     : priceAssembler_(ZVPriceAssembler::sharedInstance()),
       styleAssembler_(ZVStyleAssembler::sharedInstance()),
       cpoBenefitAssembler_(ZVCPOBenefitAssembler::sharedInstance()),
+      reviewsAssembler_(ZVReviewsAssembler::sharedInstance()),
+      safetyRatingAssembler_(ZVSafetyRatingAssembler::sharedInstance()),
       vehicleMediaAssembler_(ZVVehicleMediaAssembler::sharedInstance()) {}
 
 os::Ref<ZVVehicleAssembler> ZVVehicleAssembler::sharedInstance() { return os::sharedSingleton<ZVVehicleAssembler>(); }
@@ -53,8 +55,9 @@ std::optional<os::Dictionary> ZVVehicleAssembler::writeVehicle(const os::Ref<ZVV
     if (vehicle->mediaList()) d.set("photos", os::Value(vehicleMediaAssembler_->writeVehicleMediaList(vehicle->mediaList())));
     if (auto benefits = cpoBenefitAssembler_->writeCPOBenefits(vehicle->cpoBenefits()))
         d.set("cpoBenefits", os::Value(std::move(*benefits)));
-    if (vehicle->storedReviews()) d.set("reviews", *vehicle->storedReviews());
-    if (vehicle->storedSafetyRatings()) d.set("safetyRatings", *vehicle->storedSafetyRatings());
+    d.set("reviews", os::Value(reviewsAssembler_->writeReviews(vehicle->reviews())));
+    if (auto safety = safetyRatingAssembler_->writeSafetyRating(vehicle->safetyRatings()))
+        d.set("safetyRatings", os::Value(std::move(*safety)));
     return d;
 }
 
@@ -89,8 +92,8 @@ os::Ref<ZVVehicle> ZVVehicleAssembler::createVehicle(const os::Value& dictionary
     auto condition = zvjson::integer(d, "grpCondition");
     vehicle->setCondition(condition ? ZVGRPCondition::grpConditionForIndex(static_cast<long>(*condition)) : nullptr);
     vehicle->setCpoBenefits(cpoBenefitAssembler_->createCPOBenefits(zvjson::valueForKey(d, "cpoBenefits")));
-    if (const os::Value* reviews = zvjson::dictionary(d, "reviews")) vehicle->setStoredReviews(*reviews);
-    if (const os::Value* safety = zvjson::dictionary(d, "safetyRatings")) vehicle->setStoredSafetyRatings(*safety);
+    reviewsAssembler_->updateVehicleWithReviews(vehicle, zvjson::valueForKey(d, "reviews"));
+    safetyRatingAssembler_->updateVehicleWithSafetyRating(vehicle, zvjson::valueForKey(d, "safetyRatings"));
     vehicle->selectStyleWithId(zvjson::integer(d, "selectedStyleId"));
     vehicleMediaAssembler_->updateVehicleWithMediaList(*vehicle, zvjson::valueForKey(d, "photos"));
     return vehicle;

@@ -10,6 +10,8 @@
 #include "app/vehicles/styles/ZVStyleAssembler.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/media/ZVVehicleMediaAssembler.h"
+#include "app/vehicles/reviews/ZVReviewsAssembler.h"
+#include "app/vehicles/safety/ZVSafetyRatingAssembler.h"
 #include "os/base/Value.h"
 
 class ZVVehicleAssembler : public os::Object {
@@ -32,5 +34,7 @@ private:
     os::Ref<ZVPriceAssembler> priceAssembler_;
     os::Ref<ZVStyleAssembler> styleAssembler_;
     os::Ref<ZVCPOBenefitAssembler> cpoBenefitAssembler_;
+    os::Ref<ZVReviewsAssembler> reviewsAssembler_;
+    os::Ref<ZVSafetyRatingAssembler> safetyRatingAssembler_;
     os::Ref<ZVVehicleMediaAssembler> vehicleMediaAssembler_;
 };

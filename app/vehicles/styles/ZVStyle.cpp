@@ -46,7 +46,7 @@ void ZVStyle::setMileage(std::optional<double> mileage) {
 
 bool ZVStyle::vehicleHasReview() const {
     auto v = vehicle();
-    return v && (v->reviews() || v->storedReviews());
+    return v && v->reviews();
 }
 
 bool ZVStyle::isNew() const {

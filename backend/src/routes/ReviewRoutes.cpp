@@ -145,6 +145,10 @@ void Routes::installReviews(Router& router, const RouteContext& context) {
                 if (r.value("reviewId", "") != id) continue;
                 Json ratings = Json::array();
                 for (const auto& [key, type] : types) ratings.push_back({{"type", type}, {"value", r.value(key, 0.0)}});
+                // Rating types beyond the eight, as a newer service sends them.
+                if (r.contains("extraRatings") && r["extraRatings"].is_array()) {
+                    for (const Json& extra : r["extraRatings"]) ratings.push_back(extra);
+                }
                 return json({{"reviewId", id}, {"ratings", ratings}});
             }
         }

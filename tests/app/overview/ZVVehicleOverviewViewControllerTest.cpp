@@ -9,6 +9,8 @@
 #include "app/pricing/ZVIncentive.h"
 #include "app/pricing/ZVIncentiveGroup.h"
 #include "app/pricing/ZVIncentiveGroups.h"
+#include "app/core/ZVServices.h"
+#include "app/reviews/ZVReviewsOverviewEditorial.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVSubmodelViewController.h"
 #include "app/vehicles/styles/ZVStyle.h"
@@ -63,6 +65,8 @@ protected:
         registerPlaceholders();
         ZVIncentiveViewController::registerScene();
         ZVFeaturesViewController::registerScene();
+        // The review section's request as the reviews subsystem installs it.
+        ZVServices::shared().provide<ZVOverviewEditorial>(std::make_shared<ZVReviewsOverviewEditorial>());
         ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPhone>())->makeDefault();
         window = os::make<os::Window>(os::Rect(os::Point{0, 0}, os::Size{320, 568}));
     }

@@ -75,8 +75,10 @@ TEST(ZVVehicleAssemblerTest, FullVehicleWrittenAndReadBack) {
     v->setCpoBenefits(benefits);
     auto media = json(R"([{"id":"p","type":"PHOTOS","photoSrcs":["m_300.jpg"]}])");
     ZVVehicleMediaAssembler::sharedInstance()->updateVehicleWithMediaList(*v, &media);
-    v->setStoredReviews(json(R"({"editorial":{"title":"Quiet and quick"}})"));
-    v->setStoredSafetyRatings(json(R"({"nhtsaOverall":5})"));
+    auto reviews = json(R"({"editorial":{"pro":"<p>Quiet</p>","review":"<p>Quick</p>"}})");
+    ZVReviewsAssembler::sharedInstance()->updateVehicleWithReviews(v, &reviews);
+    auto safety = json(R"({"nhtsaOverall":5,"iihsRoofStrength":"good"})");
+    ZVSafetyRatingAssembler::sharedInstance()->updateVehicleWithSafetyRating(v, &safety);
     auto used = ZVStyleOptions::newInstance(v->styleWithId(11));
     auto red = ZVStyleOption::optionWithOptionId("red");
     red->setSelected(true);
@@ -118,8 +120,14 @@ TEST(ZVVehicleAssemblerTest, FullVehicleWrittenAndReadBack) {
     EXPECT_EQ(r->photo()->assetWidths(), (std::vector<long>{150, 600}));
     EXPECT_EQ(r->mediaList()->totalCount(), 1);
     EXPECT_EQ(r->cpoBenefits()->benefitForIndex(0)->name(), std::optional<std::string>("Warranty Terms"));
-    EXPECT_EQ(r->storedReviews(), v->storedReviews());
-    EXPECT_EQ(r->storedSafetyRatings(), v->storedSafetyRatings());
+    ASSERT_TRUE(r->reviews() && r->reviews()->editorial());
+    EXPECT_EQ(r->reviews()->vehicle(), r);
+    EXPECT_EQ(r->reviews()->editorial()->vehicle(), r);
+    EXPECT_EQ(r->reviews()->editorial()->pros(), std::optional<std::string>("<p>Quiet</p>"));
+    ASSERT_TRUE(r->safetyRatings());
+    EXPECT_EQ(r->safetyRatings()->vehicle(), r);
+    EXPECT_EQ(r->safetyRatings()->overallVehicleRating(), 5);
+    EXPECT_EQ(r->safetyRatings()->roofStrength(), 1);
     // Written again, the restored vehicle gives the same document.
     EXPECT_EQ(os::Value(*a->writeVehicle(r)), os::Value(*written));
 }

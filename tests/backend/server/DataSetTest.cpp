@@ -150,8 +150,9 @@ TEST_F(DataSetTest, DealersClusterAroundZipsInFourStates) {
 namespace backend {
 namespace {
 
-TEST(DataSetReviewsTest, EveryModelYearHasAnEditorialGradeAndSafetyRatings) {
+TEST(DataSetReviewsTest, EveryModelYearHasAnEditorialGradeAndAllButOneSafetyRatings) {
     auto data = DataStore::load(DataStore::defaultDirectory());
+    std::vector<std::string> untested;
     for (const Json& make : data->catalogue())
         for (const Json& model : make["models"])
             for (const Json& y : model["years"]) {
@@ -159,9 +160,15 @@ TEST(DataSetReviewsTest, EveryModelYearHasAnEditorialGradeAndSafetyRatings) {
                                   std::to_string(y["year"].get<int>());
                 ASSERT_TRUE(data->editorials().contains(key)) << key;
                 EXPECT_TRUE(data->editorials()[key]["grade"].is_string()) << key;
-                EXPECT_TRUE(data->safety().contains(std::to_string(y["modelYearId"].get<long long>()))) << key;
+                if (!data->safety().contains(std::to_string(y["modelYearId"].get<long long>()))) untested.push_back(key);
             }
+    EXPECT_EQ(untested, (std::vector<std::string>{"kelmont/dace/2012"}));
     for (const Json& d : data->dealers()) EXPECT_TRUE(data->dealerReviews().contains(d["locationId"].get<std::string>()));
+    // Some owner reviews carry a rating type beyond the eight the application knows.
+    std::size_t extra = 0;
+    for (const auto& [sub, list] : data->ownerReviews().items())
+        for (const Json& r : list) extra += r.contains("extraRatings") ? 1 : 0;
+    EXPECT_GT(extra, 0u);
 }
 
 }  // namespace

@@ -432,7 +432,7 @@ TEST_F(BackendTest, OwnerReviewsPageSortAndOpenTheirRatings) {
     EXPECT_EQ(static_cast<int>(seen.size()), total);
 
     Json ratings = getJson("/api/vehiclereviews/v2/" + first["reviews"][0]["reviewId"].get<std::string>() + "?fmt=json");
-    ASSERT_EQ(ratings["ratings"].size(), 8u);
+    ASSERT_GE(ratings["ratings"].size(), 8u);
     EXPECT_EQ(ratings["ratings"][0]["type"], "PERFORMANCE");
     EXPECT_EQ(ratings["ratings"][0]["value"], first["reviews"][0]["performance"]);
     getJson("/api/vehiclereviews/v2/R-0?fmt=json", 404);
@@ -448,6 +448,12 @@ TEST_F(BackendTest, DealerReviewsNeedTheDealersState) {
     EXPECT_EQ(reviews["drrReviews"]["reviews"].size(), reviews["drrReviews"]["totalConsumerReviewCount"].get<std::size_t>());
     getJson("/mobilerest/mobile-rest-reviews/drr/TX/71/0", 404);
     getJson("/mobilerest/mobile-rest-safety/99", 404);
+    // A style of the untested model year: an empty object.
+    EXPECT_EQ(getJson("/mobilerest/mobile-rest-safety/200100694"), Json::object());
+    // A review whose details carry a type beyond the eight.
+    Json extra = getJson("/api/vehiclereviews/v2/R-20010?fmt=json");
+    ASSERT_EQ(extra["ratings"].size(), 9u);
+    EXPECT_EQ(extra["ratings"][8]["type"], "TOWING");
 }
 
 }  // namespace

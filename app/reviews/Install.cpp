@@ -1,0 +1,7 @@
+// Subsystem 12 gives the overview its editorial review through the reviews repository.
+#include "app/reviews/ZVReviewsOverviewEditorial.h"
+#include "app/shell/ZVInstaller.h"
+
+void zvInstallReviews(ZVInstaller& installer) {
+    installer.provide<ZVOverviewEditorial>(std::make_shared<ZVReviewsOverviewEditorial>());
+}

@@ -1,0 +1,33 @@
+#include "app/vehicles/reviews/ZVReview.h"
+
+#include <cstdio>
+
+#include "os/text/DateFormatter.h"
+
+namespace {
+
+// Reviews are built on download threads too: one formatter per thread.
+const os::DateFormatter& shortDate() {
+    thread_local const os::Ref<os::DateFormatter> formatter = [] {
+        auto f = os::make<os::DateFormatter>();
+        f->setDateStyle(os::DateFormatter::Style::Short);
+        f->setTimeStyle(os::DateFormatter::Style::None);
+        return f;
+    }();
+    return *formatter;
+}
+
+}  // namespace
+
+void ZVReview::setDate(std::optional<os::Date> date) {
+    if (date == date_) return;
+    date_ = date;
+    formattedDate_ = date ? std::optional<std::string>(shortDate().stringFromDate(*date)) : std::nullopt;
+}
+
+std::string ZVReview::description() const {
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    const Text& text = isUserReview_ ? userReviewBody_ : editorialBody_;
+    return className() + "<" + address + "> " + text.value_or("(null)");
+}
