@@ -6,8 +6,8 @@
 // and return into the focused text field or text view), runs the main loop until idle and draws
 // the key window's snapshot, alerts and sheets included, into the desktop window.
 // showPage() opens a second desktop window, a small browser (BrowserViewController: the address
-// line, Close and the page in a web view); its Close button or its window's close box closes it
-// alone. Every local notification delivered (UserNotifications) shows for kBannerSeconds as a
+// line, Close and the page in a web view) at the application window's scale, fitted to the display
+// the same way; its Close button or its window's close box closes it alone. Every local notification delivered (UserNotifications) shows for kBannerSeconds as a
 // banner over the top of the application's window: the application's name and the alert text.
 #include <memory>
 #include <optional>

@@ -181,10 +181,14 @@ TEST(WindowHostTest, APageShowsInABrowserWindowThatClosesAlone) {
     hosttest::registerSampleApp();
     os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass));
     ASSERT_TRUE(app.launch());
-    os::WindowHost host;
+    // A 1280 x 1024 display less a title bar: the phone's 640 x 1136 pixels are drawn smaller.
+    os::WindowHost::Options options;
+    options.maximumSize = {1280, 984};
+    os::WindowHost host(options);
     std::string error;
     ASSERT_TRUE(host.open(&error)) << error;
     ASSERT_TRUE(host.step());
+    EXPECT_LE(host.pixelSize().height, 984);
 
     const std::string url = "http://127.0.0.1:1/help";
     host.showPage(url);
@@ -210,9 +214,16 @@ TEST(WindowHostTest, APageShowsInABrowserWindowThatClosesAlone) {
     for (Uint32 id = 1; id < 64 && !pageWindow; ++id)
         if (auto* w = SDL_GetWindowFromID(id); w && url == SDL_GetWindowTitle(w)) pageWindow = w;
     ASSERT_TRUE(pageWindow);
+    // Fitted into the same room as the application's window, in the page's proportions.
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(pageWindow, &pw, &ph);
+    EXPECT_LE(ph, 984);
+    EXPECT_LE(pw, 1280);
+    EXPECT_GE(ph, 900);
+    EXPECT_NEAR(double(pw) / ph, 480.0 / 640, 0.01);
     os::Point at = close->convertPointToView(close->bounds().center(), browser->view()->window());
     for (auto type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        auto e = mouse(type, at, host.scale());
+        auto e = mouse(type, at, ph / 640.0);
         e.button.windowID = SDL_GetWindowID(pageWindow);
         SDL_PushEvent(&e);
     }
