@@ -9,6 +9,7 @@
 
 #include "os/base/Log.h"
 #include "os/device/Device.h"
+#include "os/device/Telephony.h"
 #include "os/device/UserNotifications.h"
 #include "os/gfx/Font.h"
 #include "os/gfx/Image.h"
@@ -126,7 +127,25 @@ struct WindowHost::Impl {
         if (deliveries.size() == deliveriesSeen) return;
         const auto& newest = deliveries.back().notification;
         deliveriesSeen = deliveries.size();
-        showBanner(newest.alertBody);
+        showBanner(applicationName(), newest.alertBody, kBannerSeconds);
+    }
+
+    // Calls and messages the device's services took since the last frame.
+    std::size_t callsSeen = 0;
+    bool callsCounted = false;
+
+    void takeNewCalls() {
+        auto records = Telephony::sharedInstance()->records();
+        if (!callsCounted || records.size() < callsSeen) {
+            callsCounted = true;
+            callsSeen = records.size();
+            return;
+        }
+        if (records.size() == callsSeen) return;
+        callsSeen = records.size();
+        const auto& newest = records.back();
+        showBanner(newest.service == Telephony::Service::Call ? "Phone" : "Messages", Telephony::describe(newest),
+                   kServiceBannerSeconds);
     }
 
     static std::string applicationName() {
@@ -137,14 +156,14 @@ struct WindowHost::Impl {
         return "Notification";
     }
 
-    void showBanner(const std::string& text) {
+    void showBanner(const std::string& heading, const std::string& text, double seconds) {
         const double w = width / scale;
         banner = make<Window>(Rect(0, 0, w, kBannerHeight));
         banner->setBackgroundColor(Color::withRGBA(0.16, 0.16, 0.18, 0.96));
         auto title = make<Label>(Rect(14, 8, w - 28, 20));
         title->setFont(Font::boldSystemFont(14));
         title->setTextColor(Color::white());
-        title->setText(applicationName());
+        title->setText(heading);
         auto body = make<Label>(Rect(14, 28, w - 28, kBannerHeight - 34));
         body->setFont(Font::systemFont(13));
         body->setTextColor(Color::white());
@@ -153,7 +172,7 @@ struct WindowHost::Impl {
         banner->addSubview(title);
         banner->addSubview(body);
         bannerText = text;
-        bannerUntil = SDL_GetTicks() + static_cast<Uint32>(kBannerSeconds * 1000);
+        bannerUntil = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
         if (bannerTexture) SDL_DestroyTexture(bannerTexture);
         bannerTexture = nullptr;
     }
@@ -468,6 +487,7 @@ bool WindowHost::step() {
     }
     if (d.page.closeRequested) d.closePage();
     d.takeNewDeliveries();
+    d.takeNewCalls();
     d.draw();
     d.drawPage();
     return open;

@@ -12,6 +12,7 @@
 
 #include "SampleApp.h"
 #include "os/device/LocalNotification.h"
+#include "os/device/URLOpener.h"
 #include "os/host/HeadlessHost.h"
 #include "os/runtime/Clock.h"
 #include "os/host/WindowHost.h"
@@ -261,6 +262,29 @@ TEST(WindowHostTest, ALocalNotificationShowsAsABanner) {
     auto top = host.pixelAt({20, 4});
     ASSERT_TRUE(top);
     EXPECT_TRUE(top->isClose(os::Color::withRGBA(0.16, 0.16, 0.18), 0.05));
+    host.close();
+}
+
+// A call goes to the device's phone: a short banner, no browser window.
+TEST(WindowHostTest, ACallShowsAShortBannerAndNoPage) {
+    auto& x = VirtualDisplay::shared();
+    if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    hosttest::registerSampleApp();
+    os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass));
+    ASSERT_TRUE(app.launch());
+    os::WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.open(&error)) << error;
+    os::URLOpener::sharedInstance()->setExternalHandler([&host](const std::string& url) { host.showPage(url); });
+    ASSERT_TRUE(host.step());
+    EXPECT_TRUE(app.application()->openURL("tel:8005550142"));
+    ASSERT_TRUE(host.step());
+    EXPECT_EQ(host.bannerText(), "Calling 8005550142\u2026");
+    EXPECT_FALSE(host.isShowingPage());
+    os::URLOpener::sharedInstance()->setExternalHandler(nullptr);
     host.close();
 }
 
