@@ -158,7 +158,7 @@ bool ScreenDriver::tapSegment(const std::string& title, std::string* why) {
 bool ScreenDriver::tapLabel(const std::string& label, std::string* why) {
     auto v = findByLabel(label);
     // A segment's title is no view of its own; a segmented control also goes by its selected title.
-    if ((!v || std::dynamic_pointer_cast<SegmentedControl>(v) || !std::dynamic_pointer_cast<Control>(v))) {
+    if (!v || !std::dynamic_pointer_cast<Control>(v) || std::dynamic_pointer_cast<SegmentedControl>(v)) {
         std::string segmentWhy;
         if (tapSegment(label, &segmentWhy)) return true;
         if (!segmentWhy.empty()) {
