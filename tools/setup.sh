@@ -10,7 +10,7 @@ PACKAGES=(
   libicu-dev libsimdjson-dev libpugixml-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev ca-certificates libcpp-httplib-dev
   libspdlog-dev libfmt-dev
-  libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev libpng-dev libjpeg-dev fonts-dejavu-core fonts-wqy-microhei
   libsdl2-dev xvfb xauth
   libsqlite3-dev
   libmimalloc-dev

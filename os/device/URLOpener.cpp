@@ -4,6 +4,7 @@
 
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
+#include "os/device/Telephony.h"
 
 namespace os {
 
@@ -38,6 +39,9 @@ bool URLOpener::isOwnSchemeURL(const std::string& url) { return schemeOf(url) ==
 bool URLOpener::canOpenURL(const std::string& url) const {
     std::string scheme = schemeOf(url);
     if (scheme.empty()) return false;
+    if (auto service = Telephony::serviceFor(url))
+        return *service == Telephony::Service::Call ? Telephony::sharedInstance()->canMakeCalls()
+                                                    : Telephony::sharedInstance()->canSendTexts();
     if (scheme != kOwnURLScheme) return true;
     std::lock_guard lock(mutex_);
     return static_cast<bool>(ownHandler_);
@@ -68,6 +72,11 @@ bool URLOpener::openURL(const std::string& url) {
             record.result = own(url);
         else
             log(LogLevel::Warn, "No handler for own URL: " + url);
+    } else if (auto service = Telephony::serviceFor(url)) {
+        auto telephony = Telephony::sharedInstance();
+        const bool call = *service == Telephony::Service::Call;
+        record.disposition = call ? Disposition::Call : Disposition::Message;
+        record.result = call ? telephony->placeCall(url) : telephony->startMessage(url);
     } else {
         record.disposition = Disposition::External;
         record.result = true;

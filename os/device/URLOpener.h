@@ -4,6 +4,8 @@
 // - "zemvale://" URLs (scheme in any case) go back into the application through the own-scheme
 //   handler, called at once on the calling thread; its answer is the result. Without a handler
 //   the result is false.
+// - "tel:" (and "telprompt:") and "sms:" URLs go to the device's phone and message services
+//   (Telephony), never outside: the result is theirs, false where the device cannot call or text.
 // - Any other well-formed URL is logged and given to the external handler, which the entry point
 //   (os::hostMain) sets for the run: the host records the page and, in a window, shows it in a
 //   browser window. It is never handed to a shell or another program. The result is true.
@@ -23,7 +25,7 @@ extern const char* const kOwnURLScheme;  // "zemvale"
 
 class URLOpener : public Object {
 public:
-    enum class Disposition { OwnScheme, External, Refused };
+    enum class Disposition { OwnScheme, Call, Message, External, Refused };
     struct Record {
         std::string url;
         Disposition disposition;
@@ -35,7 +37,8 @@ public:
     static Ref<URLOpener> sharedInstance();
 
     bool openURL(const std::string& url);
-    // Whether openURL would take it (well-formed; own-scheme needs a handler).
+    // Whether openURL would take it (well-formed; own-scheme needs a handler; a call or a message
+    // needs a device that can make it).
     bool canOpenURL(const std::string& url) const;
 
     void setOwnSchemeHandler(OwnSchemeHandler handler);

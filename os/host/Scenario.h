@@ -2,10 +2,12 @@
 // A scripted walk through the application, one command a line. Blank lines and lines starting
 // with '#' are skipped. Arguments are words; double quotes keep spaces (\" and \\ inside).
 //
-//   tap LABEL                       a view by accessibility label or shown text (a cell: row tap)
+//   tap LABEL                       a view by accessibility label or shown text (a cell, or a
+//                                   label inside one: row tap), or a segment by its title
 //   type TEXT [into LABEL]          keystrokes into the labelled field, else the focused one
 //   scroll DX DY [in LABEL]         moves the content of the labelled (else front-most) scroll view
-//   select row ROW [section S] [in LABEL]   a user's row tap in the labelled (else front) table
+//   select row ROW [section S] [in LABEL]   a user's row tap in the labelled (else the front-most
+//                                   table a touch can reach: not a closed drawer's) table
 //   select row TEXT                 the row whose cell shows TEXT
 //   press TITLE | press index N     a button of the alert (else action sheet) on top
 //   pinch LABEL [to SCALE]          a pinch (default to 2) on the labelled view or the nearest

@@ -183,7 +183,10 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
     case Kind::SelectRow: {
         if (auto cover = ScreenDriver::modalCover(nullptr)) return "the rows are covered by a " + cover->className();
         if (!c.text.empty()) {
-            for (auto& v : ui.findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<TableViewCell>(v) != nullptr; })) {
+            auto cells = ui.findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<TableViewCell>(v) != nullptr; });
+            // Rows a touch can reach first: not those of a table behind the screen.
+            std::stable_partition(cells.begin(), cells.end(), [&](const Ref<View>& v) { return ui.isReachable(v); });
+            for (auto& v : cells) {
                 auto cell = std::static_pointer_cast<TableViewCell>(v);
                 if (ScreenDriver::textOf(cell) != c.text && cell->accessibilityLabel() != c.text) continue;
                 for (auto p = cell->superview(); p; p = p->superview())

@@ -10,6 +10,7 @@
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Label.h"
 #include "os/ui/ScrollView.h"
+#include "os/ui/SegmentedControl.h"
 #include "os/ui/TableView.h"
 #include "os/ui/TableViewCell.h"
 #include "os/ui/TextField.h"
@@ -31,6 +32,33 @@ void collect(const Ref<View>& v, const std::function<bool(const Ref<View>&)>& ma
     if (v->isHidden() || v->alpha() < 0.01) return;
     if (match(v)) out.push_back(v);
     for (auto& s : v->subviews()) collect(s, match, out);
+}
+
+// Whether a touch could reach the view: a point of its part inside the window hits the view or
+// something inside it (not a view drawn over it, such as the screen in front of a closed drawer).
+bool reachable(const Ref<Window>& w, const Ref<View>& v) {
+    if (!w || !v || v->window() != w) return false;
+    Rect r = v->convertRectToView(v->bounds(), w).intersection(w->bounds());
+    if (r.isEmpty()) return false;
+    for (double fy : {0.5, 0.25, 0.75}) {
+        auto hit = w->hitTest({r.midX(), r.minY() + r.height() * fy}, nullptr);
+        if (hit && (hit == v || hit->isDescendantOfView(v))) return true;
+    }
+    return false;
+}
+
+Ref<TableViewCell> enclosingCell(const Ref<View>& v) {
+    for (auto p = v ? v->superview() : nullptr; p; p = p->superview())
+        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(p)) return cell;
+    return nullptr;
+}
+
+// A cell's row tap: false when the cell is not a row of a table.
+bool selectCell(const Ref<TableViewCell>& cell) {
+    for (auto p = cell->superview(); p; p = p->superview())
+        if (auto table = std::dynamic_pointer_cast<TableView>(p))
+            if (auto path = table->indexPathForCell(cell)) return ScreenDriver::selectRow(table, *path);
+    return false;
 }
 
 }  // namespace
@@ -97,8 +125,47 @@ Ref<View> ScreenDriver::tap(const Ref<View>& view) {
     return w->tap(view->convertPointToView(view->bounds().center(), w));
 }
 
+bool ScreenDriver::tapSegment(const std::string& title, std::string* why) {
+    auto w = window();
+    if (!w) return false;
+    layout();
+    for (auto& found : findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<SegmentedControl>(v) != nullptr; })) {
+        auto control = std::static_pointer_cast<SegmentedControl>(found);
+        for (long i = 0; i < control->numberOfSegments(); ++i) {
+            if (control->titleForSegmentAtIndex(i) != title) continue;
+            if (auto cover = modalCover(control)) {
+                if (why) *why = "\"" + title + "\" is covered by a " + cover->className();
+                return false;
+            }
+            if (!control->isEnabled() || !control->isEnabledForSegmentAtIndex(i)) {
+                if (why) *why = "the segment \"" + title + "\" is disabled";
+                return false;
+            }
+            Rect r = control->rectForSegmentAtIndex(i);
+            Point centre = control->convertPointToView(r.center(), w);
+            auto hit = w->hitTest(centre, nullptr);
+            if (!w->bounds().contains(centre) || !hit || (hit != control && !hit->isDescendantOfView(control))) {
+                if (why) *why = "the segment \"" + title + "\" is covered or off screen";
+                return false;
+            }
+            w->tap(centre);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ScreenDriver::tapLabel(const std::string& label, std::string* why) {
     auto v = findByLabel(label);
+    // A segment's title is no view of its own; a segmented control also goes by its selected title.
+    if (!v || !std::dynamic_pointer_cast<Control>(v) || std::dynamic_pointer_cast<SegmentedControl>(v)) {
+        std::string segmentWhy;
+        if (tapSegment(label, &segmentWhy)) return true;
+        if (!segmentWhy.empty()) {
+            if (why) *why = segmentWhy;
+            return false;
+        }
+    }
     if (!v) {
         if (why) *why = "no view labelled \"" + label + "\" to tap";
         return false;
@@ -108,24 +175,28 @@ bool ScreenDriver::tapLabel(const std::string& label, std::string* why) {
         return false;
     }
     if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
-        for (auto p = cell->superview(); p; p = p->superview())
-            if (auto table = std::dynamic_pointer_cast<TableView>(p))
-                if (auto path = table->indexPathForCell(cell)) return selectRow(table, *path);
+        if (selectCell(cell)) return true;
     }
     auto w = window();
     layout();
     if (w && v->window() == w) {
-        // A user cannot reach a view under something else: the touch would land on that.
+        // A user cannot reach a view under something else: the touch would land on that. A view
+        // that takes no touches (a label) passes them to the view holding it.
         Point centre = v->convertPointToView(v->bounds().center(), w);
         if (!w->bounds().contains(centre)) {
             if (why) *why = "\"" + label + "\" is off screen";
             return false;
         }
         auto hit = w->hitTest(centre, nullptr);
-        if (hit && !hit->isDescendantOfView(v)) {
+        if (hit && !hit->isDescendantOfView(v) && !v->isDescendantOfView(hit)) {
             if (why) *why = "\"" + label + "\" is covered by a " + hit->className();
             return false;
         }
+        // Inside a cell, outside any control of it: the row's tap.
+        auto cell = enclosingCell(v);
+        if (hit && cell && (hit == cell || hit->isDescendantOfView(cell)) && !std::dynamic_pointer_cast<Control>(hit) &&
+            selectCell(cell))
+            return true;
     }
     if (tap(v)) return true;
     if (why) *why = "\"" + label + "\" cannot be tapped";
@@ -228,10 +299,15 @@ bool ScreenDriver::selectRow(const Ref<TableView>& table, const IndexPath& path)
 }
 
 Ref<TableView> ScreenDriver::frontTable() const {
-    for (auto& v : findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<TableView>(v) != nullptr; }))
-        return std::static_pointer_cast<TableView>(v);
-    return nullptr;
+    auto tables = findAll([](const Ref<View>& v) { return std::dynamic_pointer_cast<TableView>(v) != nullptr; });
+    auto w = window();
+    for (auto& v : tables)
+        if (reachable(w, v)) return std::static_pointer_cast<TableView>(v);
+    // None a touch can reach: the front-most in the view tree.
+    return tables.empty() ? nullptr : std::static_pointer_cast<TableView>(tables.front());
 }
+
+bool ScreenDriver::isReachable(const Ref<View>& view) const { return reachable(window(), view); }
 
 bool ScreenDriver::pressAlertButton(const std::string& title) {
     auto alerts = AlertView::visibleAlerts();

@@ -41,9 +41,15 @@ public:
 
     // A tap at the view's centre through hit testing; the hit view, or nullptr.
     Ref<View> tap(const Ref<View>& view);
-    // Finds and taps; a table cell is selected as a user's row tap. False (with the reason in
-    // `why`) when none is shown or another view, such as an alert, covers its centre.
+    // Finds and taps; a table cell, or a label in one, is selected as a user's row tap; a title
+    // of a segmented control's segment taps that segment. False (with the reason in `why`) when
+    // none is shown or another view, such as an alert, covers its centre.
     bool tapLabel(const std::string& label, std::string* why = nullptr);
+    // A tap on the front-most segment titled `title`. False when there is none (`why` left
+    // empty) or it cannot be reached (the reason in `why`).
+    bool tapSegment(const std::string& title, std::string* why = nullptr);
+    // Whether a touch inside the window could land on the view (or on something inside it).
+    bool isReachable(const Ref<View>& view) const;
 
     // Types into the field one code point a keystroke through its delegate's filter; false when
     // a keystroke was refused.
@@ -69,6 +75,8 @@ public:
 
     // A user's row tap (scrolled into view first). False for a row that does not exist.
     static bool selectRow(const Ref<TableView>& table, const IndexPath& path);
+    // The front-most table a touch can reach (not one behind the screen, such as a closed
+    // drawer's); the front-most in the view tree when none can be reached.
     Ref<TableView> frontTable() const;
 
     // The top alert's button, then the top action sheet's. False when neither has it.

@@ -9,6 +9,7 @@
 
 #include "os/base/Log.h"
 #include "os/device/Device.h"
+#include "os/device/Telephony.h"
 #include "os/device/UserNotifications.h"
 #include "os/gfx/Font.h"
 #include "os/gfx/Image.h"
@@ -42,6 +43,7 @@ struct WindowHost::Impl {
     int width = 0, height = 0;  // pixels
     double scale = 1;           // window pixels per point
     double fit = 1;             // window pixels per screen pixel (1 unless fitted to the display)
+    Size room;                  // pixels a window may take; empty: no limit known
     bool touching = false;
     bool sdlStarted = false;
     std::vector<std::uint32_t> lastFrame;  // ARGB, read back after drawing
@@ -52,6 +54,7 @@ struct WindowHost::Impl {
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
         int textureWidth = 0, textureHeight = 0;
+        double scale = 1;  // window pixels per point
         Ref<Window> osWindow;
         Ref<BrowserViewController> controller;
         bool touching = false;
@@ -75,8 +78,12 @@ struct WindowHost::Impl {
     void openPage(const std::string& url) {
         if (page.controller && page.controller->url() == url) return;
         closePage();
-        const int pw = std::max(1, static_cast<int>(std::lround(kPageWidth * scale)));
-        const int ph = std::max(1, static_cast<int>(std::lround(kPageHeight * scale)));
+        // At the application window's scale, fitted to the display as that window is.
+        double pageScale = scale;
+        if (room.width > 0 && room.height > 0)
+            pageScale = std::min({pageScale, room.width / kPageWidth, room.height / kPageHeight});
+        const int pw = std::max(1, static_cast<int>(std::floor(kPageWidth * pageScale + 1e-6)));
+        const int ph = std::max(1, static_cast<int>(std::floor(kPageHeight * pageScale + 1e-6)));
         Uint32 flags = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         page.window = SDL_CreateWindow(url.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pw, ph, flags);
         if (page.window) page.renderer = SDL_CreateRenderer(page.window, -1, SDL_RENDERER_SOFTWARE);
@@ -85,6 +92,7 @@ struct WindowHost::Impl {
             closePage();
             return;
         }
+        page.scale = pageScale;
         page.osWindow = make<Window>(Rect(0, 0, kPageWidth, kPageHeight));
         page.controller = make<BrowserViewController>(url);
         page.controller->setCloseHandler([this] { page.closeRequested = true; });
@@ -119,7 +127,25 @@ struct WindowHost::Impl {
         if (deliveries.size() == deliveriesSeen) return;
         const auto& newest = deliveries.back().notification;
         deliveriesSeen = deliveries.size();
-        showBanner(newest.alertBody);
+        showBanner(applicationName(), newest.alertBody, kBannerSeconds);
+    }
+
+    // Calls and messages the device's services took since the last frame.
+    std::size_t callsSeen = 0;
+    bool callsCounted = false;
+
+    void takeNewCalls() {
+        auto records = Telephony::sharedInstance()->records();
+        if (!callsCounted || records.size() < callsSeen) {
+            callsCounted = true;
+            callsSeen = records.size();
+            return;
+        }
+        if (records.size() == callsSeen) return;
+        callsSeen = records.size();
+        const auto& newest = records.back();
+        showBanner(newest.service == Telephony::Service::Call ? "Phone" : "Messages", Telephony::describe(newest),
+                   kServiceBannerSeconds);
     }
 
     static std::string applicationName() {
@@ -130,14 +156,14 @@ struct WindowHost::Impl {
         return "Notification";
     }
 
-    void showBanner(const std::string& text) {
+    void showBanner(const std::string& heading, const std::string& text, double seconds) {
         const double w = width / scale;
         banner = make<Window>(Rect(0, 0, w, kBannerHeight));
         banner->setBackgroundColor(Color::withRGBA(0.16, 0.16, 0.18, 0.96));
         auto title = make<Label>(Rect(14, 8, w - 28, 20));
         title->setFont(Font::boldSystemFont(14));
         title->setTextColor(Color::white());
-        title->setText(applicationName());
+        title->setText(heading);
         auto body = make<Label>(Rect(14, 28, w - 28, kBannerHeight - 34));
         body->setFont(Font::systemFont(13));
         body->setTextColor(Color::white());
@@ -146,7 +172,7 @@ struct WindowHost::Impl {
         banner->addSubview(title);
         banner->addSubview(body);
         bannerText = text;
-        bannerUntil = SDL_GetTicks() + static_cast<Uint32>(kBannerSeconds * 1000);
+        bannerUntil = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
         if (bannerTexture) SDL_DestroyTexture(bannerTexture);
         bannerTexture = nullptr;
     }
@@ -174,7 +200,10 @@ struct WindowHost::Impl {
 
     static constexpr double kBannerHeight = 64;
 
-    Point toPoints(int x, int y) const { return {x / scale, y / scale}; }
+    Point toPoints(int x, int y, bool toPage = false) const {
+        double s = toPage ? page.scale : scale;
+        return {x / s, y / s};
+    }
 
     void pumpMain() {
         DelayedScheduler::shared().fireDue();
@@ -194,15 +223,15 @@ struct WindowHost::Impl {
             if (e.button.button != SDL_BUTTON_LEFT || !w) break;
             if (touching) w->touchCancelled();
             touching = true;
-            w->touchBegan(toPoints(e.button.x, e.button.y), 0, std::max<int>(1, e.button.clicks));
+            w->touchBegan(toPoints(e.button.x, e.button.y, toPage), 0, std::max<int>(1, e.button.clicks));
             break;
         case SDL_MOUSEMOTION:
-            if (touching && w) w->touchMoved(toPoints(e.motion.x, e.motion.y));
+            if (touching && w) w->touchMoved(toPoints(e.motion.x, e.motion.y, toPage));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || !touching) break;
             touching = false;
-            if (w) w->touchEnded(toPoints(e.button.x, e.button.y));
+            if (w) w->touchEnded(toPoints(e.button.x, e.button.y, toPage));
             break;
         case SDL_WINDOWEVENT:
             // A press whose release the window will never see (focus taken away) ends as cancelled.
@@ -220,11 +249,11 @@ struct WindowHost::Impl {
             ui.layout();
             // Ctrl with the wheel pinches: up spreads the fingers, down brings them together.
             if (SDL_GetModState() & KMOD_CTRL) {
-                ui.pinchAt(toPoints(mx, my), dy >= 0 ? 1.25 : 0.8);
+                ui.pinchAt(toPoints(mx, my, toPage), dy >= 0 ? 1.25 : 0.8);
                 break;
             }
             // Wheel up (away from the user) shows content above: the offset goes down.
-            ScreenDriver::scrollBy(ui.scrollViewAt(toPoints(mx, my)), {dx * kWheelStep, -dy * kWheelStep});
+            ScreenDriver::scrollBy(ui.scrollViewAt(toPoints(mx, my, toPage)), {dx * kWheelStep, -dy * kWheelStep});
             break;
         }
         case SDL_TEXTINPUT:
@@ -412,6 +441,7 @@ bool WindowHost::open(std::string* error) {
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kTitleBarAllowance)
             room = {static_cast<double>(usable.w), static_cast<double>(usable.h - kTitleBarAllowance)};
     }
+    d.room = room;
     d.fit = 1;
     if (room.width > 0 && room.height > 0 && fullWidth > 0 && fullHeight > 0)
         d.fit = std::min({1.0, room.width / fullWidth, room.height / fullHeight});
@@ -457,6 +487,7 @@ bool WindowHost::step() {
     }
     if (d.page.closeRequested) d.closePage();
     d.takeNewDeliveries();
+    d.takeNewCalls();
     d.draw();
     d.drawPage();
     return open;

@@ -6,9 +6,12 @@
 // and return into the focused text field or text view), runs the main loop until idle and draws
 // the key window's snapshot, alerts and sheets included, into the desktop window.
 // showPage() opens a second desktop window, a small browser (BrowserViewController: the address
-// line, Close and the page in a web view); its Close button or its window's close box closes it
-// alone. Every local notification delivered (UserNotifications) shows for kBannerSeconds as a
-// banner over the top of the application's window: the application's name and the alert text.
+// line, Close and the page in a web view) at the application window's scale, fitted to the display
+// the same way; its Close button or its window's close box closes it alone. Every local
+// notification delivered (UserNotifications) shows for kBannerSeconds as a banner over the top of
+// the application's window: the application's name and the alert text. Every call or message the
+// device's services take (Telephony) shows the same way for kServiceBannerSeconds: "Phone" and
+// "Calling 8005550142…".
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +66,7 @@ public:
     // The text of the banner on show; empty when none.
     std::string bannerText() const;
     static constexpr double kBannerSeconds = 4;
+    static constexpr double kServiceBannerSeconds = 2;
     // The wheel's scroll distance in points for one notch.
     static constexpr double kWheelStep = 40;
 

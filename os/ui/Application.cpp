@@ -89,18 +89,23 @@ bool Application::isOwnSchemeURL(const std::string& url) {
     return head == kOwnScheme;
 }
 
-bool Application::canOpenURL(const std::string& url) const { return url.find(':') != std::string::npos; }
+bool Application::canOpenURL(const std::string& url) const {
+    if (url.find(':') == std::string::npos) return false;
+    // Other schemes as the device's opener sees them: a call needs a device that can call.
+    return isOwnSchemeURL(url) || URLOpener::sharedInstance()->canOpenURL(url);
+}
 
 bool Application::openURL(const std::string& url) {
     openedURLs_.push_back(url);
-    if (!canOpenURL(url)) return false;
+    if (url.find(':') == std::string::npos) return false;
     if (isOwnSchemeURL(url)) {
         auto d = delegate_;
         if (!d) return false;
         auto answer = d->applicationOpenURL(*this, url, "", Value());
         return answer.value_or(false);
     }
-    // Other schemes go to the device's opener: logged, shown by the window host, never a shell.
+    // Other schemes go to the device's opener: calls and texts to the device's services, the rest
+    // logged and shown by the window host, never a shell.
     return URLOpener::sharedInstance()->openURL(url);
 }
 

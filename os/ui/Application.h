@@ -66,7 +66,8 @@ public:
     void removeWindow(const Ref<Window>& window);
 
     // Opening URLs: every URL is recorded; "zemvale://" URLs come back to the delegate. Returns
-    // whether a handler took it (recorded URLs of other schemes count as taken).
+    // whether a handler took it (recorded URLs of other schemes count as taken; a call or a text
+    // only where the device can make it). canOpenURL answers the same question beforehand.
     bool openURL(const std::string& url);
     bool canOpenURL(const std::string& url) const;
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }

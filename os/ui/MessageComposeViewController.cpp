@@ -1,9 +1,8 @@
 #include "os/ui/MessageComposeViewController.h"
 
 #include <algorithm>
-#include <atomic>
 
-#include "os/base/Singleton.h"
+#include "os/device/Telephony.h"
 #include "os/ui/Button.h"
 #include "os/ui/ComposeSheet.h"
 #include "os/ui/Label.h"
@@ -13,24 +12,13 @@
 
 namespace os {
 
-namespace {
-
-std::atomic<bool> gCanSendText{true};
-
-const bool gResetRegistered = [] {
-    registerSingletonReset("MessageComposeViewController.canSendText", [] { gCanSendText = true; });
-    return true;
-}();
-
-}  // namespace
-
 MessageComposeViewController::MessageComposeViewController() {
     setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     setTitle("New Message");
 }
 
-bool MessageComposeViewController::canSendText() { return gCanSendText; }
-void MessageComposeViewController::setCanSendText(bool on) { gCanSendText = on; }
+bool MessageComposeViewController::canSendText() { return Telephony::sharedInstance()->canSendTexts(); }
+void MessageComposeViewController::setCanSendText(bool on) { Telephony::sharedInstance()->setCanSendTexts(on); }
 
 void MessageComposeViewController::setRecipients(std::vector<std::string> recipients) {
     recipients_ = std::move(recipients);

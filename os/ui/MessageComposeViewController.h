@@ -33,7 +33,7 @@ class MessageComposeViewController : public ViewController {
 public:
     MessageComposeViewController();
 
-    // Whether the device can send texts; true unless a test says otherwise.
+    // Whether the device can send texts (Telephony); true unless a test says otherwise.
     static bool canSendText();
     static void setCanSendText(bool on);
 

@@ -24,6 +24,19 @@ void setBorder(const os::Ref<os::Button>& button) {
     button->layer()->setBorderColor(kBlue);
 }
 
+// A call is offered only where the device can make one.
+bool deviceCanCall() {
+    return os::Application::sharedApplication()->canOpenURL(
+        "tel:" + zvshell::textSetting(ZVLiveAdviceViewController::kPhoneSetting).value_or(""));
+}
+
+void disable(const os::Ref<os::Button>& button) {
+    if (!button) return;
+    button->setEnabled(false);
+    button->setTitleColorForState(os::Color::withWhite(85 / 255.0), os::ControlStateDisabled);
+    button->setBackgroundColor(os::Color::withWhite(204 / 255.0));
+}
+
 void trackAction(const char* action) {
     zvshell::track(ZVLiveAdviceViewController::kPageName, kEventTypeContactLiveHelp, os::Dictionary{{"action", action}});
 }
@@ -80,6 +93,7 @@ void ZVLiveAdviceViewController::configureOnlineView() {
         button->setEnabled(true);
         setBorder(button);
     }
+    if (!deviceCanCall()) disable(callButton());
     setBorder(emailButton());
     if (auto notice = availabilityLabel()) notice->setHidden(true);
     if (auto constraint = statusLabelConstraint()) constraint->setConstant(20);
@@ -89,12 +103,7 @@ void ZVLiveAdviceViewController::configureOnlineView() {
 void ZVLiveAdviceViewController::configureOfflineView() {
     if (auto image = liveHelpImage()) image->setImage(os::ImageRegistry::imageNamed("LiveHelpOffline"));
     if (auto status = statusLabel()) status->setText("Live Help is (Offline)");
-    for (const auto& button : {callButton(), textButton()}) {
-        if (!button) continue;
-        button->setEnabled(false);
-        button->setTitleColorForState(os::Color::withWhite(85 / 255.0), os::ControlStateDisabled);
-        button->setBackgroundColor(os::Color::withWhite(204 / 255.0));
-    }
+    for (const auto& button : {callButton(), textButton()}) disable(button);
     setBorder(emailButton());
     if (auto notice = availabilityLabel()) notice->setHidden(false);
     if (auto constraint = statusLabelConstraint()) constraint->setConstant(0);
@@ -102,6 +111,7 @@ void ZVLiveAdviceViewController::configureOfflineView() {
 }
 
 void ZVLiveAdviceViewController::callLiveAdvice() {
+    if (!deviceCanCall()) return;
     trackAction("call");
     auto number = zvshell::textSetting(kPhoneSetting);
     if (!number) {

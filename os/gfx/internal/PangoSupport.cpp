@@ -17,6 +17,13 @@ const char* fontDirectory() {
     return dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
 }
 
+// Faces for the scripts DejaVu lacks (Chinese, Japanese, Korean); fontconfig falls back to them
+// glyph by glyph, so text DejaVu covers keeps its metrics.
+const char* fallbackFontDirectory() {
+    const char* dir = std::getenv("ZV_FALLBACK_FONT_DIR");
+    return dir && *dir ? dir : "/usr/share/fonts/truetype/wqy";
+}
+
 cairo_font_options_t* makeFontOptions() {
     cairo_font_options_t* o = cairo_font_options_create();
     cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
@@ -27,9 +34,11 @@ cairo_font_options_t* makeFontOptions() {
 }
 
 PangoFontMap* makeFontMap() {
-    // A private configuration with the DejaVu folder only: no system fonts, no user rules.
-    // The system's font caches are read when they are current; a fresh one goes to the user's.
+    // A private configuration with the DejaVu folder and the fallback folder only: no other system
+    // fonts, no user rules. The system's font caches are read when they are current; a fresh one
+    // goes to the user's.
     std::string xml = std::string("<?xml version=\"1.0\"?><fontconfig><dir>") + fontDirectory() +
+                      "</dir><dir>" + fallbackFontDirectory() +
                       "</dir><cachedir>/var/cache/fontconfig</cachedir>"
                       "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
     FcConfig* config = FcConfigCreate();

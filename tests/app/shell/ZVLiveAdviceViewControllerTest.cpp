@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/help/ZVLiveAdviceViewController.h"
+#include "os/device/Telephony.h"
+#include "os/device/URLOpener.h"
 #include "os/runtime/Clock.h"
 #include "os/testing/ComposerDriver.h"
 #include "os/text/Calendar.h"
@@ -118,6 +120,12 @@ TEST_F(ZVLiveAdviceViewControllerTest, CallAndTextReachTheDeskOnlyWhereTheDevice
     ui.tap(screen->callButton());
     EXPECT_EQ(os::Application::sharedApplication()->openedURLs(), std::vector<std::string>{"tel:8005550142"});
     EXPECT_EQ(eventLines().back(), "live_help:contact_live_help action=call");
+    // The device's phone takes the call; nothing goes outside the application.
+    auto calls = os::Telephony::sharedInstance()->records();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].service, os::Telephony::Service::Call);
+    EXPECT_EQ(calls[0].number, "8005550142");
+    EXPECT_EQ(os::URLOpener::sharedInstance()->records().back().disposition, os::URLOpener::Disposition::Call);
 
     auto before = eventLines().size();
     os::testing::ComposerDriver::setCanSendText(false);
@@ -131,7 +139,8 @@ TEST_F(ZVLiveAdviceViewControllerTest, CallAndTextReachTheDeskOnlyWhereTheDevice
     settle();
     auto message = composers.messageComposer();
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->recipients(), std::vector<std::string>{"5550142"});
+    EXPECT_EQ(message->recipients(), std::vector<std::string>{"8005550142"});
+    EXPECT_TRUE(ui.findByText("To: 8005550142"));
     EXPECT_EQ(eventLines().back(), "live_help:contact_live_help action=text");
     ASSERT_TRUE(composers.finishMessage(os::MessageComposeResult::Cancelled));
     settle();
@@ -146,4 +155,18 @@ TEST_F(ZVLiveAdviceViewControllerTest, CallAndTextReachTheDeskOnlyWhereTheDevice
     screen->close();
     settle();
     EXPECT_FALSE(host->presentedViewController());
+}
+
+TEST_F(ZVLiveAdviceViewControllerTest, NoCallIsOfferedWhereTheDeviceCannotCall) {
+    os::Telephony::sharedInstance()->setCanMakeCalls(false);
+    auto screen = openAt(2026, 5, 4, 10, 0);
+    EXPECT_FALSE(screen->callButton()->isEnabled());
+    EXPECT_TRUE(screen->textButton()->isEnabled());
+    auto before = eventLines().size();
+    ui.tap(screen->callButton());
+    screen->callLiveAdvice();
+    settle();
+    EXPECT_TRUE(os::Application::sharedApplication()->openedURLs().empty());
+    EXPECT_TRUE(os::Telephony::sharedInstance()->records().empty());
+    EXPECT_EQ(eventLines().size(), before);
 }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "os/gfx/TextLayout.h"
+#include "os/gfx/internal/TextLayoutImpl.h"
 
 using namespace os;
 
@@ -269,4 +270,19 @@ TEST(TextLayout, MeasuresTheSameFromManyThreads) {
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Scripts DejaVu lacks fall back to the CJK face: glyphs, not boxes, while Latin text keeps DejaVu's
+// metrics.
+TEST(TextLayout, TextInScriptsDejaVuLacksFallsBackToGlyphs) {
+    for (const char* text : {"検索", "ひらがな カタカナ", "2015 Aurelia 日本", "한국어"}) {
+        TextLayout layout(AttributedString(text), TextContainer{}, Font::systemFont(17));
+        EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout.impl()->layout), 0) << text;
+        EXPECT_GT(layout.size().width, 0) << text;
+    }
+    for (Font f : {Font::systemFont(17), Font::boldSystemFont(17), Font::italicSystemFont(17)}) {
+        TextLayout layout(AttributedString("駐車場"), TextContainer{}, f);
+        EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout.impl()->layout), 0);
+    }
+    EXPECT_DOUBLE_EQ(Font::systemFont(17).lineHeight(), 19.7890625);
 }

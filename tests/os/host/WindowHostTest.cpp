@@ -12,6 +12,7 @@
 
 #include "SampleApp.h"
 #include "os/device/LocalNotification.h"
+#include "os/device/URLOpener.h"
 #include "os/host/HeadlessHost.h"
 #include "os/runtime/Clock.h"
 #include "os/host/WindowHost.h"
@@ -181,10 +182,14 @@ TEST(WindowHostTest, APageShowsInABrowserWindowThatClosesAlone) {
     hosttest::registerSampleApp();
     os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass));
     ASSERT_TRUE(app.launch());
-    os::WindowHost host;
+    // A 1280 x 1024 display less a title bar: the phone's 640 x 1136 pixels are drawn smaller.
+    os::WindowHost::Options options;
+    options.maximumSize = {1280, 984};
+    os::WindowHost host(options);
     std::string error;
     ASSERT_TRUE(host.open(&error)) << error;
     ASSERT_TRUE(host.step());
+    EXPECT_LE(host.pixelSize().height, 984);
 
     const std::string url = "http://127.0.0.1:1/help";
     host.showPage(url);
@@ -210,9 +215,16 @@ TEST(WindowHostTest, APageShowsInABrowserWindowThatClosesAlone) {
     for (Uint32 id = 1; id < 64 && !pageWindow; ++id)
         if (auto* w = SDL_GetWindowFromID(id); w && url == SDL_GetWindowTitle(w)) pageWindow = w;
     ASSERT_TRUE(pageWindow);
+    // Fitted into the same room as the application's window, in the page's proportions.
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(pageWindow, &pw, &ph);
+    EXPECT_LE(ph, 984);
+    EXPECT_LE(pw, 1280);
+    EXPECT_GE(ph, 900);
+    EXPECT_NEAR(double(pw) / ph, 480.0 / 640, 0.01);
     os::Point at = close->convertPointToView(close->bounds().center(), browser->view()->window());
     for (auto type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        auto e = mouse(type, at, host.scale());
+        auto e = mouse(type, at, ph / 640.0);
         e.button.windowID = SDL_GetWindowID(pageWindow);
         SDL_PushEvent(&e);
     }
@@ -250,6 +262,29 @@ TEST(WindowHostTest, ALocalNotificationShowsAsABanner) {
     auto top = host.pixelAt({20, 4});
     ASSERT_TRUE(top);
     EXPECT_TRUE(top->isClose(os::Color::withRGBA(0.16, 0.16, 0.18), 0.05));
+    host.close();
+}
+
+// A call goes to the device's phone: a short banner, no browser window.
+TEST(WindowHostTest, ACallShowsAShortBannerAndNoPage) {
+    auto& x = VirtualDisplay::shared();
+    if (x.display().empty()) GTEST_SKIP() << "no X server could be started (is Xvfb installed? run tools/setup.sh)";
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    hosttest::registerSampleApp();
+    os::HeadlessHost app(os::Application::makeDelegateNamed(hosttest::kSampleDelegateClass));
+    ASSERT_TRUE(app.launch());
+    os::WindowHost host;
+    std::string error;
+    ASSERT_TRUE(host.open(&error)) << error;
+    os::URLOpener::sharedInstance()->setExternalHandler([&host](const std::string& url) { host.showPage(url); });
+    ASSERT_TRUE(host.step());
+    EXPECT_TRUE(app.application()->openURL("tel:8005550142"));
+    ASSERT_TRUE(host.step());
+    EXPECT_EQ(host.bannerText(), "Calling 8005550142\u2026");
+    EXPECT_FALSE(host.isShowingPage());
+    os::URLOpener::sharedInstance()->setExternalHandler(nullptr);
     host.close();
 }
 
