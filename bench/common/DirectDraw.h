@@ -1,0 +1,163 @@
+#pragma once
+// The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
+// images in window points, drawn straight into a Cairo surface with Pango, with no view tree.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "os/gfx/Image.h"
+#include "os/ui/ImageView.h"
+#include "os/ui/Label.h"
+#include "os/ui/View.h"
+#include "os/ui/Window.h"
+
+namespace zvbench {
+
+struct DrawItem {
+    enum Kind { Fill, Text, Picture } kind;
+    os::Rect rect;
+    os::Color color;
+    std::string text;
+    double fontSize = 17;
+    bool bold = false;
+    long lines = 1;
+    os::TextAlignment alignment = os::TextAlignment::Left;
+    cairo_surface_t* picture = nullptr;  // owned by the Pictures the frame was flattened with
+    double pictureWidth = 0, pictureHeight = 0;  // points
+};
+
+// Cairo surfaces of the images a frame shows, made once outside the timed loop.
+class Pictures {
+public:
+    Pictures() = default;
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+    ~Pictures() {
+        for (auto& [image, surface] : surfaces_) cairo_surface_destroy(surface);
+    }
+    cairo_surface_t* surfaceFor(const os::Ref<os::Image>& image) {
+        auto& s = surfaces_[image.get()];
+        if (!s) {
+            keep_.push_back(image);
+            // The pixels are premultiplied native-endian ARGB32, as Cairo keeps them.
+            s = cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image->pixels().data())), CAIRO_FORMAT_ARGB32,
+                image->pixelWidth(), image->pixelHeight(), image->pixelWidth() * 4);
+        }
+        return s;
+    }
+
+private:
+    std::map<const os::Image*, cairo_surface_t*> surfaces_;
+    std::vector<os::Ref<os::Image>> keep_;
+};
+
+// Every visible fill, text and image under `v` that reaches the window's bounds.
+inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pictures& pictures,
+                    std::vector<DrawItem>& out) {
+    if (v->isHidden() || v->alpha() <= 0) return;
+    os::Rect r = v->convertRectToView(v->bounds(), w);
+    os::Rect screen = w->bounds();
+    // Off the screen a view draws nothing, but its subviews (a scroll view's content) may reach it.
+    bool visible = r.maxY() > 0 && r.minY() < screen.maxY() && r.maxX() > 0 && r.minX() < screen.maxX();
+    if (!visible) {
+        for (auto& s : v->subviews()) flatten(s, w, pictures, out);
+        return;
+    }
+    if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({DrawItem::Fill, r, *bg});
+    if (auto image = std::dynamic_pointer_cast<os::ImageView>(v); image && image->image()) {
+        DrawItem item{DrawItem::Picture, r};
+        item.picture = pictures.surfaceFor(image->image());
+        item.pictureWidth = image->image()->size().width;
+        item.pictureHeight = image->image()->size().height;
+        out.push_back(item);
+    }
+    if (auto l = std::dynamic_pointer_cast<os::Label>(v)) {
+        std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
+        if (!text.empty()) {
+            DrawItem item{DrawItem::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()};
+            item.lines = l->numberOfLines();
+            item.alignment = l->textAlignment();
+            out.push_back(item);
+        }
+    }
+    for (auto& s : v->subviews()) flatten(s, w, pictures, out);
+}
+
+// Draws the items into a fresh surface of the window's size at `scale` and copies the pixels out,
+// as a snapshot does.
+inline void draw(const std::vector<DrawItem>& items, double width, double height, double scale,
+                 std::vector<std::uint32_t>& copy) {
+    int pw = static_cast<int>(width * scale), ph = static_cast<int>(height * scale);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    for (const auto& it : items) {
+        switch (it.kind) {
+        case DrawItem::Fill:
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
+            cairo_fill(cr);
+            break;
+        case DrawItem::Picture: {
+            if (it.pictureWidth <= 0 || it.pictureHeight <= 0) break;
+            cairo_save(cr);
+            cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
+            cairo_clip(cr);
+            cairo_translate(cr, it.rect.minX(), it.rect.minY());
+            int sw = cairo_image_surface_get_width(it.picture), sh = cairo_image_surface_get_height(it.picture);
+            cairo_scale(cr, it.rect.width() / sw, it.rect.height() / sh);
+            cairo_set_source_surface(cr, it.picture, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            break;
+        }
+        case DrawItem::Text: {
+            PangoLayout* layout = pango_cairo_create_layout(cr);
+            PangoFontDescription* font = pango_font_description_new();
+            pango_font_description_set_family(font, "DejaVu Sans");
+            pango_font_description_set_weight(font, it.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            pango_font_description_set_absolute_size(font, it.fontSize * PANGO_SCALE);
+            pango_layout_set_font_description(layout, font);
+            pango_layout_set_text(layout, it.text.c_str(), -1);
+            pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
+            if (it.lines == 1) {
+                pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+            } else {
+                pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+                pango_layout_set_height(layout, static_cast<int>(it.rect.height() * PANGO_SCALE));
+                pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+            }
+            if (it.alignment == os::TextAlignment::Center) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+            else if (it.alignment == os::TextAlignment::Right) pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+            // Centred vertically in its frame, as a label draws.
+            int tw = 0, th = 0;
+            pango_layout_get_pixel_size(layout, &tw, &th);
+            cairo_save(cr);
+            cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
+            cairo_clip(cr);
+            cairo_move_to(cr, it.rect.minX(), it.rect.minY() + (it.rect.height() - th) / 2);
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            pango_cairo_show_layout(cr, layout);
+            cairo_restore(cr);
+            pango_font_description_free(font);
+            g_object_unref(layout);
+            break;
+        }
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    copy.resize(static_cast<std::size_t>(pw) * ph);
+    std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
+    benchmark::DoNotOptimize(copy.data());
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace zvbench
