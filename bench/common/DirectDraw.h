@@ -1,10 +1,14 @@
 #pragma once
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
-// images in window points, drawn straight into a Cairo surface with Pango, with no view tree.
+// images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
+// view that draws itself (a colour chip, an info button) is drawn as a rounded shape of its frame.
+// Text is laid out with the font options the views use, so it measures and wraps the same.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -20,7 +24,7 @@
 namespace zvbench {
 
 struct DrawItem {
-    enum Kind { Fill, Text, Picture } kind;
+    enum Kind { Fill, Text, Picture, Shape } kind;
     os::Rect rect;
     os::Color color;
     std::string text;
@@ -78,7 +82,10 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         item.pictureHeight = image->image()->size().height;
         out.push_back(item);
     }
-    if (auto l = std::dynamic_pointer_cast<os::Label>(v)) {
+    auto l = std::dynamic_pointer_cast<os::Label>(v);
+    if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent())
+        out.push_back({DrawItem::Shape, r, os::Color::withRGBA(0.2, 0.45, 0.8)});
+    if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
         if (!text.empty()) {
             DrawItem item{DrawItem::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()};
@@ -98,6 +105,16 @@ inline void draw(const std::vector<DrawItem>& items, double width, double height
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
+    // One Pango context for the frame, with unhinted, unrounded metrics as the views lay text out.
+    PangoContext* pango = pango_cairo_create_context(cr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(pango, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(pango, 72);
+    pango_context_set_round_glyph_positions(pango, FALSE);
     for (const auto& it : items) {
         switch (it.kind) {
         case DrawItem::Fill:
@@ -105,6 +122,23 @@ inline void draw(const std::vector<DrawItem>& items, double width, double height
             cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
             cairo_fill(cr);
             break;
+        case DrawItem::Shape: {
+            double radius = std::min(it.rect.width(), it.rect.height()) / 4;
+            double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;
+            if (w <= 0 || h <= 0) break;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+            cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+            cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+            cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+            cairo_close_path(cr);
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), 0.3);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            break;
+        }
         case DrawItem::Picture: {
             if (it.pictureWidth <= 0 || it.pictureHeight <= 0) break;
             cairo_save(cr);
@@ -119,7 +153,7 @@ inline void draw(const std::vector<DrawItem>& items, double width, double height
             break;
         }
         case DrawItem::Text: {
-            PangoLayout* layout = pango_cairo_create_layout(cr);
+            PangoLayout* layout = pango_layout_new(pango);
             PangoFontDescription* font = pango_font_description_new();
             pango_font_description_set_family(font, "DejaVu Sans");
             pango_font_description_set_weight(font, it.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -127,12 +161,11 @@ inline void draw(const std::vector<DrawItem>& items, double width, double height
             pango_layout_set_font_description(layout, font);
             pango_layout_set_text(layout, it.text.c_str(), -1);
             pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
-            if (it.lines == 1) {
-                pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-            } else {
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+            if (it.lines != 1) {
                 pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-                pango_layout_set_height(layout, static_cast<int>(it.rect.height() * PANGO_SCALE));
-                pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+                pango_layout_set_height(layout, it.lines > 1 ? -static_cast<int>(it.lines)
+                                                             : static_cast<int>(it.rect.height() * PANGO_SCALE));
             }
             if (it.alignment == os::TextAlignment::Center) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
             else if (it.alignment == os::TextAlignment::Right) pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
@@ -152,6 +185,7 @@ inline void draw(const std::vector<DrawItem>& items, double width, double height
         }
         }
     }
+    g_object_unref(pango);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     copy.resize(static_cast<std::size_t>(pw) * ph);

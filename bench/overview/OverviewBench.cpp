@@ -131,6 +131,7 @@ bool setUp(Screen& s) {
     for (double y : s.offsets) {
         s.scrollTo(y);
         s.frames.emplace_back();
+        s.window->snapshot();  // flattened as drawn
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
     }
     s.scrollTo(0);

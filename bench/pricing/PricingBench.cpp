@@ -149,6 +149,8 @@ bool setUp(Screen& s) {
         s.reply[which] = *bytes;
         applyReply(s, which);
         os::testing::waitForIdle();
+        // Flattened as drawn: a snapshot lays out what the reload left to lay out.
+        s.window->snapshot();
         zvbench::flatten(s.window, s.window, s.pictures, s.frame[which]);
     }
     return true;
