@@ -166,8 +166,6 @@ TEST_F(RecentRepositoryTest, PushesMoveItemsAndTheTwentyFifthDropsTheOldest) {
         auto styles = ids(repo->recentStyles());
         EXPECT_EQ(std::count(styles.begin(), styles.end(), gone), 0) << gone;
     }
-    // The pinned list now finds 101 no longer recent.
-    ZVPinnedVehiclesRepository::sharedInstance()->unpin(pinned);
 }
 
 TEST_F(RecentRepositoryTest, TheFileKeepsTheItemsOldestFirstAndOddFilesOpenEmpty) {
