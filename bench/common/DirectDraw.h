@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,16 +63,19 @@ private:
     std::vector<os::Ref<os::Image>> keep_;
 };
 
-// Every visible fill, text and image under `v` that reaches the window's bounds.
+// Every visible fill, text and image under `v` that reaches the window's bounds and the bounds of
+// the clipping views above it.
 inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pictures& pictures,
-                    std::vector<DrawItem>& out) {
+                    std::vector<DrawItem>& out, std::optional<os::Rect> clip = std::nullopt) {
     if (v->isHidden() || v->alpha() <= 0) return;
     os::Rect r = v->convertRectToView(v->bounds(), w);
-    os::Rect screen = w->bounds();
-    // Off the screen a view draws nothing, but its subviews (a scroll view's content) may reach it.
-    bool visible = r.maxY() > 0 && r.minY() < screen.maxY() && r.maxX() > 0 && r.minX() < screen.maxX();
+    if (!clip) clip = w->bounds();
+    // Outside the clip a view draws nothing, but its subviews (a scroll view's content) may reach it.
+    bool visible = r.intersects(*clip);
+    os::Rect inner = v->clipsToBounds() ? r.intersection(*clip) : *clip;
     if (!visible) {
-        for (auto& s : v->subviews()) flatten(s, w, pictures, out);
+        if (!v->clipsToBounds())
+            for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
         return;
     }
     if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({DrawItem::Fill, r, *bg});
@@ -94,7 +98,7 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
             out.push_back(item);
         }
     }
-    for (auto& s : v->subviews()) flatten(s, w, pictures, out);
+    for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
 }
 
 // Draws the items into a fresh surface of the window's size at `scale` and copies the pixels out,
