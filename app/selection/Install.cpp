@@ -1,7 +1,9 @@
 // Subsystem 7 gives the ZIP controller its ZIP dialog, made when first asked for, and the phone its
 // vehicle selection, submodel, style selection, recently viewed and advanced search scenes (the
 // drawer's sections), with the brand, model, model-year and facet lists and the finder's search
-// screen.
+// screen. The pinned list learns from the recently viewed items whether a style is still recent.
+#include "app/selection/ZVPinnedVehiclesRepository.h"
+#include "app/selection/ZVRecentRepository.h"
 #include "app/selection/ZVRecentSearchesViewController.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
@@ -27,10 +29,16 @@ public:
     }
 };
 
+class RecentRepositoryQuery : public ZVRecentStyleQuery {
+public:
+    bool isStyleRecentlyViewed(const ZHStyle& style) override { return ZVRecentRepository::sharedInstance()->isRecent(style); }
+};
+
 }  // namespace
 
 void zvInstallSelection(ZVInstaller& installer) {
     installer.provide<ZVZipSelectionPromptMaker>(std::make_shared<ZipDialogMaker>());
+    installer.provide<ZVRecentStyleQuery>(std::make_shared<RecentRepositoryQuery>());
     installer.addScenes([] {
         ZVVehicleSelectionViewController::registerScenes();
         ZVStyleSelectionViewController::registerScene();

@@ -12,9 +12,9 @@
 #include "app/core/ZVDocument.h"
 #include "app/finder/model/ZHStyle.h"
 
-// Whether the recently viewed vehicles still hold a style, and the removal of a style's saved
-// option choices: services of the registry that their owners provide; until then an unpinned
-// style counts as not recently viewed and no options are removed.
+// Whether the recently viewed items still hold a style (answered by the recent repository), and
+// the removal of a style's saved option choices, asked by both lists when they let a style go:
+// services of the registry; while nobody provides the removal no options are removed.
 class ZVRecentStyleQuery {
 public:
     static constexpr const char* kName = "ZVRecentStyleQuery";

@@ -161,3 +161,20 @@ os::Value ZHFinderResult::dictionaryValue() const {
     if (photoSrc_) d["photoSrc"] = *photoSrc_;
     return d;
 }
+
+bool ZHFinderResult::isEqual(const os::Object& other) const {
+    auto* r = dynamic_cast<const ZHFinderResult*>(&other);
+    if (!r) return false;
+    if (r == this) return true;
+    // Both lists hold no duplicates, so equal sizes and inclusion one way make equal sets.
+    if (r->selectedFacets_.size() != selectedFacets_.size()) return false;
+    for (const auto& f : selectedFacets_)
+        if (!ZHFacetListContains(r->selectedFacets_, *f)) return false;
+    return true;
+}
+
+std::size_t ZHFinderResult::hash() const {
+    std::size_t h = 0;
+    for (const auto& f : selectedFacets_) h += f->hash();
+    return h;
+}

@@ -37,6 +37,9 @@ public:
     std::string title() const;
     os::Value dictionaryValue() const;
 
+    // Equal when the sets of selected facets are equal, whatever their order.
+    bool isEqual(const os::Object& other) const override;
+    std::size_t hash() const override;
     std::string className() const override { return "ZHFinderResult"; }
 
 private:

@@ -72,6 +72,33 @@ void ZHStyle::updateWithDictionary(const os::Value& d) {
     displayPrice_ = price > 0 ? formatPrice(price).value_or("N/A") : "N/A";
 }
 
+os::Ref<ZHStyle> ZHStyle::copy() const {
+    auto s = os::make<ZHStyle>();
+    s->setStyleId(styleId());
+    s->setName(name());
+    s->makeName_ = makeName_;
+    s->modelName_ = modelName_;
+    s->year_ = year_;
+    s->subModelName_ = subModelName_;
+    s->subModelIdentifier_ = subModelIdentifier_;
+    s->horsepower_ = horsepower_;
+    s->setPhotoURLPath(photoURLPath());
+    s->minYear_ = minYear_;
+    s->maxYear_ = maxYear_;
+    s->submodelId_ = submodelId_;
+    s->modelLinkCode_ = modelLinkCode_;
+    s->publicationState_ = publicationState_;
+    s->setMsrp(msrp());
+    s->setUsedGrp(usedGrp());
+    s->setCityMPG(cityMPG());
+    s->setHighwayMPG(highwayMPG());
+    s->displayPrice_ = displayPrice_;
+    s->displayPriceNumber_ = displayPriceNumber_;
+    s->displayMpg_ = displayMpg_;
+    s->destination_ = destination_;
+    return s;
+}
+
 std::string ZHStyle::makeModelName() const { return makeName_.value_or("") + " " + modelName_.value_or(""); }
 
 os::Value ZHStyle::dictionaryValue() const {

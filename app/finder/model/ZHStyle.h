@@ -18,6 +18,10 @@ public:
     ZHStyle() = default;
     static os::Ref<ZHStyle> initWithDictionary(const os::Value& dictionary);
     void updateWithDictionary(const os::Value& dictionary);
+    // A new style with the id, names, years, submodel, publication state, the prices and fuel
+    // economy that the lists show, the photo path and the model link code; prices, options,
+    // condition and mileage otherwise start empty. Equal to this style.
+    os::Ref<ZHStyle> copy() const;
     static Comparator comparatorOfType(unsigned type);
     // The Gregorian year of the clock, in the device's time zone.
     static int currentYear();

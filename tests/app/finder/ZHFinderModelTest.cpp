@@ -139,6 +139,31 @@ TEST(ZHStyleTest, DisplayValuesStoredFormAndComparators) {
     EXPECT_EQ(vehicle->publicationState(), 1);
     ASSERT_TRUE(vehicle->photo());
     EXPECT_EQ(vehicle->photo()->assetPaths(), (std::vector<std::string>{"/p.jpg"}));
+    // A copy carries what the lists show and nothing of the pricing.
+    auto c = a->copy();
+    EXPECT_TRUE(c->isEqual(*a));
+    EXPECT_EQ(c->hash(), a->hash());
+    EXPECT_EQ(c->makeModelName(), a->makeModelName());
+    EXPECT_EQ(c->displayMpg(), a->displayMpg());
+    EXPECT_EQ(c->publicationState(), 1);
+    EXPECT_EQ(c->photoURLPath(), std::optional<std::string>("/p.jpg"));
+    EXPECT_EQ(c->dictionaryValue(), a->dictionaryValue());
+    EXPECT_FALSE(c->mileage());
+}
+
+TEST(ZHFinderResultTest, EqualBySetOfSelectedFacets) {
+    auto make = ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Aurelia");
+    auto type = ZHFacet::initWithFacetTypeName(ZHFacetTypeType, "Sedan");
+    ZHFinderResult ab({make, type}), ba({type->copy(), make->copy()}), a({make}), none;
+    EXPECT_TRUE(ab.isEqual(ba));
+    EXPECT_EQ(ab.hash(), ba.hash());
+    EXPECT_FALSE(ab.isEqual(a));
+    EXPECT_FALSE(a.isEqual(ab));
+    EXPECT_FALSE(none.isEqual(a));
+    EXPECT_TRUE(none.isEqual(ZHFinderResult()));
+    EXPECT_FALSE(ab.isEqual(*make));
+    // Read back from its stored form it is the same search.
+    EXPECT_TRUE(ZHFinderResult::initWithDictionary(ab.dictionaryValue())->isEqual(ab));
 }
 
 }  // namespace

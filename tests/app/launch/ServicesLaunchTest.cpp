@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "LaunchTestSupport.h"
+#include "app/core/ZVServices.h"
+#include "app/selection/ZVPinnedVehiclesRepository.h"
+#include "app/selection/ZVRecentRepository.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/location/ZVLocation.h"
@@ -101,6 +104,29 @@ TEST_F(ServicesLaunchTest, TrackingCarriesTheUserLocationOnceKnown) {
     EXPECT_EQ(tagged->attributes.get("zip"), os::Value("62701"));
     EXPECT_EQ(tagged->attributes.get("nearDealerId"), os::Value("1000101"));
     EXPECT_EQ(tagged->attributes.get("lat"), os::Value("39.7935"));
+}
+
+// The pinned list asks the recently viewed items of the running application before it lets a
+// style's saved options go.
+TEST_F(ServicesLaunchTest, UnpinningKeepsTheOptionsOfARecentlyViewedStyle) {
+    auto host = launch({.device = "tablet"});
+    ASSERT_TRUE(gateOpened);
+    struct Removal : ZVStyleOptionsRemoval {
+        std::vector<std::int64_t> removed;
+        void removeOptionsOfStyle(const ZHStyle& s) override { removed.push_back(s.styleId().value_or(0)); }
+    };
+    auto removal = std::make_shared<Removal>();
+    ZVServices::shared().provide<ZVStyleOptionsRemoval>(removal);
+    auto style = [](std::int64_t id) {
+        return ZHStyle::initWithDictionary(os::Dictionary{{"styleId", id}, {"subModelIdentifier", "sedan"}});
+    };
+    auto pinned = ZVPinnedVehiclesRepository::sharedInstance();
+    pinned->pin(style(7));
+    pinned->pin(style(8));
+    ZVRecentRepository::sharedInstance()->pushRecentItem(style(7));
+    pinned->unpin(style(7));
+    pinned->unpin(style(8));
+    EXPECT_EQ(removal->removed, (std::vector<std::int64_t>{8}));
 }
 
 }  // namespace

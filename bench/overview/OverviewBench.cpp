@@ -1,0 +1,198 @@
+// The phone vehicle overview (320 x 568 points, scale 2) of a new vehicle filled from the fixture
+// back end's replies (prices, photo, counts, review, dealers), side by side with its floor in one
+// run:
+// (1) one frame: the page scrolled one step of 40 points, walking its whole content, laid out and
+//     drawn, against Cairo and Pango drawing the same visible fills, texts and images straight
+//     into a surface (target: at most 2x, under 8 ms a frame).
+// Each is the median of five repetitions.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/overview/ZVVehicleOverviewViewController.h"
+#include "app/selection/ZVStyleSelectionViewController.h"
+#include "app/selection/ZVVehicleSelectionViewController.h"
+#include "app/shell/assembly/ZCComponentFactory.h"
+#include "app/shell/assembly/ZVAssembly_iPhone.h"
+#include "app/shell/roots/ZVPlaceholderViewController.h"
+#include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/catalogue/ZVVehicleRepository.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "backend/testing/FixtureServer.h"
+#include "bench/common/DirectDraw.h"
+#include "bench/common/MedianRatioReporter.h"
+#include "os/base/Log.h"
+#include "os/storage/Sandbox.h"
+#include "os/testing/TestEnvironment.h"
+#include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/NavigationController.h"
+#include "os/ui/ScrollView.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+constexpr double kWidth = 320, kHeight = 568, kScale = 2, kStep = 40;
+
+struct Screen {
+    os::Ref<os::Window> window;
+    os::Ref<os::NavigationController> nav;
+    os::Ref<ZVVehicleOverviewViewController> overview;
+    std::vector<double> offsets;
+    std::vector<std::vector<zvbench::DrawItem>> frames;
+    zvbench::Pictures pictures;
+    void scrollTo(double y) {
+        overview->scrollView->setContentOffset({0, y});
+        window->layoutIfNeeded();
+    }
+};
+
+Screen* g_screen = nullptr;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        os::testing::waitForIdle();
+        os::testing::advance(1);
+    }
+}
+
+// The screens the overview's segues name, as placeholders: none is opened here.
+void registerPlaceholders() {
+    for (const char* scene : {"VehicleInventoryViewController", "EditorialReviewController", "PhotosAndVideosViewController",
+                              "ConsumerReviewsViewController", "FeaturesViewController", "DealerDetailViewController",
+                              "SafetyRatingViewController", "LREViewController", "IncentiveViewController"}) {
+        std::string id = scene;
+        os::SceneDefinition d;
+        d.controller = [id]() -> os::Ref<os::ViewController> { return os::make<ZVPlaceholderViewController>(id, id); };
+        os::Storyboard::registerScene("iPhone_Flexible", scene, std::move(d));
+    }
+}
+
+// A new vehicle of the catalogue with its styles loaded, as the submodel list hands it on.
+os::Ref<ZVVehicle> loadedVehicle(const char* makeName, const char* modelName) {
+    auto repository = ZVMakeModelYearRepository::sharedInstance();
+    repository->loadAllMakesCancellationKey(nullptr, nullptr);
+    settle();
+    auto make = repository->makeForMakeName(makeName);
+    if (!make || make->models().empty()) return nullptr;
+    auto model = make->models().at(0);
+    for (const auto& m : make->models())
+        if (m->name() == std::optional<std::string>(modelName)) model = m;
+    os::Ref<ZVModelYear> year;
+    for (const auto& y : model->years())
+        if (y->publicationState() == 0 && (!year || y->year() == 2015)) year = y;
+    if (!year) return nullptr;
+    repository->findSubmodelsForModelYearCallbackCancellationKey(year, [] {}, nullptr);
+    settle();
+    if (year->submodels().empty()) return nullptr;
+    auto vehicle = ZVVehicle::vehicleWithSubmodel(*year->submodels().at(0));
+    ZVVehicleRepository::sharedInstance()->loadVehicleWithCallbackAndCancellationKey(vehicle, [] {}, nullptr);
+    settle();
+    return vehicle;
+}
+
+bool setUp(Screen& s) {
+    auto location = ZVLocationService::sharedInstance();
+    location->lazyInitialize();
+    location->userLocation()->setZipCode(std::string("62701"));
+    ZVVehicleSelectionViewController::registerScenes();
+    ZVStyleSelectionViewController::registerScene();
+    ZVVehicleOverviewViewController::registerScenes();
+    registerPlaceholders();
+    ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPhone>())->makeDefault();
+    auto vehicle = loadedVehicle("Brenholt", "Harbor");
+    if (!vehicle) return false;
+    s.window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
+    s.window->setScreenScale(kScale);
+    s.overview = std::dynamic_pointer_cast<ZVVehicleOverviewViewController>(
+        ZCComponentFactory::defaultFactory()->componentForKey<os::ViewController>("vehicleOverviewViewController"));
+    if (!s.overview) return false;
+    s.overview->setVehicle(vehicle);
+    s.overview->setTitle("Vehicle Overview");
+    s.nav = os::make<os::NavigationController>(s.overview);
+    s.window->setRootViewController(s.nav);
+    s.window->makeKeyAndVisible();
+    os::testing::UIDriver driver{nullptr};
+    driver.layout();
+    settle();
+    driver.layout();
+    if (s.overview->priceLoadingView && !s.overview->priceLoadingView->isHidden()) return false;
+    double last = s.overview->scrollView->contentSize().height - s.overview->scrollView->bounds().size.height;
+    for (double y = 0; y <= last; y += kStep) s.offsets.push_back(y);
+    if (s.offsets.size() < 2) return false;
+    for (double y : s.offsets) {
+        s.scrollTo(y);
+        s.frames.emplace_back();
+        s.window->snapshot();  // flattened as drawn
+        zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
+    }
+    s.scrollTo(0);
+    return true;
+}
+
+void BM_OverviewScrollFrame(benchmark::State& state) {
+    Screen& s = *g_screen;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        s.scrollTo(s.offsets[i]);
+        auto image = s.window->snapshot();
+        benchmark::DoNotOptimize(image);
+        i = (i + 1) % s.offsets.size();
+    }
+    state.counters["frames_in_walk"] = static_cast<double>(s.offsets.size());
+    os::testing::runUntilIdle();
+}
+
+void BM_OverviewScrollFloor(benchmark::State& state) {
+    Screen& s = *g_screen;
+    std::vector<std::uint32_t> copy;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        zvbench::draw(s.frames[i], kWidth, kHeight, kScale, copy);
+        i = (i + 1) % s.frames.size();
+    }
+}
+
+BENCHMARK(BM_OverviewScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_OverviewScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+    os::testing::TestEnvironment::prepareProcess();
+    std::string sandbox = "/tmp/bench-overview-" + std::to_string(::getpid());
+    os::Sandbox::setRoot(sandbox);
+    int status = 0;
+    {
+        os::testing::FixtureServer server;
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        Screen screen;
+        g_screen = &screen;
+        if (!setUp(screen)) {
+            std::fprintf(stderr, "the overview did not fill from the fixture back end\n");
+            status = 1;
+        } else {
+            benchmark::Initialize(&argc, argv);
+            zvbench::MedianRatioReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            reporter.ratio("(1) a scrolled frame of the vehicle overview / Cairo floor", "BM_OverviewScrollFrame",
+                           "BM_OverviewScrollFloor", 2.0);
+            reporter.absolute("(1) a scrolled frame of the vehicle overview", "BM_OverviewScrollFrame", 8.0);
+        }
+        std::fflush(stdout);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox, ec);
+    std::_Exit(status);
+}
