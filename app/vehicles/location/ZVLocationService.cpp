@@ -163,7 +163,10 @@ void ZVLocationService::requestAuthorizationWithCallback(AuthorizationCallback c
     }
     auto manager = locationManager();
     auto status = os::LocationManager::authorizationStatus();
-    if (status == os::kAuthorizationStatusDenied) {
+    // A device without location services, or one where the shopper may not allow them, gives no
+    // position: the callers learn it at once.
+    if (status == os::kAuthorizationStatusDenied || status == os::kAuthorizationStatusRestricted ||
+        !os::LocationManager::locationServicesEnabled()) {
         finishAuthorizationRequest(nullptr, os::Error(kDeniedDomain, kDeniedCode));
         if (manager) manager->stopUpdatingLocation();
         return;
