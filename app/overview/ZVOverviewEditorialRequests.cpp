@@ -43,7 +43,9 @@ void ZVOverviewEditorialRequests::loadEditorialReviewForVehicleWithCallbackAndCa
             auto body = item->isSuccessful() ? item->jsonDictionary() : std::nullopt;
             if (!body || !body->find("editorial")) {
                 os::log(os::LogLevel::Info, "no editorial review");
-                finish({});
+                Result none;
+                none.failed = item->status() < 0 || item->status() >= 500;
+                finish(none);
                 return;
             }
             delegate->requestWithPathAndCallback(grade, [finish](const os::Ref<ZCDownloadQueueItem>& g) {
