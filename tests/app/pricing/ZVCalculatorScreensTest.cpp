@@ -6,6 +6,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/pricing/calculator/ZVSavedCalculations.h"
+#include "os/testing/LogCapture.h"
 #include "app/pricing/screens/calculator/ZVBuyViewController.h"
 #include "app/pricing/screens/calculator/ZVCalculatorContainerViewController.h"
 #include "app/pricing/screens/calculator/ZVLeaseViewController.h"
@@ -380,6 +381,15 @@ TEST(ZVSavedCalculationsTest, DamagedEntriesReadAsAbsent) {
     for (const char* id : {"swapped", "text", "cut", "flat", "missing"})
         EXPECT_FALSE(ZVSavedCalculations::entryInDictionary(saved, id)) << id;
     EXPECT_FALSE(ZVSavedCalculations::entryInDictionary(os::Value("x"), "ok"));
+
+    // A damaged archive is named: which record of which listing, under which defaults key.
+    os::testing::LogCapture log;
+    EXPECT_FALSE(ZVSavedCalculations::entryInDictionary(saved, "cut"));
+    bool named = false;
+    for (const auto& line : log.lines())
+        named = named || line.find("saved loan of listing cut in the user defaults (SavedCalculations) is damaged") !=
+                             std::string::npos;
+    EXPECT_TRUE(named);
 }
 
 }  // namespace
