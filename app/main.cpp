@@ -49,12 +49,15 @@ int main(int argc, char** argv) {
     ZVAppDelegate::setProcessArguments(argc, argv);
 
     // --location FILE: the host reads the route and plays it from start-up; the device allows
-    // location use always while it drives.
+    // location use always while it drives. Without a route the machine has no position source:
+    // the device's location services are off.
+    bool route = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i] ? argv[i] : "";
-        if (arg == "--location" || arg.rfind("--location=", 0) == 0)
-            os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+        if (arg == "--location" || arg.rfind("--location=", 0) == 0) route = true;
     }
+    if (route) os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    else os::LocationDriver::setLocationServicesEnabled(false);
 
     std::vector<std::string> storage(argv, argv + argc);
     if (!hasOption(argc, argv, "--sandbox")) {

@@ -290,7 +290,7 @@ void ZCDocumentStore::run(const ZCDocumentStoreOperation& operation) {
                     operation.callback()(data ? os::Value(std::move(*data)) : os::Value());
                     break;
                 case ZCDocumentStoreOperation::kReadJSON: {
-                    auto json = parseJSON(data);
+                    auto json = parseStoredJSON(data, operation.documentId());
                     operation.callback()(json ? std::move(*json) : os::Value());
                     break;
                 }
@@ -361,13 +361,24 @@ std::optional<os::Value> ZCDocumentStore::parseJSON(const std::optional<os::Data
     return std::move(result).value();
 }
 
+std::optional<os::Value> ZCDocumentStore::parseStoredJSON(const std::optional<os::Data>& data,
+                                                          const std::string& documentId) const {
+    auto json = parseJSON(data);
+    if (json || !data || data->empty()) return json;
+    // A damaged document is kept for inspection, not dropped and written over.
+    auto aside = backend_->setAsideDamagedDocumentWithId(documentId);
+    logError("ZCDocumentStore: the document \"" + documentId + "\" is damaged (not JSON); " +
+             (aside ? "set aside as " + *aside : std::string("removed")));
+    return std::nullopt;
+}
+
 std::optional<os::Value> ZCDocumentStore::jsonDocumentWithId(const std::string& documentId) {
     return jsonDocumentWithIdAndCacheExpiration(documentId, -1);
 }
 
 std::optional<os::Value> ZCDocumentStore::jsonDocumentWithIdAndCacheExpiration(const std::string& documentId,
                                                                                double expiration) {
-    return parseJSON(documentWithIdAndCacheExpiration(documentId, expiration));
+    return parseStoredJSON(documentWithIdAndCacheExpiration(documentId, expiration), documentId);
 }
 
 std::optional<os::Dictionary> ZCDocumentStore::jsonDictionaryWithId(const std::string& documentId) {

@@ -98,6 +98,9 @@ public:
 
     // The JSON object or array, or nothing for no data, empty data or text that is not JSON.
     std::optional<os::Value> parseJSON(const std::optional<os::Data>& data) const;
+    // parseJSON for the stored document `documentId`; a document that is there but not JSON is
+    // set aside by the backend (logged) and reads as missing.
+    std::optional<os::Value> parseStoredJSON(const std::optional<os::Data>& data, const std::string& documentId) const;
 
     // Blocks until the write queue has nothing left, including operations handed over meanwhile.
     void waitUntilFlushed();

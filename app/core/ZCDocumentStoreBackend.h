@@ -18,4 +18,10 @@ public:
     virtual std::optional<os::Data> documentWithId(const std::string& documentId) = 0;
     // May operations on the same id run at the same time?
     virtual bool supportsConcurrency() const = 0;
+    // A document whose content cannot be read (damaged JSON): kept for inspection where the
+    // backend can, and then missing. Returns where it was put, if anywhere.
+    virtual std::optional<std::string> setAsideDamagedDocumentWithId(const std::string& documentId) {
+        deleteDocumentWithId(documentId);
+        return std::nullopt;
+    }
 };

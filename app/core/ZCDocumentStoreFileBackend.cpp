@@ -153,6 +153,11 @@ std::optional<os::Date> ZCDocumentStoreFileBackend::lastUpdateDate(const std::st
     return attributes->modificationDate;
 }
 
+std::optional<std::string> ZCDocumentStoreFileBackend::setAsideDamagedDocumentWithId(const std::string& documentId) {
+    if (documentId.empty() || refused(documentId, "setAsideDamagedDocumentWithId")) return std::nullopt;
+    return fileManager_->setAsideDamagedItemAtPath(filePathForId(documentId));
+}
+
 std::optional<os::Data> ZCDocumentStoreFileBackend::documentWithId(const std::string& documentId) {
     if (documentId.empty()) os::Exception::raise(kIllegalArgument, "ID is required to read data");
     if (refused(documentId, "documentWithId")) return std::nullopt;

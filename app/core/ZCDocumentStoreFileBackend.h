@@ -39,6 +39,8 @@ public:
     std::optional<os::Date> lastUpdateDate(const std::string& documentId) override;
     std::optional<os::Data> documentWithId(const std::string& documentId) override;
     bool supportsConcurrency() const override { return false; }
+    // Renamed "<id>.corrupt-<seconds>" beside itself (the newest few such copies are kept).
+    std::optional<std::string> setAsideDamagedDocumentWithId(const std::string& documentId) override;
 
     // Whether the id names a file inside the store folder (see above).
     static bool isSafeDocumentId(const std::string& documentId);

@@ -121,8 +121,10 @@ void ZVInventoryTableViewCellUtility::configureInventoryCellWithInventoryWithDel
     cell->setDelegate(delegate);
     cell->setNeedsLayout();
 
-    if (auto v = cell->vehicleImage()) v->setImage(ZCImageRepository::sharedInstance()->placeholderForSize(kPhotoSize));
     std::string path = l.enlargedUrl.value_or("");
+    auto images = ZCImageRepository::sharedInstance();
+    if (auto v = cell->vehicleImage())
+        v->setImage(path.empty() ? images->unavailableImageForSize(kPhotoSize, false) : images->placeholderForSize(kPhotoSize));
     cell->setUrl(path);
     if (path.empty()) return;
     bool full = startsWithHttp(path);
@@ -131,7 +133,16 @@ void ZVInventoryTableViewCellUtility::configureInventoryCellWithInventoryWithDel
         path, downloadKey(), kPhotoSize,
         [weakCell, path, full](os::Ref<os::Image> image, std::optional<os::Error>) {
             auto cell = weakCell.lock();
-            if (!image || !cell || cell->url() != path) return;
+            if (!cell || cell->url() != path) return;
+            if (!image) {
+                os::DispatchQueue::main()->async([weakCell, path] {
+                    auto cell = weakCell.lock();
+                    if (!cell || cell->url() != path) return;
+                    if (auto v = cell->vehicleImage())
+                        v->setImage(ZCImageRepository::sharedInstance()->unavailableImageForSize(kPhotoSize, true));
+                });
+                return;
+            }
             os::DispatchQueue::main()->async([weakCell, image, path, full] {
                 auto cell = weakCell.lock();
                 if (!cell || cell->url() != path) return;

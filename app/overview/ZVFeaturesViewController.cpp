@@ -37,6 +37,14 @@ void ZVFeaturesViewController::buildView() {
     });
     root->addSubview(tableView);
     activityIndicator = ZVOverviewHeader::addSpinner(screen);
+    failedLabel = os::make<os::Label>(os::Rect(os::Point{20, screen.top + 30}, os::Size{W - 40, 60}));
+    failedLabel->setText("Features and specs could not be loaded.");
+    failedLabel->setNumberOfLines(2);
+    failedLabel->setTextAlignment(os::TextAlignment::Center);
+    failedLabel->setFont(os::Font::systemFont(14));
+    failedLabel->setTextColor(os::Color::fromHex(0x777777));
+    failedLabel->setHidden(true);
+    root->addSubview(failedLabel);
     adView = ZVOverviewHeader::addAdStrip(screen);
     auto me = std::static_pointer_cast<ZVFeaturesViewController>(shared_from_this());
     tableView->setDataSource(me);
@@ -70,6 +78,7 @@ void ZVFeaturesViewController::loadFeatures() {
     auto style = vehicle_ ? vehicle_->currentStyle() : nullptr;
     if (!style) return;
     tableView->setHidden(true);
+    failedLabel->setHidden(true);
     activityIndicator->startAnimating();
     std::weak_ptr<ZVFeaturesViewController> weak = std::static_pointer_cast<ZVFeaturesViewController>(shared_from_this());
     featuresRepository()->loadFeaturesForStyleWithCallbackAndCancellationKey(style, [weak] {
@@ -84,6 +93,7 @@ void ZVFeaturesViewController::loadFeatures() {
         s->tableView->reloadData();
         s->activityIndicator->stopAnimating();
         s->tableView->setHidden(false);
+        s->failedLabel->setHidden(s->loaded_);
     }, shared_from_this());
 }
 

@@ -27,6 +27,8 @@ public:
     os::Ref<os::ImageView> vehicleImage;
     os::Ref<os::Label> modelNameLabel, styleNameLabel;
     os::Ref<os::ActivityIndicatorView> activityIndicator;
+    // Shown while a load has failed.
+    os::Ref<os::Label> failedLabel;
     os::Ref<os::View> adView;
 
     const os::Ref<ZVVehicle>& vehicle() const { return vehicle_; }

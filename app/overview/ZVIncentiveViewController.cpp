@@ -14,6 +14,11 @@
 #include "os/text/Locale.h"
 #include "os/ui/Storyboard.h"
 
+namespace {
+constexpr const char* kNoIncentivesText = "There are no incentives or rebates for this style at your ZIP code.";
+constexpr const char* kIncentivesFailedText = "Incentives and rebates could not be loaded.";
+}  // namespace
+
 void ZVIncentiveViewController::registerScene() {
     os::SceneDefinition scene;
     scene.controller = [] { return os::make<ZVIncentiveViewController>(); };
@@ -33,7 +38,7 @@ void ZVIncentiveViewController::buildView() {
     tableView->setTableFooterView(os::make<os::View>(os::Rect(os::Point{0, 0}, os::Size{W, 1})));
     root->addSubview(tableView);
     noContentLabel = os::make<os::Label>(os::Rect(os::Point{20, top + 30}, os::Size{W - 40, 60}));
-    noContentLabel->setText("There are no incentives or rebates for this style at your ZIP code.");
+    noContentLabel->setText(kNoIncentivesText);
     noContentLabel->setNumberOfLines(3);
     noContentLabel->setTextAlignment(os::TextAlignment::Center);
     noContentLabel->setFont(os::Font::systemFont(14));
@@ -87,8 +92,12 @@ void ZVIncentiveViewController::viewDidLoad() {
                 if (current && (success || groups)) current->setIncentives(groups);
                 s->activityIndicator->stopAnimating();
                 auto shown = current ? current->incentives() : nullptr;
-                if (shown && shown->count() >= 1) s->tableView->setTableFooterView(nullptr);
-                else if (success) s->noContentLabel->setHidden(false);
+                if (shown && shown->count() >= 1) {
+                    s->tableView->setTableFooterView(nullptr);
+                } else {
+                    s->noContentLabel->setText(success ? kNoIncentivesText : kIncentivesFailedText);
+                    s->noContentLabel->setHidden(false);
+                }
                 s->tableView->reloadData();
             });
         },

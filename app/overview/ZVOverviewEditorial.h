@@ -17,6 +17,8 @@ public:
     struct Result {
         bool hasEditorial = false;
         std::optional<std::string> editorialGrade;
+        // The review could not be asked for (no connection, a server error): not the same as none.
+        bool failed = false;
     };
     using Callback = std::function<void(Result)>;
     virtual ~ZVOverviewEditorial() = default;

@@ -628,8 +628,11 @@ void ZVVehicleOverviewViewController::loadInventoryCounts() {
 void ZVVehicleOverviewViewController::inventoryCountsArrived(long run, bool success, std::optional<ZVFacetDictionary> facets,
                                                              std::int64_t total) {
     if (run != pageRun_) return;
-    // A failed count states no number: the line and the rows keep what they showed.
-    if (!success) return;
+    // A failed count states no number: the line says so, the rows keep what they showed.
+    if (!success) {
+        inventoryCountLabel->setText("Vehicles for sale near " + cityOrZip() + " could not be loaded.");
+        return;
+    }
     if (facets) {
         if (auto trims = facets->find("trim"); trims != facets->end()) {
             inventoryCountsByTrim_ = trims->second;
@@ -657,8 +660,11 @@ void ZVVehicleOverviewViewController::loadNearestDealers() {
 
 void ZVVehicleOverviewViewController::dealersArrived(long run, os::Ref<ZVDealerList> list) {
     if (run != pageRun_) return;
-    // Without a list the request failed: the heading keeps its text rather than claiming none.
-    if (!list) return;
+    // Without a list the request failed: the heading says so rather than claiming none.
+    if (!list) {
+        dealerNameLabel->setText("DEALERS COULD NOT BE LOADED");
+        return;
+    }
     dealers_ = list;
     if (list->totalCount() == 0) dealerNameLabel->setText("NO " + upper(vehicle_->make().value_or("")) + " DEALERS NEARBY");
     dealerTableView->reloadData();
@@ -683,7 +689,12 @@ void ZVVehicleOverviewViewController::loadEditorialReview() {
     auto show = [weak](ZVOverviewEditorial::Result result) {
         auto s = weak.lock();
         if (!s) return;
-        if (result.hasEditorial) {
+        if (result.failed) {
+            // No grade to show: an empty letter, not a placeholder that reads as one.
+            s->letterGradeLabel->setText("");
+            s->zemvaleReviewLabel->setText("REVIEW COULD NOT BE LOADED");
+            s->zemvaleReviewView->setUserInteractionEnabled(false);
+        } else if (result.hasEditorial) {
             s->letterGradeLabel->setText(result.editorialGrade.value_or("A"));
             s->letterGradeLabel->setTextColor(result.editorialGrade ? kGradeBlue : kPlaceholderGrey);
             s->zemvaleReviewView->setUserInteractionEnabled(true);

@@ -5,10 +5,11 @@
 void ZVReviewsOverviewEditorial::loadEditorialReviewForVehicleWithCallbackAndCancellationKey(
     const os::Ref<ZVVehicle>& vehicle, Callback callback, ZCDownloadDelegate::Key key) {
     if (!callback) return;
-    ZVReviewsRepository::sharedInstance()->loadEditorialReviewForVehicleWithCallbackAndCancellationKey(
+    ZVReviewsRepository::sharedInstance()->loadEditorialReviewForVehicleReportingFailure(
         vehicle,
-        [vehicle, callback] {
+        [vehicle, callback](bool failed) {
             Result result;
+            result.failed = failed;
             auto reviews = vehicle ? vehicle->reviews() : nullptr;
             if (reviews && reviews->editorial()) {
                 result.hasEditorial = true;

@@ -126,6 +126,16 @@ void ZVReviewsRepository::loadEditorialReviewForVehicleWithCallbackAndCancellati
         os::log(os::LogLevel::Error, kEditorialCallbackMessage);
         return;
     }
+    loadEditorialReviewForVehicleReportingFailure(vehicle, [callback](bool) { callback(); }, key);
+}
+
+void ZVReviewsRepository::loadEditorialReviewForVehicleReportingFailure(const os::Ref<ZVVehicle>& vehicle,
+                                                                        FailureCallback reporting, Key key) {
+    if (!reporting) {
+        os::log(os::LogLevel::Error, kEditorialCallbackMessage);
+        return;
+    }
+    Callback callback = [reporting] { reporting(false); };
     if (!vehicle) return later(callback);
     if (vehicle->reviews() && vehicle->reviews()->hasEditorial()) {
         // The recents keep no grade: a restored review asks for it alone.
@@ -138,9 +148,12 @@ void ZVReviewsRepository::loadEditorialReviewForVehicleWithCallbackAndCancellati
     auto grade = gradePath(*vehicle);
     downloadDelegate_->requestWithPathCallbackAndCancellation(
         *path,
-        [self, vehicle, callback, grade](const os::Ref<ZCDownloadQueueItem>& item) {
+        [self, vehicle, callback, reporting, grade](const os::Ref<ZCDownloadQueueItem>& item) {
             auto dto = replyObject(item);
-            if (!dto) return later(callback);
+            if (!dto) {
+                bool failed = item->status() < 0 || item->status() >= 500;
+                return later([reporting, failed] { reporting(failed); });
+            }
             auto reply = std::make_shared<os::Value>(std::move(*dto));
             self->downloadDelegate_->requestWithPathAndCallback(
                 *grade, [self, vehicle, callback, reply](const os::Ref<ZCDownloadQueueItem>& g) {

@@ -31,6 +31,11 @@ public:
     // for the grade alone.
     void loadEditorialReviewForVehicleWithCallbackAndCancellationKey(const os::Ref<ZVVehicle>& vehicle,
                                                                      Callback callback, Key key);
+    // The same, telling the callback whether the review could not be asked for (no connection, a
+    // server error), which is not the same as a vehicle without one.
+    using FailureCallback = std::function<void(bool failed)>;
+    void loadEditorialReviewForVehicleReportingFailure(const os::Ref<ZVVehicle>& vehicle, FailureCallback callback,
+                                                       Key key);
     // A page below the one loaded last is answered without a request.
     void loadConsumerReviewForVehiclePagePageSizeSortOrderWithCallbackAndCancellationKey(
         const os::Ref<ZVVehicle>& vehicle, long page, long pageSize, std::int32_t sortOrder, Callback callback, Key key);

@@ -6,15 +6,19 @@ void ZCImageViewLoading::showImageInView(ZCImageRepository& repository, const st
                                          const os::Ref<os::ImageView>& view, const ZCImageRepository::Key& key) {
     if (!view) return;
     const os::Size size = view->bounds().size;
+    if (!path || path->empty()) {
+        view->setImage(repository.unavailableImageForSize(size, false));
+        return;
+    }
     view->setImage(repository.placeholderForSize(size));
-    if (!path || path->empty()) return;
     std::weak_ptr<os::Object> alive = key;
     os::Weak<os::ImageView> weakView = view;
     repository.downloadImageByPathKeySizeCallbackRetina(
         *path, key, size,
-        [alive, weakView](os::Ref<os::Image> image, std::optional<os::Error>) {
+        [alive, weakView, size](os::Ref<os::Image> image, std::optional<os::Error>) {
             auto target = weakView.lock();
-            if (image && target && !alive.expired()) target->setImage(image);
+            if (!target || alive.expired()) return;
+            target->setImage(image ? image : ZCImageRepository::sharedInstance()->unavailableImageForSize(size, true));
         },
         false);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Shows a picture of the image repository in an image view: the placeholder at the view's size,
 // then the photo at `path` (when there is one) once it is downloaded, while `key` and the view
-// are alive. A failed download leaves the placeholder.
+// are alive. Without a path, or after a failed download, the view says that there is no photo.
 #include <optional>
 #include <string>
 

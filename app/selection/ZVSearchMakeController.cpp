@@ -2,6 +2,7 @@
 
 #include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/selection/ZVSearchModelController.h"
+#include "os/ui/Label.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/StoryboardSegue.h"
 
@@ -24,8 +25,21 @@ ZHFacetList ZVSearchMakeController::makes() const {
     return (*facets)[ZHFacetTypeMake].facets;
 }
 
-long ZVSearchMakeController::tableViewNumberOfRowsInSection(os::TableView&, long) {
-    return static_cast<long>(makes().size());
+long ZVSearchMakeController::tableViewNumberOfRowsInSection(os::TableView& table, long) {
+    auto count = static_cast<long>(makes().size());
+    // Without the base facets (the back end did not answer) the list says so instead of staying blank.
+    if (count > 0) {
+        table.setBackgroundView(nullptr);
+    } else if (!table.backgroundView()) {
+        auto empty = os::make<os::Label>(os::Rect(20, 0, table.bounds().size.width - 40, 88));
+        empty->setText(kNoBrandsText);
+        empty->setNumberOfLines(2);
+        empty->setTextAlignment(os::TextAlignment::Center);
+        empty->setFont(os::Font::systemFont(14));
+        empty->setTextColor(os::Color::fromHex(0x777777));
+        table.setBackgroundView(empty);
+    }
+    return count;
 }
 
 os::Ref<os::TableViewCell> ZVSearchMakeController::tableViewCellForRowAtIndexPath(os::TableView& table,

@@ -6,6 +6,7 @@ class ZVSearchMakeController : public ZVSearchListController {
 public:
     static constexpr const char* kSceneIdentifier = "SearchMake";
     static constexpr const char* kModelSegue = "ModelSegue";
+    static constexpr const char* kNoBrandsText = "The brands could not be loaded.";
     static void registerScene();
 
     ZHFacetList makes() const;

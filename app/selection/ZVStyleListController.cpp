@@ -94,18 +94,20 @@ os::Ref<os::TableViewCell> ZVStyleListController::tableViewCellForRowAtIndexPath
     auto images = ZCImageRepository::sharedInstance();
     auto imageView = cell->styleImageView();
     os::Size size = imageView ? imageView->bounds().size : os::Size();
-    if (imageView) imageView->setImage(images->placeholderForSize(size));
+    bool hasPhoto = style->photoURLPath() && !style->photoURLPath()->empty();
+    if (imageView) imageView->setImage(hasPhoto ? images->placeholderForSize(size) : images->unavailableImageForSize(size, false));
     images->cancelDownloadsForKey(cell);
-    if (style->photoURLPath() && !style->photoURLPath()->empty()) {
+    if (hasPhoto) {
         os::Weak<ZVStyleCell> weakCell = cell;
         os::Weak<ZHStyle> weakStyle = style;
         images->downloadImageByPathKeySizeCallbackRetina(
             *style->photoURLPath(), cell, size,
-            [weakCell, weakStyle](os::Ref<os::Image> image, std::optional<os::Error>) {
+            [weakCell, weakStyle, size](os::Ref<os::Image> image, std::optional<os::Error>) {
                 auto c = weakCell.lock();
                 auto s = weakStyle.lock();
-                if (!image || !c || !s || c->style() != s) return;
-                if (auto v = c->styleImageView()) v->setImage(image);
+                if (!c || !s || c->style() != s) return;
+                if (auto v = c->styleImageView())
+                    v->setImage(image ? image : ZCImageRepository::sharedInstance()->unavailableImageForSize(size, true));
             },
             false);
     }
@@ -159,17 +161,18 @@ void ZVStyleListController::didAddVehicle(const os::Ref<ZVVehicle>& vehicle) {
 }
 
 void ZVStyleListController::didLoadVehicleSummaryForVehicle(const os::Ref<ZVVehicle>& vehicle) {
-    stopActivityIndicator();
     navigateToVehicleViewControllerWithVehicle(vehicle);
 }
 
 void ZVStyleListController::validateZipCode(std::function<void()> completion) {
     os::Weak<ZVStyleListController> weak = self<ZVStyleListController>();
+    // The spinner of the vehicle's load keeps turning while the position is awaited.
     ZVZipController::sharedInstance()->ensureZipWithCallback(
         [weak, completion](std::optional<std::string>, os::Ref<ZVRegion>, std::optional<os::Error> error) {
             os::DispatchQueue::main()->async([weak, completion, error] {
                 auto s = weak.lock();
                 if (!s) return;
+                s->stopActivityIndicator();
                 if (error && s->zipSelectionController_)
                     s->zipSelectionController_->promptForZipIfNeeded(completion);
                 else

@@ -204,12 +204,15 @@ void ZVSubmodelViewController::proceedToVehicleCardWithSubmodel(const os::Ref<ZV
             os::DispatchQueue::main()->async([me, added] { me->didAddSubmodel(added); });
         });
     };
+    // While the position is awaited the screen shows that it is busy.
+    startActivityIndicator();
     ZVZipController::sharedInstance()->ensureZipWithCallback(
         [me, proceed](std::optional<std::string>, os::Ref<ZVRegion>, std::optional<os::Error> error) {
             if (!error) {
                 proceed();
                 return;
             }
+            me->stopActivityIndicator();
             os::DispatchQueue::main()->async([me, proceed] {
                 if (me->zipSelectionController) me->zipSelectionController->promptForZipIfNeeded(proceed);
                 else os::log(os::LogLevel::Warn, "no ZIP dialog to ask for a ZIP code");

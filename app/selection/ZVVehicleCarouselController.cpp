@@ -170,15 +170,17 @@ os::Ref<os::View> ZVVehicleCarouselController::carouselTileForIndex(ZCCarouselVi
     card->setVehicle(vehicle);
     card->setIndex(index);
     auto images = ZCImageRepository::sharedInstance();
-    card->setImage(images->placeholderForSize(imageSize_));
     auto path = vehicle && vehicle->photo() ? vehicle->photo()->mediumPath() : std::nullopt;
+    card->setImage(path ? images->placeholderForSize(imageSize_) : images->unavailableImageForSize(imageSize_, false));
     if (path) {
         os::Weak<ZVVehicleCardView> weakCard = card;
+        os::Size size = imageSize_;
         images->downloadImageByPathKeySizeCallbackRetina(
             *path, self<ZVVehicleCarouselController>(), imageSize_,
-            [weakCard, index](os::Ref<os::Image> image, std::optional<os::Error>) {
+            [weakCard, index, size](os::Ref<os::Image> image, std::optional<os::Error>) {
                 auto c = weakCard.lock();
-                if (image && c && c->index() == index) c->setImage(image);
+                if (!c || c->index() != index) return;
+                c->setImage(image ? image : ZCImageRepository::sharedInstance()->unavailableImageForSize(size, true));
             },
             false);
     }

@@ -60,7 +60,7 @@ void ZVZipSelectionController::registerNib() {
             field->setBorderStyle(os::TextBorderStyle::RoundedRect);
             field->setAccessibilityLabel("ZIP Code");
             box->addSubview(field);
-            auto error = label(os::Rect(10, 116, 250, 20), "Please enter a valid 5-digit ZIP code.", os::Font::systemFont(12));
+            auto error = label(os::Rect(10, 116, 250, 20), kInvalidZipText, os::Font::systemFont(12));
             error->setTextColor(os::Color::red());
             error->setHidden(true);
             box->addSubview(error);
@@ -151,7 +151,7 @@ void ZVZipSelectionController::donePressed() {
     if (!zipCodeTextField) return;
     std::string text = zipCodeTextField->text();
     if (text.size() != 5) {
-        showErrorMessage();
+        showErrorMessage(kInvalidZipText);
         return;
     }
     if (activity) activity->startAnimating();
@@ -161,7 +161,9 @@ void ZVZipSelectionController::donePressed() {
             auto s = weak.lock();
             if (!s) return;
             if (error) {
-                s->showErrorMessage();
+                // Five digits the back end does not know are not a badly typed ZIP code.
+                bool unknown = error->domain == ZVRegionRepository::kZipValidationDomain;
+                s->showErrorMessage(unknown ? kUnknownZipText : kZipNotCheckedText);
                 return;
             }
             if (s->activity) s->activity->stopAnimating();
@@ -170,9 +172,14 @@ void ZVZipSelectionController::donePressed() {
     });
 }
 
-void ZVZipSelectionController::showErrorMessage() {
+void ZVZipSelectionController::showErrorMessage() { showErrorMessage(kInvalidZipText); }
+
+void ZVZipSelectionController::showErrorMessage(const std::string& text) {
     if (activity) activity->stopAnimating();
-    if (errorLabel) errorLabel->setHidden(false);
+    if (errorLabel) {
+        errorLabel->setText(text);
+        errorLabel->setHidden(false);
+    }
     if (zipCodeTextField) zipCodeTextField->becomeFirstResponder();
 }
 

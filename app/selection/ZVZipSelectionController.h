@@ -39,6 +39,10 @@ public:
     void disappearView();
     static bool isNumeric(const std::string& text);
     void showErrorMessage();
+    void showErrorMessage(const std::string& text);
+    static constexpr const char* kInvalidZipText = "Please enter a valid 5-digit ZIP code.";
+    static constexpr const char* kUnknownZipText = "This ZIP code is unknown.";
+    static constexpr const char* kZipNotCheckedText = "The ZIP code could not be checked.";
     void cleanErrorAndEntry();
     void trackAndDismiss();
 

@@ -33,6 +33,12 @@ std::optional<ZVSavedCalculations::Entry> ZVSavedCalculations::entryInDictionary
     const os::Value* lease = entry->find(kLeaseKey);
     if (!loan || !lease || !loan->data() || !lease->data()) return std::nullopt;
     Entry out{ZVLoan::unarchive(*loan->data()), ZVLease::unarchive(*lease->data())};
-    if (!out.loan || !out.lease) return std::nullopt;
+    if (!out.loan || !out.lease) {
+        // The unarchiver's line says only that an archive is damaged: this one says which.
+        os::log(os::LogLevel::Warn, std::string("ZVSavedCalculations: the saved ") + (out.loan ? "lease" : "loan") +
+                                        " of listing " + inventoryId + " in the user defaults (" + kDefaultsKey +
+                                        ") is damaged; it is not used");
+        return std::nullopt;
+    }
     return out;
 }

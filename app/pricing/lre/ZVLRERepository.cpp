@@ -12,13 +12,15 @@
 ZVLRERepository::ZVLRERepository() : urlSession_(ZCSessionNetwork::newInstance()) {}
 
 void ZVLRERepository::loadLREForStyleCallback(const os::Ref<ZVStyle>& style, Callback callback) {
-    loadLREForStyleForceLoadCallback(style, false, std::move(callback));
+    loadLREForStyleForceLoadCallback(style, false, [callback = std::move(callback)](bool) {
+        if (callback) callback();
+    });
 }
 
 void ZVLRERepository::loadLREForStyleForceLoadCallback(const os::Ref<ZVStyle>& style, bool forceLoad,
-                                                       Callback callback) {
-    auto finish = [callback] {
-        if (callback) callback();
+                                                       LoadCallback callback) {
+    auto finish = [callback](bool failed = false) {
+        if (callback) callback(failed);
     };
     std::optional<std::string> zip;
     if (auto location = ZVLocationService::sharedInstance()->userLocation()) zip = location->zipCode();
@@ -31,7 +33,7 @@ void ZVLRERepository::loadLREForStyleForceLoadCallback(const os::Ref<ZVStyle>& s
     urlSession_->getDataWithURLParametersCallback(
         path, params, [style, finish](std::optional<os::Data> data, std::optional<os::Error>) {
             if (!data) {
-                os::DispatchQueue::main()->async(finish);
+                os::DispatchQueue::main()->async([finish] { finish(true); });
                 return;
             }
             os::Ref<ZVStyleLRE> lre;
@@ -44,7 +46,7 @@ void ZVLRERepository::loadLREForStyleForceLoadCallback(const os::Ref<ZVStyle>& s
             os::DispatchQueue::main()->async([style, lre, finish] {
                 if (lre) style->setLre(lre);
                 ZVVehicleRepository::sharedInstance()->saveRecentVehicles();
-                finish();
+                finish(false);
             });
         });
 }

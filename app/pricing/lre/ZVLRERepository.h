@@ -12,6 +12,8 @@ class ZVStyle;
 class ZVLRERepository : public os::Object {
 public:
     using Callback = std::function<void()>;
+    // `failed`: the estimate could not be asked for (no connection, no reply), not a vehicle without one.
+    using LoadCallback = std::function<void(bool failed)>;
     static constexpr const char* kLREBaseURL = "/mobilerest/mobile-rest-lre/";
 
     ZVLRERepository();
@@ -24,7 +26,7 @@ public:
     // Calls back exactly once: at once on the calling thread when nothing is to be sent (an
     // estimate already held and no forcing, no ZIP code, a certified vehicle, no style), else on
     // the main queue after the reply's estimate (if any) was attached and the recents saved.
-    void loadLREForStyleForceLoadCallback(const os::Ref<ZVStyle>& style, bool forceLoad, Callback callback);
+    void loadLREForStyleForceLoadCallback(const os::Ref<ZVStyle>& style, bool forceLoad, LoadCallback callback);
 
     std::string className() const override { return "ZVLRERepository"; }
 

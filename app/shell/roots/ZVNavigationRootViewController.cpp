@@ -113,6 +113,15 @@ void ZVNavigationRootViewController::viewDidLoad() {
             if (auto root = weak.lock()) root->nearestDealerChanged();
         },
         kNearestDealerChangedNotification);
+    // Slides that are due come before any section is seen: at once and without a slide-in over
+    // the first section; otherwise the usual check after the delay.
+    auto toolTips = zvService<ZVShellToolTips>();
+    if (toolTips && toolTips->shouldShowWhatIsNewSlides()) {
+        os::DispatchQueue::main()->async([weak] {
+            if (auto root = weak.lock()) root->showIntroductionAnimated(false);
+        });
+        return;
+    }
     os::DispatchQueue::main()->after(kIntroductionDelay, [weak] {
         if (auto root = weak.lock()) root->showIntroduction();
     });
@@ -296,12 +305,14 @@ void ZVNavigationRootViewController::nearestDealerChangedOnMain() {
     presentViewController(link, true);
 }
 
-void ZVNavigationRootViewController::showIntroduction() {
+void ZVNavigationRootViewController::showIntroduction() { showIntroductionAnimated(true); }
+
+void ZVNavigationRootViewController::showIntroductionAnimated(bool animated) {
     auto toolTips = zvService<ZVShellToolTips>();
     if (!toolTips || !toolTips->shouldShowWhatIsNewSlides()) return;
     auto introduction = screenForKey("introductionViewController");
     if (!introduction) return;
-    presentViewController(introduction, true);
+    presentViewController(introduction, animated);
     toolTips->updateLastVersionIntroduced();
 }
 

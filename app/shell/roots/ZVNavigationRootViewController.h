@@ -64,6 +64,7 @@ public:
     void launchYardMate();
     void nearestDealerChanged();
     void showIntroduction();
+    void showIntroductionAnimated(bool animated);
 
     unsigned supportedInterfaceOrientations() const override;
     bool shouldAutorotate() const override;

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr const char* kLegalPages[] = {"visitor-agreement.app", "privacy.app", "trademark.app", "copyright.app"};
+constexpr double kUntitledSectionGap = 16;
 
 os::Ref<os::ViewController> component(const std::string& key) {
     auto factory = os::kit::ComponentFactory::defaultFactory();
@@ -353,10 +354,13 @@ void ZVSettingsViewController::registerScene() {
                  sections[0].heights = {44, 44, 44, 72};
                  sections[1].headerTitle = "Feedback";
                  sections[1].cells = {captionCell("Send Feedback", true), captionCell("Rate This App", true)};
+                 // An untitled section is set apart by a thin gap, not a band as tall as a heading.
+                 sections[2].headerHeight = kUntitledSectionGap;
                  sections[2].cells = {captionCell("Replay Introduction", true)};
                  sections[3].headerTitle = "Legal";
                  sections[3].cells = {captionCell("Visitor Agreement", true), captionCell("Privacy Statement", true),
                                       captionCell("Trademark Notice", true), captionCell("Copyright Notice", true)};
+                 sections[4].headerHeight = kUntitledSectionGap;
                  sections[4].cells = {versionCell};
                  table->setSectionHeaderHeight(38);
                  table->setAccessibilityLabel("Settings Table");

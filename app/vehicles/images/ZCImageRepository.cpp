@@ -1,5 +1,6 @@
 #include "app/vehicles/images/ZCImageRepository.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/core/ImageRetina.h"
@@ -13,6 +14,8 @@
 #include "os/text/RegularExpression.h"
 #include "os/text/Text.h"
 #include "os/device/ImageRegistry.h"
+#include "os/gfx/AttributedString.h"
+#include "os/gfx/Context.h"
 
 namespace {
 
@@ -133,6 +136,30 @@ void ZCImageRepository::downloadAndPinnedImageInMemoryKeySizeCallback(const std:
             if (!callback) return;
             os::DispatchQueue::main()->async([callback, image, error] { callback(image, image ? std::nullopt : error); });
         });
+}
+
+os::Ref<os::Image> ZCImageRepository::unavailableImageForSize(os::Size size, bool failed) {
+    std::string key = memCacheKeyForPathSize(failed ? "photo_failed" : "photo_none", size);
+    if (auto hit = pinnedCache_.objectForKey(key)) return *hit;
+    if (!(size.width >= 1 && size.height >= 1)) return placeholderForSize(size);
+    os::Context context(size, os::Device::currentDevice()->screenScale());
+    context.setFillColor(os::Color::withRGBA(0.92, 0.92, 0.93, 1));
+    context.fillRect(os::Rect(os::Point{0, 0}, size));
+    double point = std::clamp(size.height / 9, 8.0, 15.0);
+    os::ParagraphStyle centred;
+    centred.alignment = os::TextAlignment::Center;
+    os::AttributedString text(failed ? "Photo could not be loaded" : "No photo available",
+                              os::TextAttributes{.font = os::Font::systemFont(point),
+                                                 .color = os::Color::withRGBA(0.45, 0.45, 0.47, 1),
+                                                 .paragraphStyle = centred});
+    double lineHeight = point * 1.3;
+    double top = std::max(0.0, (size.height - 2 * lineHeight) / 2);
+    os::TextContainer options;
+    options.maximumNumberOfLines = 2;
+    context.drawText(text, os::Rect(4, top, std::max(1.0, size.width - 8), 2 * lineHeight + 2), options);
+    auto image = context.makeImage();
+    if (image) pinnedCache_.setObjectForKey(image, key);
+    return image;
 }
 
 os::Ref<os::Image> ZCImageRepository::placeholderForSize(os::Size size) {

@@ -40,6 +40,9 @@ public:
     // "loading_graphic" at the size, loaded and rescaled once per size.
     os::Ref<os::Image> placeholderForSize(os::Size size);
     static std::string placeholderFile() { return "loading_graphic"; }
+    // In place of the placeholder once no photo will come: a plain panel that says so ("Photo
+    // could not be loaded" after a failed download, "No photo available" without a path).
+    os::Ref<os::Image> unavailableImageForSize(os::Size size, bool failed);
 
     os::Ref<os::URL> urlForPathSize(const std::string& path, os::Size size) const;
     static std::string memCacheKeyForPathSize(const std::string& path, os::Size size);

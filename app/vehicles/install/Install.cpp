@@ -8,11 +8,13 @@
 #include "app/tracking/ZCZvwTrackingService.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
 #include "app/vehicles/ZVBackgroundTasks.h"
+#include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "app/vehicles/dealers/ZVLeadLookup.h"
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/install/ZVShellLocationProvider.h"
 #include "app/vehicles/catalogue/ZVVehicleRepository.h"
 #include "app/vehicles/ZVVehiclesAssembly.h"
+#include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/Application.h"
 
@@ -25,6 +27,17 @@ void onMain(std::function<void()> block) {
 
 class RemoteUserSession : public ZVShellUserSession {
 public:
+    // A relaunch with a session user shows the listings saved earlier: the account holds them.
+    RemoteUserSession() {
+        os::NotificationCenter::defaultCenter()->addObserver(
+            this,
+            [](const os::Notification&) {
+                if (ZCRemoteUserSession::isUserSessionLoaded())
+                    ZVInventoryRepository::sharedInstance()->refreshSavedInventoryAtLaunch();
+            },
+            os::kApplicationDidFinishLaunchingNotification);
+    }
+    ~RemoteUserSession() override { os::NotificationCenter::defaultCenter()->removeObserver(this); }
     bool isUserSessionLoaded() override { return ZCRemoteUserSession::isUserSessionLoaded(); }
     void createSessionUser(std::function<void()> completion) override {
         // A failure arrives on a download thread; the shell continues on the main queue either way.

@@ -400,6 +400,34 @@ void ZVInventoryRepository::removeObjectFromSavedInventoryAtIndex(std::size_t in
     if (index < savedInventory_.size()) savedInventory_.erase(savedInventory_.begin() + static_cast<long>(index));
 }
 
+void ZVInventoryRepository::applyRefreshed(std::vector<os::Ref<ZVVehicleInventory>> rebuilt) {
+    // The account's list as fetched, with the shopper's own changes since the fetch on top.
+    auto unsaved = [this](const os::Ref<ZVVehicleInventory>& l) {
+        return unsavedDuringRefresh_.count(l->vin.value_or("")) > 0;
+    };
+    rebuilt.erase(std::remove_if(rebuilt.begin(), rebuilt.end(), unsaved), rebuilt.end());
+    savedInventory_ = std::move(rebuilt);
+    for (const auto& [vin, listing] : savedDuringRefresh_)
+        if (!isSaved(listing)) savedInventory_.insert(savedInventory_.begin(), listing);
+}
+
+void ZVInventoryRepository::endRefresh() {
+    if (refreshesInFlight_ > 0 && --refreshesInFlight_ == 0) {
+        savedDuringRefresh_.clear();
+        unsavedDuringRefresh_.clear();
+    }
+}
+
+void ZVInventoryRepository::refreshSavedInventoryAtLaunch() {
+    auto self = this->self<ZVInventoryRepository>();
+    loadRemoteSavedInventoryWithCallback(1, [self](bool loaded) {
+        if (!loaded || self->savedInventory_.empty()) return;
+        os::NotificationCenter::defaultCenter()->post(
+            kInventorySavedNotification, nullptr,
+            os::Dictionary{{"all_saved", static_cast<std::int64_t>(self->savedInventory_.size())}});
+    });
+}
+
 bool ZVInventoryRepository::isSaved(const os::Ref<ZVVehicleInventory>& listing) const {
     if (!listing) return false;
     return std::any_of(savedInventory_.begin(), savedInventory_.end(),
@@ -435,6 +463,10 @@ void ZVInventoryRepository::addToRemoteSavedInventory(const os::Ref<ZVVehicleInv
     std::string vin = listing->vin.value_or("");
     pendingSaves_.insert(vin);
     listing->saved = true;
+    if (refreshesInFlight_ > 0) {
+        savedDuringRefresh_[vin] = listing;
+        unsavedDuringRefresh_.erase(vin);
+    }
     auto self = this->self<ZVInventoryRepository>();
     ZCRemoteUserInventory::sharedInstance()->addInventoryItemCompletion(
         listing, [self, listing, vin](bool success, std::optional<os::Array>) {
@@ -477,6 +509,10 @@ void ZVInventoryRepository::unsaveRemoteInventory(const os::Ref<ZVVehicleInvento
     removeFromSaved(listing);
     listing->saved = false;
     std::string vin = listing->vin.value_or("");
+    if (refreshesInFlight_ > 0) {
+        savedDuringRefresh_.erase(vin);
+        unsavedDuringRefresh_.insert(vin);
+    }
     if (pendingSaves_.count(vin)) {
         unsavedWhilePending_.insert(vin);
         return;
@@ -486,9 +522,11 @@ void ZVInventoryRepository::unsaveRemoteInventory(const os::Ref<ZVVehicleInvento
 
 void ZVInventoryRepository::loadRemoteSavedInventoryWithCallback(int fullRefresh, Callback callback) {
     auto self = this->self<ZVInventoryRepository>();
+    ++refreshesInFlight_;
     ZCRemoteUserInventory::sharedInstance()->getSavedInventoryCompletion(
         fullRefresh, [self, callback](bool fetched, std::vector<os::Ref<ZCRemoteUserInventoryItem>> items) {
             if (!fetched) {
+                self->endRefresh();
                 if (callback) callback(false);
                 return;
             }
@@ -515,8 +553,9 @@ void ZVInventoryRepository::loadRemoteSavedInventoryWithCallback(int fullRefresh
                         rebuilt.push_back(used);
                     }
                 }
-                onMain([self, callback, loaded, rebuilt = std::move(rebuilt)] {
-                    if (loaded) self->savedInventory_ = rebuilt;
+                onMain([self, callback, loaded, rebuilt = std::move(rebuilt)]() mutable {
+                    if (loaded) self->applyRefreshed(std::move(rebuilt));
+                    self->endRefresh();
                     if (callback) callback(loaded);
                 });
             });

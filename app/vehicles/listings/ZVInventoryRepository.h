@@ -66,8 +66,11 @@ public:
     void loadPhotosForVehicleInventoryWithCallbackAndCancellationKey(const os::Ref<ZVVehicleInventory>& listing,
                                                                       Callback callback, Key key);
 
-    // A failed refresh keeps the saved listings it had.
+    // A failed refresh keeps the saved listings it had; saves and unsaves made while it runs stand.
     void loadRemoteSavedInventoryWithCallback(int fullRefresh, Callback callback);
+    // The start of a launch with a session user: a full refresh, announced with the saved notice
+    // ({"all_saved": count}) once the list holds the account's listings.
+    void refreshSavedInventoryAtLaunch();
     void addToRemoteSavedInventory(const os::Ref<ZVVehicleInventory>& listing);
     void unsaveRemoteInventory(const os::Ref<ZVVehicleInventory>& listing);
     bool isSaved(const os::Ref<ZVVehicleInventory>& listing) const;
@@ -86,6 +89,8 @@ public:
 
 private:
     void mergeDiskSavedItemsToRemoteUserSession();
+    void applyRefreshed(std::vector<os::Ref<ZVVehicleInventory>> rebuilt);
+    void endRefresh();
     void removeFromSaved(const os::Ref<ZVVehicleInventory>& listing);
     void sendRemoval(const os::Ref<ZVVehicleInventory>& listing);
     void postSaved(const std::string& name, const os::Ref<ZVVehicleInventory>& listing) const;
@@ -95,5 +100,9 @@ private:
     // VINs whose save waits for the account's reply, and those unsaved meanwhile.
     std::set<std::string> pendingSaves_;
     std::set<std::string> unsavedWhilePending_;
+    // Refreshes under way, and the shopper's saves (VIN to listing) and unsaves meanwhile.
+    int refreshesInFlight_ = 0;
+    std::map<std::string, os::Ref<ZVVehicleInventory>> savedDuringRefresh_;
+    std::set<std::string> unsavedDuringRefresh_;
     os::Ref<os::Object> pageKey_ = os::make<os::Object>();
 };

@@ -163,7 +163,10 @@ void ZVLocationService::requestAuthorizationWithCallback(AuthorizationCallback c
     }
     auto manager = locationManager();
     auto status = os::LocationManager::authorizationStatus();
-    if (status == os::kAuthorizationStatusDenied) {
+    // A device without location services, or one where the shopper may not allow them, gives no
+    // position: the callers learn it at once.
+    if (status == os::kAuthorizationStatusDenied || status == os::kAuthorizationStatusRestricted ||
+        !os::LocationManager::locationServicesEnabled()) {
         finishAuthorizationRequest(nullptr, os::Error(kDeniedDomain, kDeniedCode));
         if (manager) manager->stopUpdatingLocation();
         return;
@@ -252,6 +255,14 @@ void ZVLocationService::locationManagerDidUpdateLocations(os::LocationManager& m
         os::log(os::LogLevel::Info, "ZVLocationService: Main Location Manager updated to location : " + location->description());
         user->updateWithLatLon(c.latitude, c.longitude);
         postLatLonUpdated(c.latitude, c.longitude);
+        // The dealers of the ZIP code's area stay the same while it does: the nearest one follows
+        // the position without a request.
+        std::vector<os::Ref<ZVDealer>> held;
+        {
+            std::lock_guard lock(mutex_);
+            held = dealersOfZip_;
+        }
+        if (!held.empty()) chooseNearestDealers(held);
         os::kit::MarketingAnalytics::sharedInstance()->setLocation(c.latitude, c.longitude);
     } else if (&manager == geofenceLocationManager().get()) {
         os::log(os::LogLevel::Info, "ZVLocationService: GeoFence Location Manager updated to location : " + location->description());
@@ -395,40 +406,50 @@ void ZVLocationService::getDealerAtCurrentLocation() {
                 auto s = weak.lock();
                 if (!s) return;
                 std::vector<os::Ref<ZVDealer>> all = ok && dealers ? dealers->dealers() : std::vector<os::Ref<ZVDealer>>{};
-                os::log(os::LogLevel::Info, "Nearest dealers list size is " + std::to_string(all.size()));
-                if (all.empty()) return;
-                os::Ref<ZVDealer> candidate;
-                double smallest = kNearestDistance;
-                std::vector<os::Ref<ZVDealer>> nearby;
-                for (const auto& d : all) {
-                    // A dealer whose distance cannot be measured is neither nearest nor nearby.
-                    auto metres = s->distanceToLocationWithLatitudeAndLongitude(d->latitude(), d->longitude());
-                    if (!metres) continue;
-                    if (*metres < smallest) {
-                        smallest = *metres;
-                        candidate = d;
-                    }
-                    if (*metres < kNearbyDistance) {
-                        nearby.push_back(d);
-                        os::log(os::LogLevel::Info, orNull(d->dealerId() ? std::optional<std::string>(d->dealerId()->text()) : std::nullopt) +
-                                                        " " + orNull(d->name()) + " added to nearest dealer list");
-                    }
+                {
+                    std::lock_guard lock(s->mutex_);
+                    s->dealersOfZip_ = all;
                 }
-                os::log(os::LogLevel::Info, "Filtered nearest dealers list size is " + std::to_string(nearby.size()));
-                os::stableSort(nearby.begin(), nearby.end(), [](const auto& a, const auto& b) {
-                    return a->distance().value_or(0) < b->distance().value_or(0);
-                });
-                auto user = s->userLocation();
-                if (user) user->setNearestDealers(nearby);
-                if (!candidate) os::log(os::LogLevel::Info, "No dealers found nearby.");
-                if (s->shouldSetNearestDealer() && user) {
-                    user->setNearestDealer(candidate);
-                    if (!s->timeArrivedOnLot() && candidate) s->setTimeArrivedOnLot(os::Clock::date());
-                    os::log(os::LogLevel::Info, "ZVLocationService: Nearest dealer set to: " +
-                                                    orNull(candidate ? candidate->name() : std::nullopt));
-                }
+                s->chooseNearestDealers(all);
             },
             self<ZVLocationService>());
+}
+
+// The nearest dealer (on its lot, within kNearestDistance) and those nearby, from the dealers of
+// the ZIP code's area, measured from the current position.
+void ZVLocationService::chooseNearestDealers(const std::vector<os::Ref<ZVDealer>>& all) {
+    os::log(os::LogLevel::Info, "Nearest dealers list size is " + std::to_string(all.size()));
+    if (all.empty()) return;
+    os::Ref<ZVDealer> candidate;
+    double smallest = kNearestDistance;
+    std::vector<os::Ref<ZVDealer>> nearby;
+    for (const auto& d : all) {
+        // A dealer whose distance cannot be measured is neither nearest nor nearby.
+        auto metres = distanceToLocationWithLatitudeAndLongitude(d->latitude(), d->longitude());
+        if (!metres) continue;
+        if (*metres < smallest) {
+            smallest = *metres;
+            candidate = d;
+        }
+        if (*metres < kNearbyDistance) {
+            nearby.push_back(d);
+            os::log(os::LogLevel::Info, orNull(d->dealerId() ? std::optional<std::string>(d->dealerId()->text()) : std::nullopt) +
+                                            " " + orNull(d->name()) + " added to nearest dealer list");
+        }
+    }
+    os::log(os::LogLevel::Info, "Filtered nearest dealers list size is " + std::to_string(nearby.size()));
+    os::stableSort(nearby.begin(), nearby.end(), [](const auto& a, const auto& b) {
+        return a->distance().value_or(0) < b->distance().value_or(0);
+    });
+    auto user = userLocation();
+    if (user) user->setNearestDealers(nearby);
+    if (!candidate) os::log(os::LogLevel::Info, "No dealers found nearby.");
+    if (shouldSetNearestDealer() && user) {
+        user->setNearestDealer(candidate);
+        if (!timeArrivedOnLot() && candidate) setTimeArrivedOnLot(os::Clock::date());
+        os::log(os::LogLevel::Info, "ZVLocationService: Nearest dealer set to: " +
+                                        orNull(candidate ? candidate->name() : std::nullopt));
+    }
 }
 
 bool ZVLocationService::shouldSetNearestDealer() const {

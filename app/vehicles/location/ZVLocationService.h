@@ -70,6 +70,7 @@ public:
     // The on-lot check of a geofence entry (run on a background thread).
     void checkRegion(const std::optional<ZVGeofenceLookup::Geofence>& geofence);
     void getDealerAtCurrentLocation();
+    void chooseNearestDealers(const std::vector<os::Ref<ZVDealer>>& dealers);
     void enterTestModeAtDealer(const os::Ref<ZVDealer>& dealer);
     void exitTestMode();
     void logTimeOnLot();
@@ -122,4 +123,6 @@ private:
     os::Ref<os::LocationManager> locationManager_;
     os::Ref<os::LocationManager> geofenceLocationManager_;
     bool observing_ = false;
+    // The dealers the last nearest-dealer search found for the ZIP code in force.
+    std::vector<os::Ref<ZVDealer>> dealersOfZip_;
 };

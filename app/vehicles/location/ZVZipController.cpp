@@ -6,6 +6,7 @@
 #include "os/base/Log.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
+#include "os/device/Coordinate.h"
 #include "os/runtime/DispatchQueue.h"
 
 namespace {
@@ -45,7 +46,7 @@ void ZVZipController::startObserving() {
     os::NotificationCenter::defaultCenter()->addObserver(
         this,
         [weak](const os::Notification&) {
-            if (auto s = weak.lock()) s->latLonDidUpdate();
+            if (auto s = weak.lock()) s->followPosition();
         },
         ZVLocationService::kLatLonUpdatedNotification);
 }
@@ -169,6 +170,46 @@ void ZVZipController::latLonDidUpdate() {
                 }
                 self->userLocation_->setRegion(region);
                 post(kRegionUpdatedNotification);
+            });
+        });
+}
+
+void ZVZipController::followPosition() {
+    auto lat = userLocation_->latitude(), lon = userLocation_->longitude();
+    if (!locationSettings_->useCurrentLocation() || !lat || !lon) return;
+    auto kept = userLocation_->zipCode();
+    os::Coordinate here{*lat, *lon};
+    // Near the position last looked up the ZIP code is the same: no request.
+    if (kept && lastLookup_ && os::distanceBetween(*lastLookup_, here) < kLookupDistance) return;
+    auto self = this->self<ZVZipController>();
+    regionRepository_->getZipForLatLonWithCallback(
+        *lat, *lon, [self, kept, here](std::optional<std::string> zip, std::optional<os::Error> error) {
+            if (error) {
+                os::log(os::LogLevel::Warn, "ZVZipController: " + error->description());
+                return;
+            }
+            onMain([self, kept, here, zip] {
+                // The same ZIP code with its region known: the region and its dealers stay.
+                if (zip && zip == kept && self->userLocation_->region()) {
+                    self->lastLookup_ = here;
+                    return;
+                }
+                self->regionRepository_->getRegionForZipWithCallback(
+                    zip, [self, kept, here, zip](os::Ref<ZVRegion> region, std::optional<os::Error> regionError) {
+                        if (regionError) {
+                            os::log(os::LogLevel::Warn, "ZVZipController: " + regionError->description());
+                            return;
+                        }
+                        onMain([self, kept, here, zip, region] {
+                            self->lastLookup_ = here;
+                            if (zip && zip != kept) {
+                                self->userLocation_->setZipCode(zip);
+                                post(kZipUpdatedNotification);
+                            }
+                            self->userLocation_->setRegion(region);
+                            post(kRegionUpdatedNotification);
+                        });
+                    });
             });
         });
 }

@@ -46,6 +46,11 @@ public:
     // Only exactly five ASCII digits are sent; anything else fails at once with "zipCodeValidation"/999.
     void validateAndSetZipWithCallback(const std::string& zip, ValidateCallback callback);
     void latLonDidUpdate();
+    // The position notice: the ZIP code is looked up again once the position has moved
+    // kLookupDistance from the one last looked up, and the region (with the dealer search that
+    // follows its notice) only when the ZIP code changed.
+    void followPosition();
+    static constexpr double kLookupDistance = 250;
 
     static bool isFiveDigitZip(const std::string& zip);
     std::string className() const override { return "ZVZipController"; }
@@ -60,4 +65,5 @@ private:
     mutable std::mutex mutex_;
     mutable std::shared_ptr<ZVZipSelectionPrompt> zipSelectionController_;
     bool observing_ = false;
+    std::optional<os::Coordinate> lastLookup_;
 };

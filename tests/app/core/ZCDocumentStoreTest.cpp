@@ -299,12 +299,30 @@ TEST(ZCDocumentStore, UnwritableJsonKeepsTheLastGoodDocument) {
 
 TEST(ZCDocumentStore, CorruptOrTruncatedFileReadsAsMissingUntilRewritten) {
     auto store = os::make<ZCDocumentStore>(false);
+    auto setAside = [] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(storeFolder()))
+            n += e.path().filename().string().rfind("doc.corrupt-", 0) == 0;
+        return n;
+    };
     for (const char* bytes : {"[{\"id\":1},{\"id\"", "\x89PNG\r\n", "", "42"}) {
         SCOPED_TRACE(bytes);
         writeRaw(storeFolder() + "/doc", bytes);
-        EXPECT_FALSE(store->jsonDocumentWithId("doc"));
         EXPECT_FALSE(store->imageWithId("doc"));
+        EXPECT_FALSE(store->jsonDocumentWithId("doc"));
+        // What is there but damaged is kept beside the store, never read again or written over.
+        EXPECT_EQ(fs::exists(storeFolder() + "/doc"), *bytes == 0);
     }
+    EXPECT_EQ(setAside(), 3);
+    // An asynchronous read sets a damaged document aside too.
+    writeRaw(storeFolder() + "/doc", "{\"recent\": [1, 2");
+    std::optional<os::Value> read = os::Value(1);
+    store->asyncJsonDocumentWithIdAndCallback("doc", [&read](std::optional<os::Value> v) { read = v; });
+    store->waitUntilFlushed();
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(read && !read->isNull());
+    EXPECT_FALSE(fs::exists(storeFolder() + "/doc"));
+    EXPECT_EQ(setAside(), 3) << "the newest three copies are kept";
     store->persistArrayWithId(vehicles(2), "doc");
     store->waitUntilFlushed();
     EXPECT_EQ(store->jsonArrayWithId("doc"), vehicles(2));

@@ -17,6 +17,7 @@
 #include "app/shell/logging/ZVLogFileManager.h"
 #include "app/shell/logging/ZVLogSetup.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
+#include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "kits/audience/AudienceTracker.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "kits/usage/UsageAnalytics.h"
@@ -99,13 +100,14 @@ TEST_F(ApplicationLaunchTest, TheFirstPageViewReachesEveryBackEndInOrder) {
     EXPECT_TRUE(ZVInstaller::shared().service<ZVShellRecentVehicles>());
 }
 
+void passGate(os::HeadlessHost& host) {
+    os::testing::advance(ZVAppDelegate::kGateDelay + 0.01);
+    host.runUntilIdle();
+    os::testing::waitForIdle();
+    host.runUntilIdle();
+}
+
 TEST_F(ApplicationLaunchTest, TheFirstStartCreatesTheAnonymousUserAndARelaunchFindsIt) {
-    auto passGate = [](os::HeadlessHost& host) {
-        os::testing::advance(ZVAppDelegate::kGateDelay + 0.01);
-        host.runUntilIdle();
-        os::testing::waitForIdle();
-        host.runUntilIdle();
-    };
     {
         auto host = launch();
         passGate(*host);
@@ -117,19 +119,44 @@ TEST_F(ApplicationLaunchTest, TheFirstStartCreatesTheAnonymousUserAndARelaunchFi
         host->terminate();
     }
     // The next launch over the same sandbox: the session comes from the keychain, no request.
-    os::testing::waitForIdle();
-    os::resetAllSingletons();
-    ZVInstaller::reset();
-    zvInstallAll(ZVInstaller::shared());
-    server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-    server.clearRequests();
-    gateOpened = false;
-    os::NotificationCenter::defaultCenter()->addObserver(
-        this, [this](const os::Notification&) { gateOpened = true; }, ZCRemoteConfiguration::ZCABTestLoadedNotification());
-    auto host = launch();
+    auto host = relaunch();
     passGate(*host);
     EXPECT_TRUE(server.requestsTo("/api/users/v2").empty());
     EXPECT_TRUE(ZCRemoteUserSession::isUserSessionLoaded());
+}
+
+// A listing saved in one launch is still saved in the next: the start fetches the account's list.
+TEST_F(ApplicationLaunchTest, ASavedListingIsStillSavedAfterARelaunch) {
+    auto listing = os::make<ZVVehicleInventory>();
+    listing->inventoryId = std::string("N-100001");
+    listing->vin = std::string("ZA1C15LA2FL100001");
+    listing->make = std::string("Aurelia");
+    listing->model = std::string("Tessaro");
+    listing->year = std::string("2015");
+    {
+        auto host = launch();
+        passGate(*host);
+        ASSERT_TRUE(ZCRemoteUserSession::isUserSessionLoaded());
+        ZVInventoryRepository::sharedInstance()->addToRemoteSavedInventory(listing);
+        ASSERT_TRUE(os::testing::waitForIdle());
+        ASSERT_TRUE(ZVInventoryRepository::sharedInstance()->isSaved(listing));
+        host->terminate();
+    }
+    bool announced = false;
+    auto host = relaunch([this, &announced] {
+        os::NotificationCenter::defaultCenter()->addObserver(
+            this, [&announced](const os::Notification&) { announced = true; }, ZVInventoryRepository::kInventorySavedNotification);
+    });
+    passGate(*host);
+    bool fetched = false;
+    for (const auto& r : server.requestsTo("/api/users/*"))
+        fetched = fetched || (r.method == "GET" && r.path.size() > 10 && r.path.rfind("/inventory") == r.path.size() - 10);
+    EXPECT_TRUE(fetched);
+    auto repository = ZVInventoryRepository::sharedInstance();
+    ASSERT_EQ(repository->countOfSavedInventory(), 1u);
+    EXPECT_TRUE(repository->isSaved(listing));
+    EXPECT_FALSE(repository->objectInSavedInventoryAtIndex(0)->notAvailable);
+    EXPECT_TRUE(announced) << "the screens showing listings reload their hearts";
 }
 
 // A launch URL carrying contact details and secrets: neither the log file nor the kits' records

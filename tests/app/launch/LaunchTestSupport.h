@@ -3,6 +3,7 @@
 // installed, waiting until the start-up gate has opened.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/InstallList.h"
@@ -12,6 +13,7 @@
 #include "app/shell/logging/ZVLogSetup.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
+#include "os/base/Singleton.h"
 #include "os/device/Device.h"
 #include "os/host/HeadlessHost.h"
 #include "os/testing/Testing.h"
@@ -39,6 +41,22 @@ protected:
         }
         os::testing::waitForIdle();
         return host;
+    }
+
+    // The next launch over the same sandbox and back end, after the host before it terminated;
+    // `prepare` runs once the process-wide state is fresh, before the launch.
+    std::unique_ptr<os::HeadlessHost> relaunch(const std::function<void()>& prepare = {}) {
+        os::testing::waitForIdle();
+        os::resetAllSingletons();
+        ZVInstaller::reset();
+        zvInstallAll(ZVInstaller::shared());
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        server.clearRequests();
+        gateOpened = false;
+        os::NotificationCenter::defaultCenter()->addObserver(
+            this, [this](const os::Notification&) { gateOpened = true; }, ZCRemoteConfiguration::ZCABTestLoadedNotification());
+        if (prepare) prepare();
+        return launch();
     }
 
     os::testing::FixtureServer server;

@@ -16,7 +16,10 @@
 
 namespace {
 
-class LocationStartupTest : public LaunchTest {};
+class LocationStartupTest : public LaunchTest {
+protected:
+    void driveWithinOneZip(os::HeadlessHost::Options options);
+};
 
 TEST_F(LocationStartupTest, ThePhoneOnADealersLotFindsItsNearestDealer) {
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
@@ -32,6 +35,44 @@ TEST_F(LocationStartupTest, ThePhoneOnADealersLotFindsItsNearestDealer) {
     EXPECT_EQ(location->region()->city(), std::optional<std::string>("Springfield"));
     ASSERT_TRUE(location->nearestDealer());
     EXPECT_EQ(location->nearestDealer()->name(), std::optional<std::string>("Springfield Aurelia"));
+}
+
+// A drive within one ZIP code: every position is not a new ZIP code, region and dealer search;
+// the nearest dealers still follow the position onto the lot.
+void LocationStartupTest::driveWithinOneZip(os::HeadlessHost::Options options) {
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    os::LocationDriver::moveTo(39.8100, -89.6500);
+    auto host = launch(std::move(options));
+    auto settle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            os::testing::advance(1);
+            host->runUntilIdle();
+            os::testing::waitForIdle();
+        }
+    };
+    settle();
+    ZVLocationService::sharedInstance()->locationSettings()->setUseCurrentLocation(true);
+    ASSERT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
+    settle();
+    server.clearRequests();
+    for (auto [lat, lon] : {std::pair{39.8040, -89.6580}, std::pair{39.7980, -89.6650}, std::pair{39.7950, -89.6690},
+                            std::pair{39.7935, -89.6710}}) {
+        os::LocationDriver::moveTo(lat, lon);
+        settle();
+    }
+    EXPECT_LE(server.requestsTo("/api/inventory/findzip").size(), 4u);
+    EXPECT_EQ(server.requestsTo("/mobilerest/api/region/regionrepository/findcitybyzip").size(), 0u);
+    EXPECT_EQ(server.requestsTo("/mobilerest/api/region/regionrepository/findregionsByziptype").size(), 0u);
+    EXPECT_EQ(server.requestsTo("/api/inventory/dealer/getlistdealer").size(), 0u);
+    EXPECT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
+    auto nearby = ZVLocation::sharedInstance()->nearestDealers();
+    ASSERT_FALSE(nearby.empty());
+    EXPECT_EQ(nearby.front()->name(), std::optional<std::string>("Springfield Aurelia"));
+}
+
+TEST_F(LocationStartupTest, APhoneDriveWithinOneZipAsksForItsRegionAndDealersOnce) { driveWithinOneZip({}); }
+TEST_F(LocationStartupTest, ATabletDriveWithinOneZipAsksForItsRegionAndDealersOnce) {
+    driveWithinOneZip({.device = "tablet"});
 }
 
 TEST_F(LocationStartupTest, TheTabletWithLocationDeniedAsksForAZip) {

@@ -151,14 +151,17 @@ TEST_F(ZVInventoryCellTest, PhotosArePlaceholderFirstThenCroppedOrScaledAndNever
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_EQ(cell->vehicleImage()->image()->pixelWidth(), 420);
 
-    // No photo path: the placeholder and no request; a failed download keeps the placeholder.
+    // No photo path: "no photo" and no request; a failed download says that it failed, not loading.
     server.clearRequests();
     fill(listing({}));
     EXPECT_EQ(cell->url(), "");
+    EXPECT_EQ(cell->vehicleImage()->image(), ZCImageRepository::sharedInstance()->unavailableImageForSize({600, 214}, false));
     server.backend().script("GET", "/photos/broken*", {.status = 404});
     fill(listing({.photo = base + "/photos/broken_1_300.jpg"}));
-    ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_EQ(cell->vehicleImage()->image(), placeholder);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    os::testing::runUntilIdle();
+    EXPECT_EQ(cell->vehicleImage()->image(), ZCImageRepository::sharedInstance()->unavailableImageForSize({600, 214}, true));
     EXPECT_EQ(server.requestsTo("/photos/*").size(), 1u);
 }
 

@@ -13,6 +13,7 @@
 #include "app/reviews/ZVReviewsOverviewEditorial.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVSubmodelViewController.h"
+#include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "app/vehicles/catalogue/ZVVehicleContentController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
@@ -230,13 +231,68 @@ TEST_F(ZVVehicleOverviewTest, FailedRequestsStateNoCountAndNoDealers) {
     server.backend().script("GET", "/api/inventory/v1/*", failed);
     server.backend().script("GET", "/api/inventory-pricing/v1/style/*", failed);
     auto overview = showOverview(vehicle);
-    // The count line keeps its placeholder, the dealer heading its make.
-    EXPECT_EQ(overview->inventoryCountLabel->text().rfind("Finding vehicles near ", 0), 0u) << overview->inventoryCountLabel->text();
-    EXPECT_EQ(overview->dealerNameLabel->text(), "AURELIA DEALERS");
+    // The count line and the dealer heading say that they could not be loaded.
+    EXPECT_EQ(overview->inventoryCountLabel->text(), "Vehicles for sale near 62701 could not be loaded.");
+    EXPECT_EQ(overview->dealerNameLabel->text(), "DEALERS COULD NOT BE LOADED");
     EXPECT_EQ(overview->dealerTableViewHeightConstraint->constant(), 0);
     // No estimate: the MSRP and the average price paid instead.
     EXPECT_FALSE(overview->msrpPricingView->isHidden());
     EXPECT_TRUE(overview->priceLoadingView->isHidden());
+}
+
+// The back end gone once the vehicle is chosen: after 10 s nothing still turns, and what could
+// not be loaded says so.
+TEST_F(ZVVehicleOverviewTest, WithTheBackEndStoppedNoSpinnerTurnsAndTheSectionsSaySo) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0);
+    ASSERT_TRUE(vehicle);
+    server.backend().stop();
+    auto overview = showOverview(vehicle);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(os::testing::waitForIdle());
+        driver.advance(1);
+    }
+    driver.layout();
+    auto shown = [](os::Ref<os::View> v) {
+        for (; v; v = v->superview())
+            if (v->isHidden() || v->alpha() <= 0.01) return false;
+        return true;
+    };
+    auto turning = [this, shown] {
+        std::vector<std::string> where;
+        for (const auto& spinner : driver.findAllOf<os::ActivityIndicatorView>())
+            if (spinner->isAnimating() && shown(spinner)) where.push_back(spinner->superview() ? spinner->superview()->className() : "?");
+        return where;
+    };
+    EXPECT_EQ(turning(), std::vector<std::string>{});
+    EXPECT_EQ(overview->vehicleImage->image(),
+              ZCImageRepository::sharedInstance()->unavailableImageForSize(overview->vehicleImage->bounds().size, true));
+    EXPECT_EQ(overview->inventoryCountLabel->text(), "Vehicles for sale near 62701 could not be loaded.");
+    EXPECT_EQ(overview->dealerNameLabel->text(), "DEALERS COULD NOT BE LOADED");
+    // No grade letter reads as one.
+    EXPECT_EQ(overview->letterGradeLabel->text(), "");
+    EXPECT_EQ(overview->zemvaleReviewLabel->text(), "REVIEW COULD NOT BE LOADED");
+    EXPECT_FALSE(overview->zemvaleReviewView->isUserInteractionEnabled());
+    keep(driver.snapshot(), "overview_backend_down_top.png");
+    driver.scrollTo(overview->scrollView, {0, 380});
+    driver.layout();
+    EXPECT_EQ(turning(), std::vector<std::string>{});
+    keep(driver.snapshot(), "overview_backend_down_sections.png");
+
+    // The screens behind it say the same once their own requests have failed.
+    auto incentives = open<ZVIncentiveViewController>(overview, "IncentivesSegue");
+    ASSERT_TRUE(incentives);
+    driver.layout();
+    EXPECT_EQ(turning(), std::vector<std::string>{});
+    EXPECT_FALSE(incentives->noContentLabel->isHidden());
+    EXPECT_EQ(incentives->noContentLabel->text(), "Incentives and rebates could not be loaded.");
+    nav->popViewControllerAnimated(false);
+    auto features = open<ZVFeaturesViewController>(overview, "FeaturesSegue");
+    ASSERT_TRUE(features);
+    driver.layout();
+    EXPECT_EQ(turning(), std::vector<std::string>{});
+    EXPECT_FALSE(features->failedLabel->isHidden());
+    keep(driver.snapshot(), "features_backend_down.png");
 }
 
 TEST_F(ZVVehicleOverviewTest, AChosenStyleRepricesAndShowsItsRow) {

@@ -6,6 +6,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/pricing/calculator/ZVSavedCalculations.h"
+#include "os/testing/LogCapture.h"
 #include "app/pricing/screens/calculator/ZVBuyViewController.h"
 #include "app/pricing/screens/calculator/ZVCalculatorContainerViewController.h"
 #include "app/pricing/screens/calculator/ZVLeaseViewController.h"
@@ -162,16 +163,70 @@ TEST_F(ZVCalculatorScreensTest, ToolbarMovesBetweenFieldsAndDoneRecalculates) {
     EXPECT_FALSE(container->monthlyPaymentLabel()->isHidden());
     EXPECT_NE(container->monthlyPaymentLabel()->text(), "$0");
 
-    // A term of 0 stops the calculation: the header keeps its figures.
-    std::string before = container->monthlyPaymentLabel()->text();
-    enter(form->termTextField(), "0");
-    EXPECT_EQ(container->monthlyPaymentLabel()->text(), before);
-    // A payment that is not positive with a price shows $0 and a total of $0.
-    enter(form->termTextField(), "60");
+    // A down payment above the price says so rather than showing a payment of $0.
     enter(form->downPaymentTextField(), "30000");
-    EXPECT_EQ(container->monthlyPaymentLabel()->text(), "$0");
-    EXPECT_EQ(container->totalCostLabel()->text(), "Estimated cost for 60 months: $0");
+    EXPECT_TRUE(container->monthlyPaymentLabel()->isHidden());
+    EXPECT_FALSE(container->messageLabel()->isHidden());
+    EXPECT_EQ(container->messageLabel()->text(), ZVCalculatorViewController::kPaidUpFrontMessage);
     EXPECT_EQ(form->priceStringForTab(), std::optional<std::string>("$--/mo"));
+}
+
+// The fields take what a number pad types, and figures within sane bounds (else the bound, with
+// a message); the header's figures fit their labels.
+TEST_F(ZVCalculatorScreensTest, FieldsTakeDigitsAndOnePointWithinBounds) {
+    open();
+    auto form = buy();
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* shown;
+        const char* alert;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"Vehicle Price", "12x34", "$1,234", nullptr},
+        {"Vehicle Price", "1e3", "$13", nullptr},
+        {"Vehicle Price", "-500", "$500", nullptr},
+        {"Vehicle Price", "25000.5.5", "$25,001", nullptr},
+        {"Vehicle Price", "100000000000000000000", "$9,999,999", "Please enter an amount of $9,999,999 or less."},
+        {"Down Payment", "99999999", "$9,999,999", "Please enter an amount of $9,999,999 or less."},
+        {"Interest Rate", "four", "0%", nullptr},
+        {"Interest Rate", "1e3", "13%", nullptr},
+        {"Interest Rate", "31", "30%", "Please enter an interest rate of 30% or less."},
+        {"Interest Rate", "4.25", "4.25%", nullptr},
+        {"Taxes", "250", "20%", "Please enter a tax rate of 20% or less."},
+        {"Term (Months)", "600", "96", "Please enter a term of 1 to 96 months."},
+        {"Term (Months)", "0", "1", "Please enter a term of 1 to 96 months."},
+        {"Term (Months)", "72", "72", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto field = std::dynamic_pointer_cast<os::TextField>(ui->findByLabel(c.field));
+        ASSERT_TRUE(field) << c.field;
+        ui->tap(field);
+        field->setText("");
+        ui->type(field, c.typed);
+        field->resignFirstResponder();
+        ui->layout();
+        EXPECT_EQ(field->text(), c.shown) << c.field << " " << c.typed;
+        auto alerts = ui->alerts();
+        if (c.alert) {
+            ASSERT_EQ(alerts.size(), 1u) << c.field << " " << c.typed;
+            EXPECT_EQ(alerts[0].message, c.alert);
+            ui->pressAlertButton("OK");
+        } else {
+            EXPECT_TRUE(alerts.empty()) << c.field << " " << c.typed;
+        }
+    }
+    // The largest figures still fit: price and down payment at their bounds, one month at 30%.
+    enter(form->downPaymentTextField(), "0");
+    enter(form->vehiclePriceTextField(), "9999999");
+    enter(form->interestRateTextField(), "30");
+    enter(form->termTextField(), "1");
+    EXPECT_FALSE(container->monthlyPaymentLabel()->isHidden());
+    for (const auto& label : {container->monthlyPaymentLabel(), container->totalCostLabel()}) {
+        os::Size needed = label->sizeThatFits({1e6, label->frame().size.height});
+        EXPECT_TRUE(label->adjustsFontSizeToFitWidth() || needed.width <= label->frame().size.width) << label->text();
+    }
+    snapshot("calculator_buy_largest.png");
 }
 
 TEST_F(ZVCalculatorScreensTest, InfoButtonsShowTheirCloseAlerts) {
@@ -246,10 +301,12 @@ TEST_F(ZVCalculatorScreensTest, TheLeaseSliderAndFormulas) {
     EXPECT_EQ(form->residualValueLabel()->text(), "$18,000");
     selectSegment(0);
     EXPECT_EQ(segment(1), "Lease (" + form->priceStringForTab().value_or("?") + ")");
-    // Any term that is not positive stops the lease calculation.
+    // A term cannot be negative: the minus sign is not taken.
     selectSegment(1);
     std::string before = container->monthlyPaymentLabel()->text();
-    enter(form->termTextField(), "-3");
+    ui->tap(form->termTextField());
+    EXPECT_FALSE(ui->type(form->termTextField(), "-"));
+    form->termTextField()->resignFirstResponder();
     EXPECT_EQ(container->monthlyPaymentLabel()->text(), before);
 }
 
@@ -324,6 +381,15 @@ TEST(ZVSavedCalculationsTest, DamagedEntriesReadAsAbsent) {
     for (const char* id : {"swapped", "text", "cut", "flat", "missing"})
         EXPECT_FALSE(ZVSavedCalculations::entryInDictionary(saved, id)) << id;
     EXPECT_FALSE(ZVSavedCalculations::entryInDictionary(os::Value("x"), "ok"));
+
+    // A damaged archive is named: which record of which listing, under which defaults key.
+    os::testing::LogCapture log;
+    EXPECT_FALSE(ZVSavedCalculations::entryInDictionary(saved, "cut"));
+    bool named = false;
+    for (const auto& line : log.lines())
+        named = named || line.find("saved loan of listing cut in the user defaults (SavedCalculations) is damaged") !=
+                             std::string::npos;
+    EXPECT_TRUE(named);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ protected:
     }
     int load(const os::Ref<ZVStyle>& s, bool force, bool* onMain = nullptr) {
         int calls = 0;
-        repository->loadLREForStyleForceLoadCallback(s, force, [&] {
+        repository->loadLREForStyleForceLoadCallback(s, force, [&](bool) {
             ++calls;
             if (onMain) *onMain = os::DispatchQueue::isMainThread();
         });

@@ -113,13 +113,21 @@ TEST_F(ZVLREViewControllerTest, AMissingCategoryKeepsEachSliceWithItsOwnTitleAnd
 }
 
 TEST_F(ZVLREViewControllerTest, FailuresShowTheNoContentText) {
-    for (auto reply : {backend::ScriptedReply{.status = 500}, backend::ScriptedReply{.body = std::string("{}")},
-                       backend::ScriptedReply{.malformed = true}}) {
+    // A failed request is told apart from a vehicle without the estimate.
+    const std::pair<backend::ScriptedReply, const char*> cases[] = {
+        {{.status = 500}, "The cost to own could not be loaded."},
+        {{.closeConnection = true}, "The cost to own could not be loaded."},
+        {{.body = std::string("{}")}, "The cost to own is not available for this vehicle."},
+        {{.malformed = true}, "The cost to own is not available for this vehicle."},
+    };
+    for (const auto& [reply, text] : cases) {
+        server.backend().clearScripts();
         server.backend().script("GET", kLrePath, reply);
         style->clearLRE();
         open();
         EXPECT_FALSE(screen->loadingView()->isHidden());
         EXPECT_FALSE(screen->noContentLabel()->isHidden());
+        EXPECT_EQ(screen->noContentLabel()->text(), text);
         EXPECT_FALSE(screen->activityIndicator()->isAnimating());
     }
     snapshot("lre_none.png");

@@ -553,6 +553,18 @@ TEST_F(ZVPricingControllerTest, FailedRequestsStopTheSpinnersAndShowNA) {
         EXPECT_FALSE(busy(screen->priceNewSummaryController()));
         EXPECT_EQ(texts(screen->priceNewSummaryController()), c.prices);
         EXPECT_TRUE(driver.alerts().empty());
+        // Options that could not be loaded are not an empty table.
+        auto options = screen->usedAndNewTableController();
+        ASSERT_TRUE(options);
+        auto table = screen->table();
+        ASSERT_TRUE(table);
+        if (c.configFails) {
+            ASSERT_EQ(table->numberOfSections(), 1);
+            ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+            EXPECT_EQ(options->getTitleForSection(0), "Options could not be loaded.");
+        } else {
+            EXPECT_GT(table->numberOfSections(), 1);
+        }
         nav->popViewControllerAnimated(false);
         driver.finishTransitions();
     }

@@ -10,6 +10,7 @@
 #include "app/selection/ZVSubmodelViewController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
 #include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/location/ZVZipSelectionPrompt.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "app/vehicles/styles/ZVStyleName.h"
@@ -17,6 +18,7 @@
 #include "app/vehicles/catalogue/ZVVehicleRepository.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/gfx/Image.h"
+#include "os/device/LocationDriver.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -166,6 +168,59 @@ TEST_F(SelectionScreensTest, SubmodelRowsPricesAndTheEmptyCases) {
     auto row = driver.cellAt(second->table, {0, 0});
     EXPECT_EQ(row->textLabel()->text(), "No submodels were found for " + other->fullName());
     EXPECT_TRUE(second->errorLabel->isHidden());
+}
+
+// A submodel tap needs a ZIP code: a device that cannot give a position asks for it at once; one
+// that can shows that it is busy while the position is awaited, then goes on.
+TEST_F(SelectionScreensTest, ASubmodelTapAsksForTheZipAtOnceWithoutLocationAndShowsProgressWhileWaiting) {
+    struct Prompt : ZVZipSelectionPrompt {
+        int asked = 0;
+        void promptForZipIfNeeded(std::function<void()>) override { ++asked; }
+    };
+    auto repository = ZVMakeModelYearRepository::sharedInstance();
+    repository->loadAllMakesCancellationKey(nullptr, nullptr);
+    settle();
+    auto year = repository->makeForMakeName("Aurelia")->models().at(0)->years().at(0);
+    auto nav = show("iPhone", "Submodel");
+    auto screen = std::dynamic_pointer_cast<ZVSubmodelViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    screen->setSelectedModelYear(year);
+    settle();
+    auto prompt = std::make_shared<Prompt>();
+    screen->zipSelectionController = prompt;
+    ASSERT_GT(screen->table->numberOfRowsInSection(0), 0);
+
+    struct Case {
+        const char* what;
+        bool servicesOn;
+        os::AuthorizationStatus status;
+    };
+    for (const Case& c : {Case{"no location services", false, os::kAuthorizationStatusAuthorizedAlways},
+                          Case{"location denied", true, os::kAuthorizationStatusDenied},
+                          Case{"location restricted", true, os::kAuthorizationStatusRestricted}}) {
+        os::LocationDriver::setLocationServicesEnabled(c.servicesOn);
+        os::LocationDriver::setAuthorizationStatus(c.status);
+        prompt->asked = 0;
+        ASSERT_TRUE(driver.selectRow(screen->table, {0, 0}));
+        ASSERT_TRUE(os::testing::waitForIdle());
+        driver.advance(0.1);
+        EXPECT_EQ(prompt->asked, 1) << c.what;
+        EXPECT_FALSE(screen->activityIndicator->isAnimating()) << c.what;
+    }
+
+    // Allowed, no position yet: the spinner turns until the first fix.
+    os::LocationDriver::setLocationServicesEnabled(true);
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    prompt->asked = 0;
+    ASSERT_TRUE(driver.selectRow(screen->table, {0, 0}));
+    driver.advance(1);
+    EXPECT_TRUE(screen->activityIndicator->isAnimating());
+    EXPECT_FALSE(screen->activityOverlay->isHidden());
+    EXPECT_EQ(prompt->asked, 0);
+    os::LocationDriver::moveTo(39.7817, -89.6501);
+    settle();
+    EXPECT_EQ(prompt->asked, 0);
+    EXPECT_TRUE(ZVLocationService::sharedInstance()->currentLocation()->zipCode());
 }
 
 TEST_F(SelectionScreensTest, AFailedSubmodelRequestShowsTheErrorLine) {

@@ -4,6 +4,8 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/selection/ZVSearchMakeController.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/Label.h"
 #include "app/selection/ZVSearchModelController.h"
 #include "app/selection/ZVSearchModelYearController.h"
 #include "app/selection/ZVSelectedFacetsHolder.h"
@@ -81,6 +83,32 @@ TEST_F(SearchListsTest, BrandModelAndYearListsHandOnTheirFacets) {
     EXPECT_EQ(handedOn(*years, "Finder", {3, 0}), (std::vector<std::string>{"Used", year, "Aurelia Varo"}));
     if (!years->yearsInSection(1).empty())
         EXPECT_EQ(handedOn(*years, "Finder", {1, 0})[0], "New");
+}
+
+// Without the back end the brand list says that it could not be loaded, not a blank page.
+TEST(SearchListsWithoutBackEndTest, TheBrandListSaysItCouldNotBeLoaded) {
+    os::resetAllSingletons();
+    os::testing::FixtureServer server;
+    ZCNetworkConfiguration::setSharedConfiguration(
+        os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+    server.backend().stop();
+    ZHBaseFacetRepository::sharedInstance();
+    os::testing::waitForIdle();
+    ZVSearchMakeController::registerScene();
+    auto brands = os::cast<ZVSearchMakeController>(
+        os::Storyboard::named(ZVSearchMakeController::kStoryboard)->instantiateViewControllerWithIdentifier(
+            ZVSearchMakeController::kSceneIdentifier));
+    ASSERT_TRUE(brands);
+    brands->view();
+    ASSERT_TRUE(brands->makes().empty());
+    auto table = brands->tableView();
+    ASSERT_TRUE(table);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    auto empty = os::cast<os::Label>(table->backgroundView());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(), ZVSearchMakeController::kNoBrandsText);
+    ZCNetworkConfiguration::setSharedConfiguration(nullptr);
 }
 
 TEST_F(SearchListsTest, AMakeTheCatalogueDoesNotKnowStillOffersItsAllRow) {

@@ -71,12 +71,22 @@ TEST_F(ZVZipSelectionControllerTest, TypingDoneAndCancel) {
     enter("6270");
     dialog->donePressed();
     EXPECT_FALSE(dialog->errorLabel->isHidden());
+    EXPECT_EQ(dialog->errorLabel->text(), "Please enter a valid 5-digit ZIP code.");
     EXPECT_TRUE(server.requests().empty());
 
-    enter("00000");  // unknown: the error shows, the block waits
+    enter("00000");  // unknown: the error says so, the block waits
     dialog->donePressed();
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_FALSE(dialog->errorLabel->isHidden());
+    EXPECT_EQ(dialog->errorLabel->text(), "This ZIP code is unknown.");
+    EXPECT_EQ(ran, 0);
+
+    // A failed check is not an unknown ZIP code.
+    server.backend().script("GET", "/api/region/zip/*", {.status = 500, .times = 1});
+    enter("62701");
+    dialog->donePressed();
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(dialog->errorLabel->text(), "The ZIP code could not be checked.");
     EXPECT_EQ(ran, 0);
 
     enter("62701");

@@ -362,7 +362,8 @@ TEST_F(ZVNavigationRootViewControllerTest, ANearestDealerChangePostedOffTheMainT
     EXPECT_EQ(root->presentedViewController()->title(), "Link to Yard Mate");
 }
 
-TEST_F(ZVNavigationRootViewControllerTest, WhatsNewIsPresentedHalfASecondAfterLoadWhenDue) {
+// Slides that are due cover the first section before it is ever seen: no delay, no slide-in.
+TEST_F(ZVNavigationRootViewControllerTest, WhatsNewWhenDueIsOnScreenBeforeTheFirstSection) {
     for (bool due : {true, false}) {
         SCOPED_TRACE(due);
         int acknowledged = 0;
@@ -372,9 +373,9 @@ TEST_F(ZVNavigationRootViewControllerTest, WhatsNewIsPresentedHalfASecondAfterLo
         root = os::make<ZVNavigationRootViewController>();
         window->setRootViewController(root);
         os::testing::runUntilIdle();
-        os::testing::advance(0.4);
-        EXPECT_FALSE(root->presentedViewController());
-        os::testing::advance(0.2);
+        EXPECT_EQ(root->presentedViewController() != nullptr, due);
+        if (due) EXPECT_EQ(root->presentedViewController()->view()->frame(), window->bounds());
+        os::testing::advance(0.6);
         settle();
         EXPECT_EQ(root->presentedViewController() != nullptr, due);
         EXPECT_EQ(acknowledged, due ? 1 : 0);

@@ -226,6 +226,23 @@ TEST_F(InventoryTest, ARefreshListsTheSavedNewestFirstAndMarksWhatIsGone) {
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_FALSE(ok);
     EXPECT_EQ(repository->countOfSavedInventory(), 3u);
+
+    // A save and an unsave made while a refresh waits for the account stand over its reply.
+    auto saved = fixtureListing("U-100011");
+    ASSERT_TRUE(saved);
+    server.backend().script("GET", "/api/users/*",
+                            {.delay = std::chrono::milliseconds(200),
+                             .body = "[" + itemJSON("a", "U-100008", false, 1000) + "," +
+                                     itemJSON("c", "U-100009", false, 2000) + "]",
+                             .times = 1});
+    repository->loadRemoteSavedInventoryWithCallback(1, [&ok](bool s) { ok = s; });
+    repository->unsaveRemoteInventory(repository->objectInSavedInventoryAtIndex(1));  // U-100009
+    repository->addToRemoteSavedInventory(saved);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(repository->countOfSavedInventory(), 2u);
+    EXPECT_EQ(repository->objectInSavedInventoryAtIndex(0)->inventoryId, "U-100011");
+    EXPECT_EQ(repository->objectInSavedInventoryAtIndex(1)->inventoryId, "U-100008");
 }
 
 TEST_F(InventoryTest, ListingPagesStockAndCountsSendTheOlderAPIsKeys) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "app/core/ZCDocumentStore.h"
+#include "os/storage/FileManager.h"
+#include "app/core/ZCDocumentStoreFileBackend.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "app/vehicles/styles/ZVStyle.h"
@@ -111,6 +114,26 @@ TEST_F(ZVVehicleRepositoryTest, AStoredListOfTwelveKeepsNine) {
     EXPECT_EQ(repository()->recentVehicles().size(), 9u);
     EXPECT_EQ(storedCount(), 9u);
     EXPECT_TRUE(server.requestsTo("/mobilerest/mobile-rest-vd/status").empty());  // used ones are never checked
+}
+
+// A damaged stored list is not dropped and written over: it is set aside beside itself, and a
+// later save starts a new list.
+TEST_F(ZVVehicleRepositoryTest, ADamagedStoredListIsSetAsideNotOverwritten) {
+    auto backend = std::dynamic_pointer_cast<ZCDocumentStoreFileBackend>(ZCDocumentStore::defaultDocumentStore()->backend());
+    ASSERT_TRUE(backend);
+    std::string file = backend->filePathForId(ZVVehicleRepository::kRecentsDocument);
+    ASSERT_TRUE(os::FileManager::defaultManager()->createFileAtPath(file, os::Data{'[', '{', '"', 'm'}));
+    repository()->loadRecentVehicles(nullptr);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_TRUE(repository()->recentVehicles().empty());
+    int aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+        aside += e.path().filename().string().rfind(std::string(ZVVehicleRepository::kRecentsDocument) + ".corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    // The store reads as missing from then on: a new list is written in its place.
+    EXPECT_EQ(storedCount(), 0u);
+    store({vehicle("M1", 2015, 1)});
+    EXPECT_EQ(storedCount(), 1u);
 }
 
 TEST_F(ZVVehicleRepositoryTest, StatusAnswerDemotesWhenTheCatalogueIsNotLoaded) {

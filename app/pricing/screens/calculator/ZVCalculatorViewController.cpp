@@ -41,6 +41,39 @@ std::shared_ptr<os::NumberFormatter> formatter(os::NumberFormatter::Style style,
     return f;
 }
 
+// The figures a form takes, by the row's caption: anything outside is set to the nearest bound,
+// with the message. Amounts are whole dollars up to $9,999,999, so every figure fits its label.
+struct Bounds {
+    double minimum, maximum;
+    const char* message;
+};
+std::optional<Bounds> boundsOf(const std::string& caption) {
+    static const std::pair<const char*, Bounds> table[] = {
+        {"Vehicle Price", {0, 9999999, "Please enter an amount of $9,999,999 or less."}},
+        {"Down Payment", {0, 9999999, "Please enter an amount of $9,999,999 or less."}},
+        {"Trade-In Value", {0, 9999999, "Please enter an amount of $9,999,999 or less."}},
+        {"Interest Rate", {0, 30, "Please enter an interest rate of 30% or less."}},
+        {"Taxes", {0, 20, "Please enter a tax rate of 20% or less."}},
+        {"Money Factor", {0, 0.01, "Please enter a money factor of 0.01 or less."}},
+        {"Term (Months)", {1, 96, "Please enter a term of 1 to 96 months."}},
+    };
+    for (const auto& [name, bounds] : table)
+        if (caption == name) return bounds;
+    return std::nullopt;
+}
+
+// A field's text while it is edited: digits and at most one decimal point, as a number pad
+// types them, and no more than a figure needs.
+bool isEditableFigure(const std::string& text) {
+    if (text.size() > 12) return false;
+    int points = 0;
+    for (char c : text) {
+        if (c == '.') ++points;
+        else if (c < '0' || c > '9') return false;
+    }
+    return points <= 1;
+}
+
 }  // namespace
 
 ZVCalculatorViewController::ZVCalculatorViewController() : os::TableViewController(os::TableViewStyle::Plain) {
@@ -151,10 +184,34 @@ void ZVCalculatorViewController::textFieldDidBeginEditing(os::TextField& field) 
     removeFormattingForTextField(activeTextField_);
 }
 
+bool ZVCalculatorViewController::textFieldShouldChangeCharactersInRange(os::TextField& field, os::TextRange range,
+                                                                         const std::string& replacement) {
+    if (!indexOfField(&field)) return true;
+    // The edited text holds nothing but ASCII figures, so its UTF-16 units are its bytes.
+    std::string text = field.text();
+    std::size_t start = std::min(range.location, text.size());
+    std::size_t length = std::min(range.length, text.size() - start);
+    return isEditableFigure(text.substr(0, start) + replacement + text.substr(start + length));
+}
+
+void ZVCalculatorViewController::keepWithinBounds(const os::Ref<os::TextField>& field) {
+    if (!field || field->text().empty()) return;
+    auto bounds = boundsOf(field->accessibilityLabel());
+    if (!bounds) return;
+    double value = os::leadingDouble(field->text());
+    if (value >= bounds->minimum && value <= bounds->maximum) return;
+    double kept = value < bounds->minimum ? bounds->minimum : bounds->maximum;
+    field->setText(without(decimalFormatter_->stringFromNumber(kept), ","));
+    auto alert = os::make<os::AlertView>(std::string(), std::string(bounds->message), nullptr,
+                                         std::optional<std::string>("OK"), std::vector<std::string>{});
+    alert->show();
+}
+
 void ZVCalculatorViewController::textFieldDidEndEditing(os::TextField& field) {
     auto index = indexOfField(&field);
     if (activeTextField_.get() == &field) activeTextField_ = nullptr;
     if (!index) return;
+    keepWithinBounds(textFields_[*index]);
     applyFormattingForTextField(textFields_[*index]);
     calculateResult();
 }
@@ -265,7 +322,8 @@ void ZVCalculatorViewController::showPaymentForVehiclePrice(double vehiclePrice,
         if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(payment, term, total);
         setPriceStringForTab(paymentTextForTab(payment));
     } else {
-        if (d) d->updateCalculatorHeaderWithMonthlyPaymentTermTotalCost(0, term, 0);
+        // Only a down payment and trade-in above the price leave nothing to pay.
+        if (d) d->updateCalculatorHeaderWithMessage(kPaidUpFrontMessage);
         setPriceStringForTab(std::string(kNoPayment));
     }
 }

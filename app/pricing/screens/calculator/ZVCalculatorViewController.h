@@ -38,6 +38,7 @@ template <class Form, class Record> struct ZVCalculatorField {
 class ZVCalculatorViewController : public os::TableViewController, public os::TextFieldDelegate {
 public:
     static constexpr const char* kNoPayment = "$--/mo";
+    static constexpr const char* kPaidUpFrontMessage = "The down payment and trade-in are more than the vehicle price.";
     static constexpr const char* kStoryboard = "iPhone_Flexible";
     // The info alerts' texts both forms show.
     static constexpr const char* kVehiclePriceInfo =
@@ -74,9 +75,14 @@ public:
     void textFieldDidBeginEditing(os::TextField& field) override;
     void textFieldDidEndEditing(os::TextField& field) override;
     bool textFieldShouldReturn(os::TextField& field) override;
+    // Digits and one decimal point, as a number pad types them.
+    bool textFieldShouldChangeCharactersInRange(os::TextField& field, os::TextRange range,
+                                                const std::string& replacement) override;
 
     void removeFormattingForTextField(const os::Ref<os::TextField>& field);
     void applyFormattingForTextField(const os::Ref<os::TextField>& field);
+    // A figure outside its row's bounds becomes the nearest bound, with an alert that says so.
+    void keepWithinBounds(const os::Ref<os::TextField>& field);
     // The field's value: through its formatter for currency and percent fields (an unparsable
     // text is 0), else the text's leading number.
     double valueOfTextField(const os::Ref<os::TextField>& field) const;

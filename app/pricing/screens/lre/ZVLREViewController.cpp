@@ -111,11 +111,14 @@ void ZVLREViewController::viewDidLoad() {
         }
         if (auto spinner = activityIndicator()) spinner->startAnimating();
         os::Weak<ZVLREViewController> weak = self<ZVLREViewController>();
-        lreRepository()->loadLREForStyleForceLoadCallback(style, true, [weak] {
-            os::DispatchQueue::main()->async([weak] {
+        lreRepository()->loadLREForStyleForceLoadCallback(style, true, [weak](bool failed) {
+            os::DispatchQueue::main()->async([weak, failed] {
                 auto self = weak.lock();
                 if (!self) return;
                 if (auto spinner = self->activityIndicator()) spinner->stopAnimating();
+                // A failed request is not a vehicle without the estimate.
+                if (auto label = self->noContentLabel())
+                    label->setText(failed ? "The cost to own could not be loaded." : "The cost to own is not available for this vehicle.");
                 self->showData();
             });
         });

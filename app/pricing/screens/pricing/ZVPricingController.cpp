@@ -409,14 +409,19 @@ void ZVPricingController::updateContent() {
         table_->setDelegate(usedAndNewTableController_);
     }
     os::Weak<ZVPricingController> weak = self<ZVPricingController>();
+    os::Weak<ZVStyle> weakStyle = style;
     ZVPricingRepository::sharedInstance()->loadStyleConfigWithCallbackAndCancellationKey(
         style,
-        [weak] {
-            os::DispatchQueue::main()->async([weak] {
+        [weak, weakStyle] {
+            os::DispatchQueue::main()->async([weak, weakStyle] {
                 auto s = weak.lock();
                 if (!s) return;
                 s->stopActivityIndicator();
-                if (s->usedAndNewTableController_) s->usedAndNewTableController_->invalidateSizeCache();
+                if (auto table = s->usedAndNewTableController_) {
+                    auto loaded = weakStyle.lock();
+                    if (loaded && table->style() == loaded) table->setOptionsLoadFailed(!loaded->options());
+                    table->invalidateSizeCache();
+                }
                 if (s->table_) s->table_->reloadData();
                 s->updatePricing();
             });

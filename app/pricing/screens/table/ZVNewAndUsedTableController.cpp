@@ -90,6 +90,7 @@ void ZVNewAndUsedTableController::setStyle(const os::Ref<ZVStyle>& style) {
     cellSizeCache_.clear();
     style_ = style;
     isUsed_ = style_ && style_->isUsed();
+    optionsLoadFailed_ = false;
 }
 
 void ZVNewAndUsedTableController::invalidateSizeCache() { cellSizeCache_.clear(); }
@@ -116,14 +117,14 @@ os::Ref<os::View> ZVNewAndUsedTableController::messageView() const { return view
 
 long ZVNewAndUsedTableController::numberOfSectionsInTableView(os::TableView&) {
     auto o = options();
-    if (o && !o->hasOptions()) return 1;
+    if ((o && !o->hasOptions()) || showsOptionsFailure()) return 1;
     const long groups = o ? o->groupCount() : 0;
     return groups == 0 ? usedOffset() + 1 : usedOffset() + groups + 2;
 }
 
 long ZVNewAndUsedTableController::tableViewNumberOfRowsInSection(os::TableView&, long section) {
     auto o = options();
-    if (o && !o->hasOptions()) return 1;
+    if ((o && !o->hasOptions()) || showsOptionsFailure()) return 1;
     if (section == 0) return usedOffset();
     if (section == 1) return isUsed_ ? 2 : 1;
     if (isUsed_ && section == 2)
@@ -134,6 +135,7 @@ long ZVNewAndUsedTableController::tableViewNumberOfRowsInSection(os::TableView&,
 
 std::string ZVNewAndUsedTableController::getTitleForSection(long section) const {
     auto o = options();
+    if (showsOptionsFailure()) return kOptionsFailedTitle;
     if (!o || o->optionsCount() == 0) return kNoOptionsTitle;
     if (isUsed_) {
         if (section == 0) return "Customize your Appraisal";
@@ -160,7 +162,7 @@ os::Ref<os::TableViewCell> ZVNewAndUsedTableController::tableViewCellForRowAtInd
                                                                                        const os::IndexPath& path) {
     auto self = this->self<ZVNewAndUsedTableController>();
     auto o = options();
-    const bool single = o && !o->hasOptions();
+    const bool single = (o && !o->hasOptions()) || showsOptionsFailure();
 
     if (!single && !isUsed_ && path.section == 0) {
         auto cell = std::dynamic_pointer_cast<ZVForecastCell>(table.dequeueReusableCellWithIdentifier(kForecastReuseIdentifier));

@@ -43,6 +43,10 @@ public:
     const os::Ref<ZVStyle>& style() const { return style_; }
     bool isUsed() const { return isUsed_; }
     void invalidateSizeCache();
+    // The style's configuration request ended without options: a new style's table says that
+    // they could not be loaded instead of staying empty.
+    void setOptionsLoadFailed(bool failed) { optionsLoadFailed_ = failed; }
+    static constexpr const char* kOptionsFailedTitle = "Options could not be loaded.";
     void setPricingCellSize(const os::Ref<ZVPricingCellSize>& size, const os::IndexPath& path);
     os::Ref<ZVPricingCellSize> pricingCellSize(const os::IndexPath& path) const;
 
@@ -132,6 +136,8 @@ private:
 
     os::Ref<ZVStyle> style_;
     bool isUsed_ = false;
+    bool optionsLoadFailed_ = false;
+    bool showsOptionsFailure() const { return optionsLoadFailed_ && !isUsed_ && !options(); }
     bool isiPad_ = false;
     std::unordered_map<std::string, os::Ref<ZVPricingCellSize>> cellSizeCache_;
     std::weak_ptr<ZVNewAndUsedTableDelegate> delegate_;
