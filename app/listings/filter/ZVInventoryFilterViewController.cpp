@@ -398,8 +398,12 @@ void ZVInventoryFilterViewController::changeExpansionAtSection(long section) {
     if (!group || !table) return;
     group->expanded = !group->expanded;
     table->reloadSections({section}, os::TableViewRowAnimation::None);
-    if (group->expanded && !group->filters.empty())
-        table->scrollToRowAtIndexPath(os::IndexPath{section, 0}, os::TableViewScrollPosition::Top, true);
+    // The first row to the top, below its header (headers do not float in this table).
+    if (group->expanded && !group->filters.empty()) {
+        double top = table->rectForHeaderInSection(section).origin.y;
+        double most = table->contentSize().height + table->contentInset().bottom - table->bounds().size.height;
+        table->setContentOffsetAnimated(os::Point{0, std::max(0.0, std::min(top, most))}, true);
+    }
 }
 
 // ---- Location ----
