@@ -312,6 +312,7 @@ os::Ref<os::TableViewCell> ZVInventoryFilterViewController::tableViewCellForRowA
         auto base = table.dequeueReusableCellWithIdentifierForIndexPath(kColorCellIdentifier, path);
         if (auto color = std::dynamic_pointer_cast<ZVFilterColorTableViewCell>(base)) {
             if (auto label = color->colorNameLabel()) label->setText(ZVFilterFacetValues::colorName(filter->name));
+            color->setAccessibilityLabel(ZVFilterFacetValues::colorName(filter->name));
             if (auto chip = color->colorChip()) chip->setBackgroundColor(ZVFilterFacetValues::colorChipColor(filter->name));
         }
         cell = base;
@@ -319,6 +320,7 @@ os::Ref<os::TableViewCell> ZVInventoryFilterViewController::tableViewCellForRowA
         auto base = table.dequeueReusableCellWithIdentifierForIndexPath(kFilterCellIdentifier, path);
         if (auto row = std::dynamic_pointer_cast<ZVFilterTableViewCell>(base))
             if (auto label = row->filterNameLabel()) label->setText(os::text::capitalized(filter->name));
+        base->setAccessibilityLabel(os::text::capitalized(filter->name));
         cell = base;
     }
     if (filter->selected) table.selectRowAtIndexPath(path, false, os::TableViewScrollPosition::None);
@@ -648,6 +650,7 @@ os::Ref<os::View> buildControls(ZVInventoryFilterViewController& sheet, double w
     zip->setBorderStyle(os::TextBorderStyle::RoundedRect);
     zip->setKeyboardType(os::KeyboardType::NumberPad);
     zip->setTextAlignment(os::TextAlignment::Center);
+    zip->setClearsOnBeginEditing(true);
     zip->setAccessibilityLabel("ZIP Code");
     zip->setDelegate(std::static_pointer_cast<os::TextFieldDelegate>(sheet.self<ZVInventoryFilterViewController>()));
     controls->addSubview(zip);

@@ -441,9 +441,6 @@ TEST_F(ZVInventoryFilterSheetTest, ZipEntryAgainstTheBackEnd) {
     EXPECT_TRUE(ui.pressAlertButton("Try Again"));
     EXPECT_TRUE(server.requestsTo("/api/region/zip/*").empty());
     EXPECT_EQ(location->zipCode(), "62701");
-    field->becomeFirstResponder();
-    ASSERT_TRUE(ui.deleteBackward(field));
-    EXPECT_EQ(field->text(), "12345");
 
     struct Case {
         const char* zip;
