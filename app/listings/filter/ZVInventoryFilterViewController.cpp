@@ -183,6 +183,7 @@ void ZVInventoryFilterViewController::takeChoicesFromQuery() {
 }
 
 void ZVInventoryFilterViewController::buildGroups() {
+    filterGroups_.clear();
     if (showSort()) {
         std::vector<os::Ref<ZVFilter>> rows;
         for (const auto& row : kSortRows)
