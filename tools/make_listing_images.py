@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the inventory screens' artwork (save heart, offer badge, card chevrons) into resources/images."""
+"""Draws the inventory screens' artwork (save heart, offer badge, card chevrons, filter check
+marks) into resources/images."""
 import math
 import os
 import struct
@@ -96,6 +97,35 @@ def chevron(name, w, h, rgb):
     png(name, w, h, pixel)
 
 
+def seg_dist(px, py, ax, ay, bx, by):
+    vx, vy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy)))
+    return math.hypot(px - ax - t * vx, py - ay - t * vy)
+
+
+def check_mark(name, size, selected):
+    """A ring; when selected a filled orange disc with a white tick."""
+    orange = (255, 102, 51)
+    grey = (187, 187, 187)
+    c = size / 2
+    r = c - 1.5
+
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c)
+        if not selected:
+            a = cover(abs(d - r + 1) - 1.0)
+            return (*grey, 255 * a)
+        disc = cover(d - r)
+        k = size / 24
+        tick = min(seg_dist(x, y, 6.5 * k, 12.5 * k, 10.5 * k, 16.5 * k),
+                   seg_dist(x, y, 10.5 * k, 16.5 * k, 17.5 * k, 8 * k))
+        t = cover(tick - 1.3 * k) * disc
+        rgb = tuple(orange[i] * (1 - t) + 255 * t for i in range(3))
+        return (*rgb, 255 * disc)
+
+    png(name, size, size, pixel)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     heart("SaveListing@2x.png", 64, False)
@@ -103,6 +133,8 @@ def main():
     badge("ExclusiveOffer@2x.png", 28)
     chevron("Chevron_Green@2x.png", 18, 28, (88, 162, 0))
     chevron("Chevron_Blue@2x.png", 18, 28, (0, 114, 188))
+    check_mark("FilterSelected@2x.png", 44, True)
+    check_mark("FilterDeselected@2x.png", 44, False)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 // What the inventory screens give the shell: the cars-for-sale screen of "iPhone_Flexible" with
-// its embedded results list, and the default answers of the guaranteed-price programme. The listing detail and the filter sheets stand as placeholder
-// scenes until their screens are built.
+// its embedded results list and its two filter sheets, and the default answers of the
+// guaranteed-price programme. The listing detail stands as a placeholder scene until its screen is built.
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/listings/ZVVehicleInventoryViewController.h"
+#include "app/listings/filter/ZVInventoryFilterViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/assembly/ZVSceneRegistry.h"
 
@@ -12,7 +13,6 @@ void zvInstallListings(ZVInstaller& installer) {
         ZVVehicleInventoryViewController::registerScene();
         const std::string storyboard = ZVVehicleInventoryViewController::kStoryboard;
         ZVSceneRegistry::registerPlaceholder(storyboard, "InventoryViewController", "Listing");
-        ZVSceneRegistry::registerPlaceholder(storyboard, "NewFilterNavigationController", "Filter", true);
-        ZVSceneRegistry::registerPlaceholder(storyboard, "UsedFilterNavigationController", "Filter", true);
+        ZVInventoryFilterViewController::registerScenes();
     });
 }

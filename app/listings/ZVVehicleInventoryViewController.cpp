@@ -1,6 +1,7 @@
 #include "app/listings/ZVVehicleInventoryViewController.h"
 
 #include "app/listings/ZVInventoryListViewController.h"
+#include "app/listings/filter/ZVInventoryFilterViewController.h"
 #include "app/vehicles/listings/ZVInventoryQuery.h"
 #include "app/vehicles/location/ZVLocation.h"
 #include "app/vehicles/location/ZVLocationService.h"
@@ -171,7 +172,12 @@ void ZVVehicleInventoryViewController::filterButtonTapped() {
     auto sheet = storyboard->instantiateViewControllerWithIdentifier(isNew ? "NewFilterNavigationController"
                                                                            : "UsedFilterNavigationController");
     if (!sheet) return;
-    // The sheet takes the query, the facets and this screen as its delegate once it exists.
+    auto nav = std::dynamic_pointer_cast<os::NavigationController>(sheet);
+    if (auto filter = nav ? std::dynamic_pointer_cast<ZVInventoryFilterViewController>(nav->topViewController()) : nullptr) {
+        filter->setInventoryQuery(inventoryQuery_);
+        filter->setAvailableFilters(availableFilters_);
+        filter->setDelegate(std::static_pointer_cast<ZVInventoryFilterDelegate>(self<ZVVehicleInventoryViewController>()));
+    }
     presentViewController(sheet, true);
 }
 

@@ -1,6 +1,6 @@
 #include "app/overview/ZVFeaturesViewController.h"
 
-#include "app/overview/ZVColorTableViewCell.h"
+#include "app/widgets/cells/ZVColorTableViewCell.h"
 #include "app/overview/ZVOverviewHeader.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/tracking/ZCTrackingEvent.h"

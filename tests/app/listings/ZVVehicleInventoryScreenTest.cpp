@@ -10,6 +10,9 @@
 #include "app/listings/ZVInventoryListViewController.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/listings/ZVVehicleInventoryViewController.h"
+#include "app/listings/filter/ZVInventoryFilterViewController.h"
+#include "os/ui/Slider.h"
+#include "os/ui/RangeSlider.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/roots/ZVPlaceholderViewController.h"
 #include "app/vehicles/images/ZCImageRepository.h"
@@ -138,16 +141,67 @@ TEST_F(ZVVehicleInventoryScreenTest, TheFilterButtonOpensTheSheetForTheVehiclesS
     for (int state : {0, 1, 2, 3}) {
         SCOPED_TRACE(state);
         open(state);
+        ASSERT_FALSE(screen->availableFilters().empty());
         ASSERT_TRUE(ui.tap(screen->filterButton()));
         ui.finishTransitions();
-        auto sheet = std::dynamic_pointer_cast<os::NavigationController>(screen->presentedViewController());
+        auto nav = std::dynamic_pointer_cast<os::NavigationController>(screen->presentedViewController());
+        ASSERT_TRUE(nav);
+        auto sheet = std::dynamic_pointer_cast<ZVInventoryFilterViewController>(nav->topViewController());
         ASSERT_TRUE(sheet);
-        auto placeholder = std::dynamic_pointer_cast<ZVPlaceholderViewController>(sheet->topViewController());
-        ASSERT_TRUE(placeholder);
-        EXPECT_EQ(placeholder->sceneIdentifier(), state == 0 ? "NewFilterNavigationController" : "UsedFilterNavigationController");
+        // The same query, the latest facets and this screen as the delegate.
+        EXPECT_EQ(sheet->inventoryQuery(), screen->inventoryQuery());
+        EXPECT_EQ(sheet->availableFilters(), screen->availableFilters());
+        EXPECT_EQ(sheet->delegate().get(), static_cast<ZVInventoryFilterDelegate*>(screen.get()));
+        EXPECT_EQ(sheet->showSort(), state != 0);
+        EXPECT_EQ(sheet->priceRangeSlider() != nullptr, state != 0);
+        EXPECT_FALSE(sheet->filterGroups().empty());
         screen->dismissViewControllerAnimated(false);
         ui.finishTransitions();
     }
+}
+
+// The sheet over the real screen: a trim chosen, the radius moved and applied; the list reloads
+// for the new radius with the filter, and the count line follows.
+TEST_F(ZVVehicleInventoryScreenTest, ApplyingTheSheetReloadsTheList) {
+    open(1, std::nullopt, 12);
+    ASSERT_TRUE(ui.tap(screen->filterButton()));
+    ui.finishTransitions();
+    ASSERT_TRUE(os::testing::waitForIdle());
+    ui.layout();
+    auto nav = std::dynamic_pointer_cast<os::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(nav);
+    auto sheet = std::dynamic_pointer_cast<ZVInventoryFilterViewController>(nav->topViewController());
+    ASSERT_TRUE(sheet);
+    snapshot("filter_sheet_used");
+    long trim = -1;
+    for (std::size_t i = 0; i < sheet->filterGroups().size(); ++i)
+        if (sheet->filterGroups()[i]->name == "trim") trim = static_cast<long>(i);
+    ASSERT_GE(trim, 0);
+    auto table = sheet->tableView();
+    ui.scrollTo(table, os::Point{0, table->rectForHeaderInSection(trim).origin.y});
+    ui.layout();
+    auto header = table->headerViewForSection(trim);
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(ui.tap(header));
+    ui.advance(0.5);
+    ui.layout();
+    ASSERT_TRUE(ui.selectRow(sheet->tableView(), os::IndexPath{trim, 0}));
+    std::string chosen = sheet->filterGroups()[trim]->filters[0]->name;
+    ui.layout();
+    snapshot("filter_sheet_trim_open");
+    sheet->rangeSlider()->setValue(0.25f);
+    sheet->rangeSlider()->sendActionsForControlEvents(os::ControlEventValueChanged);
+    server.clearRequests();
+    ASSERT_TRUE(ui.tap(sheet->applyFiltersButton()));
+    ui.finishTransitions();
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(screen->presentedViewController());
+    auto query = screen->inventoryQuery();
+    EXPECT_EQ(query->inventoryFilters.at("trim"), std::vector<std::string>{chosen});
+    EXPECT_TRUE(query->isLocationChanged);
+    EXPECT_EQ(query->range, 70);
+    EXPECT_EQ(countLine().substr(countLine().size() - 16), " within 70 miles");
+    EXPECT_FALSE(server.requestsTo("/api/inventory/v3/uda/getInventories/*").empty());
 }
 
 TEST_F(ZVVehicleInventoryScreenTest, SnapshotsOfPagingThroughTheResults) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ZCNetworkConfiguration.h"
-#include "app/overview/ZVColorTableViewCell.h"
+#include "app/widgets/cells/ZVColorTableViewCell.h"
 #include "app/overview/ZVFeaturesViewController.h"
 #include "app/overview/ZVIncentiveTableViewCell.h"
 #include "app/overview/ZVIncentiveViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
-// A colour row of the features screen: a swatch with a light border and the colour's name
-// (prototype "ColorCell").
+// A colour row: a swatch with a light border and the colour's name. The features screen uses it
+// as its prototype "ColorCell"; the filter sheet's colour row builds on it.
 
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
@@ -16,6 +16,11 @@ public:
     os::Ref<os::Label> colorNameLabel() const { return colorNameLabel_.lock(); }
     void awakeFromNib() override;
     std::string className() const override { return "ZVColorTableViewCell"; }
+
+protected:
+    // Lays the swatch and the name into a row `width` wide (44 high) and connects the outlets;
+    // `trailing` is the room kept free at the right end.
+    void buildColorContent(double width, double trailing = 0);
 
 private:
     std::weak_ptr<os::View> colorChip_;
