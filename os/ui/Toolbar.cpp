@@ -116,8 +116,16 @@ std::vector<Rect> Toolbar::itemFrames() const {
 
 void Toolbar::layoutSubviews() {
     auto frames = itemFrames();
-    for (std::size_t i = 0; i < itemViews_.size(); ++i)
-        if (itemViews_[i]) itemViews_[i]->setFrame(frames[i]);
+    for (std::size_t i = 0; i < itemViews_.size(); ++i) {
+        if (!itemViews_[i]) continue;
+        itemViews_[i]->setFrame(frames[i]);
+        // An item's title takes the bar's tint unless the item has its own.
+        auto button = cast<Button>(itemViews_[i]);
+        if (!button || items_[i]->customView() || items_[i]->tintColor()) continue;
+        Color tint = tintColor();
+        if (button->titleColorForState(ControlStateNormal) != std::optional<Color>(tint))
+            button->setTitleColorForState(tint, ControlStateNormal);
+    }
 }
 
 void Toolbar::drawRect(Context& ctx, const Rect& rect) {

@@ -238,6 +238,20 @@ namespace {
 
 // The section over the vehicle data's own location, settings and ZIP controller and the fixture
 // back end, as the application runs it.
+TEST_F(ZHSettingsControllerTest, ReturnConfirmsTheZipAsDoneDoes) {
+    auto field = table->zipTextField();
+    ui.tap(field);
+    ASSERT_TRUE(field->isFirstResponder());
+    field->setText("");
+    ASSERT_TRUE(ui.type(field, "90210"));
+    ASSERT_TRUE(ui.pressReturn(field));
+    settle();
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(location->location.zipCode, std::optional<std::string>("90210"));
+    EXPECT_EQ(table->cityStateLabel()->text(), "Beverly Hills, CA");
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
 class ZHSettingsRealProvidersTest : public ShellScreenTest {
 protected:
     void SetUp() override {

@@ -5,6 +5,7 @@
 
 #include "app/shell/admin/ZVAdminViewController.h"
 #include "app/shell/settings/ZVLogSliderService.h"
+#include "app/shell/ScreenSupport.h"
 #include "app/shell/settings/ZVSettingsViewController.h"
 #include "app/widgets/screens/ZVWebViewController.h"
 #include "backend/testing/FixtureServer.h"
@@ -299,6 +300,36 @@ protected:
     os::testing::FixtureServer server;
     os::Ref<ZVSettingsViewController> screen;
 };
+
+TEST_F(ZVSettingsRealProvidersTest, AnotherZipIsTakenWithTheBarsDoneAndWithReturn) {
+    enterZip("62701");
+    auto field = screen->zipCodeTextField();
+    auto enter = [&](const char* zip) {
+        ui.tap(field);
+        ASSERT_TRUE(field->isFirstResponder());
+        field->setText("");
+        ASSERT_TRUE(ui.type(field, zip));
+    };
+    enter("78701");
+    auto bar = ui.window()->shownInputAccessoryView();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar, field->inputAccessoryView());
+    ASSERT_TRUE(ui.tapLabel("Done"));
+    settle();
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(zvshell::currentUserLocation().zipCode, std::optional<std::string>("78701"));
+    EXPECT_EQ(screen->cityStateLabel()->text(), "Austin, TX");
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(bar->superview());
+
+    enter("62701");
+    ASSERT_TRUE(ui.pressReturn(field));
+    settle();
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(zvshell::currentUserLocation().zipCode, std::optional<std::string>("62701"));
+    EXPECT_EQ(screen->cityStateLabel()->text(), "Springfield, IL");
+    EXPECT_FALSE(field->isFirstResponder());
+}
 
 TEST_F(ZVSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainAfterARelaunch) {
     // A first start: no ZIP, the default radius, the ZIP following the device.
