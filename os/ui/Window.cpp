@@ -208,11 +208,27 @@ void Window::deliver(ActiveTouch& active, TouchPhase phase) {
         return;
     }
     switch (phase) {
-        case TouchPhase::Began: view->touchesBegan(set, event); break;
+        case TouchPhase::Began:
+            view->touchesBegan(set, event);
+            keepForTrackingControl(active);
+            break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary: view->touchesMoved(set, event); break;
         case TouchPhase::Ended: view->touchesEnded(set, event); break;
         case TouchPhase::Cancelled: view->touchesCancelled(set, event); break;
+    }
+}
+
+// A control that began tracking a touch it keeps: the recognizers of the views around it fail.
+void Window::keepForTrackingControl(ActiveTouch& active) {
+    auto control = cast<Control>(active.touch->view());
+    if (!control || !control->isTracking() || !control->keepsTrackedTouch()) return;
+    for (const auto& g : active.recognizers) {
+        auto owner = g->view();
+        if (!owner || owner->isDescendantOfView(control)) continue;
+        if (g->state() != GestureRecognizerState::Possible) continue;
+        active.excluded.push_back(g.get());
+        g->simulateState(GestureRecognizerState::Failed);
     }
 }
 

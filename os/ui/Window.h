@@ -69,6 +69,7 @@ private:
         bool deliverToView = true;
     };
     void deliver(ActiveTouch& active, TouchPhase phase);
+    void keepForTrackingControl(ActiveTouch& active);
     void showInputAccessoryView(const Ref<View>& accessory);
     void placeInputAccessoryView();
 

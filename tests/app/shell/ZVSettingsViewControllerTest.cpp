@@ -219,6 +219,22 @@ TEST_F(ZVSettingsViewControllerTest, RadiusSliderStoresMilesWithThePosition) {
     EXPECT_EQ(screen->searchRadiusLabel()->text(), "10 Miles");
 }
 
+TEST_F(ZVSettingsViewControllerTest, ALongDragOnTheRadiusSliderKeepsTheThumbToTheEnd) {
+    auto slider = screen->searchRadiusSlider();
+    auto bounds = slider->bounds();
+    auto thumb = slider->thumbRectForBounds(bounds, slider->trackRectForBounds(bounds), slider->value());
+    os::Point start = slider->convertPointToView({thumb.midX(), thumb.midY()}, nullptr);
+    auto w = ui.window();
+    w->touchBegan(start);
+    for (int step = 1; step <= 60; ++step) w->touchMoved({start.x + 5.0 * step, start.y});
+    w->touchEnded({start.x + 300, start.y});
+    settle();
+    EXPECT_EQ(slider->value(), 1);  // far past the right end
+    EXPECT_EQ(screen->searchRadiusLabel()->text(), "3500 Miles");
+    EXPECT_EQ(location->settings.searchRadius, 3500);
+    EXPECT_EQ(screen->tableView()->contentOffset(), (os::Point{0, 0}));  // the table did not scroll
+}
+
 TEST_F(ZVSettingsViewControllerTest, APinchPushesTheAdminScreenOncePerAppearance) {
     ASSERT_TRUE(ui.pinch(nav->navigationBar(), {1.2, 1.5, 2.0}));
     ASSERT_TRUE(ui.pinch(nav->navigationBar(), {2.0}));
