@@ -34,8 +34,16 @@ std::string systemTitle(BarButtonSystemItem s) {
 Toolbar::Toolbar() : Toolbar(Rect::zero()) {}
 Toolbar::Toolbar(const Rect& frame) : View(frame) {}
 
+Toolbar::~Toolbar() { stopObservingItems(); }
+
+void Toolbar::stopObservingItems() {
+    for (std::size_t i = 0; i < items_.size() && i < itemViews_.size(); ++i)
+        if (itemViews_[i]) items_[i]->removeObserver(itemViews_[i].get());
+}
+
 void Toolbar::setItems(std::vector<Ref<BarButtonItem>> items, bool animated) {
     (void)animated;
+    stopObservingItems();
     for (auto& v : itemViews_)
         if (v) v->removeFromSuperview();
     itemViews_.clear();
@@ -61,6 +69,20 @@ void Toolbar::setItems(std::vector<Ref<BarButtonItem>> items, bool animated) {
             button->addTarget(nullptr, [weak](const Ref<Control>&, const Event*) {
                 if (auto i = weak.lock()) i->press();
             }, ControlEventTouchUpInside);
+            // A title or state set later shows at once.
+            Weak<Button> weakButton = button;
+            Weak<Toolbar> bar = self<Toolbar>();
+            auto follow = [weak, weakButton, bar](const std::string&, Object&) {
+                auto i = weak.lock();
+                auto b = weakButton.lock();
+                if (!i || !b) return;
+                b->setEnabled(i->isEnabled());
+                std::string t = i->title().empty() ? systemTitle(i->systemItem()) : i->title();
+                if (!t.empty()) b->setTitleForState(t, ControlStateNormal);
+                if (auto owner = bar.lock()) owner->setNeedsLayout();
+            };
+            item->addObserver(button.get(), "title", follow);
+            item->addObserver(button.get(), "enabled", follow);
             view = button;
         }
         if (view) addSubview(view);
