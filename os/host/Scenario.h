@@ -5,7 +5,8 @@
 //   tap LABEL                       a view by accessibility label or shown text (a cell: row tap)
 //   type TEXT [into LABEL]          keystrokes into the labelled field, else the focused one; a
 //                                   TEXT ending in \n (backslash, n) then presses Return
-//   press return                    the Return key in the focused text field
+//   press return                    the Return key in the focused text field (press "return"
+//                                   presses an alert button of that title)
 //   scroll DX DY [in LABEL]         moves the content of the labelled (else front-most) scroll view
 //   select row ROW [section S] [in LABEL]   a user's row tap in the labelled (else front) table
 //   select row TEXT                 the row whose cell shows TEXT
