@@ -824,6 +824,11 @@ bool ZVVehicleOverviewViewController::textFieldShouldChangeCharactersInRange(os:
     return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::NonNegativeUpTo18Digits, range, replacement);
 }
 
+bool ZVVehicleOverviewViewController::textFieldShouldReturn(os::TextField& field) {
+    if (&field == zipCodeTextField.get()) dismissKeyboard();
+    return true;
+}
+
 void ZVVehicleOverviewViewController::dismissKeyboard() {
     auto location = ZVLocationService::sharedInstance()->userLocation();
     auto stored = location ? location->zipCode() : std::nullopt;

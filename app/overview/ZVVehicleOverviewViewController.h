@@ -104,6 +104,8 @@ public:
     void showLocationServiceAccessAlert();
     void alertViewClickedButtonAtIndex(os::AlertView& alert, long buttonIndex) override;
     bool textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range, const std::string& replacement) override;
+    // Return on the ZIP field confirms it as "Done" does.
+    bool textFieldShouldReturn(os::TextField& field) override;
     void buildWithOptionsTapped();
     void trackScreen();
     void trackSelection();

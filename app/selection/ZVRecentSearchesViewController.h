@@ -46,6 +46,7 @@ public:
 
     long tableViewNumberOfRowsInSection(os::TableView&, long) override { return static_cast<long>(recentVehicles_.size()); }
     os::Ref<os::TableViewCell> tableViewCellForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
+    bool respondsToCommitEditingStyle() const override { return true; }
     void tableViewCommitEditingStyleForRowAtIndexPath(os::TableView& table, os::TableViewCellEditingStyle style,
                                                       const os::IndexPath& path) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(os::TableView&, const os::IndexPath&) override { return 80; }

@@ -1,9 +1,11 @@
 #include "app/selection/ZVZipSelectionController.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/location/ZVZipController.h"
+#include "os/device/Device.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/Application.h"
 #include "os/ui/Layer.h"
@@ -46,9 +48,17 @@ void ZVZipSelectionController::registerNib() {
     static std::once_flag once;
     std::call_once(once, [] {
         os::Nib::registerNib(kNibName, [](const os::Ref<os::Object>& owner) {
-            auto root = os::make<os::View>(os::Rect(0, 0, 320, 568));
+            // The overlay dims the whole screen; the box is centred on it (near the top on the
+            // phone, where the keyboard takes the lower half).
+            auto screen = os::Device::currentDevice()->screenBounds().size;
+            bool tablet = os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad;
+            auto root = os::make<os::View>(os::Rect(0, 0, screen.width, screen.height));
+            root->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
             root->setBackgroundColor(os::Color::withWhite(0, 0.45));
-            auto box = os::make<os::View>(os::Rect(25, 90, 270, 200));
+            double boxY = tablet ? std::round((screen.height - 200) / 2) : 90;
+            auto box = os::make<os::View>(os::Rect(std::round((screen.width - 270) / 2), boxY, 270, 200));
+            box->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin |
+                                     (tablet ? os::AutoresizingFlexibleTopMargin | os::AutoresizingFlexibleBottomMargin : 0u));
             box->setBackgroundColor(os::Color::withWhite(1));
             root->addSubview(box);
             box->addSubview(label(os::Rect(10, 12, 250, 22), "ZIP Code Required", os::Font::boldSystemFont(16)));

@@ -162,6 +162,10 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
             if (!trailingTarget(t, 2, "into", end, c.target)) return fail("type ... into needs a label");
             if (end <= 1) return fail("type needs text");
             c.text = join(t, 1, end);
+            if (c.text.size() >= 2 && c.text.compare(c.text.size() - 2, 2, "\\n") == 0) {
+                c.text.resize(c.text.size() - 2);
+                c.thenReturn = true;
+            }
         } else if (verb == "scroll") {
             c.kind = Kind::Scroll;
             std::size_t end;
@@ -191,7 +195,9 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
             }
         } else if (verb == "press") {
             c.kind = Kind::Press;
-            if (t.size() == 3 && t[1].is("index")) {
+            if (t.size() == 2 && t[1].is("return")) {
+                c.kind = Kind::PressReturn;
+            } else if (t.size() == 3 && t[1].is("index")) {
                 auto i = whole(t[2]);
                 if (!i) return fail("press index needs a whole number");
                 c.index = *i;

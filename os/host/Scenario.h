@@ -4,7 +4,10 @@
 //
 //   tap LABEL                       a view by accessibility label or shown text (a cell, or a
 //                                   label inside one: row tap), or a segment by its title
-//   type TEXT [into LABEL]          keystrokes into the labelled field, else the focused one
+//   type TEXT [into LABEL]          keystrokes into the labelled field, else the focused one; a
+//                                   TEXT ending in \n (backslash, n) then presses Return
+//   press return                    the Return key in the focused text field (press "return"
+//                                   presses an alert button of that title)
 //   scroll DX DY [in LABEL]         moves the content of the labelled (else front-most) scroll view
 //   select row ROW [section S] [in LABEL]   a user's row tap in the labelled (else the front-most
 //                                   table a touch can reach: not a closed drawer's) table
@@ -29,7 +32,7 @@ namespace os {
 
 class Scenario {
 public:
-    enum class Kind { Tap, Type, Scroll, SelectRow, Press, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch };
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch };
 
     struct Command {
         Kind kind = Kind::WaitIdle;
@@ -39,6 +42,7 @@ public:
         double x = 0, y = 0; // scroll delta; advance seconds, pinch scale, clock time (since 1970) in x
         long row = -1, section = 0, index = -1;
         bool negated = false;  // expect no text, expect no page
+        bool thenReturn = false;  // type: Return after the text
     };
 
     // Parses a whole script; on the first bad line returns nullopt with "line N: ..." in `error`.

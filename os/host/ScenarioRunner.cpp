@@ -167,6 +167,13 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
             if (!field) return "no text field is focused to type into";
         }
         ScreenDriver::type(field, c.text);
+        if (c.thenReturn) field->pressReturn();
+        return "";
+    }
+    case Kind::PressReturn: {
+        auto field = ui.focusedField();
+        if (!field) return "no text field is focused to press return in";
+        field->pressReturn();
         return "";
     }
     case Kind::Scroll: {

@@ -20,6 +20,20 @@ BarButtonItem::BarButtonItem(BarButtonSystemItem item, Action action) : systemIt
 
 BarButtonItem::BarButtonItem(Ref<View> customView) : customView_(std::move(customView)) {}
 
+void BarButtonItem::setTitle(std::string t) {
+    if (t == title_) return;
+    willChangeValueForKey("title");
+    title_ = std::move(t);
+    didChangeValueForKey("title");
+}
+
+void BarButtonItem::setEnabled(bool e) {
+    if (e == enabled_) return;
+    willChangeValueForKey("enabled");
+    enabled_ = e;
+    didChangeValueForKey("enabled");
+}
+
 bool BarButtonItem::press() {
     if (!enabled_ || !action_) return false;
     auto keep = std::static_pointer_cast<BarButtonItem>(shared_from_this());

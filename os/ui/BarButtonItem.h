@@ -27,7 +27,8 @@ public:
     explicit BarButtonItem(Ref<View> customView);
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string t) { title_ = std::move(t); }
+    // Title and enabled state are observable ("title", "enabled"): the bars showing the item follow.
+    void setTitle(std::string t);
     Ref<Image> image() const { return image_; }
     void setImage(Ref<Image> i) { image_ = std::move(i); }
     BarButtonItemStyle style() const { return style_; }
@@ -38,7 +39,7 @@ public:
     double width() const { return width_; }  // fixed spaces
     void setWidth(double w) { width_ = w; }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool e) { enabled_ = e; }
+    void setEnabled(bool e);
     long tag() const { return tag_; }
     void setTag(long t) { tag_ = t; }
     std::optional<Color> tintColor() const { return tint_; }

@@ -77,6 +77,9 @@ public:
     virtual bool continueTrackingWithTouch(const Touch& touch, const Event* event);
     virtual void endTrackingWithTouch(const Touch* touch, const Event* event);
     virtual void cancelTrackingWithEvent(const Event* event);
+    // A control that follows the finger (a slider's thumb) keeps a touch it tracks until the touch
+    // ends: no recognizer of a view around it (a table's scrolling) takes the touch over.
+    virtual bool keepsTrackedTouch() const { return false; }
 
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;

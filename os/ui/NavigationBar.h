@@ -18,6 +18,7 @@ public:
 
     NavigationBar();
     explicit NavigationBar(const Rect& frame);
+    ~NavigationBar() override;
 
     // Shows `top`; a back button titled from `back` appears when `back` is given and the top item
     // neither hides it nor has left items that replace it.
@@ -43,6 +44,8 @@ private:
     void build();
     Ref<Button> buttonForItem(const Ref<BarButtonItem>& item);
     void clearItems();
+    void stopObservingItems();
+    void layOutBackButton(double left, double right, double titleWidth);
 
     Ref<NavigationItem> top_;
     Ref<NavigationItem> back_;
@@ -51,9 +54,11 @@ private:
     std::function<void()> backAction_;
     Ref<Label> titleLabel_;
     Ref<Button> backButton_;
+    std::string backTitle_;  // the back item's whole title
     Ref<View> titleView_;
     std::vector<Ref<View>> left_;
     std::vector<Ref<View>> right_;
+    std::vector<std::pair<Weak<BarButtonItem>, Ref<Button>>> observed_;
 };
 
 }  // namespace os

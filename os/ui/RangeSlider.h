@@ -38,6 +38,7 @@ public:
 
     bool beginTrackingWithTouch(const Touch& touch, const Event* event) override;
     bool continueTrackingWithTouch(const Touch& touch, const Event* event) override;
+    bool keepsTrackedTouch() const override { return true; }
     void endTrackingWithTouch(const Touch* touch, const Event* event) override;
     void cancelTrackingWithEvent(const Event* event) override;
 

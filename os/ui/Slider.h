@@ -46,6 +46,7 @@ public:
 
     bool beginTrackingWithTouch(const Touch& touch, const Event* event) override;
     bool continueTrackingWithTouch(const Touch& touch, const Event* event) override;
+    bool keepsTrackedTouch() const override { return true; }
     void endTrackingWithTouch(const Touch* touch, const Event* event) override;
 
     void drawRect(Context& context, const Rect& rect) override;

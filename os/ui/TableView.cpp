@@ -4,6 +4,7 @@
 
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
+#include "os/ui/GestureRecognizer.h"
 #include "os/ui/BatchUpdateCheck.h"
 #include "os/ui/Label.h"
 #include "os/ui/Nib.h"
@@ -150,6 +151,7 @@ void TableView::computeGeometry() {
 }
 
 void TableView::reloadData() {
+    confirming_.reset();
     discardAllCells();
     for (auto& p : selected_) (void)p;
     selected_.clear();
@@ -282,6 +284,7 @@ void TableView::layoutViewport() {
             applyCellAppearance(*cell);
             if (cell->isSelected() != selected_.contains(p)) cell->setSelectedAnimated(selected_.contains(p), false);
             if (cell->isEditing() != editing_) cell->setEditingAnimated(editing_, false);
+            configureEditing(cell, p);
             visible_[p] = cell;
             if (d) d->tableViewWillDisplayCellForRowAtIndexPath(*this, *cell, p);
             insertSubviewAtIndex(cell, base);
@@ -642,15 +645,103 @@ void TableView::touchesEnded(const TouchSet& touches, const Event& event) {
     Point p = touches.front()->locationInView(std::static_pointer_cast<View>(shared_from_this()));
     auto start = *touchStart_;
     touchStart_.reset();
-    if (std::abs(p.x - start.x) > 10 || std::abs(p.y - start.y) > 10) return;
+    double dx = p.x - start.x, dy = p.y - start.y;
+    if (std::abs(dx) >= 30 && std::abs(dy) < std::abs(dx) / 2) {
+        if (dx > 0) {
+            hideDeleteConfirmation();
+            return;
+        }
+        auto path = indexPathForRowAtPoint(start);
+        auto ds = dataSource();
+        if (path && !editing_ && ds && ds->respondsToCommitEditingStyle() &&
+            editingStyleForRow(*path) == TableViewCellEditingStyle::Delete)
+            showDeleteConfirmationForRow(*path);
+        return;
+    }
+    if (std::abs(dx) > 10 || std::abs(dy) > 10) return;
+    if (confirming_) {
+        hideDeleteConfirmation();  // the tap only puts the row back
+        return;
+    }
     if (auto path = indexPathForRowAtPoint(p)) userSelectRowAtIndexPath(*path);
+}
+
+bool TableView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    if (&recognizer == panGestureRecognizer().get() && contentSize().width <= bounds().width()) {
+        Point t = panGestureRecognizer()->translationInView(std::static_pointer_cast<View>(shared_from_this()));
+        if (std::abs(t.x) > std::abs(t.y)) return false;
+    }
+    return ScrollView::gestureRecognizerShouldBegin(recognizer);
 }
 
 // ---- Editing ----
 
 void TableView::setEditing(bool editing, bool animated) {
     editing_ = editing;
+    confirming_.reset();
     for (auto& [p, c] : visible_) c->setEditingAnimated(editing, animated);
+    refreshEditing();
+}
+
+TableViewCellEditingStyle TableView::editingStyleForRow(const IndexPath& path) {
+    ensureData();
+    if (!isRowValid(path)) return TableViewCellEditingStyle::None;
+    auto ds = dataSource();
+    if (!ds || !ds->tableViewCanEditRowAtIndexPath(*this, path)) return TableViewCellEditingStyle::None;
+    auto d = tableDelegate();
+    return d ? d->tableViewEditingStyleForRowAtIndexPath(*this, path) : TableViewCellEditingStyle::Delete;
+}
+
+// The row's editing controls: its style while the table edits or confirms it, and their actions.
+void TableView::configureEditing(const Ref<TableViewCell>& cell, const IndexPath& path) {
+    bool confirming = confirming_ == path;
+    auto style = editing_ || confirming ? editingStyleForRow(path) : TableViewCellEditingStyle::None;
+    if (cell->editingStyle() == style && cell->isShowingDeleteConfirmation() == confirming && !editing_ && !confirming)
+        return;
+    cell->setEditingStyle(style);
+    cell->setShowingDeleteConfirmation(confirming);
+    Weak<TableView> weakTable = std::static_pointer_cast<TableView>(shared_from_this());
+    Weak<TableViewCell> weakCell = cell;
+    auto pathOf = [weakTable, weakCell]() -> std::optional<IndexPath> {
+        auto t = weakTable.lock();
+        auto c = weakCell.lock();
+        return t && c ? t->indexPathForCell(c) : std::nullopt;
+    };
+    cell->setEditingActions(
+        [weakTable, pathOf] {
+            auto t = weakTable.lock();
+            auto p = pathOf();
+            if (!t || !p) return;
+            if (t->confirming_ == *p) t->hideDeleteConfirmation();
+            else t->showDeleteConfirmationForRow(*p);
+        },
+        [weakTable, pathOf] {
+            auto t = weakTable.lock();
+            auto p = pathOf();
+            if (!t || !p) return;
+            t->hideDeleteConfirmation();
+            t->userCommitEditingStyle(TableViewCellEditingStyle::Delete, *p);
+        });
+}
+
+void TableView::refreshEditing() {
+    auto cells = visible_;
+    for (auto& [p, c] : cells) {
+        configureEditing(c, p);
+        c->layoutIfNeeded();
+    }
+}
+
+void TableView::showDeleteConfirmationForRow(const IndexPath& path) {
+    if (editingStyleForRow(path) != TableViewCellEditingStyle::Delete) return;
+    confirming_ = path;
+    refreshEditing();
+}
+
+void TableView::hideDeleteConfirmation() {
+    if (!confirming_) return;
+    confirming_.reset();
+    refreshEditing();
 }
 
 void TableView::userCommitEditingStyle(TableViewCellEditingStyle style, const IndexPath& path) {
@@ -684,6 +775,7 @@ void TableView::performBatchUpdates(const std::function<void()>& updates, std::f
 }
 
 void TableView::applyUpdates() {
+    hideDeleteConfirmation();
     const auto& before = countsBeforeUpdates_;
     auto ds = dataSource();
     std::string failure;

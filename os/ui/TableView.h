@@ -153,6 +153,11 @@ public:
     void setEditing(bool editing, bool animated = false);
     // A user's swipe-to-delete confirmation.
     void userCommitEditingStyle(TableViewCellEditingStyle style, const IndexPath& path);
+    // The row whose "Delete" confirmation shows: after a tap on its delete control while editing,
+    // or a swipe to the left on it. Any other tap on the table, or a swipe to the right, hides it.
+    std::optional<IndexPath> rowShowingDeleteConfirmation() const { return confirming_; }
+    void showDeleteConfirmationForRow(const IndexPath& path);
+    void hideDeleteConfirmation();
 
     // ---- Separators ----
     TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
@@ -168,6 +173,8 @@ public:
     // A touch that goes down and up on a row without moving selects it as a user would.
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
+    // A mostly horizontal drag is a swipe on a row, not a scroll.
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
     // How many times cells and heights were asked for (for the driver).
     long cellRequests() const { return cellRequests_; }
@@ -191,6 +198,9 @@ private:
     };
 
     void ensureData();
+    TableViewCellEditingStyle editingStyleForRow(const IndexPath& path);
+    void configureEditing(const Ref<TableViewCell>& cell, const IndexPath& path);
+    void refreshEditing();
     void computeGeometry();
     void invalidateGeometry();
     void layoutViewport();
@@ -243,6 +253,7 @@ private:
     bool allowsMultipleSelection_ = false;
     bool allowsSelectionDuringEditing_ = false;
     bool editing_ = false;
+    std::optional<IndexPath> confirming_;
 
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
     Color separatorColor_ = Color::fromRGB255(200, 199, 204);

@@ -1,10 +1,50 @@
 #include "os/ui/TableViewCell.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
+#include "os/gfx/TextLayout.h"
+#include "os/ui/Button.h"
+#include "os/ui/Control.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 
 namespace os {
+
+namespace {
+
+const Color kDeleteRed = Color::fromRGB255(255, 59, 48);
+constexpr double kEditingIndent = 38;
+constexpr double kControlSide = 22;
+
+// The round red control with a white bar that a deletable row shows while the table edits.
+class DeleteControl : public Control {
+public:
+    DeleteControl() : Control(Rect(0, 0, kEditingIndent, 44)) {}
+    bool drawsContent() const override { return true; }
+    void drawRect(Context& context, const Rect&) override {
+        Rect b = bounds();
+        Rect circle(b.midX() - kControlSide / 2, b.midY() - kControlSide / 2, kControlSide, kControlSide);
+        context.setFillColor(kDeleteRed);
+        context.fillEllipseInRect(circle);
+        context.setFillColor(Color::white());
+        context.fillRect(Rect(circle.minX() + 5, circle.midY() - 1, kControlSide - 10, 2));
+    }
+};
+
+// The longest text a shown label of the tree has (a custom cell's title, rather than a caption).
+std::string longestShownText(const Ref<View>& view) {
+    if (view->isHidden()) return {};
+    std::string best;
+    if (auto label = cast<Label>(view)) best = label->text();
+    for (const auto& sub : view->subviews())
+        if (auto t = longestShownText(sub); t.size() > best.size()) best = std::move(t);
+    return best;
+}
+
+}  // namespace
 
 TableViewCell::TableViewCell() : View(Rect(0, 0, 320, 44)) { setBackgroundColor(Color::white()); }
 
@@ -125,7 +165,32 @@ void TableViewCell::setHighlightedAnimated(bool highlighted, bool animated) {
 
 void TableViewCell::setEditingAnimated(bool editing, bool) {
     editing_ = editing;
+    if (!editing) confirming_ = false;
     setNeedsLayout();
+}
+
+void TableViewCell::setEditingStyle(TableViewCellEditingStyle style) {
+    editingStyle_ = style;
+    if (style != TableViewCellEditingStyle::Delete) confirming_ = false;
+    setNeedsLayout();
+}
+
+void TableViewCell::setShowingDeleteConfirmation(bool on) {
+    confirming_ = on && editingStyle_ == TableViewCellEditingStyle::Delete;
+    setNeedsLayout();
+}
+
+Ref<Control> TableViewCell::editingControl() const {
+    return editingControl_ && editingControl_->superview() ? editingControl_ : nullptr;
+}
+
+Ref<Button> TableViewCell::deleteConfirmationButton() const {
+    return confirmButton_ && confirmButton_->superview() ? confirmButton_ : nullptr;
+}
+
+void TableViewCell::setEditingActions(std::function<void()> onControl, std::function<void()> onConfirm) {
+    onEditingControl_ = std::move(onControl);
+    onConfirm_ = std::move(onConfirm);
 }
 
 void TableViewCell::setSeparatorAppearance(bool visible, const Color& color, const EdgeInsets& tableInset) {
@@ -139,15 +204,67 @@ void TableViewCell::setSeparatorAppearance(bool visible, const Color& color, con
 void TableViewCell::layoutSubviews() {
     build();
     const Rect b = bounds();
-    double accessoryWidth = 0;
+    bool deletable = editingStyle_ == TableViewCellEditingStyle::Delete;
+    bool showsControl = editing_ && deletable;
+    bool showsConfirm = confirming_ && deletable;
+    if (showsControl && !editingControl_) {
+        editingControl_ = make<DeleteControl>();
+        Weak<TableViewCell> weak = self<TableViewCell>();
+        editingControl_->addTarget(this, [weak](const Ref<Control>&, const Event*) {
+            if (auto cell = weak.lock(); cell && cell->onEditingControl_) cell->onEditingControl_();
+        }, ControlEventTouchUpInside);
+    }
+    if (showsConfirm && !confirmButton_) {
+        confirmButton_ = make<Button>();
+        confirmButton_->setBackgroundColor(kDeleteRed);
+        confirmButton_->setTitleForState(std::string("Delete"), ControlStateNormal);
+        confirmButton_->setTitleColorForState(Color::white(), ControlStateNormal);
+        Weak<TableViewCell> weak = self<TableViewCell>();
+        confirmButton_->addTarget(this, [weak](const Ref<Control>&, const Event*) {
+            if (auto cell = weak.lock(); cell && cell->onConfirm_) cell->onConfirm_();
+        }, ControlEventTouchUpInside);
+    }
+    double indent = editing_ && editingStyle_ != TableViewCellEditingStyle::None ? kEditingIndent : 0;
+    if (showsConfirm) {
+        double confirmWidth = std::max(82.0, std::ceil(sizeWithFont("Delete", confirmButton_->titleLabel()->font()).width) + 30);
+        confirmButton_->setFrame(Rect(b.width() - confirmWidth, 0, confirmWidth, b.height()));
+        if (confirmButton_->superview().get() != this) addSubview(confirmButton_);
+        bringSubviewToFront(confirmButton_);
+    } else if (confirmButton_) {
+        confirmButton_->removeFromSuperview();
+    }
+    if (showsControl) {
+        editingControl_->setFrame(Rect(0, 0, kEditingIndent, b.height()));
+        if (editingControl_->superview().get() != this) addSubview(editingControl_);
+        std::string shown = accessibilityLabel();
+        if (shown.empty()) shown = longestShownText(contentView_);
+        editingControl_->setAccessibilityLabel(shown.empty() ? "Delete row" : "Delete " + shown);
+    } else if (editingControl_) {
+        editingControl_->removeFromSuperview();
+    }
+    // The accessory makes room for the editing controls.
     if (accessoryView_) {
+        if (editing_ || showsConfirm) {
+            if (!accessoryView_->isHidden()) {
+                accessoryView_->setHidden(true);
+                accessoryHiddenForEditing_ = true;
+            }
+        } else if (accessoryHiddenForEditing_) {
+            accessoryView_->setHidden(false);
+            accessoryHiddenForEditing_ = false;
+        }
+    }
+    double accessoryWidth = 0;
+    bool showsAccessory = !editing_ && !showsConfirm;
+    if (showsAccessory && accessoryView_) {
         Rect f = accessoryView_->frame();
         accessoryWidth = f.width() + 15;
         accessoryView_->setFrame(Rect(b.width() - f.width() - 15, (b.height() - f.height()) / 2, f.width(), f.height()));
-    } else if (accessoryType_ != TableViewCellAccessoryType::None) {
+    } else if (showsAccessory && accessoryType_ != TableViewCellAccessoryType::None) {
         accessoryWidth = 33;
     }
-    contentView_->setFrame(Rect(0, 0, std::max(0.0, b.width() - accessoryWidth), b.height()));
+    // The confirmation covers the right end of the row; the content keeps its place under it.
+    contentView_->setFrame(Rect(indent, 0, std::max(0.0, b.width() - accessoryWidth - indent), b.height()));
     if (backgroundView_) backgroundView_->setFrame(b);
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
 

@@ -2,6 +2,7 @@
 // A table row: a content view with optional text, detail and image views (made on first use),
 // an accessory, selection state and a separator line along the bottom.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace os {
 
 class Label;
 class ImageView;
+class Button;
+class Control;
 
 enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
@@ -56,6 +59,18 @@ public:
     virtual void setHighlightedAnimated(bool highlighted, bool animated);
     bool isEditing() const { return editing_; }
     virtual void setEditingAnimated(bool editing, bool animated);
+    // How the row edits (the table sets it from its data source and delegate). While editing, a
+    // row with the delete style shows a round delete control on its left and its content moves
+    // right; the delete confirmation ("Delete" on the right) shows after that control or a swipe.
+    TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
+    void setEditingStyle(TableViewCellEditingStyle style);
+    bool isShowingDeleteConfirmation() const { return confirming_; }
+    void setShowingDeleteConfirmation(bool on);
+    // The controls, while shown (nullptr otherwise).
+    Ref<Control> editingControl() const;
+    Ref<Button> deleteConfirmationButton() const;
+    // What a tap on the delete control and on the confirmation does (the table sets them).
+    void setEditingActions(std::function<void()> onControl, std::function<void()> onConfirm);
 
     // The segue the scene attached to the cell, performed when the user selects the row.
     const std::string& selectionSegue() const { return selectionSegue_; }
@@ -91,6 +106,12 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     bool editing_ = false;
+    TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::None;
+    bool confirming_ = false;
+    bool accessoryHiddenForEditing_ = false;
+    Ref<Control> editingControl_;
+    Ref<Button> confirmButton_;
+    std::function<void()> onEditingControl_, onConfirm_;
     std::string selectionSegue_;
 };
 

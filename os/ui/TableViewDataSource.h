@@ -32,6 +32,8 @@ public:
                                                               const IndexPath& indexPath) {
         (void)style; (void)indexPath;
     }
+    // True for a data source that commits edits: only then does a swipe on a row offer "Delete".
+    virtual bool respondsToCommitEditingStyle() const { return false; }
 };
 
 class TableViewDelegate : public ScrollViewDelegate {

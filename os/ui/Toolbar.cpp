@@ -34,8 +34,16 @@ std::string systemTitle(BarButtonSystemItem s) {
 Toolbar::Toolbar() : Toolbar(Rect::zero()) {}
 Toolbar::Toolbar(const Rect& frame) : View(frame) {}
 
+Toolbar::~Toolbar() { stopObservingItems(); }
+
+void Toolbar::stopObservingItems() {
+    for (std::size_t i = 0; i < items_.size() && i < itemViews_.size(); ++i)
+        if (itemViews_[i]) items_[i]->removeObserver(itemViews_[i].get());
+}
+
 void Toolbar::setItems(std::vector<Ref<BarButtonItem>> items, bool animated) {
     (void)animated;
+    stopObservingItems();
     for (auto& v : itemViews_)
         if (v) v->removeFromSuperview();
     itemViews_.clear();
@@ -61,6 +69,20 @@ void Toolbar::setItems(std::vector<Ref<BarButtonItem>> items, bool animated) {
             button->addTarget(nullptr, [weak](const Ref<Control>&, const Event*) {
                 if (auto i = weak.lock()) i->press();
             }, ControlEventTouchUpInside);
+            // A title or state set later shows at once.
+            Weak<Button> weakButton = button;
+            Weak<Toolbar> bar = self<Toolbar>();
+            auto follow = [weak, weakButton, bar](const std::string&, Object&) {
+                auto i = weak.lock();
+                auto b = weakButton.lock();
+                if (!i || !b) return;
+                b->setEnabled(i->isEnabled());
+                std::string t = i->title().empty() ? systemTitle(i->systemItem()) : i->title();
+                if (!t.empty()) b->setTitleForState(t, ControlStateNormal);
+                if (auto owner = bar.lock()) owner->setNeedsLayout();
+            };
+            item->addObserver(button.get(), "title", follow);
+            item->addObserver(button.get(), "enabled", follow);
             view = button;
         }
         if (view) addSubview(view);
@@ -116,8 +138,16 @@ std::vector<Rect> Toolbar::itemFrames() const {
 
 void Toolbar::layoutSubviews() {
     auto frames = itemFrames();
-    for (std::size_t i = 0; i < itemViews_.size(); ++i)
-        if (itemViews_[i]) itemViews_[i]->setFrame(frames[i]);
+    for (std::size_t i = 0; i < itemViews_.size(); ++i) {
+        if (!itemViews_[i]) continue;
+        itemViews_[i]->setFrame(frames[i]);
+        // An item's title takes the bar's tint unless the item has its own.
+        auto button = cast<Button>(itemViews_[i]);
+        if (!button || items_[i]->customView() || items_[i]->tintColor()) continue;
+        Color tint = tintColor();
+        if (button->titleColorForState(ControlStateNormal) != std::optional<Color>(tint))
+            button->setTitleColorForState(tint, ControlStateNormal);
+    }
 }
 
 void Toolbar::drawRect(Context& ctx, const Rect& rect) {

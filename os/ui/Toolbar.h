@@ -18,6 +18,7 @@ class Toolbar : public View {
 public:
     Toolbar();
     explicit Toolbar(const Rect& frame);
+    ~Toolbar() override;
 
     const std::vector<Ref<BarButtonItem>>& items() const { return items_; }
     void setItems(std::vector<Ref<BarButtonItem>> items, bool animated = false);
@@ -42,6 +43,7 @@ public:
 
 private:
     Size naturalSize(const BarButtonItem& item) const;
+    void stopObservingItems();
 
     std::vector<Ref<BarButtonItem>> items_;
     std::vector<Ref<View>> itemViews_;  // parallel to items_

@@ -15,6 +15,26 @@ namespace os {
 namespace {
 
 const char* const kEndPerform = "os.ui.ViewAnimation.end";
+const char* const kStartPerform = "os.ui.ViewAnimation.start";
+
+// The animatable state of a view.
+struct Geometry {
+    Point center;
+    Rect bounds;
+    AffineTransform transform;
+    std::optional<Color> background;
+    double alpha = 1;
+};
+
+Geometry geometryOf(const View& v) { return {v.center(), v.bounds(), v.transform(), v.backgroundColor(), v.alpha()}; }
+
+// A view a delayed animation changed: it shows its start values until the delay has passed.
+struct Held {
+    Weak<View> view;
+    const View* key = nullptr;
+    std::vector<std::string> properties;
+    Geometry start, end;
+};
 
 struct Running {
     ViewAnimationRecord record;
@@ -22,6 +42,8 @@ struct Running {
     std::function<void(const std::string&, bool)> didStop;
     std::vector<std::pair<const View*, std::string>> touched;
     bool scheduled = false;
+    bool delayed = false;     // its block runs at once, its changes show after the delay
+    std::vector<Held> held;   // until then
 };
 
 struct Pending {
@@ -37,6 +59,8 @@ struct State {
     bool enabled = true;
     int withoutAnimation = 0;
     bool resetRegistered = false;
+    bool applying = false;  // setting held values: not a change of anyone's
+    std::size_t holding = 0;  // running animations with held views
 };
 
 State& state() {
@@ -62,11 +86,78 @@ void remember(const ViewAnimationRecord& r) {
     while (recent.size() > 64) recent.pop_front();
 }
 
+void apply(View& view, const std::vector<std::string>& properties, const Geometry& g) {
+    auto& s = state();
+    s.applying = true;
+    for (const auto& p : properties) {
+        if (p == "frame") {
+            view.setCenter(g.center);
+            view.setBounds(g.bounds);
+        } else if (p == "bounds") {
+            view.setBounds(g.bounds);
+        } else if (p == "center") {
+            view.setCenter(g.center);
+        } else if (p == "transform") {
+            view.setTransform(g.transform);
+        } else if (p == "backgroundColor") {
+            view.setBackgroundColor(g.background);
+        } else if (p == "alpha") {
+            view.setAlpha(g.alpha);
+        }
+    }
+    s.applying = false;
+}
+
+// After a delayed animation's block: its views go back to their start values.
+void hold(Running& r) {
+    for (auto& h : r.held) {
+        auto v = h.view.lock();
+        if (!v) continue;
+        h.end = geometryOf(*v);
+        apply(*v, h.properties, h.start);
+    }
+    if (!r.held.empty()) ++state().holding;
+}
+
+// The delay has passed (or the animation ends early): the views take their end values.
+void release(unsigned long id) {
+    auto& s = state();
+    auto it = s.running.find(id);
+    if (it == s.running.end() || it->second.held.empty()) return;
+    auto held = std::move(it->second.held);
+    it->second.held.clear();
+    --s.holding;
+    RunLoop::cancelPreviousPerformRequests(token(id), kStartPerform);
+    for (auto& h : held)
+        if (auto v = h.view.lock()) apply(*v, h.properties, h.end);
+}
+
+// A newer change of a property that a delayed animation holds wins over the held end value.
+void dropHeld(const View& view, const std::string& property, unsigned long except) {
+    auto& s = state();
+    if (s.holding == 0) return;
+    for (auto& [id, r] : s.running) {
+        if (id == except || r.held.empty()) continue;
+        for (auto& h : r.held) {
+            if (h.key != &view) continue;
+            auto& p = h.properties;
+            p.erase(std::remove(p.begin(), p.end(), property), p.end());
+            // "frame" covers the bounds and the centre.
+            if (property == "bounds" || property == "center") p.erase(std::remove(p.begin(), p.end(), "frame"), p.end());
+        }
+    }
+}
+
 // Ends an animation: its completion and did-stop callback run now.
 void end(unsigned long id, bool finished) {
     auto& s = state();
     auto it = s.running.find(id);
     if (it == s.running.end()) return;
+    if (!it->second.held.empty()) {
+        release(id);
+        it = s.running.find(id);
+        if (it == s.running.end()) return;
+    }
     Running r = std::move(it->second);
     s.running.erase(it);
     RunLoop::cancelPreviousPerformRequests(token(id), kEndPerform);
@@ -131,9 +222,16 @@ unsigned long run(ViewAnimationKind kind, double duration, double delay, unsigne
         r.completion = std::move(completion);
         r.record.springDamping = damping;
         r.record.springVelocity = velocity;
+        r.delayed = r.record.delay > 0 && kind != ViewAnimationKind::Transition;
     }
     if (block) block();
     stopBuilding(id);
+    auto& r = state().running[id];
+    if (r.delayed) {
+        hold(r);
+        if (!r.held.empty())
+            RunLoop::main()->performAfter(r.record.delay, token(id), kStartPerform, [id] { release(id); });
+    }
     schedule(id);
     return id;
 }
@@ -256,8 +354,10 @@ void ViewAnimation::setAnimationsEnabled(bool on) { state().enabled = on; }
 
 void ViewAnimation::noteChange(const View& view, const char* property) {
     auto& s = state();
+    if (s.applying) return;
+    unsigned long current = s.building.empty() ? 0 : s.building.back();
+    dropHeld(view, property, current);
     if (s.building.empty()) return;
-    unsigned long current = s.building.back();
     std::vector<unsigned long> interrupted;
     for (auto& [id, r] : s.running) {
         if (id == current || std::find(s.building.begin(), s.building.end(), id) != s.building.end()) continue;
@@ -269,9 +369,24 @@ void ViewAnimation::noteChange(const View& view, const char* property) {
         }
     }
     for (auto id : interrupted) interruptLater(id);
-    auto& touched = s.running[current].touched;
+    auto& running = s.running[current];
+    auto& touched = running.touched;
     std::pair<const View*, std::string> key{&view, property};
     if (std::find(touched.begin(), touched.end(), key) == touched.end()) touched.push_back(std::move(key));
+    if (!running.delayed) return;
+    auto it = std::find_if(running.held.begin(), running.held.end(), [&](const Held& h) { return h.key == &view; });
+    if (it == running.held.end()) {
+        auto weak = std::const_pointer_cast<Object>(view.weak_from_this().lock());
+        if (!weak) return;  // a view being built: it shows the end value at once
+        Held h;
+        h.view = std::static_pointer_cast<View>(weak);
+        h.key = &view;
+        h.start = geometryOf(view);
+        running.held.push_back(std::move(h));
+        it = std::prev(running.held.end());
+    }
+    if (std::find(it->properties.begin(), it->properties.end(), property) == it->properties.end())
+        it->properties.push_back(property);
 }
 
 void ViewAnimation::interruptAnimationsOfView(const View& view) {
@@ -334,8 +449,11 @@ void ViewAnimation::reset() {
     for (auto& [id, r] : s.running) {
         (void)r;
         RunLoop::cancelPreviousPerformRequests(token(id), kEndPerform);
+        RunLoop::cancelPreviousPerformRequests(token(id), kStartPerform);
     }
     s.running.clear();
+    s.holding = 0;
+    s.applying = false;
     s.recent.clear();
     s.building.clear();
     s.openGroups.clear();

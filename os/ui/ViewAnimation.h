@@ -1,5 +1,6 @@
 #pragma once
-// Timed view animations on the clock. The model values jump to their end at once; a completion
+// Timed view animations on the clock. The model values jump to their end at once, or once the
+// delay has passed for a delayed block (the views hold their start values until then); a completion
 // runs on the main loop when the clock passes delay + duration (in end-time order) with finished
 // true, or with finished false when the animation is interrupted: a later animation changes the
 // same property of the same view, the view's layer drops its animations, or a test interrupts it.

@@ -1,7 +1,11 @@
 #include "os/ui/ViewController.h"
 #include "os/ui/MainThreadCheck.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "os/base/Log.h"
+#include "os/device/Device.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/Application.h"
 #include "os/ui/NavigationController.h"
@@ -307,10 +311,29 @@ bool ViewController::presentViewController(const Ref<ViewController>& controller
     auto view = controller->view();
     Ref<View> host = windowOrRootView(*presenter);
     if (host) {
-        if (controller->presentationStyle_ == ModalPresentationStyle::FullScreen ||
-            controller->presentationStyle_ == ModalPresentationStyle::Custom ||
-            controller->presentationStyle_ == ModalPresentationStyle::OverFullScreen)
+        bool sheet = controller->presentationStyle_ == ModalPresentationStyle::FormSheet ||
+                     controller->presentationStyle_ == ModalPresentationStyle::PageSheet;
+        if (sheet && Device::currentDevice()->isTablet()) {
+            Rect area = host->bounds();
+            Size size = controller->preferredContentSize();
+            if (size.width <= 0 || size.height <= 0)
+                size = controller->presentationStyle_ == ModalPresentationStyle::FormSheet ? Size{540, 620}
+                                                                                          : Size{768, area.height()};
+            size = {std::min(size.width, area.width()), std::min(size.height, area.height())};
+            auto dim = make<View>(area);
+            dim->setBackgroundColor(Color::withWhite(0, 0.4));
+            dim->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+            host->addSubview(dim);
+            controller->sheetDimmingView_ = dim;
+            view->setFrame(Rect(std::round((area.width() - size.width) / 2), std::round((area.height() - size.height) / 2),
+                                size.width, size.height));
+            view->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin |
+                                      AutoresizingFlexibleTopMargin | AutoresizingFlexibleBottomMargin);
+        } else if (controller->presentationStyle_ == ModalPresentationStyle::FullScreen ||
+                   controller->presentationStyle_ == ModalPresentationStyle::Custom ||
+                   controller->presentationStyle_ == ModalPresentationStyle::OverFullScreen) {
             view->setFrame(host->bounds());
+        }
         host->addSubview(view);
     }
     bool covers = coversPresenter(controller->presentationStyle_);
@@ -372,6 +395,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, Completion com
     auto finish = [presenter, presented, covers, completion = std::move(completion)]() {
         auto context = std::move(presenter->activeTransition_);
         if (auto v = presented->viewIfLoaded()) v->removeFromSuperview();
+        if (auto dim = std::move(presented->sheetDimmingView_)) dim->removeFromSuperview();
         presenter->presented_ = nullptr;
         presenter->presentationRunning_ = false;
         presented->presenting_.reset();

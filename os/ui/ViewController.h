@@ -128,7 +128,12 @@ public:
     virtual std::vector<Ref<ViewController>> childrenForAppearanceForwarding() const;
 
     // ---- Presentation ----
+    // On the tablet a form or page sheet is centred at its preferred content size (else 540 x 620
+    // for a form sheet, 768 wide and as tall as the screen for a page sheet) over a view that dims
+    // the whole screen; on the phone it fills the screen.
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
+    // The dimming view behind a sheet while it is presented.
+    Ref<View> sheetDimmingView() const { return sheetDimmingView_; }
     void setModalPresentationStyle(ModalPresentationStyle s) { presentationStyle_ = s; }
     ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }
     void setModalTransitionStyle(ModalTransitionStyle s) { transitionStyle_ = s; }
@@ -224,6 +229,7 @@ private:
     Weak<TransitioningDelegate> transitioningDelegate_;
     Ref<ViewController> presented_;
     Ref<Object> activeTransition_;  // a custom transition's context, kept until it completes
+    Ref<View> sheetDimmingView_;
     Weak<ViewController> presenting_;
     bool presentationRunning_ = false;
     bool beingPresented_ = false;

@@ -9,8 +9,11 @@
 #include "os/ui/Application.h"
 #include "os/ui/Control.h"
 #include "os/ui/GestureRecognizer.h"
+#include "os/ui/Keyboard.h"
 #include "os/ui/Renderer.h"
 #include "os/ui/ScrollView.h"
+#include "os/ui/TextField.h"
+#include "os/ui/TextView.h"
 
 namespace os {
 
@@ -38,7 +41,40 @@ double Window::screenScale() const {
     return screenScale_ > 0 ? screenScale_ : Device::currentDevice()->screenScale();
 }
 
-void Window::setFirstResponder(const Ref<Responder>& responder) { firstResponder_ = responder; }
+void Window::setFirstResponder(const Ref<Responder>& responder) {
+    firstResponder_ = responder;
+    Ref<View> accessory;
+    if (auto field = cast<TextField>(responder)) accessory = field->inputAccessoryView();
+    else if (auto text = cast<TextView>(responder)) accessory = text->inputAccessoryView();
+    showInputAccessoryView(accessory);
+}
+
+void Window::showInputAccessoryView(const Ref<View>& accessory) {
+    auto shown = accessory_.lock();
+    if (shown == accessory) {
+        placeInputAccessoryView();
+        return;
+    }
+    if (shown && shown->superview().get() == this) shown->removeFromSuperview();
+    accessory_ = accessory;
+    if (!accessory) return;
+    addSubview(accessory);
+    placeInputAccessoryView();
+}
+
+void Window::placeInputAccessoryView() {
+    auto accessory = accessory_.lock();
+    if (!accessory || accessory->superview().get() != this) return;
+    double height = accessory->frame().size.height > 0 ? accessory->frame().size.height : 44;
+    Rect keyboard = Keyboard::sharedKeyboard()->shownFrame();
+    double top = std::min(bounds().size.height, keyboard.minY() - frame().origin.y);
+    accessory->setFrame(Rect(0, top - height, bounds().size.width, height));
+}
+
+void Window::layoutSubviews() {
+    View::layoutSubviews();
+    placeInputAccessoryView();
+}
 
 // ---- Touches ----
 
@@ -172,11 +208,27 @@ void Window::deliver(ActiveTouch& active, TouchPhase phase) {
         return;
     }
     switch (phase) {
-        case TouchPhase::Began: view->touchesBegan(set, event); break;
+        case TouchPhase::Began:
+            view->touchesBegan(set, event);
+            keepForTrackingControl(active);
+            break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary: view->touchesMoved(set, event); break;
         case TouchPhase::Ended: view->touchesEnded(set, event); break;
         case TouchPhase::Cancelled: view->touchesCancelled(set, event); break;
+    }
+}
+
+// A control that began tracking a touch it keeps: the recognizers of the views around it fail.
+void Window::keepForTrackingControl(ActiveTouch& active) {
+    auto control = cast<Control>(active.touch->view());
+    if (!control || !control->isTracking() || !control->keepsTrackedTouch()) return;
+    for (const auto& g : active.recognizers) {
+        auto owner = g->view();
+        if (!owner || owner->isDescendantOfView(control)) continue;
+        if (g->state() != GestureRecognizerState::Possible) continue;
+        active.excluded.push_back(g.get());
+        g->simulateState(GestureRecognizerState::Failed);
     }
 }
 

@@ -35,9 +35,13 @@ public:
     double screenScale() const;
     void setScreenScale(double scale) { screenScale_ = scale; }
 
-    // First responder tracking.
+    // First responder tracking. While a text input is first responder its input accessory view
+    // is shown in front, full width, just above the keyboard's place at the bottom of the window.
     Ref<Responder> firstResponder() const { return firstResponder_.lock(); }
     void setFirstResponder(const Ref<Responder>& responder);
+    // The accessory view shown for the first responder, when it has one.
+    Ref<View> shownInputAccessoryView() const { return accessory_.lock(); }
+    void layoutSubviews() override;
 
     // ---- Touch delivery (the UI driver and the hosts use these) ----
     // Points are in window coordinates. Each touch id is tracked from began to ended/cancelled.
@@ -65,9 +69,13 @@ private:
         bool deliverToView = true;
     };
     void deliver(ActiveTouch& active, TouchPhase phase);
+    void keepForTrackingControl(ActiveTouch& active);
+    void showInputAccessoryView(const Ref<View>& accessory);
+    void placeInputAccessoryView();
 
     Ref<ViewController> rootViewController_;
     Weak<Responder> firstResponder_;
+    Weak<View> accessory_;
     double windowLevel_ = 0;
     double screenScale_ = 0;
     std::map<int, ActiveTouch> touches_;

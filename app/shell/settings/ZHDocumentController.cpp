@@ -42,7 +42,9 @@ void ZHDocumentController::registerScene() {
     os::Storyboard::registerScene(
         "iPad", "Document",
         {.controller = []() -> os::Ref<os::ViewController> {
-             return os::make<ZHDocumentController>();
+             auto document = os::make<ZHDocumentController>();
+             document->setModalPresentationStyle(os::ModalPresentationStyle::FormSheet);
+             return document;
          },
          .view =
              [](os::ViewController& c) {
@@ -52,7 +54,8 @@ void ZHDocumentController::registerScene() {
                  root->setBackgroundColor(os::Color::white());
                  screen.setView(root);
                  double width = root->bounds().size.width;
-                 auto bar = os::make<os::NavigationBar>(os::Rect(0, 20, width, os::NavigationBar::kHeight));
+                 // A form sheet: its bar at the top, no status bar above it.
+                 auto bar = os::make<os::NavigationBar>(os::Rect(0, 0, width, os::NavigationBar::kHeight));
                  bar->setAutoresizingMask(os::AutoresizingFlexibleWidth);
                  auto item = os::make<os::NavigationItem>();
                  os::Weak<ZHDocumentController> weak = screen.self<ZHDocumentController>();
@@ -65,7 +68,7 @@ void ZHDocumentController::registerScene() {
                  screen.bar_ = bar;
                  screen.setNavigationItemOutlet(item);
                  auto web = os::make<os::WebView>(
-                     os::Rect(0, 20 + os::NavigationBar::kHeight, width, root->bounds().size.height - 20 - os::NavigationBar::kHeight));
+                     os::Rect(0, os::NavigationBar::kHeight, width, root->bounds().size.height - os::NavigationBar::kHeight));
                  web->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
                  root->addSubview(web);
                  screen.setWebView(web);

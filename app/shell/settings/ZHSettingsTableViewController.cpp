@@ -116,7 +116,9 @@ bool ZHSettingsTableViewController::textFieldShouldChangeCharactersInRange(os::T
 }
 
 bool ZHSettingsTableViewController::textFieldShouldReturn(os::TextField& field) {
-    field.resignFirstResponder();
+    // The ZIP field confirms its text as "Done" does, which also closes the keyboard.
+    if (&field == zipTextField().get()) keyboardDonePressed();
+    else field.resignFirstResponder();
     return true;
 }
 

@@ -158,6 +158,11 @@ void ZVSettingsViewController::tableViewDidSelectRowAtIndexPath(os::TableView& t
     table.deselectRowAtIndexPath(path, false);
 }
 
+bool ZVSettingsViewController::textFieldShouldReturn(os::TextField& field) {
+    if (&field == zipCodeTextField().get()) dismissKeyboard();
+    return true;
+}
+
 void ZVSettingsViewController::dismissKeyboard() {
     auto field = zipCodeTextField();
     if (!field) return;

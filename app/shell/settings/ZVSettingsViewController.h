@@ -67,6 +67,8 @@ public:
     void alertViewClickedButtonAtIndex(os::AlertView& alert, long buttonIndex) override;
     bool textFieldShouldChangeCharactersInRange(os::TextField& field, os::TextRange range,
                                                 const std::string& replacement) override;
+    // Return on the ZIP field confirms it as "Done" does.
+    bool textFieldShouldReturn(os::TextField& field) override;
     void navBarPinched(const os::Ref<os::GestureRecognizer>& recognizer);
     void distanceSliderChanged();
     void currentLocationSwitchToggled();

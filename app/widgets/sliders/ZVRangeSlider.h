@@ -130,6 +130,7 @@ public:
     // ---- Control ----
     bool beginTrackingWithTouch(const os::Touch& touch, const os::Event* event) override;
     bool continueTrackingWithTouch(const os::Touch& touch, const os::Event* event) override;
+    bool keepsTrackedTouch() const override { return true; }
     void endTrackingWithTouch(const os::Touch* touch, const os::Event* event) override;
     void layoutSubviews() override;
     void didMoveToSuperview() override;

@@ -322,8 +322,12 @@ TEST_F(ZVInventoryListTest, SavingShowsTheBannerAndRemovingAsksFirst) {
     // Slides down (0.2 s), stays 1.5 s, slides back up (0.2 s) and is removed.
     EXPECT_EQ(banner->frame(), os::Rect(0, 0, list->view()->frame().size.width, 44));
     ui.advance(0.21);
+    EXPECT_EQ(banner->frame().origin.y, 0);
+    ui.advance(1.3);  // 1.5 s after the save: still in place
+    EXPECT_EQ(banner->frame().origin.y, 0);
+    EXPECT_EQ(ui.findByText("Saved to Yard Mate\u2120"), banner);
+    ui.advance(0.3);
     EXPECT_EQ(banner->frame().origin.y, -44);
-    ui.advance(1.6);
     EXPECT_TRUE(banner->superview());
     ui.advance(0.1);
     EXPECT_FALSE(banner->superview());

@@ -387,6 +387,45 @@ TEST_F(ZVVehicleOverviewTest, TheZipFieldFiltersAndAShortZipAsksAgain) {
     EXPECT_TRUE(server.requestsTo("/api/inventory-pricing/v1/style/*").empty());
 }
 
+TEST_F(ZVVehicleOverviewTest, AnotherZipIsTakenWithTheBarsDoneAndWithReturn) {
+    setZip("62701");
+    auto vehicle = loadedVehicle(0);
+    ASSERT_TRUE(vehicle);
+    auto overview = showOverview(vehicle);
+    auto field = overview->zipCodeTextField;
+    auto zipNow = [] { return ZVLocationService::sharedInstance()->userLocation()->zipCode().value_or(""); };
+    auto enter = [&](const char* zip) {
+        driver.tap(field);
+        ASSERT_TRUE(field->isFirstResponder());
+        field->setText("");
+        ASSERT_TRUE(driver.type(field, zip));
+    };
+
+    // While the field edits, its bar sits in front just above the keyboard's place.
+    enter("90210");
+    auto bar = window->shownInputAccessoryView();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar, field->inputAccessoryView());
+    EXPECT_EQ(bar->frame(), os::Rect(0, 568 - 216 - 44, 320, 44));
+    keep(driver.snapshot(), "overview_zip_bar.png");
+    ASSERT_TRUE(driver.tapLabel("Done"));
+    settle();
+    EXPECT_TRUE(driver.alerts().empty());
+    EXPECT_EQ(zipNow(), "90210");
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(window->shownInputAccessoryView());
+    EXPECT_FALSE(bar->superview());
+
+    // Return confirms the ZIP the same way.
+    enter("78701");
+    ASSERT_TRUE(driver.pressReturn(field));
+    settle();
+    EXPECT_TRUE(driver.alerts().empty());
+    EXPECT_EQ(zipNow(), "78701");
+    EXPECT_EQ(field->text(), "78701");
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
 TEST_F(ZVVehicleOverviewTest, SeguesHandOnTheVehicleTitlesAndTids) {
     setZip("62701");
     auto vehicle = loadedVehicle(0);

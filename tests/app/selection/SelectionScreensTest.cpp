@@ -352,12 +352,53 @@ TEST_F(SelectionScreensTest, RecentlyViewedListsDeletesAndKeepsTheDeletionStored
     EXPECT_FALSE(first->imageNotAvailableLabel()->isHidden());  // no photo
     keep(driver.snapshot(), "recently_viewed.png");
 
+    // "Edit": the item reads "Done", each row shows its delete control; the control brings up
+    // "Delete", which removes the vehicle.
     auto before = repository->recentVehicles().size();
-    screen->tableView->userCommitEditingStyle(os::TableViewCellEditingStyle::Delete, {0, 0});
+    ASSERT_TRUE(driver.tapLabel("Edit"));
+    driver.layout();
+    EXPECT_TRUE(screen->isEditing());
+    EXPECT_FALSE(driver.findByLabel("Edit"));
+    ASSERT_TRUE(driver.findByLabel("Done"));
+    first = std::dynamic_pointer_cast<ZVRecentSearchesTableViewCell>(driver.cellAt(screen->tableView, {0, 0}));
+    ASSERT_TRUE(first->editingControl());
+    EXPECT_FALSE(first->deleteConfirmationButton());
+    ASSERT_TRUE(driver.tapLabel("Delete 2015 New Aurelia Solenne coupe"));
+    driver.layout();
+    ASSERT_TRUE(first->deleteConfirmationButton());
+    keep(driver.snapshot(), "recently_viewed_editing.png");
+    ASSERT_TRUE(driver.tapLabel("Delete"));
     settle();
     EXPECT_EQ(repository->recentVehicles().size(), before - 1);
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), static_cast<long>(before - 1));
     EXPECT_EQ(repository->recentVehicles().at(0)->submodel(), std::optional<std::string>("sedan"));
+
+    // Out of editing, a swipe to the left on a row offers "Delete" too; a tap elsewhere puts it back.
+    ASSERT_TRUE(driver.tapLabel("Done"));
+    driver.layout();
+    EXPECT_FALSE(screen->isEditing());
+    ASSERT_TRUE(driver.findByLabel("Edit"));
+    auto row = driver.cellAt(screen->tableView, {0, 0});
+    EXPECT_FALSE(row->editingControl());
+    auto swipe = [&] {
+        auto r = row->convertRectToView(row->bounds(), nullptr);
+        os::Point start{r.maxX() - 20, r.midY()};
+        window->touchBegan(start);
+        for (int step = 1; step <= 8; ++step) window->touchMoved({start.x - 15.0 * step, start.y});
+        window->touchEnded({start.x - 120, start.y});
+        driver.layout();
+    };
+    swipe();
+    ASSERT_TRUE(row->deleteConfirmationButton());
+    EXPECT_EQ(screen->tableView->contentOffset(), (os::Point{0, 0}));
+    driver.tapAt(row->convertPointToView({60, 20}, nullptr));
+    driver.layout();
+    EXPECT_FALSE(row->deleteConfirmationButton());
+    EXPECT_EQ(nav->topViewController(), screen);  // the tap did not open the vehicle
+    swipe();
+    ASSERT_TRUE(driver.tapLabel("Delete"));
+    settle();
+    EXPECT_EQ(repository->recentVehicles().size(), before - 2);
 }
 
 }  // namespace

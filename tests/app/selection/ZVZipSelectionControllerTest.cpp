@@ -5,6 +5,7 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/location/ZVZipController.h"
 #include "backend/testing/FixtureServer.h"
+#include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
@@ -46,6 +47,27 @@ TEST_F(ZVZipSelectionControllerTest, AKnownZipRunsTheBlockAtOnce) {
     EXPECT_TRUE(ran);
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_FALSE(dialog->view->superview());
+}
+
+TEST_F(ZVZipSelectionControllerTest, OnTheTabletTheDialogIsCentredAndTheWholeScreenDimmed) {
+    os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
+    auto tabletWindow = os::make<os::Window>();
+    tabletWindow->makeKeyAndVisible();
+    auto tabletDialog = os::make<ZVZipSelectionController>();
+    tabletDialog->setNibName(std::string("ZVZipSelectionController"));
+    tabletDialog->viewDidLoad();
+    tabletDialog->promptForZipIfNeeded([] {});
+    ASSERT_TRUE(os::testing::waitForIdle());
+    os::testing::advance(1);
+    EXPECT_EQ(tabletDialog->view->superview(), tabletWindow);
+    EXPECT_EQ(tabletDialog->view->convertRectToView(tabletDialog->view->bounds(), nullptr), tabletWindow->bounds());
+    auto box = tabletDialog->dialogView->frame();
+    EXPECT_DOUBLE_EQ(box.midX(), 384);
+    EXPECT_DOUBLE_EQ(box.midY(), 512);
+    driver.layout();
+    auto shot = driver.snapshot();
+    os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
+    EXPECT_TRUE(os::testing::matchesReference(shot, "tests/app/selection/reference/zip_dialog_tablet.png"));
 }
 
 TEST_F(ZVZipSelectionControllerTest, TypingDoneAndCancel) {

@@ -189,6 +189,10 @@ TEST_F(ZHSettingsControllerTest, LegalPagesOpenInTheDocumentScreenAndLinksLeaveT
     ASSERT_TRUE(os::testing::waitForIdle());
     settle();
     EXPECT_NE(document->webView()->pageText().find("About"), std::string::npos);
+    // A form sheet centred on the screen, which is dimmed behind it.
+    EXPECT_EQ(document->view()->frame(), os::Rect(114, 202, 540, 620));
+    ASSERT_TRUE(document->sheetDimmingView());
+    EXPECT_EQ(document->sheetDimmingView()->frame(), window->bounds());
     EXPECT_TRUE(ui.writeSnapshot(os::testing::TestEnvironment::sandboxFolder() + "/tablet_document.png"));
 
     os::Application::sharedApplication()->clearOpenedURLs();
@@ -196,9 +200,11 @@ TEST_F(ZHSettingsControllerTest, LegalPagesOpenInTheDocumentScreenAndLinksLeaveT
     settle();
     EXPECT_EQ(os::Application::sharedApplication()->openedURLs(), std::vector<std::string>{"http://www.example.test/outside.html"});
     EXPECT_NE(document->webView()->pageText().find("About"), std::string::npos);
+    auto dim = document->sheetDimmingView();
     document->donePressed();
     settle();
     EXPECT_FALSE(table->presentedViewController());
+    EXPECT_FALSE(dim->superview());
 
     // The other four pages.
     const std::pair<long, std::string> pages[] = {
@@ -238,6 +244,20 @@ namespace {
 
 // The section over the vehicle data's own location, settings and ZIP controller and the fixture
 // back end, as the application runs it.
+TEST_F(ZHSettingsControllerTest, ReturnConfirmsTheZipAsDoneDoes) {
+    auto field = table->zipTextField();
+    ui.tap(field);
+    ASSERT_TRUE(field->isFirstResponder());
+    field->setText("");
+    ASSERT_TRUE(ui.type(field, "90210"));
+    ASSERT_TRUE(ui.pressReturn(field));
+    settle();
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(location->location.zipCode, std::optional<std::string>("90210"));
+    EXPECT_EQ(table->cityStateLabel()->text(), "Beverly Hills, CA");
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
 class ZHSettingsRealProvidersTest : public ShellScreenTest {
 protected:
     void SetUp() override {

@@ -5,6 +5,7 @@
 
 #include "app/shell/admin/ZVAdminViewController.h"
 #include "app/shell/settings/ZVLogSliderService.h"
+#include "app/shell/ScreenSupport.h"
 #include "app/shell/settings/ZVSettingsViewController.h"
 #include "app/widgets/screens/ZVWebViewController.h"
 #include "backend/testing/FixtureServer.h"
@@ -218,6 +219,22 @@ TEST_F(ZVSettingsViewControllerTest, RadiusSliderStoresMilesWithThePosition) {
     EXPECT_EQ(screen->searchRadiusLabel()->text(), "10 Miles");
 }
 
+TEST_F(ZVSettingsViewControllerTest, ALongDragOnTheRadiusSliderKeepsTheThumbToTheEnd) {
+    auto slider = screen->searchRadiusSlider();
+    auto bounds = slider->bounds();
+    auto thumb = slider->thumbRectForBounds(bounds, slider->trackRectForBounds(bounds), slider->value());
+    os::Point start = slider->convertPointToView({thumb.midX(), thumb.midY()}, nullptr);
+    auto w = ui.window();
+    w->touchBegan(start);
+    for (int step = 1; step <= 60; ++step) w->touchMoved({start.x + 5.0 * step, start.y});
+    w->touchEnded({start.x + 300, start.y});
+    settle();
+    EXPECT_EQ(slider->value(), 1);  // far past the right end
+    EXPECT_EQ(screen->searchRadiusLabel()->text(), "3500 Miles");
+    EXPECT_EQ(location->settings.searchRadius, 3500);
+    EXPECT_EQ(screen->tableView()->contentOffset(), (os::Point{0, 0}));  // the table did not scroll
+}
+
 TEST_F(ZVSettingsViewControllerTest, APinchPushesTheAdminScreenOncePerAppearance) {
     ASSERT_TRUE(ui.pinch(nav->navigationBar(), {1.2, 1.5, 2.0}));
     ASSERT_TRUE(ui.pinch(nav->navigationBar(), {2.0}));
@@ -299,6 +316,36 @@ protected:
     os::testing::FixtureServer server;
     os::Ref<ZVSettingsViewController> screen;
 };
+
+TEST_F(ZVSettingsRealProvidersTest, AnotherZipIsTakenWithTheBarsDoneAndWithReturn) {
+    enterZip("62701");
+    auto field = screen->zipCodeTextField();
+    auto enter = [&](const char* zip) {
+        ui.tap(field);
+        ASSERT_TRUE(field->isFirstResponder());
+        field->setText("");
+        ASSERT_TRUE(ui.type(field, zip));
+    };
+    enter("78701");
+    auto bar = ui.window()->shownInputAccessoryView();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar, field->inputAccessoryView());
+    ASSERT_TRUE(ui.tapLabel("Done"));
+    settle();
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(zvshell::currentUserLocation().zipCode, std::optional<std::string>("78701"));
+    EXPECT_EQ(screen->cityStateLabel()->text(), "Austin, TX");
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(bar->superview());
+
+    enter("62701");
+    ASSERT_TRUE(ui.pressReturn(field));
+    settle();
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(zvshell::currentUserLocation().zipCode, std::optional<std::string>("62701"));
+    EXPECT_EQ(screen->cityStateLabel()->text(), "Springfield, IL");
+    EXPECT_FALSE(field->isFirstResponder());
+}
 
 TEST_F(ZVSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainAfterARelaunch) {
     // A first start: no ZIP, the default radius, the ZIP following the device.

@@ -66,17 +66,21 @@ TEST_F(ZCCarouselBatchUpdatesTest, DeletingAVisibleTileShrinksItWhileTheNeighbou
         EXPECT_EQ(deleted->layer()->opacity(), 0);
         EXPECT_NE(deleted->layer()->animationForKey("transform"), nullptr);
         EXPECT_NE(deleted->layer()->animationForKey("opacity"), nullptr);
-        // The neighbours move to the rectangles of their new indexes; the gap at the end is filled.
+        // The neighbours move to the rectangles of their new indexes, each after its delay; the
+        // gap at the end is filled.
         EXPECT_EQ(c->visibleTiles()[1], tiles[2]);
-        EXPECT_EQ(c->visibleTiles()[1]->frame(), c->rectForTileAtIndex(1));
-        EXPECT_EQ(c->visibleTiles()[2]->frame(), c->rectForTileAtIndex(2));
-        EXPECT_EQ(c->visibleTiles()[3]->frame(), c->rectForTileAtIndex(3));
+        EXPECT_EQ(c->visibleTiles()[1]->frame(), c->rectForTileAtIndex(2));
+        EXPECT_EQ(c->visibleTiles()[2]->frame(), c->rectForTileAtIndex(3));
         EXPECT_EQ(source->made - madeBefore, 1);
         auto records = os::ViewAnimation::runningAnimations();
         ASSERT_GE(records.size(), 3u);
         EXPECT_EQ(records[0].duration, 0.3);
         EXPECT_DOUBLE_EQ(records[0].delay, static_cast<double>(0.1f));
         EXPECT_DOUBLE_EQ(records[1].delay, static_cast<double>(0.1f + 0.07f));
+        os::testing::advance(0.25);  // past the last delay
+        EXPECT_EQ(c->visibleTiles()[1]->frame(), c->rectForTileAtIndex(1));
+        EXPECT_EQ(c->visibleTiles()[2]->frame(), c->rectForTileAtIndex(2));
+        EXPECT_EQ(c->visibleTiles()[3]->frame(), c->rectForTileAtIndex(3));
 
         if (interrupted)
             os::Animation::stopAllRunning();

@@ -44,6 +44,10 @@ public:
     bool textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange, const std::string& s) override {
         return s.find_first_of("0123456789") == std::string::npos;
     }
+    bool textFieldShouldReturn(os::TextField& field) override {
+        field.resignFirstResponder();
+        return true;
+    }
 };
 
 class Cars : public os::TableViewController, public os::AlertViewDelegate {

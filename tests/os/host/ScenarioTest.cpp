@@ -96,6 +96,25 @@ expect text "Hello, Anne "
     EXPECT_FALSE(images[1]->pixelAt(2 * 300, 2 * (64 + 5)).isClose(blue, 0.05));
 }
 
+TEST_F(ScenarioTest, ReturnGoesToTheFocusedField) {
+    // The sample's field ends editing on Return, so typing afterwards finds no focused field.
+    struct Case {
+        const char* script;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"type \"Bo\\n\" into Name\ntype x", 2, "no text field is focused to type into"},
+        {"tap Name\ntype Bo\npress return\ntype x", 4, "no text field is focused to type into"},
+        {"press return", 1, "no text field is focused to press return in"},
+    };
+    for (auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_FALSE(r.ok) << c.script;
+        EXPECT_EQ(r.line, c.line) << c.script << " -> " << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.script << " -> " << r.error;
+    }
+}
+
 TEST_F(ScenarioTest, ScrollStaysInsideTheContent) {
     ASSERT_TRUE(run("scroll 0 100000").ok);
     os::testing::UIDriver ui;

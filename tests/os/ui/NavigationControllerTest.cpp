@@ -1,7 +1,13 @@
 #include "os/ui/NavigationController.h"
 
 #include "ControllerTestSupport.h"
+#include <cmath>
+
+#include "os/gfx/TextLayout.h"
+#include "os/ui/BarButtonItem.h"
 #include "os/ui/Button.h"
+#include "os/ui/NavigationBar.h"
+#include "os/ui/NavigationItem.h"
 #include "os/ui/Label.h"
 #include "os/ui/View.h"
 
@@ -95,6 +101,62 @@ TEST_F(NavigationControllerTest, BackButtonCallsTheOverridablePopAndBarShowsTitl
     // The title view is kept across showings.
     nav->pushViewControllerAnimated(b, false);
     EXPECT_EQ(b->navigationItem()->titleView(), titleView);
+}
+
+TEST_F(NavigationControllerTest, TheTitleTakesTheRoomTheItemsLeaveAndALongBackTitleBecomesBack) {
+    struct Case {
+        const char* back;
+        const char* title;
+        bool withRightItem;
+        const char* shownBack;
+        bool centred;
+        bool titleWhole;
+    } cases[] = {
+        {"All Models", "Solenne", false, "All Models", true, true},
+        {"All Models", "2015 Aurelia Solenne", false, "Back", false, true},
+        {"Research", "2015 Aurelia Solenne Premium Touring Sedan", true, "Back", false, false},
+        {"All", "Aurelia Solenne", true, "All", false, true},
+    };
+    for (const auto& c : cases) {
+        auto bar = make<os::NavigationBar>(os::Rect(0, 0, 320, 44));
+        auto top = make<os::NavigationItem>(c.title);
+        if (c.withRightItem) top->setRightBarButtonItem(make<os::BarButtonItem>("Edit", os::BarButtonItemStyle::Bordered));
+        bar->showItems(top, make<os::NavigationItem>(c.back));
+        bar->layoutIfNeeded();
+        auto back = bar->backButton();
+        auto title = bar->titleLabel();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->currentTitle(), c.shownBack) << c.title;
+        double backText = os::sizeWithFont(c.shownBack, back->titleLabel()->font()).width;
+        EXPECT_GE(back->frame().width(), backText) << c.title;  // the back title is never cut
+        EXPECT_GE(title->frame().minX(), back->frame().maxX()) << c.title;
+        double natural = std::ceil(title->sizeThatFits({0, 0}).width);
+        EXPECT_EQ(title->frame().width() >= natural, c.titleWhole)
+            << c.title << ": " << title->frame().minX() << "+" << title->frame().width() << " of " << natural;
+        if (c.centred) EXPECT_DOUBLE_EQ(title->frame().midX(), 160) << c.title;
+        double right = 312;
+        if (c.withRightItem) {
+            ASSERT_EQ(bar->subviews().back()->frame().maxX(), 312);
+            right = bar->subviews().back()->frame().minX();
+        }
+        EXPECT_LE(title->frame().maxX(), right) << c.title;
+    }
+}
+
+TEST_F(NavigationControllerTest, ABarItemsNewTitleShowsAtOnce) {
+    auto a = recorder("A");
+    auto item = make<os::BarButtonItem>("Edit", os::BarButtonItemStyle::Bordered);
+    a->navigationItem()->setRightBarButtonItem(item);
+    auto nav = showNav(a);
+    os::testing::UIDriver ui(window);
+    ui.layout();
+    ASSERT_TRUE(ui.findByLabel("Edit"));
+    item->setTitle("Done");
+    ui.layout();
+    EXPECT_FALSE(ui.findByLabel("Edit"));
+    ASSERT_TRUE(ui.findByLabel("Done"));
+    item->setEnabled(false);
+    EXPECT_FALSE(std::dynamic_pointer_cast<os::Button>(ui.findByLabel("Done"))->isEnabled());
 }
 
 TEST_F(NavigationControllerTest, BarItemsRunTheirActionsAndHidingTheBarGivesTheContentTheWholeView) {

@@ -12,16 +12,20 @@ namespace {
 using os::Rect;
 using os::ViewAnimation;
 
-TEST(ViewAnimation, ModelJumpsAndCompletionRunsAfterDelayPlusDuration) {
+TEST(ViewAnimation, ModelJumpsAfterTheDelayAndCompletionRunsAfterDelayPlusDuration) {
     auto v = os::make<os::View>(Rect(0, 0, 10, 10));
     std::vector<std::string> log;
     ViewAnimation::animateWithDuration(0.3, 0.2, os::ViewAnimationOptionCurveEaseIn, [&] { v->setAlpha(0); },
                                        [&](bool finished) { log.push_back(finished ? "A finished" : "A cut"); });
     ViewAnimation::animateWithDuration(0.1, [&] { v->setCenter({50, 50}); },
                                        [&](bool finished) { log.push_back(finished ? "B finished" : "B cut"); });
-    EXPECT_EQ(v->alpha(), 0);  // at once
-    EXPECT_EQ(v->center(), (os::Point{50, 50}));
-    os::testing::advance(0.49);
+    EXPECT_EQ(v->alpha(), 1);  // held through the delay
+    EXPECT_EQ(v->center(), (os::Point{50, 50}));  // at once
+    os::testing::advance(0.19);
+    EXPECT_EQ(v->alpha(), 1);
+    os::testing::advance(0.02);
+    EXPECT_EQ(v->alpha(), 0);
+    os::testing::advance(0.28);
     EXPECT_EQ(log, (std::vector<std::string>{"B finished"}));
     os::testing::advance(0.02);
     EXPECT_EQ(log, (std::vector<std::string>{"B finished", "A finished"}));  // in end-time order
@@ -66,6 +70,19 @@ TEST(ViewAnimation, TestSeamsCompleteOrInterruptEverything) {
     EXPECT_TRUE(ViewAnimation::runningAnimations().empty());
     os::testing::advance(10);
     EXPECT_EQ(results.size(), 2u);  // nothing runs twice
+}
+
+TEST(ViewAnimation, ADelayedAnimationEndedEarlyStillLeavesItsEndValues) {
+    auto v = os::make<os::View>();
+    std::vector<bool> results;
+    ViewAnimation::animateWithDuration(0.2, 1.5, 0, [&] { v->setAlpha(0); }, [&](bool f) { results.push_back(f); });
+    os::testing::advance(0.5);
+    EXPECT_EQ(v->alpha(), 1);
+    ViewAnimation::interruptAll();
+    EXPECT_EQ(v->alpha(), 0);
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+    os::testing::advance(2);
+    EXPECT_EQ(results.size(), 1u);  // the block and the completion ran once
 }
 
 TEST(ViewAnimation, BeginCommitReportsItsNameToTheDidStopCallback) {
