@@ -222,6 +222,14 @@ void ZVDealerListViewController::loadDealers() {
     if (auto t = tableView()) t->setHidden(true);
     if (auto h = headerView()) h->setHidden(true);
     if (auto s = activityIndicator()) s->startAnimating();
+    if (!make_ || !make_->name()) {
+        // Nothing to ask for: the empty list shows at once.
+        setDealerList(dealerList_);
+        if (auto t = tableView()) t->setHidden(false);
+        if (auto h = headerView()) h->setHidden(false);
+        if (auto s = activityIndicator()) s->stopAnimating();
+        return;
+    }
     os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
     std::uint64_t generation = generation_;
     dealerRepository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
@@ -357,8 +365,12 @@ void ZVDealerListViewController::sort() {
     sheet->showInView(view());
 }
 
-void ZVDealerListViewController::actionSheetClickedButtonAtIndex(os::ActionSheet&, long buttonIndex) {
-    if (buttonIndex >= 1 && buttonIndex <= 3) setSortOrder(static_cast<std::int32_t>(buttonIndex - 1));
+void ZVDealerListViewController::actionSheetClickedButtonAtIndex(os::ActionSheet& sheet, long buttonIndex) {
+    // The sheet's own button order puts Cancel last: the answer is read by its title.
+    std::string title = sheet.buttonTitleAtIndex(buttonIndex);
+    if (title == "Distance") setSortOrder(0);
+    else if (title == "Dealer Name (Ascending)") setSortOrder(1);
+    else if (title == "Dealer Name (Descending)") setSortOrder(2);
     trackSort();
 }
 

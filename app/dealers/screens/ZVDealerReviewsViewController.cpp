@@ -256,8 +256,12 @@ void ZVDealerReviewsViewController::sort() {
     sheet->showInView(view());
 }
 
-void ZVDealerReviewsViewController::actionSheetClickedButtonAtIndex(os::ActionSheet&, long buttonIndex) {
-    if (buttonIndex >= 1 && buttonIndex <= 3) setSortOrder(static_cast<std::int32_t>(buttonIndex - 1));
+void ZVDealerReviewsViewController::actionSheetClickedButtonAtIndex(os::ActionSheet& sheet, long buttonIndex) {
+    // The sheet's own button order puts Cancel last: the answer is read by its title.
+    std::string title = sheet.buttonTitleAtIndex(buttonIndex);
+    if (title == "Highest Rating") setSortOrder(0);
+    else if (title == "Lowest Rating") setSortOrder(1);
+    else if (title == "Most Recent") setSortOrder(2);
     trackSort();
 }
 
