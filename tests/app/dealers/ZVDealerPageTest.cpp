@@ -176,7 +176,9 @@ TEST_F(ZVDealerPageTest, TheComposerAndDialling) {
         settle();
         ui.finishTransitions();
         EXPECT_FALSE(page->presentedViewController());
-        if (c.event) EXPECT_EQ(events(c.event).size(), 1u);
+        if (c.event) {
+            EXPECT_EQ(events(c.event).size(), 1u);
+        }
         EXPECT_EQ(ui.alerts().size(), c.alert ? 1u : 0u);
         if (c.alert) {
             EXPECT_EQ(ui.alerts()[0].message, "Failed to send SMS!");
