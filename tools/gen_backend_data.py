@@ -480,7 +480,14 @@ def build_metro_dealers():
     for i in range(count):
         word = DEALER_WORDS[i % len(DEALER_WORDS)]
         street = f"{rng.between(10, 9800)} {rng.choice(STREETS)}"
-        name = f"{word} {make} {city}" if i < len(DEALER_WORDS) else f"{word} {make} of {STREETS[i % len(STREETS)].split()[0]} {i + 1}"
+        hoods = ["Aurora", "Lakewood", "Arvada", "Golden", "Parker", "Erie", "Brighton", "Evergreen", "Boulder",
+                 "Littleton", "Englewood", "Thornton"]
+        if i < len(DEALER_WORDS):
+            name = f"{word} {make}"
+        elif i < len(DEALER_WORDS) + len(hoods):
+            name = f"{hoods[i - len(DEALER_WORDS)]} {make}"
+        else:
+            name = f"{word} {make} {i // len(DEALER_WORDS) + 1}"
         rating = 0.0 if i == 4 else round(2.0 + rng.below(31) / 10.0, 1)
         hours = odd_hours[i % len(odd_hours)] if i % 5 == 3 else {
             d: "09:00AM-07:00PM" for d in ("Monday", "Tuesday", "Wednesday", "Thursday", "Friday")}

@@ -102,7 +102,8 @@ void ZVDealerListViewController::buildView() {
     header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     header->setBackgroundColor(os::Color::white());
     auto count = os::make<os::Label>(os::Rect(12, 8, width - 24, 20));
-    count->setFont(os::Font::boldSystemFont(14));
+    count->setFont(os::Font::boldSystemFont(13));
+    count->setAdjustsFontSizeToFitWidth(true);
     count->setTextColor(os::Color::fromHex(0x333333));
     count->setLineBreakMode(os::LineBreakMode::TruncateTail);
     count->setAutoresizingMask(os::AutoresizingFlexibleWidth);

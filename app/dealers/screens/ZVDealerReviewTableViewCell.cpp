@@ -31,7 +31,7 @@ os::Ref<ZVDealerReviewTableViewCell> ZVDealerReviewTableViewCell::prototype(doub
     auto title = label(15, true, 0x333333, 0);
     auto stars = label(16, false, 0xFF9900);
     auto caption = label(12, false, 0x666666);
-    caption->setText("Recommends this dealer:");
+    caption->setText("Recommended:");
     auto recommended = label(12, true, 0x333333);
     auto body = label(14, false, 0x333333, 0);
     auto name = label(12, true, 0x666666);
@@ -58,15 +58,15 @@ double ZVDealerReviewTableViewCell::layoutForWidth(double width) {
     if (title) title->setFrame(os::Rect(x, y, w, h));
     y += h + (h > 0 ? 4 : 0);
     if (auto stars = starRatingLabel()) stars->setFrame(os::Rect(x, y, 90, 20));
-    if (auto caption = recommendedCaption_.lock()) caption->setFrame(os::Rect(x + 96, y + 2, 150, 16));
-    if (auto recommended = recommendedLabel()) recommended->setFrame(os::Rect(x + 248, y + 2, std::max(0.0, w - 248), 16));
+    if (auto caption = recommendedCaption_.lock()) caption->setFrame(os::Rect(x + 100, y + 2, 90, 16));
+    if (auto recommended = recommendedLabel()) recommended->setFrame(os::Rect(x + 192, y + 2, std::max(0.0, w - 192), 16));
     y += 24;
     auto body = reviewLabel();
     h = heightOf(body, w);
     if (body) body->setFrame(os::Rect(x, y, w, h));
     y += h + (h > 0 ? 6 : 0);
-    if (auto name = reviewerNameLabel()) name->setFrame(os::Rect(x, y, w * 0.62, 16));
-    if (auto date = reviewDateLabel()) date->setFrame(os::Rect(x + w * 0.62, y, w * 0.38, 16));
+    if (auto name = reviewerNameLabel()) name->setFrame(os::Rect(x, y, w * 0.72, 16));
+    if (auto date = reviewDateLabel()) date->setFrame(os::Rect(x + w * 0.72, y, w * 0.28, 16));
     y += 16 + 10;
     return y;
 }
