@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the rating view's star images (small and large: filled, half, empty) and the asterisk
-into resources/images as @2x PNGs, antialiased by supersampling. Run once; the PNGs are committed."""
+"""Draws the rating view's star images (small and large: filled, half, empty), the asterisk and
+the map pins ("pinRed", "pin_black") into resources/images as @2x PNGs, antialiased by
+supersampling. Run once; the PNGs are committed."""
 import math
 import os
 import struct
@@ -88,6 +89,22 @@ def main():
         return any(abs(dx * ay - dy * ax) < size * 0.09 for ax, ay in arms)
 
     write_png(os.path.join(out, "asterisk@2x.png"), render(size, lambda x: ORANGE, asterisk))
+
+    # Pins: a round head on a thin stem, 32 x 78 (16 x 39 points).
+    w, h = 32, 78
+    def pin(x, y):
+        head = (x - w / 2) ** 2 + (y - 15) ** 2 <= 13 ** 2
+        stem = abs(x - w / 2) <= 1.6 and 15 <= y <= h - 4
+        return head or stem
+    for name, colour in (("pinRed", (222, 30, 36)), ("pin_black", (40, 40, 40))):
+        rows = []
+        for py in range(h):
+            row = bytearray()
+            for px in range(w):
+                hits = sum(pin(px + (sx + 0.5) / 4, py + (sy + 0.5) / 4) for sy in range(4) for sx in range(4))
+                row += bytes(colour + (hits * 255 // 16,)) if hits else bytes(4)
+            rows.append(bytes(row))
+        write_png(os.path.join(out, f"{name}@2x.png"), rows)
 
 
 if __name__ == "__main__":

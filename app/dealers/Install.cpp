@@ -1,9 +1,10 @@
 // Subsystem 10 gives the phone its dealer screens: the drawer's dealer search, the dealer list,
-// the dealer page and its sales reviews.
+// the dealer page and its sales reviews, and the dealer address map's nib.
 #include "app/dealers/screens/ZVDealerDetailViewController.h"
 #include "app/dealers/screens/ZVDealerListViewController.h"
 #include "app/dealers/screens/ZVDealerReviewsViewController.h"
 #include "app/dealers/screens/ZVDealerSearchViewController.h"
+#include "app/dealers/screens/ZVMapAnAddress.h"
 #include "app/shell/ZVInstaller.h"
 
 void zvInstallDealers(ZVInstaller& installer) {
@@ -12,5 +13,6 @@ void zvInstallDealers(ZVInstaller& installer) {
         ZVDealerListViewController::registerScene();
         ZVDealerDetailViewController::registerScene();
         ZVDealerReviewsViewController::registerScene();
+        ZVMapAnAddress::registerNib();
     });
 }

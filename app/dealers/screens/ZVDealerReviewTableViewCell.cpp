@@ -58,8 +58,8 @@ double ZVDealerReviewTableViewCell::layoutForWidth(double width) {
     if (title) title->setFrame(os::Rect(x, y, w, h));
     y += h + (h > 0 ? 4 : 0);
     if (auto stars = starRatingLabel()) stars->setFrame(os::Rect(x, y, 90, 20));
-    if (auto caption = recommendedCaption_.lock()) caption->setFrame(os::Rect(x + 100, y + 2, 90, 16));
-    if (auto recommended = recommendedLabel()) recommended->setFrame(os::Rect(x + 192, y + 2, std::max(0.0, w - 192), 16));
+    if (auto caption = recommendedCaption_.lock()) caption->setFrame(os::Rect(x + 98, y + 2, 104, 16));
+    if (auto recommended = recommendedLabel()) recommended->setFrame(os::Rect(x + 204, y + 2, std::max(0.0, w - 204), 16));
     y += 24;
     auto body = reviewLabel();
     h = heightOf(body, w);
