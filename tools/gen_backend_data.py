@@ -516,6 +516,7 @@ def build_metro_reviews(dealers):
     titles = ["Easy purchase", "Friendly staff", "Long wait for paperwork", "Fair trade-in", "Would buy again"]
     for n, dealer in enumerate(dealers):
         if dealer["salesReviewsCount"] == 0:
+            reviews[dealer["locationId"]] = []
             continue
         # The first dealers carry enough reviews for two pages and more.
         total = 60 if n < 2 else min(dealer["salesReviewsCount"], 14)

@@ -16,26 +16,28 @@ void Annotation::setCoordinate(os::Coordinate c) {
                   c.longitude);
     os::log(os::LogLevel::Info, line);
     coordinate_ = c;
-    if (!mapView() && !annotationView_) return;
+    if (!mapView() && !annotationView_.lock()) return;
     auto self = std::static_pointer_cast<Annotation>(shared_from_this());
     if (auto map = mapView()) {
         bool present = false;
         for (const auto& a : map->annotations()) present = present || a.get() == this;
         if (!present) map->addAnnotation(self);
     }
-    if (annotationView_) annotationView_->setAnnotation(self);
+    if (auto view = annotationView_.lock()) view->setAnnotation(self);
 }
 
 os::Ref<os::AnnotationView> Annotation::annotationViewInMap(const os::Ref<os::MapView>& map) {
     auto self = std::static_pointer_cast<Annotation>(shared_from_this());
-    if (annotationView_) {
-        annotationView_->setAnnotation(self);
-        return annotationView_;
+    if (auto view = annotationView_.lock()) {
+        view->setAnnotation(self);
+        return view;
     }
-    if (map) annotationView_ = std::dynamic_pointer_cast<AnnotationView>(map->dequeueReusableAnnotationViewWithIdentifier(AnnotationView::kReuseIdentifier));
-    if (annotationView_) annotationView_->setAnnotation(self);
-    else annotationView_ = os::make<AnnotationView>(self);
-    return annotationView_;
+    os::Ref<AnnotationView> view;
+    if (map) view = std::dynamic_pointer_cast<AnnotationView>(map->dequeueReusableAnnotationViewWithIdentifier(AnnotationView::kReuseIdentifier));
+    if (view) view->setAnnotation(self);
+    else view = os::make<AnnotationView>(self);
+    annotationView_ = view;
+    return view;
 }
 
 std::string Annotation::description() const {

@@ -15,7 +15,7 @@ public:
     const os::Ref<Content>& content() const { return content_; }
     os::Ref<os::MapView> mapView() const { return mapView_.lock(); }
     void setMapView(const os::Ref<os::MapView>& map) { mapView_ = map; }
-    const os::Ref<AnnotationView>& annotationView() const { return annotationView_; }
+    os::Ref<AnnotationView> annotationView() const { return annotationView_.lock(); }
 
     os::Ref<os::AnnotationView> annotationViewInMap(const os::Ref<os::MapView>& map) override;
     std::string description() const override;
@@ -26,5 +26,6 @@ private:
     os::Ref<Content> content_;
     // The map holds its annotations; the pin only points back.
     os::Weak<os::MapView> mapView_;
-    os::Ref<AnnotationView> annotationView_;
+    // The map keeps the view; the view holds the pin, so the pin only points back.
+    os::Weak<AnnotationView> annotationView_;
 };

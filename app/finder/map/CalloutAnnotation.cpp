@@ -9,21 +9,23 @@ CalloutAnnotation::CalloutAnnotation(os::Ref<Content> content) : content_(std::m
 
 os::Ref<os::AnnotationView> CalloutAnnotation::annotationViewInMap(const os::Ref<os::MapView>& map) {
     auto self = std::static_pointer_cast<CalloutAnnotation>(shared_from_this());
-    if (calloutView_) {
-        calloutView_->setAnnotation(self);
+    auto view = calloutView_.lock();
+    if (view) {
+        view->setAnnotation(self);
     } else if (content_) {
         std::string identifier = content_->calloutViewClassName;
-        if (map && !identifier.empty()) calloutView_ = map->dequeueReusableAnnotationViewWithIdentifier(identifier);
-        if (calloutView_) {
-            calloutView_->setAnnotation(self);
-            if (auto balloon = std::dynamic_pointer_cast<MyCalloutView>(calloutView_)) balloon->resetWithAnnotation(self);
+        if (map && !identifier.empty()) view = map->dequeueReusableAnnotationViewWithIdentifier(identifier);
+        if (view) {
+            view->setAnnotation(self);
+            if (auto balloon = std::dynamic_pointer_cast<MyCalloutView>(view)) balloon->resetWithAnnotation(self);
         } else if (content_->calloutView) {
-            calloutView_ = content_->calloutView(self);
+            view = content_->calloutView(self);
         }
+        calloutView_ = view;
     }
-    if (auto balloon = std::dynamic_pointer_cast<MyCalloutView>(calloutView_)) {
+    if (auto balloon = std::dynamic_pointer_cast<MyCalloutView>(view)) {
         balloon->setParentAnnotationView(parentAnnotationView());
         balloon->setMapView(map);
     }
-    return calloutView_;
+    return view;
 }

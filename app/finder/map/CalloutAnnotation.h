@@ -16,7 +16,7 @@ public:
     const os::Ref<Content>& content() const { return content_; }
     os::Ref<AnnotationView> parentAnnotationView() const { return parentAnnotationView_.lock(); }
     void setParentAnnotationView(const os::Ref<AnnotationView>& v) { parentAnnotationView_ = v; }
-    const os::Ref<os::AnnotationView>& calloutView() const { return calloutView_; }
+    os::Ref<os::AnnotationView> calloutView() const { return calloutView_.lock(); }
 
     os::Ref<os::AnnotationView> annotationViewInMap(const os::Ref<os::MapView>& map) override;
     std::string className() const override { return "CalloutAnnotation"; }
@@ -25,5 +25,6 @@ private:
     os::Coordinate coordinate_;
     os::Ref<Content> content_;
     os::Weak<AnnotationView> parentAnnotationView_;
-    os::Ref<os::AnnotationView> calloutView_;
+    // The map keeps the balloon; the balloon holds this annotation.
+    os::Weak<os::AnnotationView> calloutView_;
 };
