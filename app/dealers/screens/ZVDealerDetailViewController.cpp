@@ -370,8 +370,11 @@ void ZVDealerDetailViewController::scrollViewWillBeginDragging(os::ScrollView&) 
 
 void ZVDealerDetailViewController::prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender&) {
     if (segue.identifier() != kReviewsSegue) return;
-    if (auto reviews = std::dynamic_pointer_cast<ZVDealerReviewsViewController>(segue.destinationViewController()))
+    if (auto reviews = std::dynamic_pointer_cast<ZVDealerReviewsViewController>(segue.destinationViewController())) {
+        // The scene's navigation title.
+        reviews->setTitle("Sales Reviews");
         reviews->setDealer(dealer_);
+    }
 }
 
 // ---- Tracking ----

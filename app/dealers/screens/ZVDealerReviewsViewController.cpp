@@ -117,7 +117,6 @@ void ZVDealerReviewsViewController::buildView() {
     root->addSubview(ad);
 
     setView(root);
-    setTitle("Sales Reviews");
     tableView_ = table;
     dealerNameLabel_ = name;
     averageRatingTextLabel_ = caption;
