@@ -245,13 +245,17 @@ ZIPS = [
     ("90210", "Beverly Hills", "CA", "4021", "803", 34.0901, -118.4065, True),
     ("90401", "Santa Monica", "CA", "4022", "803", 34.0159, -118.4965, False),
     ("59601", "Helena", "MT", "4501", "766", 46.5958, -112.0270, False),
+    ("80202", "Denver", "CO", "4601", "751", 39.7525, -104.9995, False),
 ]
+
+# A metro area with many dealers of one make, for paging through dealer lists: (zip, make, count).
+DEALER_METRO = ("80202", "Kelmont", 60)
 
 STREETS = ["Main St", "Commerce Dr", "Auto Mall Pkwy", "Market St", "Lakeview Rd", "Center Ave",
            "Highland Blvd", "Industrial Way", "Oak St", "Motor Row"]
 DEALER_WORDS = ["Capitol", "Prairie", "Lakeside", "Hometown", "Northgate", "Riverside",
                 "Crossroads", "Heritage", "Summit", "Gateway"]
-AREA_CODE = {"IL": "217", "TX": "512", "WA": "206", "GA": "404", "CA": "310"}
+AREA_CODE = {"IL": "217", "TX": "512", "WA": "206", "GA": "404", "CA": "310", "CO": "303"}
 CONTACTS = [("Pat", "Rivera"), ("Sam", "Okafor"), ("Jordan", "Lindqvist"), ("Alex", "Moreau"),
             ("Casey", "Tanaka"), ("Robin", "Adeyemi"), ("Morgan", "Kowalski"), ("Drew", "Haddad")]
 COMMENTS = ["Clean history, one owner.", "Non-smoker, dealer serviced.", "New tires and brakes.",
@@ -457,6 +461,77 @@ def build_dealers(rng, makes):
                                "Sunday": "Closed" if rng.chance(0.6) else "11:00AM-05:00PM"},
             })
     return dealers
+
+
+def build_metro_dealers():
+    """Dealers of one make around one ZIP code, with their own generator so the rest of the data
+    stays as it was: phones "N/A", hours in odd shapes, a rating of 0 with reviews."""
+    rng = Rng(20150602)
+    zipcode, make, count = DEALER_METRO
+    _z, city, state, _rid, _dma, lat, lon, _hub = next(z for z in ZIPS if z[0] == zipcode)
+    odd_hours = [
+        {"Monday": "10:00AM-04:00PM", "Tuesday": "10:00AM-04:00PM", "Saturday": "By appointment", "Sunday": "Closed"},
+        {"Saturday": "08:30am-05:00pm", "Sunday": "12:00PM-05:00PM"},
+        {"Monday": "09:00AM-06:00PM", "Wednesday": 9, "Friday": None, "Sunday": ""},
+        {"Holiday": "Closed"},
+    ]
+    dealers = []
+    area = AREA_CODE[state]
+    for i in range(count):
+        word = DEALER_WORDS[i % len(DEALER_WORDS)]
+        street = f"{rng.between(10, 9800)} {rng.choice(STREETS)}"
+        hoods = ["Aurora", "Lakewood", "Arvada", "Golden", "Parker", "Erie", "Brighton", "Evergreen", "Boulder",
+                 "Littleton", "Englewood", "Thornton"]
+        if i < len(DEALER_WORDS):
+            name = f"{word} {make}"
+        elif i < len(DEALER_WORDS) + len(hoods):
+            name = f"{hoods[i - len(DEALER_WORDS)]} {make}"
+        else:
+            name = f"{word} {make} {i // len(DEALER_WORDS) + 1}"
+        rating = 0.0 if i == 4 else round(2.0 + rng.below(31) / 10.0, 1)
+        hours = odd_hours[i % len(odd_hours)] if i % 5 == 3 else {
+            d: "09:00AM-07:00PM" for d in ("Monday", "Tuesday", "Wednesday", "Thursday", "Friday")}
+        if i % 5 != 3:
+            hours.update({"Saturday": "09:00AM-05:00PM", "Sunday": "Closed"})
+        dealers.append({
+            "dealerId": str(3000101 + i), "usedDealerId": str(4000101 + i), "locationId": str(5001 + i),
+            "name": name, "make": make, "phone": "N/A" if i % 6 == 5 else f"({area}) 555-{2000 + i:04d}",
+            "usedPhone": f"({area}) 555-{3000 + i:04d}",
+            "street": street, "city": city, "stateCode": state, "zip": zipcode,
+            "address": f"{street}|{city}, {state} {zipcode}",
+            "latitude": round(lat + (rng.real() - 0.5) * 0.4, 4), "longitude": round(lon + (rng.real() - 0.5) * 0.4, 4),
+            "salesRating": rating, "serviceRating": round(3.0 + rng.below(21) / 10.0, 1),
+            "salesReviewsCount": 0 if i % 9 == 8 else rng.between(1, 80),
+            "inPDP": 1, "premier": 0, "tier": 1 + i % 3, "hasUsedEntry": False,
+            "smsNumber": f"{area}555{4000 + i:04d}" if i % 3 == 0 else None,
+            "website": f"http://www.{nice(word)}-{nice(make)}-{i + 1}.example.test",
+            "operations": hours,
+        })
+    return dealers
+
+
+def build_metro_reviews(dealers):
+    rng = Rng(20150603)
+    reviews = {}
+    titles = ["Easy purchase", "Friendly staff", "Long wait for paperwork", "Fair trade-in", "Would buy again"]
+    for n, dealer in enumerate(dealers):
+        if dealer["salesReviewsCount"] == 0:
+            reviews[dealer["locationId"]] = []
+            continue
+        # The first dealers carry enough reviews for two pages and more.
+        total = 60 if n < 2 else min(dealer["salesReviewsCount"], 14)
+        items = []
+        for k in range(total):
+            r = owner_review(rng, f"M-{dealer['locationId']}-{k}", 2015, {"styleId": 0, "shortName": ""})
+            for key in ("styleId", "styleName", "performance", "comfort", "fuelEconomy", "fun", "interior", "exterior",
+                        "buildQuality", "reliability"):
+                r.pop(key)
+            r["title"] = rng.choice(titles)
+            if k % 7 == 3:
+                r["body"] = "\n\n" + " ".join([r["body"]] * 4) + "\n\n"
+            items.append(r)
+        reviews[dealer["locationId"]] = items
+    return reviews
 
 
 def build_listings(rng, makes, dealers):
@@ -756,6 +831,9 @@ def main():
     listings = build_listings(rng, makes, dealers)
     reviews = build_reviews(rng, makes, dealers)
     listings += build_big_search(makes, dealers)
+    metro = build_metro_dealers()
+    dealers += metro
+    reviews["dealer"].update(build_metro_reviews(metro))
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)

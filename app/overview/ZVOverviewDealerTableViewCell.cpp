@@ -30,3 +30,16 @@ os::Ref<ZVOverviewDealerTableViewCell> ZVOverviewDealerTableViewCell::prototype(
     cell->awakeFromNib();
     return cell;
 }
+
+void ZVOverviewDealerTableViewCell::awakeFromNib() {
+    os::TableViewCell::awakeFromNib();
+    if (!containerView_) return;
+    auto layer = containerView_->layer();
+    layer->setCornerRadius(5);
+    layer->setBorderWidth(1);
+    layer->setBorderColor(os::Color::withRGBA(29 / 255.0, 170 / 255.0, 252 / 255.0, 1));
+}
+
+void ZVOverviewDealerTableViewCell::setSelectedAnimated(bool selected, bool animated) {
+    os::TableViewCell::setSelectedAnimated(selected, animated);
+}

@@ -18,6 +18,9 @@ public:
     const os::Ref<os::Label>& distanceLabel() const { return distanceLabel_; }
     const os::Ref<os::Label>& ratingsLabel() const { return ratingsLabel_; }
     const os::Ref<os::Label>& reviewCountLabel() const { return reviewCountLabel_; }
+    // The bordered box with curved corners, set once when the cell is loaded.
+    void awakeFromNib() override;
+    void setSelectedAnimated(bool selected, bool animated) override;
     std::string className() const override { return "ZVOverviewDealerTableViewCell"; }
 
 private:

@@ -31,6 +31,7 @@
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/catalogue/ZVVehicleRepository.h"
 #include "app/vehicles/location/ZVZipController.h"
+#include "app/vehicles/dealers/ZVDealerHolder.h"
 #include "app/vehicles/dealers/ZVDealerRepository.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/Algorithm.h"
@@ -956,6 +957,8 @@ void ZVVehicleOverviewViewController::prepareForSegue(os::StoryboardSegue& segue
             if (auto holder = std::dynamic_pointer_cast<ZVVehicleHolder>(destination)) holder->setVehicle(vehicle_);
         if (row.title) destination->setTitle(row.title);
         if (id == "DealerDetailsSegue" && selectedDealer_ && selectedDealer_->name()) destination->setTitle(*selectedDealer_->name());
+        if (id == "DealerDetailsSegue")
+            if (auto holder = std::dynamic_pointer_cast<ZVDealerHolder>(destination)) holder->setDealer(selectedDealer_);
         if (row.tid) trackingService()->setTid(row.tid);
         if (id == "InventoryTrimSegue") {
             auto cell = os::senderAs<os::TableViewCell>(sender);

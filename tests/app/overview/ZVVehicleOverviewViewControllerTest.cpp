@@ -5,7 +5,10 @@
 #include "app/overview/ZVFeaturesViewController.h"
 #include "app/overview/ZVIncentiveTableViewCell.h"
 #include "app/overview/ZVIncentiveViewController.h"
+#include "app/overview/ZVOverviewDealerTableViewCell.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
+#include "app/vehicles/dealers/ZVDealerHolder.h"
+#include "os/ui/Layer.h"
 #include "app/pricing/ZVIncentive.h"
 #include "app/pricing/ZVIncentiveGroup.h"
 #include "app/pricing/ZVIncentiveGroups.h"
@@ -424,6 +427,39 @@ TEST_F(ZVVehicleOverviewTest, AnotherZipIsTakenWithTheBarsDoneAndWithReturn) {
     EXPECT_EQ(zipNow(), "78701");
     EXPECT_EQ(field->text(), "78701");
     EXPECT_FALSE(field->isFirstResponder());
+}
+
+// A dealer page as the overview's dealer segue meets it: it takes the dealer before it loads.
+class HeldDealerScreen : public os::ViewController, public ZVDealerHolder {
+public:
+    void setDealer(os::Ref<ZVDealer> d) override { dealer = std::move(d); }
+    os::Ref<ZVDealer> dealer;
+};
+
+TEST_F(ZVVehicleOverviewTest, ADealerRowIsABoxAndOpensTheDealerPageWithItsDealer) {
+    os::SceneDefinition page;
+    page.controller = []() -> os::Ref<os::ViewController> { return os::make<HeldDealerScreen>(); };
+    os::Storyboard::registerScene("iPhone_Flexible", "DealerDetailViewController", std::move(page));
+    setZip("62701");
+    auto vehicle = loadedVehicle(0, "Brenholt", "Harbor");
+    ASSERT_TRUE(vehicle);
+    auto overview = showOverview(vehicle);
+    ASSERT_GE(overview->dealerTableView->numberOfRowsInSection(0), 1);
+    for (long row : {0L}) {
+        auto cell = std::dynamic_pointer_cast<ZVOverviewDealerTableViewCell>(driver.cellAt(overview->dealerTableView, {0, row}));
+        ASSERT_TRUE(cell);
+        auto layer = cell->containerView()->layer();
+        EXPECT_EQ(layer->cornerRadius(), 5);
+        EXPECT_EQ(layer->borderWidth(), 1);
+        EXPECT_EQ(layer->borderColor(), os::Color::withRGBA(29 / 255.0, 170 / 255.0, 252 / 255.0, 1));
+    }
+    auto dealer = overview->dealers()->dealerAtIndex(0);
+    ASSERT_TRUE(driver.selectRow(overview->dealerTableView, {0, 0}));
+    driver.finishTransitions();
+    auto held = std::dynamic_pointer_cast<HeldDealerScreen>(nav->topViewController());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->dealer, dealer);
+    EXPECT_EQ(held->title(), dealer->name().value_or(""));
 }
 
 TEST_F(ZVVehicleOverviewTest, SeguesHandOnTheVehicleTitlesAndTids) {

@@ -1,0 +1,18 @@
+// Subsystem 10 gives the phone its dealer screens: the drawer's dealer search, the dealer list,
+// the dealer page and its sales reviews, and the dealer address map's nib.
+#include "app/dealers/screens/ZVDealerDetailViewController.h"
+#include "app/dealers/screens/ZVDealerListViewController.h"
+#include "app/dealers/screens/ZVDealerReviewsViewController.h"
+#include "app/dealers/screens/ZVDealerSearchViewController.h"
+#include "app/dealers/screens/ZVMapAnAddress.h"
+#include "app/shell/ZVInstaller.h"
+
+void zvInstallDealers(ZVInstaller& installer) {
+    installer.addScenes([] {
+        ZVDealerSearchViewController::registerScene();
+        ZVDealerListViewController::registerScene();
+        ZVDealerDetailViewController::registerScene();
+        ZVDealerReviewsViewController::registerScene();
+        ZVMapAnAddress::registerNib();
+    });
+}

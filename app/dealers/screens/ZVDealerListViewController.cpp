@@ -1,0 +1,548 @@
+#include "app/dealers/screens/ZVDealerListViewController.h"
+
+#include <charconv>
+
+#include "app/core/ZCDownloadDelegate.h"
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/dealers/ZVDealerText.h"
+#include "app/dealers/screens/ZVDealerDetailViewController.h"
+#include "app/dealers/screens/ZVDealerTableViewCell.h"
+#include "app/finder/map/ZCMapUtil.h"
+#include "app/shell/ScreenSupport.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
+#include "app/vehicles/dealers/ZVDealerRepository.h"
+#include "app/vehicles/location/ZVLocation.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/location/ZVLocationSettings.h"
+#include "app/vehicles/location/ZVZipController.h"
+#include "kits/crashreport/CrashReporter.h"
+#include "os/base/NotificationCenter.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/ui/ActivityIndicatorView.h"
+#include "os/ui/BarButtonItem.h"
+#include "os/ui/Button.h"
+#include "os/ui/GestureRecognizer.h"
+#include "os/ui/Label.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/TableView.h"
+#include "os/ui/TextField.h"
+#include "os/ui/Toolbar.h"
+
+namespace {
+
+constexpr double kHeaderHeight = 78;
+constexpr double kAdHeight = 50;
+constexpr const char* kSwipeNotification = "ZV_SWIPE_NOTIFICATION";
+
+// Empty, or a whole number of 0 or more in decimal digits with an optional leading sign.
+bool acceptedZipReplacement(const std::string& text) {
+    if (text.empty()) return true;
+    std::size_t start = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (start == text.size()) return false;
+    for (std::size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    return text[0] != '-' || value == 0;
+}
+
+std::size_t characterCount(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+void ZVDealerListViewController::registerScene() {
+    os::Storyboard::registerScene(
+        kStoryboard, kSceneIdentifier,
+        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVDealerListViewController>(); },
+         .view = [](os::ViewController& c) { static_cast<ZVDealerListViewController&>(c).buildView(); },
+         .segues = {{.identifier = kDetailSegue, .kind = os::SegueKind::Push,
+                     .destination = ZVDealerDetailViewController::kSceneIdentifier}},
+         .objects = {}});
+}
+
+ZVDealerListViewController::ZVDealerListViewController() : dealerList_(ZVDealerList::dealerList()) {}
+
+os::Ref<ZVDealerRepository> ZVDealerListViewController::dealerRepository() {
+    if (!dealerRepository_) dealerRepository_ = ZVDealerRepository::sharedInstance();
+    return dealerRepository_;
+}
+
+os::Ref<ZCTrackingService> ZVDealerListViewController::trackingService() {
+    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
+    return trackingService_;
+}
+
+os::Ref<ZVLocationService> ZVDealerListViewController::locationService() {
+    if (!locationService_) locationService_ = ZVLocationService::sharedInstance();
+    return locationService_;
+}
+
+unsigned ZVDealerListViewController::supportedInterfaceOrientations() const {
+    return os::InterfaceOrientationMaskPortrait;
+}
+
+std::string ZVDealerListViewController::makeName() const { return make_ && make_->name() ? *make_->name() : ""; }
+
+// ---- View ----
+
+void ZVDealerListViewController::buildView() {
+    auto root = makeRootView(os::Rect(0, 0, 320, 504));
+    root->setBackgroundColor(os::Color::fromRGB255(238, 238, 238));
+    double width = root->bounds().size.width, height = root->bounds().size.height;
+    auto self = this->self<ZVDealerListViewController>();
+
+    auto header = os::make<os::View>(os::Rect(0, 0, width, kHeaderHeight));
+    header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    header->setBackgroundColor(os::Color::white());
+    auto count = os::make<os::Label>(os::Rect(12, 8, width - 24, 20));
+    count->setFont(os::Font::boldSystemFont(13));
+    count->setAdjustsFontSizeToFitWidth(true);
+    count->setTextColor(os::Color::fromHex(0x333333));
+    count->setLineBreakMode(os::LineBreakMode::TruncateTail);
+    count->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    auto caption = os::make<os::Label>(os::Rect(12, 40, 70, 28));
+    caption->setFont(os::Font::systemFont(14));
+    caption->setTextColor(os::Color::fromHex(0x666666));
+    caption->setText("ZIP Code");
+    auto zip = zvshell::zipField(os::Rect(84, 40, 80, 28), std::static_pointer_cast<os::TextFieldDelegate>(self));
+    zip->setTextAlignment(os::TextAlignment::Left);
+    zip->setBorderStyle(os::TextBorderStyle::RoundedRect);
+    zip->setAccessibilityLabel("ZIP Code");
+    auto sortButton = os::make<os::Button>(os::Rect(width - 88, 40, 76, 28));
+    sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
+    sortButton->setTitleForState(std::string("Sort"), os::ControlStateNormal);
+    sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
+    sortButton->titleLabel()->setFont(os::Font::boldSystemFont(15));
+    os::Weak<ZVDealerListViewController> weak = self;
+    sortButton->addTarget(
+        this, [weak](const os::Ref<os::Control>&, const os::Event*) {
+            if (auto s = weak.lock()) s->sort();
+        },
+        os::ControlEventTouchUpInside);
+    for (const auto& v : std::initializer_list<os::Ref<os::View>>{count, caption, zip, sortButton}) header->addSubview(v);
+    root->addSubview(header);
+
+    auto table = os::make<os::TableView>(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight));
+    table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    table->setAccessibilityLabel("Dealers");
+    os::Weak<os::TableView> weakTable = table;
+    table->registerPrototypeCell(ZVDealerTableViewCell::kReuseIdentifier, [weakTable, weak]() -> os::Ref<os::TableViewCell> {
+        auto t = weakTable.lock();
+        auto cell = ZVDealerTableViewCell::prototype(t ? t->bounds().size.width : 320);
+        cell->setSelectionSegue(kDetailSegue);
+        if (auto button = cell->directionsButton()) {
+            os::Weak<os::Button> weakButton = button;
+            button->addTarget(
+                nullptr, [weak, weakButton](const os::Ref<os::Control>&, const os::Event*) {
+                    if (auto s = weak.lock()) s->getDirections(weakButton.lock());
+                },
+                os::ControlEventTouchUpInside);
+        }
+        return cell;
+    });
+    table->setDataSource(self);
+    table->setDelegate(self);
+    root->addSubview(table);
+
+    auto noContent = os::make<os::Label>(os::Rect(20, kHeaderHeight + 40, width - 40, 44));
+    noContent->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    noContent->setTextAlignment(os::TextAlignment::Center);
+    noContent->setNumberOfLines(2);
+    noContent->setFont(os::Font::systemFont(15));
+    noContent->setTextColor(os::Color::fromHex(0x666666));
+    noContent->setText("No dealerships found near this ZIP code.");
+    noContent->setHidden(true);
+    root->addSubview(noContent);
+
+    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
+    spinner->setHidesWhenStopped(true);
+    spinner->setCenter(os::Point{width / 2, kHeaderHeight + 60});
+    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
+    root->addSubview(spinner);
+
+    auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, width, kAdHeight));
+    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
+    ad->setBackgroundColor(os::Color::fromRGB255(250, 250, 250));
+    ad->setAccessibilityLabel("Advertisement");
+    root->addSubview(ad);
+
+    setView(root);
+    tableView_ = table;
+    dealerCountLabel_ = count;
+    zipcodeTextField_ = zip;
+    headerView_ = header;
+    noContentLabel_ = noContent;
+    activityIndicator_ = spinner;
+    adView_ = ad;
+}
+
+void ZVDealerListViewController::viewDidLoad() {
+    os::ViewController::viewDidLoad();
+    auto table = tableView();
+    if (table) {
+        auto ad = adView();
+        table->setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
+    }
+    footerView_ = os::make<os::View>(os::Rect(0, 0, view()->frame().size.width, 44));
+    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter(footerView_->center());
+    spinner->startAnimating();
+    footerView_->addSubview(spinner);
+    setupKeyboardAccessoryView();
+    loadDealers();
+}
+
+void ZVDealerListViewController::setupKeyboardAccessoryView() {
+    auto bar = os::make<os::Toolbar>(os::Rect(0, 0, view()->frame().size.width, 44));
+    bar->setTintColor(os::Color::white());
+    bar->setBarTintColor(os::Color::darkGray());
+    bar->setTranslucent(false);
+    os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
+    auto done = os::make<os::BarButtonItem>(std::string("Done"), os::BarButtonItemStyle::Bordered, [weak](auto&&...) {
+        if (auto s = weak.lock()) s->dismissKeyboard();
+    });
+    bar->setItems({os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace), done});
+    if (auto zip = zipcodeTextField()) zip->setInputAccessoryView(bar);
+}
+
+void ZVDealerListViewController::viewDidAppear(bool animated) {
+    os::ViewController::viewDidAppear(animated);
+    trackScreen();
+}
+
+// ---- Loading ----
+
+void ZVDealerListViewController::loadDealers() {
+    if (auto t = tableView()) t->setHidden(true);
+    if (auto h = headerView()) h->setHidden(true);
+    if (auto s = activityIndicator()) s->startAnimating();
+    if (!make_ || !make_->name()) {
+        // Nothing to ask for: the empty list shows at once.
+        setDealerList(dealerList_);
+        if (auto t = tableView()) t->setHidden(false);
+        if (auto h = headerView()) h->setHidden(false);
+        if (auto s = activityIndicator()) s->stopAnimating();
+        return;
+    }
+    os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
+    std::uint64_t generation = generation_;
+    dealerRepository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
+        make_ ? make_->name() : std::nullopt, 0, dealerList_, currentPage_, pageSize(),
+        [weak, generation](bool success, os::Ref<ZVDealerList> list) {
+            auto self = weak.lock();
+            if (!self || self->generation_ != generation) return;
+            if (success && list) {
+                self->setDealerList(list);
+            } else {
+                // A failed first page states no count: the rows and labels stay as they were.
+                if (auto t = self->tableView()) {
+                    t->setTableFooterView(os::make<os::View>(os::Rect()));
+                    t->reloadData();
+                }
+            }
+            if (auto t = self->tableView()) t->setHidden(false);
+            if (auto h = self->headerView()) h->setHidden(false);
+            if (auto s = self->activityIndicator()) s->stopAnimating();
+        },
+        self<os::Object>());
+}
+
+void ZVDealerListViewController::reload() {
+    ZCDownloadDelegate::sharedInstanceWithBaseURL(ZCNetworkConfiguration::baseUrlString())
+        ->cancelDownloadsWithKey(self<os::Object>());
+    ++generation_;
+    isLoadingMore_ = false;
+    dealerList_->setSortOrder(sortOrder_);
+    dealerList_->clearAllDealers();
+    currentPage_ = 1;
+    if (auto t = tableView()) t->reloadSections({0}, os::TableViewRowAnimation::Fade);
+    loadDealers();
+}
+
+void ZVDealerListViewController::setDealerList(os::Ref<ZVDealerList> list) {
+    dealerList_ = list ? std::move(list) : ZVDealerList::dealerList();
+    auto user = locationService()->userLocation();
+    if (auto zip = zipcodeTextField()) zip->setText(user ? user->zipCode().value_or("") : "");
+    if (auto label = dealerCountLabel())
+        label->setText(std::to_string(dealerList_->totalCount()) + " " + makeName() + " dealerships within " +
+                       std::to_string(ZVLocationSettings::sharedInstance()->searchRadius()) + " miles");
+    if (auto t = tableView()) {
+        t->setTableFooterView(dealerList_->moreComing() ? footerView_ : os::make<os::View>(os::Rect()));
+        t->reloadData();
+    }
+    if (auto label = noContentLabel()) label->setHidden(dealerList_->totalCount() >= 1);
+    trackDealersShownWithOffset(static_cast<long>(pageSize()) * (currentPage_ - 1));
+}
+
+// ---- Table ----
+
+long ZVDealerListViewController::tableViewNumberOfRowsInSection(os::TableView&, long) {
+    return static_cast<long>(dealerList_->dealers().size());
+}
+
+os::Ref<os::TableViewCell> ZVDealerListViewController::tableViewCellForRowAtIndexPath(os::TableView& table,
+                                                                                     const os::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<ZVDealerTableViewCell>(table.dequeueReusableCellWithIdentifier(cellIdentifier()));
+    if (!cell) return os::make<os::TableViewCell>();
+    auto dealer = dealerList_->dealerAtIndex(path.row);
+    if (!dealer) return cell;
+    if (auto l = cell->dealerNameLabel()) l->setText(dealer->name().value_or(""));
+    if (auto l = cell->distanceLabel()) l->setText(dealer->distance() ? dealer->formattedDistance() + " mi" : "");
+    if (auto l = cell->starRatingLabel()) l->setText(zvdealers::starLine(dealer->salesRating()));
+    if (auto l = cell->ratingCountLabel()) l->setText(zvdealers::bracketedCount(dealer->salesReviewsCount()));
+    os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
+    cell->addGestureRecognizer(os::make<os::PinchGestureRecognizer>(
+        [weak](const os::Ref<os::GestureRecognizer>& r) {
+            if (auto s = weak.lock()) s->simulateNearestDealer(r);
+        },
+        this));
+    return cell;
+}
+
+std::optional<double> ZVDealerListViewController::tableViewHeightForRowAtIndexPath(os::TableView&, const os::IndexPath&) {
+    return ZVDealerTableViewCell::kHeight;
+}
+
+void ZVDealerListViewController::tableViewDidSelectRowAtIndexPath(os::TableView& table, const os::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+}
+
+void ZVDealerListViewController::prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender&) {
+    auto detail = std::dynamic_pointer_cast<ZVDealerDetailViewController>(segue.destinationViewController());
+    auto table = tableView();
+    if (!detail || !table) return;
+    auto path = table->indexPathForSelectedRow();
+    if (!path) return;
+    auto dealer = dealerList_->dealerAtIndex(path->row);
+    if (!dealer) return;
+    if (dealer->name()) detail->setTitle(*dealer->name());
+    detail->setDealer(dealer);
+}
+
+void ZVDealerListViewController::scrollViewDidScroll(os::ScrollView& scrollView) {
+    if (!(scrollView.contentSize().height - scrollView.frame().size.height < scrollView.contentOffset().y)) return;
+    if (!dealerList_->moreComing() || isLoadingMore_) return;
+    isLoadingMore_ = true;
+    ++currentPage_;
+    if (auto t = tableView()) t->setTableFooterView(footerView_);
+    os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
+    std::uint64_t generation = generation_;
+    dealerRepository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
+        make_ ? make_->name() : std::nullopt, 0, dealerList_, currentPage_, pageSize(),
+        [weak, generation](bool success, os::Ref<ZVDealerList> list) {
+            auto self = weak.lock();
+            if (!self || self->generation_ != generation) return;
+            if (success && list) {
+                self->setDealerList(list);
+            } else {
+                // The dealers shown stay; the next pull past the end asks for the same page again.
+                --self->currentPage_;
+                if (auto t = self->tableView()) t->setTableFooterView(os::make<os::View>(os::Rect()));
+            }
+            self->isLoadingMore_ = false;
+            self->trackLoadMoreDealers();
+        },
+        self<os::Object>());
+}
+
+void ZVDealerListViewController::scrollViewWillBeginDragging(os::ScrollView&) {
+    os::NotificationCenter::defaultCenter()->post(kSwipeNotification, self<os::Object>());
+}
+
+// ---- Sorting ----
+
+void ZVDealerListViewController::sort() {
+    auto sheet = os::make<os::ActionSheet>(std::string("Sort Dealerships"),
+                                           std::static_pointer_cast<os::ActionSheetDelegate>(self<ZVDealerListViewController>()),
+                                           std::string("Cancel"), std::nullopt,
+                                           std::vector<std::string>{"Distance", "Dealer Name (Ascending)", "Dealer Name (Descending)"});
+    sheet->showInView(view());
+}
+
+void ZVDealerListViewController::actionSheetClickedButtonAtIndex(os::ActionSheet& sheet, long buttonIndex) {
+    // The sheet's own button order puts Cancel last: the answer is read by its title.
+    std::string title = sheet.buttonTitleAtIndex(buttonIndex);
+    if (title == "Distance") setSortOrder(0);
+    else if (title == "Dealer Name (Ascending)") setSortOrder(1);
+    else if (title == "Dealer Name (Descending)") setSortOrder(2);
+    trackSort();
+}
+
+void ZVDealerListViewController::setSortOrder(std::int32_t order) {
+    if (order == sortOrder_) return;
+    sortOrder_ = order;
+    reload();
+}
+
+// ---- ZIP entry ----
+
+bool ZVDealerListViewController::textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range,
+                                                                        const std::string& replacement) {
+    return range.location < 5 && acceptedZipReplacement(replacement);
+}
+
+void ZVDealerListViewController::dismissKeyboard() {
+    auto zip = zipcodeTextField();
+    if (!zip) return;
+    std::string text = zip->text();
+    auto user = locationService()->userLocation();
+    std::string current = user ? user->zipCode().value_or("") : "";
+    if (text != current) {
+        validateAndUpdateRegion(text);
+    } else {
+        ZVLocationSettings::sharedInstance()->setUseCurrentLocation(false);
+        trackingService()->setTid("done");
+    }
+    zip->resignFirstResponder();
+}
+
+void ZVDealerListViewController::validateAndUpdateRegion(const std::string& text) {
+    os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
+    auto alertLater = [weak] {
+        os::DispatchQueue::main()->async([weak] {
+            if (auto s = weak.lock()) s->showInvalidZipAlert();
+        });
+    };
+    if (characterCount(text) != 5) {
+        alertLater();
+        return;
+    }
+    auto tracking = trackingService();
+    ZVZipController::sharedInstance()->validateAndSetZipWithCallback(text, [weak, alertLater, tracking](std::optional<os::Error> error) {
+        if (error) {
+            alertLater();
+            return;
+        }
+        os::DispatchQueue::main()->async([weak, tracking] {
+            ZVLocationSettings::sharedInstance()->setUseCurrentLocation(false);
+            tracking->setTid("done");
+            auto self = weak.lock();
+            if (!self) return;
+            self->trackZipcodeChanged();
+            self->reload();
+        });
+    });
+}
+
+void ZVDealerListViewController::showInvalidZipAlert() {
+    auto alert = os::make<os::AlertView>(std::string(kZipAlertTitle), std::string("Please enter a valid 5-digit ZIP code."),
+                                         std::static_pointer_cast<os::AlertViewDelegate>(self<ZVDealerListViewController>()),
+                                         std::string("Cancel"), std::vector<std::string>{"Try Again"});
+    alert->show();
+}
+
+void ZVDealerListViewController::alertViewClickedButtonAtIndex(os::AlertView& alert, long buttonIndex) {
+    std::string title = alert.title().value_or("");
+    if (title == kZipAlertTitle) {
+        auto zip = zipcodeTextField();
+        if (buttonIndex == 1) {
+            if (zip) zip->becomeFirstResponder();
+        } else {
+            auto user = locationService()->userLocation();
+            if (zip) zip->setText(user ? user->zipCode().value_or("") : "");
+            trackingService()->setTid("cancel");
+        }
+    } else if (title == kLocationAlertTitle) {
+        if (buttonIndex == 1 && simulatedDealer_) {
+            locationService()->enterTestModeAtDealer(simulatedDealer_);
+            reload();
+        }
+        isHandlingPinch_ = false;
+    }
+}
+
+// ---- Location test mode and directions ----
+
+void ZVDealerListViewController::simulateNearestDealer(const os::Ref<os::GestureRecognizer>& recognizer) {
+    if (isHandlingPinch_) return;
+    isHandlingPinch_ = true;
+    auto cell = recognizer ? std::dynamic_pointer_cast<ZVDealerTableViewCell>(recognizer->view()) : nullptr;
+    auto table = tableView();
+    auto path = cell && table ? table->indexPathForCell(cell) : std::nullopt;
+    auto dealer = path ? dealerList_->dealerAtIndex(path->row) : nullptr;
+    if (!dealer) {
+        isHandlingPinch_ = false;
+        return;
+    }
+    simulatedDealer_ = dealer;
+    auto alert = os::make<os::AlertView>(
+        std::string(kLocationAlertTitle),
+        "Do you want to simulate your location to " + dealer->name().value_or("") + "?",
+        std::static_pointer_cast<os::AlertViewDelegate>(self<ZVDealerListViewController>()), std::string("No"),
+        std::vector<std::string>{"Yes"});
+    alert->show();
+}
+
+void ZVDealerListViewController::getDirections(const os::Ref<os::View>& sender) {
+    if (!sender) return;
+    auto up = sender->superview();
+    auto candidate = up ? up->superview() : nullptr;
+    auto cell = std::dynamic_pointer_cast<os::TableViewCell>(candidate);
+    if (!cell && candidate) cell = std::dynamic_pointer_cast<os::TableViewCell>(candidate->superview());
+    auto table = tableView();
+    if (!cell || !table) return;
+    auto path = table->indexPathForCell(cell);
+    if (!path) return;
+    if (auto dealer = dealerList_->dealerAtIndex(path->row)) ZCMapUtil::mapDirectionsToDealer(dealer);
+}
+
+// ---- Tracking ----
+
+void ZVDealerListViewController::track(const char* type, os::Dictionary params) {
+    trackingService()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeVehicleInventoryExtraParams(
+        pageName(), ZCTrackingName(type), nullptr, nullptr, std::move(params)));
+}
+
+void ZVDealerListViewController::trackScreen() {
+    track("page_enter", os::Dictionary{{"make", os::Value(makeName())}});
+    os::Dictionary attributes;
+    attributes.set("Make", os::Value(makeName()));
+    os::kit::CrashReporter::sharedInstance()->logContentView("Dealer SRP", "Shopping", "dealerSRP_iPhone", attributes);
+}
+
+void ZVDealerListViewController::trackDealersShownWithOffset(long offset) {
+    os::Dictionary params{{"make", os::Value(makeName())}, {"loc_id_start_index", os::Value(std::to_string(offset + 1))}};
+    const auto& dealers = dealerList_->dealers();
+    if (offset >= 0 && static_cast<std::size_t>(offset) < dealers.size()) {
+        std::string ids, distances;
+        for (std::size_t i = static_cast<std::size_t>(offset); i < dealers.size(); ++i) {
+            const auto& d = dealers[i];
+            if (!d || !d->locationId() || d->locationId()->text().empty()) continue;
+            if (!ids.empty()) {
+                ids += ",";
+                distances += ",";
+            }
+            ids += d->locationId()->text();
+            distances += d->distance() ? d->formattedDistance() : "nil";
+        }
+        params.set("loc_id_list", os::Value(ids));
+        params.set("dealerDistances", os::Value(distances));
+    }
+    track("list", std::move(params));
+}
+
+void ZVDealerListViewController::trackLoadMoreDealers() {
+    track("paginate", os::Dictionary{{"make", os::Value(makeName())},
+                                     {"direction", os::Value(std::string("load_more"))},
+                                     {"page_num", os::Value(static_cast<std::int64_t>(currentPage_))}});
+}
+
+void ZVDealerListViewController::trackSort() {
+    trackingService()->setTid("sort");
+    track("sort", os::Dictionary{{"make", os::Value(makeName())}});
+}
+
+void ZVDealerListViewController::trackZipcodeChanged() {
+    track("submit", os::Dictionary{{"make", os::Value(makeName())}, {"name", os::Value(std::string("update_zip"))}});
+}
+
+void ZVDealerListViewController::trackGetDirections() {
+    track("user_selection", os::Dictionary{{"make", os::Value(makeName())}, {"name", os::Value(std::string("map_link"))}});
+}

@@ -1,0 +1,34 @@
+// The dealer scenes as the launched application has them: each is its own screen, not the
+// placeholder, and the drawer's dealer entry opens the dealer search.
+#include <gtest/gtest.h>
+
+#include "LaunchTestSupport.h"
+#include "app/dealers/screens/ZVDealerDetailViewController.h"
+#include "app/dealers/screens/ZVDealerListViewController.h"
+#include "app/dealers/screens/ZVDealerReviewsViewController.h"
+#include "app/dealers/screens/ZVDealerSearchViewController.h"
+#include "os/ui/Storyboard.h"
+
+namespace {
+
+class DealersLaunchTest : public LaunchTest {};
+
+TEST_F(DealersLaunchTest, EachDealerSceneIsItsScreen) {
+    auto host = launch();
+    os::testing::advance(ZVAppDelegate::kGateDelay + 0.01);
+    host->runUntilIdle();
+    os::testing::waitForIdle();
+    host->runUntilIdle();
+    auto storyboard = os::Storyboard::named("iPhone_Flexible");
+    ASSERT_TRUE(storyboard);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVDealerSearchViewController>(
+        storyboard->instantiateViewControllerWithIdentifier("DealerSearch")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVDealerListViewController>(
+        storyboard->instantiateViewControllerWithIdentifier("DealerListViewController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVDealerDetailViewController>(
+        storyboard->instantiateViewControllerWithIdentifier("DealerDetailViewController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVDealerReviewsViewController>(
+        storyboard->instantiateViewControllerWithIdentifier("DealerReviewsViewController")));
+}
+
+}  // namespace
