@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/core/ZVDocument.h"
-#include "app/finder/model/ZHStyle.h"
+#include "os/base/Object.h"
+
+class ZHStyle;
 
 // Whether the recently viewed vehicles still hold a style, and the removal of a style's saved
 // option choices: services of the registry that their owners provide; until then an unpinned

@@ -3,6 +3,7 @@
 #include "SelectionTestSupport.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/finder/model/ZHBaseFacetRepository.h"
+#include "app/finder/model/ZHStyle.h"
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchModelController.h"
 #include "app/selection/ZVSearchModelYearController.h"
