@@ -1,9 +1,10 @@
-# zv_library(<target> [DEPS <libs...>] [EXCLUDE <sub-folders...>])
+# zv_library(<target> [DEPS <libs...>] [EXCLUDE <sub-folders...>] [SEPARATE <files...>])
 # A static library from every .cpp in the calling folder (and sub-folders), except those under
-# the EXCLUDE sub-folders (which build libraries of their own).
+# the EXCLUDE sub-folders (which build libraries of their own). SEPARATE files (paths from the
+# calling folder) stay out of the unity batches: their file-local names clash with another file's.
 # Its include root is the repository root, so headers are included as "os/base/Value.h".
 function(zv_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;SEPARATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
@@ -13,19 +14,29 @@ function(zv_library target)
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
   endif()
   add_library(${target} STATIC ${sources})
+  zv_separate(${ARG_SEPARATE})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# zv_test(<target> [DEPS <libs...>])
+# zv_separate(<files...>)
+# Compiles the calling folder's files (paths from it) each on its own in a unity build.
+function(zv_separate)
+  if(ARGN)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# zv_test(<target> [DEPS <libs...>] [SEPARATE <files...>])
 # One GoogleTest executable from every .cpp in the calling folder, registered with CTest.
 function(zv_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SEPARATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
+  zv_separate(${ARG_SEPARATE})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   # The headers nearly every test includes, parsed once per executable.
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <functional> <map> <memory> <optional> <string>

@@ -36,9 +36,14 @@ for base, dirs, files in os.walk(os.path.join(root, 'app')):
     with open(os.path.join(base, 'CMakeLists.txt'), encoding='utf-8') as f:
         text = f.read()
     for name, args in library_call.findall(text):
-        words = re.findall(r'[\w-]+', args)
         libraries[name] = os.path.relpath(base, root)
-        deps[name] = {w for w in words if w not in ('DEPS', 'PRIVATE_DEPS', 'EXCLUDE')}
+        # The words under DEPS and PRIVATE_DEPS (EXCLUDE and SEPARATE name folders and files).
+        deps[name], keyword = set(), None
+        for word in re.findall(r'[\w./-]+', args):
+            if word in ('DEPS', 'PRIVATE_DEPS', 'EXCLUDE', 'SEPARATE'):
+                keyword = word
+            elif keyword in ('DEPS', 'PRIVATE_DEPS'):
+                deps[name].add(word)
 
 
 def closure(name, seen=None):

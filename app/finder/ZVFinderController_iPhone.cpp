@@ -1,6 +1,7 @@
 #include "app/finder/ZVFinderController_iPhone.h"
 
 #include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHStyle.h"
 #include "app/selection/ZVFinderTextSearch.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/vehicles/styles/ZVStyle.h"
 #include "os/base/Algorithm.h"
 #include "os/text/Text.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/core/ZVServices.h"
 #include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHStyle.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/json/JSONReader.h"

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/core/ZVDocument.h"
-#include "app/finder/model/ZHStyle.h"
+#include "os/base/Object.h"
+
+class ZHStyle;
 
 // Whether the recently viewed items still hold a style (answered by the recent repository), and
 // the removal of a style's saved option choices, asked by both lists when they let a style go:

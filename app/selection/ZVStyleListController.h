@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/finder/model/ZHStyle.h"
 #include "app/selection/ZVStyleCell.h"
 #include "app/selection/ZVZipSelectionController.h"
 #include "os/ui/ActionSheet.h"
@@ -16,6 +15,7 @@
 #include "os/ui/TableViewDataSource.h"
 #include "os/ui/ViewController.h"
 
+class ZHStyle;
 class ZVVehicle;
 
 class ZVStyleListController : public os::ViewController,

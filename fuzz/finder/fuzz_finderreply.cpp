@@ -1,5 +1,6 @@
 // The styles-and-facets reply and the stored finder result: read, queried and written back.
 #include "app/finder/model/ZHFinderResult.h"
+#include "app/finder/model/ZHStyle.h"
 #include "fuzz/vehicles/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

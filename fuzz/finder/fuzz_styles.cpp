@@ -1,5 +1,6 @@
 // Finder style records: read, stored and sorted without failing.
 #include "app/finder/model/ZHFinderResult.h"
+#include "app/finder/model/ZHStyle.h"
 #include "fuzz/vehicles/FuzzInput.h"
 #include "os/base/Algorithm.h"
 

@@ -7,7 +7,8 @@
 
 #include "app/core/ZHDownloadScheduler.h"
 #include "app/finder/model/ZHFinderResult.h"
-#include "app/finder/model/ZHStyle.h"
+
+class ZHStyle;
 
 class ZHFinderRepository : public ZHDownloadScheduler {
 public:

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "app/finder/model/ZHFacet.h"
-#include "app/finder/model/ZHStyle.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
+
+class ZHStyle;
 
 class ZHFinderResult : public os::Object {
 public:

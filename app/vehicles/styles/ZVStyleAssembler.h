@@ -7,7 +7,6 @@
 
 #include "app/pricing/ZVPriceAssembler.h"
 #include "app/pricing/ZVStyleOptionAssembler.h"
-#include "app/vehicles/styles/ZVStyle.h"
 #include "app/vehicles/styles/ZVStyleFeatures.h"
 #include "app/vehicles/styles/ZVStyleName.h"
 #include "os/base/Value.h"

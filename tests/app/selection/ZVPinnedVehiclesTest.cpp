@@ -6,6 +6,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZVServices.h"
 #include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHStyle.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/Singleton.h"

@@ -3,6 +3,7 @@
 #include "SelectionTestSupport.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/finder/model/ZHBaseFacetRepository.h"
+#include "app/finder/model/ZHStyle.h"
 #include "app/selection/ZVSearchMakeController.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/Label.h"

@@ -2,6 +2,8 @@
 
 #include "SelectionTestSupport.h"
 #include "app/selection/ZVVehicleCarouselController.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/styles/ZVStyle.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "os/base/NotificationCenter.h"
 
