@@ -15,7 +15,7 @@ struct Placeholder {
 
 constexpr Placeholder kPlaceholders[] = {
     {"VehicleInventoryViewController", "For Sale Nearby"}, {"EditorialReviewController", "Zemvale Review"},
-    {"PhotosAndVideosViewController", "Photos & Videos"},  {"ConsumerReviewsViewController", "Consumer Reviews"},
+    {"ConsumerReviewsViewController", "Consumer Reviews"},
     {"DealerDetailViewController", "Dealer"},              {"SafetyRatingViewController", "Safety Ratings"},
     {"LREViewController", "Cost of Ownership"},
 };
