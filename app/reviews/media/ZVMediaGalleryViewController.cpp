@@ -14,6 +14,7 @@
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/LayoutConstraint.h"
 #include "os/ui/MoviePlayerController.h"
+#include "os/ui/NavigationBar.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Storyboard.h"
@@ -115,6 +116,7 @@ void ZVMediaGalleryViewController::setPositionTitle(long index) {
     std::string text = std::to_string(index + 1) + " of " + std::to_string(mediaList_.size());
     navigationItem()->setTitle(text);
     setTitle(text);
+    if (auto nav = navigationController()) nav->navigationBar()->setNeedsLayout();
 }
 
 void ZVMediaGalleryViewController::setUpFirstPage() {

@@ -102,6 +102,8 @@ os::Ref<os::CollectionViewCell> ZVPhotosAndVideosViewController::collectionViewC
     const auto& item = mediaList_[static_cast<std::size_t>(path.item())];
     if (!item) return cell;
     if (auto play = cell->playButtonImage()) play->setHidden(!item->isVideo());
+    const auto& caption = item->caption();
+    cell->setAccessibilityLabel(caption && !caption->empty() ? *caption : (item->isVideo() ? "Video" : "Photo"));
     auto thumbnail = item->thumbnailPath();
     if (!thumbnail) return cell;
     cell->setUrl(*thumbnail);

@@ -26,6 +26,7 @@
 #include "os/ui/Label.h"
 #include "os/ui/LayoutConstraint.h"
 #include "os/ui/MoviePlayerController.h"
+#include "os/ui/NavigationBar.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/Storyboard.h"
@@ -311,6 +312,7 @@ TEST_F(ZVMediaScreensTest, GalleryTitlesAndEdgesDoNotWrap) {
     EXPECT_EQ(swipes, 0);
     EXPECT_TRUE(swipe(twelve, false));
     EXPECT_EQ(twelve->title(), "11 of 12");
+    EXPECT_EQ(galleryNav->navigationBar()->title(), "11 of 12");
     EXPECT_EQ(currentPage(twelve)->pageIndex(), 10);
     EXPECT_EQ(swipes, 1);
 }
