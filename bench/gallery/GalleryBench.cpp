@@ -167,7 +167,10 @@ void BM_GalleryPageTurn(benchmark::State& state) {
         auto image = screen.window->snapshot();
         benchmark::DoNotOptimize(image);
     }
-    if (screen.gallery->title().empty()) std::abort();
+    // Each turn showed its picture from the memory cache, with its title.
+    auto pages = screen.gallery->pageViewController()->viewControllers();
+    auto page = pages.empty() ? nullptr : std::dynamic_pointer_cast<ZVMediaViewController>(pages.front());
+    if (screen.gallery->title().empty() || !page || !page->mediaImage()->image()) std::abort();
 }
 
 void BM_GalleryPageTurnFloor(benchmark::State& state) {
