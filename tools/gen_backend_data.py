@@ -373,6 +373,8 @@ def build_catalogue(rng):
                 model_entry["years"].append(year_entry)
             make_entry["models"].append(model_entry)
         makes.append(make_entry)
+    # The last submodel of the catalogue has an empty photo roll.
+    media[str(makes[-1]["models"][-1]["years"][-1]["submodels"][-1]["subModelId"])] = []
     return makes, media
 
 
@@ -409,7 +411,7 @@ def build_media(rng, make, model, year, sub, model_entry):
                   "photoSrcs": [f"/{make_nice}/{model_nice}/{year}/video/{year}_{make_nice}_{model_nice}_walkaround_300.jpg"],
                   "photoSizes": ["300"], "source": "Staff", "authorNames": ["Video Desk"], "vdpOrder": order,
                   "videoUrl": f"${{BASE}}/video/{make_nice}-{model_nice}-{year}.mp4",
-                  "videoId": f"v-{sub['subModelId']}", "brightcoveVideoId": ""})
+                  "videoId": f"v-{sub['subModelId']}", "brightcoveVideoId": f"bc-{sub['subModelId']}"})
     return items
 
 

@@ -15,8 +15,7 @@ struct Placeholder {
 
 constexpr Placeholder kPlaceholders[] = {
     {"VehicleInventoryViewController", "For Sale Nearby"}, {"EditorialReviewController", "Zemvale Review"},
-    {"PhotosAndVideosViewController", "Photos & Videos"},  {"ConsumerReviewsViewController", "Consumer Reviews"},
-    {"SafetyRatingViewController", "Safety Ratings"},
+    {"ConsumerReviewsViewController", "Consumer Reviews"}, {"SafetyRatingViewController", "Safety Ratings"},
     {"LREViewController", "Cost of Ownership"},
 };
 

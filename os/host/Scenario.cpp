@@ -217,6 +217,16 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
             }
             c.text = join(t, 1, end);
             if (c.text.empty()) return fail("pinch needs a label");
+        } else if (verb == "swipe") {
+            c.kind = Kind::Swipe;
+            if (t.size() != 2 || !(t[1].is("left") || t[1].is("right"))) return fail("swipe takes: swipe left|right");
+            c.text = t[1].text;
+        } else if (verb == "rotate") {
+            c.kind = Kind::Rotate;
+            if (t.size() != 2 || !(t[1].is("portrait") || t[1].is("upside-down") || t[1].is("landscape-left") ||
+                                   t[1].is("landscape-right")))
+                return fail("rotate takes: rotate portrait|upside-down|landscape-left|landscape-right");
+            c.text = t[1].text;
         } else if (verb == "wait") {
             c.kind = Kind::WaitIdle;
             if (t.size() != 2 || !t[1].is("idle")) return fail("wait takes: wait idle");

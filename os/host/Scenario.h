@@ -15,6 +15,9 @@
 //   press TITLE | press index N     a button of the alert (else action sheet) on top
 //   pinch LABEL [to SCALE]          a pinch (default to 2) on the labelled view or the nearest
 //                                   superview with a pinch recognizer
+//   swipe left | swipe right        a completed page turn of the front-most pager (left: next)
+//   rotate ORIENTATION              the device turns to portrait, upside-down, landscape-left or
+//                                   landscape-right (the front-most screen is rotated)
 //   wait idle                       until the main loop and background work are idle
 //   advance SECONDS                 moves time on
 //   clock YYYY-MM-DDTHH:MM:SS [ZONE]  the wall-clock time in the tz zone (default UTC), which also
@@ -32,7 +35,7 @@ namespace os {
 
 class Scenario {
 public:
-    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch };
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch, Swipe, Rotate };
 
     struct Command {
         Kind kind = Kind::WaitIdle;

@@ -14,6 +14,7 @@
 #include "os/runtime/WorkTracker.h"
 #include "os/text/TimeZone.h"
 #include "os/ui/Application.h"
+#include "os/ui/PageViewController.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TableView.h"
 #include "os/ui/TableViewCell.h"
@@ -79,6 +80,22 @@ void advanceClock(double seconds) {
 }
 
 Ref<View> labelled(const ScreenDriver& ui, const std::string& label) { return ui.findByLabel(label); }
+
+// The screen in front: the last presentation over the window's root.
+Ref<ViewController> frontController(const Ref<Window>& window) {
+    auto c = window ? window->rootViewController() : nullptr;
+    while (c && c->presentedViewController()) c = c->presentedViewController();
+    return c;
+}
+
+// The first pager with a data source inside `c`, depth first.
+Ref<PageViewController> pagerIn(const Ref<ViewController>& c) {
+    if (!c) return nullptr;
+    if (auto pager = std::dynamic_pointer_cast<PageViewController>(c); pager && pager->dataSource()) return pager;
+    for (auto& child : c->childViewControllers())
+        if (auto pager = pagerIn(child)) return pager;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -218,6 +235,23 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
         auto view = labelled(ui, c.text);
         if (!view) return "no view labelled \"" + c.text + "\"";
         return ui.pinch(view, c.x) ? "" : "no pinch recognizer on \"" + c.text + "\" or around it";
+    }
+    case Kind::Swipe: {
+        auto pager = pagerIn(frontController(ui.window()));
+        if (!pager) return "no pager on screen";
+        auto direction = c.text == "left" ? PageViewControllerNavigationDirection::Forward
+                                          : PageViewControllerNavigationDirection::Reverse;
+        return pager->swipe(direction) ? "" : "no page to the " + std::string(c.text == "left" ? "right" : "left");
+    }
+    case Kind::Rotate: {
+        auto front = frontController(ui.window());
+        if (!front) return "no screen to rotate";
+        auto o = c.text == "portrait"      ? InterfaceOrientation::Portrait
+                 : c.text == "upside-down" ? InterfaceOrientation::PortraitUpsideDown
+                 : c.text == "landscape-left" ? InterfaceOrientation::LandscapeLeft
+                                              : InterfaceOrientation::LandscapeRight;
+        front->rotateTo(o);
+        return "";
     }
     case Kind::WaitIdle:
         return hooks_.waitForIdle() ? "" : "still busy when waiting for idle";

@@ -152,6 +152,8 @@ void NavigationBar::showItems(Ref<NavigationItem> top, Ref<NavigationItem> back)
 
 void NavigationBar::layoutSubviews() {
     build();
+    // A title changed while its item is on top shows at the next layout.
+    if (top_ && !top_->titleView() && titleLabel_->text() != top_->title()) titleLabel_->setText(top_->title());
     const Rect b = bounds();
     double x = 8;
     auto place = [&](const Ref<View>& v, bool fromRight, double& cursor) {
