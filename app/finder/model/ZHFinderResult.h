@@ -29,6 +29,7 @@ public:
     void setSelectedFacets(const ZHFacetList& facets);
     const std::optional<FacetsByType>& availableFacetsByType() const { return availableFacetsByType_; }
     const std::vector<os::Ref<ZHStyle>>& styles() const { return styles_; }
+    std::vector<os::Ref<ZHStyle>>& styles() { return styles_; }
     bool hasYearRange() const { return hasYearRange_; }
     const std::optional<std::string>& photoSrc() const { return photoSrc_; }
 
