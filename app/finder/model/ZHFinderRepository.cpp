@@ -164,7 +164,8 @@ void ZHFinderRepository::loadCrrForSortByPageSizeKeyCallback(const os::Ref<ZHSty
             }
             // Read here; merged into the style's record on the main queue, where the pages read it.
             os::Value crr = os::Dictionary{};
-            if (const os::Value* d = zvjson::dictionary(*download->item(), "crrReviews")) crr = *d;
+            auto item = download->item();
+            if (const os::Value* d = item ? zvjson::dictionary(*item, "crrReviews") : nullptr) crr = *d;
             os::DispatchQueue::main()->async([style, page, callback, crr] {
                 auto reviews = style->consumerReviews();
                 if (!reviews) {

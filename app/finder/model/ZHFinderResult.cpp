@@ -100,7 +100,7 @@ void ZHFinderResult::updateWithDictionaryFacetsOnlyIdiom(const os::Value& reply,
         }
         const os::Value* iconPaths = zvjson::dictionary(reply, "technologyIconPaths");
         auto build = [&](const os::Value& object, bool icons) {
-            auto s = ZHStyle::initWithDictionary(object);
+            auto s = ZHStyle::initWithDictionaryForTablet(object, idiom == 1);
             if (icons && iconPaths)
                 for (const auto& tech : s->technologies())
                     if (tech->name()) tech->setTitledIconPath(zvjson::text(*iconPaths, *tech->name()));

@@ -36,8 +36,12 @@ std::string lower(std::string s) {
 int ZHStyle::currentYear() { return os::Calendar().components(os::Clock::date()).year.value_or(0); }
 
 os::Ref<ZHStyle> ZHStyle::initWithDictionary(const os::Value& d) {
+    return initWithDictionaryForTablet(d, os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad);
+}
+
+os::Ref<ZHStyle> ZHStyle::initWithDictionaryForTablet(const os::Value& d, bool tablet) {
     auto s = os::make<ZHStyle>();
-    s->updateWithDictionary(d);
+    s->updateWithDictionaryForTablet(d, tablet);
     s->setCondition(ZVGRPCondition::grpConditionForId("AVERAGE"));
     long age = currentYear() - static_cast<long>(s->year_.value_or(0));
     s->setMileage(age < 1 ? 15000.0 : age * 15000.0);

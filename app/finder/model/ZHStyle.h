@@ -35,6 +35,7 @@ public:
 
     ZHStyle() = default;
     static os::Ref<ZHStyle> initWithDictionary(const os::Value& dictionary);
+    static os::Ref<ZHStyle> initWithDictionaryForTablet(const os::Value& dictionary, bool tablet);
     // The keys of the tablet detail are read on the tablet only (the device's idiom).
     void updateWithDictionary(const os::Value& dictionary);
     void updateWithDictionaryForTablet(const os::Value& dictionary, bool tablet);
