@@ -117,7 +117,7 @@ void ZVFinderController_iPhone::setUsageCount(int count) {
 }
 
 void ZVFinderController_iPhone::reloadAnimated(bool animated) {
-    if (loading_) return;
+    // A new query cancels the one still out, which then never answers.
     loading_ = true;
     ZVStyleListController::reloadAnimated(animated);
     os::Weak<ZVFinderController_iPhone> weak = self<ZVFinderController_iPhone>();
