@@ -8,6 +8,7 @@
 #include "app/finder/model/ZHFinderRepository.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/Singleton.h"
+#include "os/device/Device.h"
 #include "os/json/JSONWriter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/FileManager.h"
@@ -235,7 +236,10 @@ TEST_F(FinderRepositoriesTest, OwnerReviewPagesSurviveAFinderQueryAndSkipHeldRev
     int calls = 0;
     std::optional<os::Error> error;
     repo->loadCrrForSortByPageSizeKeyCallback(style, "created:desc", 0, 25, page,
-                                              [&](os::Ref<ZHStyle>, std::optional<os::Error> e) { ++calls, error = e; });
+                                              [&](os::Ref<ZHStyle>, std::optional<os::Error> e) {
+                                                  ++calls;
+                                                  error = e;
+                                              });
     repo->finderResultWithSelectedFacetsCompletion({}, [](os::Ref<ZHFinderResult>, std::optional<os::Error>) {});
     os::testing::waitForIdle();
     EXPECT_EQ(calls, 1);
@@ -258,7 +262,10 @@ TEST_F(FinderRepositoriesTest, OwnerReviewPagesSurviveAFinderQueryAndSkipHeldRev
     // A failure reaches the callback with the style; no callback, no request.
     server.backend().script("GET", path, {.status = 500, .times = 1});
     repo->loadCrrForSortByPageSizeKeyCallback(style, "created:desc", 2, 25, page,
-                                              [&](os::Ref<ZHStyle> s, std::optional<os::Error> e) { ++calls, error = e; });
+                                              [&](os::Ref<ZHStyle> s, std::optional<os::Error> e) {
+                                                  ++calls;
+                                                  error = e;
+                                              });
     repo->loadCrrForSortByPageSizeKeyCallback(style, "created:desc", 3, 25, page, nullptr);
     os::testing::waitForIdle();
     EXPECT_EQ(calls, 3);
@@ -295,6 +302,34 @@ TEST_F(FinderRepositoriesTest, TrimRequestsCancelTheirKeyAndFailuresCallNobody) 
         os::testing::waitForIdle();
         EXPECT_FALSE(called);
     }
+}
+
+TEST_F(FinderRepositoriesTest, TheTabletReadsTechnologiesWithTheirTitledIconsAndTheDetailsArticles) {
+    os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
+    auto repo = ZHFinderRepository::sharedInstance();
+    auto style = firstStyle(*repo);
+    os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
+    ASSERT_TRUE(style);
+    ASSERT_FALSE(style->technologies().empty());
+    EXPECT_TRUE(style->technologies()[0]->titledIconPath());
+    EXPECT_FALSE(style->performance().empty());
+    EXPECT_EQ(server.requestsTo(kStylesAndFacets)[0].query.find("platform"), std::string::npos);
+    // The phone reads none of it.
+    auto phone = firstStyle(*repo);
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->technologies().empty());
+
+    os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
+    os::Ref<ZHStyle> detail;
+    repo->loadStyleKeyPriorityWidthCallback(style, repo, 800, [&](os::Ref<ZHStyle> s, std::optional<os::Error>) { detail = s; });
+    os::testing::waitForIdle();
+    os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
+    ASSERT_TRUE(detail);
+    ASSERT_FALSE(detail->technologies().empty());
+    EXPECT_FALSE(detail->technologies()[0]->articles().empty());
+    EXPECT_FALSE(detail->technologies()[0]->videoAssets().empty());
+    ASSERT_TRUE(detail->consumerReviews());
+    EXPECT_TRUE(detail->review());
 }
 
 }  // namespace
