@@ -2,6 +2,7 @@
 // The phone finder's result list: the styles of the selected facets, from the finder repository,
 // under a header naming the selection; sorted by year when the result spans several years, else
 // by name. Loads on its first appearance and after a memory warning.
+#include "app/finder/ZHFinderInterface.h"
 #include "app/finder/model/ZHFinderResult.h"
 #include "app/selection/ZVSelectedFacetsHolder.h"
 #include "app/selection/ZVStyleListController.h"
@@ -9,8 +10,8 @@
 
 class ZVFinderController_iPhone : public ZVStyleListController, public ZVSelectedFacetsHolder {
 public:
-    static constexpr const char* kStoryboard = "iPhone_Flexible";
-    static constexpr const char* kSceneIdentifier = "FinderResults";
+    static constexpr const char* kStoryboard = zhfinder::kPhoneStoryboard;
+    static constexpr const char* kSceneIdentifier = zhfinder::kPhoneResultsScene;
     static constexpr const char* kPageName = "cars_srp";
     static constexpr const char* kUsageCountKey = "SRP_COUNT";
     static constexpr const char* kNoResultsText = "No matching vehicles found.";

@@ -7,7 +7,10 @@
 #include "app/finder/model/ZHStyle.h"
 #include "app/finder/model/ZHTech.h"
 #include "app/finder/model/ZHType.h"
+#include "app/finder/model/ZHStyleToVehicle.h"
 #include "app/finder/model/ZHYearTrimResult.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/vehicles/styles/ZVStyleFeatures.h"
 #include "os/json/JSONReader.h"
 
@@ -321,6 +324,34 @@ TEST(ZHResearchRecordsTest, YearAndTrimOrderAndSelection) {
     EXPECT_FALSE(noYears->yearPhotos());
     EXPECT_FALSE(noYears->selectedYear());
     EXPECT_FALSE(noYears->selectedTrim());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZHStyleToVehicleTest, ListingsBecomeVehiclesAndStyles) {
+    ZVVehicleInventory listing;
+    listing.make = "Aurelia";
+    listing.model = "Varo";
+    listing.year = "2015";
+    listing.submodel = "Sedan LX";
+    listing.setInventoryType(std::string("CPO"));
+    auto converter = ZHStyleToVehicle::sharedInstance();
+    auto vehicle = converter->getVehicleEquivalentFromInventory(listing);
+    EXPECT_EQ(vehicle->submodel(), "LX");
+    EXPECT_EQ(vehicle->submodelName(), "Sedan LX");
+    EXPECT_EQ(vehicle->year(), "2015");
+    EXPECT_EQ(vehicle->publicationState(), 2);
+    auto style = converter->getStyleEquivalentFromInventory(listing);
+    EXPECT_EQ(style->makeName(), "Aurelia");
+    EXPECT_EQ(style->year(), 2015);
+    EXPECT_EQ(style->subModelIdentifier(), "Sedan LX");
+    EXPECT_EQ(style->publicationState(), 2);
+    ZVVehicleInventory odd;
+    odd.setInventoryType(std::string("LEASE"));
+    EXPECT_EQ(converter->getVehicleEquivalentFromInventory(odd)->publicationState(), 0);
+    EXPECT_FALSE(converter->getVehicleEquivalentFromInventory(odd)->submodel());
 }
 
 }  // namespace

@@ -146,3 +146,36 @@ TEST_F(SelectedOptionsTest, UnpinnedOrDroppedStylesLoseTheirOptionsUnlessKeptByT
 }
 
 }  // namespace
+
+#include "app/research/ZHResearchInterface.h"
+
+namespace {
+
+// A nib's owner takes the top view through its outlet, which is empty again after each load.
+TEST(ResearchNibTest, TheOwnersOutletIsClearedAfterEachLoad) {
+    struct Owner : os::Object {
+        os::Weak<os::View> tile;
+    };
+    auto owner = os::make<Owner>();
+    int loads = 0;
+    os::Nib::registerNib("ZHStyleGridTile", [&loads](const os::Ref<os::Object>& o) {
+        auto view = os::make<os::View>(os::Rect(0, 0, 10, 10));
+        if (auto* holder = dynamic_cast<Owner*>(o.get())) holder->tile = view;
+        ++loads;
+        return std::vector<os::Ref<os::Object>>{view};
+    });
+    std::vector<os::Ref<os::View>> tiles;
+    for (int i = 0; i < 2; ++i) {
+        auto tile = zhresearch::loadNibTopView<os::View>(
+            zhresearch::kNibs[0], owner, [&] { return owner->tile.lock(); }, [&] { owner->tile.reset(); });
+        ASSERT_TRUE(tile);
+        EXPECT_FALSE(owner->tile.lock());
+        tiles.push_back(tile);
+    }
+    EXPECT_NE(tiles[0], tiles[1]);
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(zhresearch::loadNibTopView<os::View>("ZHNoSuchNib", owner, nullptr, nullptr));
+    os::Nib::removeAllNibs();
+}
+
+}  // namespace
