@@ -134,8 +134,10 @@ void ZVFinderController_iPhone::reloadAnimated(bool animated) {
 void ZVFinderController_iPhone::didLoad(const os::Ref<ZHFinderResult>& result, bool failed) {
     if (!failed) {
         // A reply for another selection is dropped; the spinner waits for the matching one.
-        ZHFinderResult mine(selectedFacets_);
-        if (result->selectedFacets().size() != selectedFacets_.size() || !mine.isEqual(*result)) return;
+        const auto& replied = result->selectedFacets();
+        bool same = replied.size() == selectedFacets_.size();
+        for (std::size_t i = 0; same && i < replied.size(); ++i) same = replied[i]->isEqual(*selectedFacets_[i]);
+        if (!same) return;
         auto& list = result->styles();
         auto comparator = ZHStyle::comparatorOfType(result->hasYearRange() ? 2 : 0);
         os::stableSort(list, [&](const os::Ref<ZHStyle>& a, const os::Ref<ZHStyle>& b) { return comparator(a, b) < 0; });

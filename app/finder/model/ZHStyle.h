@@ -84,7 +84,7 @@ public:
     bool inventoryNewOnly() const { return inventoryNewOnly_; }
     void setInventoryNewOnly(bool v) { inventoryNewOnly_ = v; }
     // A finder style is never certified, whatever the flag holds.
-    bool isCPO() const { return false; }
+    bool isCPO() const override { return false; }
     void setIsCPO(bool v) { isCPOFlag_ = v; }
     const std::optional<os::Value>& styleDict() const { return styleDict_; }
     void setStyleDict(std::optional<os::Value> v) { styleDict_ = std::move(v); }
@@ -119,8 +119,8 @@ public:
     void setInventoryPriceRange(std::optional<Range> v) { inventoryPriceRange_ = v; }
     void setDestination(std::optional<double> v) { destination_ = v; }
 
-    bool isNew() const { return selectedPublicationState() == 0; }
-    bool isUsed() const { return !isNew(); }
+    bool isNew() const override { return selectedPublicationState() == 0; }
+    bool isUsed() const override { return !isNew(); }
     bool hasNewStyle() const { return isNew() || selectedPublicationState() == 3; }
     bool hasConsumerReviews() const;
     // Lower case, blanks to "-", "/" removed.
