@@ -66,7 +66,7 @@ Json Routes::finderStyle(const DataStore& data, const StyleRef& ref, const std::
 
 namespace {
 
-// The keys the tablet reads of a listed style: performance and specification lines and the
+// The keys the tablet reads of a listed style: its "performance" and "specs" lines and the
 // technologies of its feature set, whose titled icons the reply lists by name.
 void addTabletKeys(const DataStore& data, const StyleRef& ref, Json& out, Json& iconPaths) {
     const Json& style = *ref.style;
