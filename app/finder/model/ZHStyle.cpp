@@ -21,6 +21,7 @@
 #include "app/vehicles/ZVJSONRead.h"
 #include "os/runtime/Clock.h"
 #include "os/text/Calendar.h"
+#include "os/text/TimeZone.h"
 
 namespace {
 
@@ -33,7 +34,24 @@ std::string lower(std::string s) {
 
 }  // namespace
 
-int ZHStyle::currentYear() { return os::Calendar().components(os::Clock::date()).year.value_or(0); }
+int ZHStyle::currentYear() {
+    // The year and its bounds in the zone it was worked out in, kept per thread: a reply builds
+    // many styles, and working out a calendar year each time costs more than reading the style.
+    struct Cached {
+        std::string zone;
+        double from = 0, to = -1;
+        int year = 0;
+    };
+    thread_local Cached cached;
+    auto zone = os::TimeZone::defaultTimeZone();
+    double now = os::Clock::date().secondsSince1970;
+    if (zone.name() == cached.zone && now >= cached.from && now < cached.to) return cached.year;
+    os::Calendar calendar(zone);
+    int year = calendar.components(os::Date{now}).year.value_or(0);
+    cached = {zone.name(), calendar.dateFromComponents({.year = year}).secondsSince1970,
+              calendar.dateFromComponents({.year = year + 1}).secondsSince1970, year};
+    return year;
+}
 
 os::Ref<ZHStyle> ZHStyle::initWithDictionary(const os::Value& d) {
     return initWithDictionaryForTablet(d, os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad);
