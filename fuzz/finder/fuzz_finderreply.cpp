@@ -6,8 +6,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto value = fuzzJSON(data, size);
     if (!value) return 0;
+    for (int idiom : {0, 1})
     for (bool facetsOnly : {false, true}) {
-        auto r = ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(*value, {ZHFacet::usedCarOnlyFacet()}, facetsOnly);
+        auto r = os::make<ZHFinderResult>(ZHFacetList{ZHFacet::usedCarOnlyFacet()});
+        r->updateWithDictionaryFacetsOnlyIdiom(*value, facetsOnly, idiom);
+        (void)r->trackingParams();
+        (void)r->clone();
         (void)r->queryStringForPlatformFacetsOnly(0, facetsOnly);
         for (const auto& s : r->styles()) (void)s->dictionaryValue();
         (void)ZHFinderResult::initWithDictionary(r->dictionaryValue())->title();

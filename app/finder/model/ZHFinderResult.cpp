@@ -5,6 +5,7 @@
 
 #include "app/core/ZCJSONUtility.h"
 #include "app/vehicles/ZVJSONRead.h"
+#include "os/device/Device.h"
 #include "os/text/PercentEncoding.h"
 
 namespace {
@@ -77,8 +78,17 @@ std::string ZHFinderResult::queryStringForPlatformFacetsOnly(int idiom, bool fac
     return q;
 }
 
+int ZHFinderResult::currentIdiom() {
+    return os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad ? 1 : 0;
+}
+
 void ZHFinderResult::updateWithDictionaryFacetsOnly(const os::Value& reply, bool facetsOnly) {
+    updateWithDictionaryFacetsOnlyIdiom(reply, facetsOnly, currentIdiom());
+}
+
+void ZHFinderResult::updateWithDictionaryFacetsOnlyIdiom(const os::Value& reply, bool facetsOnly, int idiom) {
     styles_.clear();
+    submodels_.clear();
     if (!reply.dictionary()) return;
     if (!facetsOnly) {
         bool isNew = false, isUsed = false, isCpo = false;
@@ -88,37 +98,50 @@ void ZHFinderResult::updateWithDictionaryFacetsOnly(const os::Value& reply, bool
             isUsed |= n == "USED";
             isCpo |= n == "CPO";
         }
-        auto withState = [](const os::Value& object, std::int32_t state) {
-            auto s = ZHStyle::initWithDictionary(object);
-            s->setPublicationState(state);
+        const os::Value* iconPaths = zvjson::dictionary(reply, "technologyIconPaths");
+        auto build = [&](const os::Value& object, bool icons) {
+            auto s = ZHStyle::initWithDictionaryForTablet(object, idiom == 1);
+            if (icons && iconPaths)
+                for (const auto& tech : s->technologies())
+                    if (tech->name()) tech->setTitledIconPath(zvjson::text(*iconPaths, *tech->name()));
             return s;
         };
-        // The selected state, new or used; with neither selected, new, followed by a used copy.
-        auto splitState = [&](const os::Ref<ZHStyle>& style, const os::Value& object) {
-            if (isNew) style->setPublicationState(0);
-            else if (isUsed) style->setPublicationState(1);
-            else {
-                style->setPublicationState(0);
-                styles_.push_back(withState(object, 1));
-            }
+        auto withState = [&](const os::Value& object, std::int32_t state, bool icons) {
+            auto s = build(object, icons);
+            s->setPublicationState(state);
+            return s;
         };
         if (const os::Array* styles = zvjson::array(reply, "styles")) {
             for (const os::Value& object : *styles) {
                 if (!object.dictionary()) continue;
-                auto main = ZHStyle::initWithDictionary(object);
+                auto main = build(object, true);
                 if (isCpo && isUsed)
-                    styles_.push_back(withState(object, 2));
+                    styles_.push_back(withState(object, 2, true));
                 else if (isCpo)
                     main->setPublicationState(2);
-                if (main->publicationState() == 3) splitState(main, object);
+                if (main->publicationState() == 3) {
+                    // The selected state; the tablet shows new; the phone, with neither selected,
+                    // lists a used twin before the new style.
+                    if (isNew || idiom == 1) main->setPublicationState(0);
+                    else if (isUsed) main->setPublicationState(1);
+                    else {
+                        main->setPublicationState(0);
+                        styles_.push_back(withState(object, 1, true));
+                    }
+                }
                 styles_.push_back(main);
                 if (const os::Value* others = zvjson::dictionary(object, "otherStyles")) {
                     for (const auto& [key, other] : *others->dictionary()) {
                         (void)key;
                         if (!other.dictionary()) continue;
                         hasYearRange_ = true;
-                        auto s = ZHStyle::initWithDictionary(other);
-                        splitState(s, other);
+                        auto s = build(other, false);
+                        if (isNew) s->setPublicationState(0);
+                        else if (isUsed) s->setPublicationState(1);
+                        else {
+                            s->setPublicationState(0);
+                            styles_.push_back(withState(other, 1, false));
+                        }
                         styles_.push_back(s);
                     }
                 }
@@ -177,4 +200,85 @@ std::size_t ZHFinderResult::hash() const {
     std::size_t h = 0;
     for (const auto& f : selectedFacets_) h += f->hash();
     return h;
+}
+
+std::set<std::int32_t> ZHFinderResult::selectedPublicationStates() const {
+    std::set<std::int32_t> states;
+    for (const auto& f : selectedFacets_) {
+        if (f->facetType() != ZHFacetTypeYear) continue;
+        auto n = upper(f->name());
+        states.insert(n == "USED" ? 1 : n == "CPO" ? 2 : 0);
+    }
+    if (states.empty()) states = {0, 1, 2};
+    return states;
+}
+
+bool ZHFinderResult::canRemoveFacet(const ZHFacet& facet) const { return canRemoveFacetOnIdiom(facet, currentIdiom()); }
+
+bool ZHFinderResult::canRemoveFacetOnIdiom(const ZHFacet& facet, int idiom) const {
+    if (idiom == 1 || facet.facetType() != ZHFacetTypeYear) return true;
+    for (const auto& f : selectedFacets_)
+        if (f->facetType() == ZHFacetTypeYear && !f->isEqual(facet)) return true;
+    return false;
+}
+
+void ZHFinderResult::resetSelected() {
+    ZHFacetList kept;
+    for (const auto& f : selectedFacets_)
+        if (f->facetType() == ZHFacetTypeYear) kept.push_back(f);
+    selectedFacets_ = std::move(kept);
+}
+
+os::Ref<ZHFinderResult> ZHFinderResult::clone() const {
+    auto r = os::make<ZHFinderResult>();
+    r->submodels_ = submodels_;
+    r->availableFacetsByType_ = availableFacetsByType_;
+    r->photoSrc_ = photoSrc_;
+    r->selectedFacets_ = selectedFacets_;
+    r->minPrice_ = minPrice_;
+    r->maxPrice_ = maxPrice_;
+    return r;
+}
+
+os::Dictionary ZHFinderResult::trackingParams() const {
+    os::Dictionary d;
+    std::string makes, types, features;
+    std::optional<std::string> price, year;
+    auto append = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ",") + item; };
+    auto text = [](double v) { return std::to_string(integerOf(v)); };
+    for (const auto& f : selectedFacets_) {
+        switch (f->facetType()) {
+            case ZHFacetTypeMake:
+                d["make"] = f->name();
+                append(makes, f->name());
+                break;
+            case ZHFacetTypeModel:
+                d["make"] = f->detailname().value_or("");
+                d["model"] = f->name();
+                append(makes, f->detailname().value_or(""));
+                break;
+            case ZHFacetTypeType: append(types, f->name()); break;
+            case ZHFacetTypeFeatures: append(features, f->name()); break;
+            case ZHFacetTypePrice: {
+                std::string name = ZHFacet::nameForRange(*f).value_or("");
+                std::erase(name, ' ');
+                price = name;
+                break;
+            }
+            case ZHFacetTypeYear:
+                if (f->min() && f->max() && integerOf(*f->min()) == integerOf(*f->max())) d["year"] = text(*f->min());
+                if (f->name() == "New") year = "only_new";
+                else if (f->name() == "Used") year = "used";
+                else if (f->name() == "Cpo") year = "cpo";
+                else year = (f->min() ? text(*f->min()) : "(null)") + "-" + (f->max() ? text(*f->max()) : "(null)");
+                break;
+            default: break;
+        }
+    }
+    if (!makes.empty()) d["findermake"] = makes;
+    if (!types.empty()) d["type"] = types;
+    if (!features.empty()) d["feature"] = features;
+    if (price) d["price"] = *price;
+    if (year) d["finderyear"] = *year;
+    return d;
 }

@@ -93,10 +93,11 @@ public:
     bool hasLRE() const { return lre_ != nullptr; }
     bool isHydrated() const { return shortName().has_value(); }
     bool vehicleHasReview() const;
-    // The vehicle's publication state; no without a vehicle.
-    bool isNew() const;
-    bool isUsed() const;
-    bool isCPO() const;
+    // The vehicle's publication state; no without a vehicle. The finder's style answers from its
+    // own selection.
+    virtual bool isNew() const;
+    virtual bool isUsed() const;
+    virtual bool isCPO() const;
     // Options are set, or the vehicle has certified benefits.
     bool isConfigured() const;
 

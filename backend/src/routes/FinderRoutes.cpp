@@ -66,6 +66,23 @@ Json Routes::finderStyle(const DataStore& data, const StyleRef& ref, const std::
 
 namespace {
 
+// The keys the tablet reads of a listed style: its "performance" and "specs" lines and the
+// technologies of its feature set, whose titled icons the reply lists by name.
+void addTabletKeys(const DataStore& data, const StyleRef& ref, Json& out, Json& iconPaths) {
+    const Json& style = *ref.style;
+    out["performance"] = {std::to_string(style.value("horsepower", 0)) + " hp", style.value("engine", "")};
+    out["specs"] = {style.value("transmission", ""), style.value("driveType", "")};
+    Json technologies = Json::array();
+    for (const Json& f : data.config().value("finderFeatures", Json::object()).value(style.value("featureSet", "base"), Json::array())) {
+        std::string name = f;
+        std::string icon = "/tech/" + lowerCase(name);
+        std::replace(icon.begin(), icon.end(), ' ', '_');
+        technologies.push_back({{"name", name}, {"availability", "Included"}, {"iconPath", icon + ".png"}});
+        iconPaths[name] = icon + "_titled.png";
+    }
+    out["technologies"] = technologies;
+}
+
 std::vector<std::string> splitComma(const std::string& text) {
     std::vector<std::string> out;
     std::string cur;
@@ -227,10 +244,12 @@ void Routes::installFinder(Router& router, const RouteContext& context) {
         });
 
         Json styles = Json::array();
+        Json iconPaths = Json::object();
         for (const auto& key : order) {
             auto& byYear = groups[key].byYear;
             auto newest = byYear.rbegin();
             Json main = finderStyle(*data, newest->second.first, newest->second.second);
+            addTabletKeys(*data, newest->second.first, main, iconPaths);
             Json others = Json::object();
             for (auto it = std::next(byYear.rbegin()); it != byYear.rend(); ++it) {
                 others[std::to_string(it->first)] = finderStyle(*data, it->second.first, it->second.second);
@@ -241,7 +260,7 @@ void Routes::installFinder(Router& router, const RouteContext& context) {
         Json byMake = Json::object();
         for (const auto& [make, models] : modelsByMake) byMake[make] = models;
         return json({{"styles", styles},
-                     {"technologyIconPaths", Json::object()},
+                     {"technologyIconPaths", iconPaths},
                      {"facet-makes", facetMakes},
                      {"facet-types", facetTypes},
                      {"facet-features", facetFeatures},
@@ -252,6 +271,7 @@ void Routes::installFinder(Router& router, const RouteContext& context) {
         Json body = Json::parse(ex.request.body, nullptr, false);
         if (!body.is_array()) return Answer::error(400, "a JSON array of styles is required");
         Json styles = Json::array();
+        Json iconPaths = Json::object();
         for (const Json& item : body) {
             if (!item.is_object() || !item.contains("styleId") || !item["styleId"].is_number_integer()) continue;
             auto ref = data->styleById(item["styleId"].get<long long>());
@@ -262,9 +282,11 @@ void Routes::installFinder(Router& router, const RouteContext& context) {
                 if (Routes::yearOffers(*ref->year, ps)) state = ps;
             }
             if (state.empty()) state = derivedState(*ref->year, {});
-            styles.push_back(finderStyle(*data, *ref, state));
+            Json out = finderStyle(*data, *ref, state);
+            addTabletKeys(*data, *ref, out, iconPaths);
+            styles.push_back(out);
         }
-        return json({{"styles", styles}});
+        return json({{"styles", styles}, {"technologyIconPaths", iconPaths}});
     });
 }
 

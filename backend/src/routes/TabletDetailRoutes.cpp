@@ -79,8 +79,12 @@ Json detail(const DataStore& data, const StyleRef& ref) {
                                 {"titledIconPath", icon + "_titled.png"},
                                 {"description", "<p>" + name + " comes with this trim.</p>"},
                                 {"features", Json::array({name})},
-                                {"articles", Json::array()},
-                                {"videos", Json::array()},
+                                {"articles", Json::array({{{"title", name + ": how it works"},
+                                                           {"path", "/car-technology/" + icon.substr(6) + ".html"}}})},
+                                {"videos", Json::array({{{"videoId", "tech-" + icon.substr(6)},
+                                                         {"captionTranscript", name + " explained"},
+                                                         {"photoSrcs", Json::array({icon + "_video_500.jpg"})},
+                                                         {"photoSizes", Json::array({"500"})}}})},
                                 {"styles", Json::array({{{"name", style["name"]}, {"styleId", style["styleId"]}}})}});
     }
     out["technologies"] = technologies;

@@ -8,6 +8,8 @@
 #include "app/finder/model/ZHFinderRepository.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/Singleton.h"
+#include "os/device/Device.h"
+#include "os/json/JSONWriter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Sandbox.h"
@@ -171,6 +173,163 @@ TEST_F(FinderRepositoriesTest, StylesReloadFromTheirStoredForm) {
         os::testing::waitForIdle();
         EXPECT_TRUE(called);
     }
+}
+
+// A real style of the fixture, read as the tablet reads it.
+os::Ref<ZHStyle> firstStyle(ZHFinderRepository& repo) {
+    os::Ref<ZHFinderResult> result;
+    repo.finderResultWithSelectedFacetsCompletion({}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
+    os::testing::waitForIdle();
+    return result && !result->styles().empty() ? result->styles()[0] : nullptr;
+}
+
+TEST_F(FinderRepositoriesTest, StyleDetailKeepsTheSubmodelAskedForAndReportsFaults) {
+    auto repo = ZHFinderRepository::sharedInstance();
+    auto style = firstStyle(*repo);
+    ASSERT_TRUE(style);
+    style->setSubModelIdentifier("sedan lx&x");
+    style->setSubModelName("Sedan LX");
+    auto key = os::make<os::Object>();
+    os::Ref<ZHStyle> loaded;
+    bool onMain = false;
+    int calls = 0;
+    for (int i = 0; i < 2; ++i)  // the same request twice shares one download
+        repo->loadStyleKeyPriorityWidthCallback(style, key, 800, [&](os::Ref<ZHStyle> s, std::optional<os::Error>) {
+            loaded = s;
+            onMain = os::DispatchQueue::isMainThread();
+            ++calls;
+        });
+    os::testing::waitForIdle();
+    EXPECT_EQ(calls, 2);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(loaded->subModelIdentifier(), "sedan lx&x");
+    EXPECT_EQ(loaded->subModelName(), "Sedan LX");
+    auto sent = server.requestsTo("/mobilerest/mobile-rest-detail/*");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].target, "/mobilerest/mobile-rest-detail/" + std::to_string(*style->styleId()) +
+                                  "?submodel=sedan%20lx%26x&submodelName=Sedan%20LX&crrPageSize=25&priorityWidth=800");
+    for (auto reply : {backend::ScriptedReply{.status = 404}, backend::ScriptedReply{.malformed = true},
+                       backend::ScriptedReply{.body = std::string("[1]")}}) {
+        server.backend().clearScripts();
+        server.backend().script("GET", "/mobilerest/mobile-rest-detail/*", reply);
+        std::optional<os::Error> error;
+        bool called = false;
+        repo->loadStyleKeyPriorityWidthCallback(style, key, 801, [&](os::Ref<ZHStyle> s, std::optional<os::Error> e) {
+            called = true;
+            EXPECT_FALSE(s);
+            error = e;
+        });
+        os::testing::waitForIdle();
+        EXPECT_TRUE(called);
+        EXPECT_TRUE(error);
+    }
+}
+
+TEST_F(FinderRepositoriesTest, OwnerReviewPagesSurviveAFinderQueryAndSkipHeldReviews) {
+    auto repo = ZHFinderRepository::sharedInstance();
+    auto style = firstStyle(*repo);
+    ASSERT_TRUE(style);
+    auto page = os::make<os::Object>();
+    const std::string path = "/mobilerest/mobile-rest-reviews/*";
+    server.backend().script("GET", path, {.delay = std::chrono::milliseconds(200), .times = 1});
+    int calls = 0;
+    std::optional<os::Error> error;
+    repo->loadCrrForSortByPageSizeKeyCallback(style, "created:desc", 0, 25, page,
+                                              [&](os::Ref<ZHStyle>, std::optional<os::Error> e) {
+                                                  ++calls;
+                                                  error = e;
+                                              });
+    repo->finderResultWithSelectedFacetsCompletion({}, [](os::Ref<ZHFinderResult>, std::optional<os::Error>) {});
+    os::testing::waitForIdle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(error);
+    auto sent = server.requestsTo(path);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].target.find("/crr/0?pageSize=25&sort=created:desc&submodelName="), std::string::npos);
+    ASSERT_TRUE(style->consumerReviews());
+    int held = style->consumerReviews()->reviewCount();
+    // A page that repeats the held reviews adds only the new one.
+    os::Array repeated;
+    for (const auto& r : style->consumerReviews()->reviews()) repeated.push_back(os::Dictionary{{"reviewId", *r->reviewId()}});
+    repeated.push_back(os::Dictionary{{"reviewId", "new-one"}});
+    auto body = os::JSONWriter::write(os::Value(os::Dictionary{{"crrReviews", os::Dictionary{{"reviews", repeated}}}}));
+    server.backend().script("GET", path, {.body = body.value(), .times = 1});
+    repo->loadCrrForSortByPageSizeKeyCallback(style, "created:desc", 1, 25, page,
+                                              [&](os::Ref<ZHStyle>, std::optional<os::Error>) { ++calls; });
+    os::testing::waitForIdle();
+    EXPECT_EQ(style->consumerReviews()->reviewCount(), held + 1);
+    // A failure reaches the callback with the style; no callback, no request.
+    server.backend().script("GET", path, {.status = 500, .times = 1});
+    repo->loadCrrForSortByPageSizeKeyCallback(style, "created:desc", 2, 25, page,
+                                              [&](os::Ref<ZHStyle> s, std::optional<os::Error> e) {
+                                                  ++calls;
+                                                  error = e;
+                                              });
+    repo->loadCrrForSortByPageSizeKeyCallback(style, "created:desc", 3, 25, page, nullptr);
+    os::testing::waitForIdle();
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(server.requestsTo(path).size(), 3u);
+}
+
+TEST_F(FinderRepositoriesTest, TrimRequestsCancelTheirKeyAndFailuresCallNobody) {
+    auto repo = ZHFinderRepository::sharedInstance();
+    EXPECT_EQ(ZHFinderRepository::trimPath(7, 3, std::string("sedan/lx"), true, false),
+              "/mobilerest/mobile-rest-trim/7?smId=sedan%2Flx&ps=USED&skipOtherYears=TRUE&includeStyleFeatures=false");
+    auto style = firstStyle(*repo);
+    ASSERT_TRUE(style && style->modelYearId());
+    auto key = os::make<os::Object>();
+    const std::string path = "/mobilerest/mobile-rest-trim/*";
+    server.backend().script("GET", path, {.delay = std::chrono::milliseconds(200), .times = 1});
+    int first = 0;
+    os::Ref<ZHYearTrimResult> result;
+    repo->loadAvailableTrimYearForModelYearId(style->modelYearId(), 0, style->subModelIdentifier(), key, false, false,
+                                              [&](os::Ref<ZHYearTrimResult>, std::optional<os::Error>) { ++first; });
+    repo->loadAvailableTrimYearForModelYearId(style->modelYearId(), 1, style->subModelIdentifier(), key, false, true,
+                                              [&](os::Ref<ZHYearTrimResult> r, std::optional<os::Error>) { result = r; });
+    os::testing::waitForIdle();
+    EXPECT_EQ(first, 0);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->trims().empty());
+    for (auto reply : {backend::ScriptedReply{.status = 500}, backend::ScriptedReply{.truncated = true},
+                       backend::ScriptedReply{.body = std::string("\"trims\"")}}) {
+        server.backend().clearScripts();
+        server.backend().script("GET", path, reply);
+        bool called = false;
+        repo->loadAvailableTrimYearForModelYearId(style->modelYearId(), 2, std::nullopt, key, true, false,
+                                                  [&](os::Ref<ZHYearTrimResult>, std::optional<os::Error>) { called = true; });
+        os::testing::waitForIdle();
+        EXPECT_FALSE(called);
+    }
+}
+
+TEST_F(FinderRepositoriesTest, TheTabletReadsTechnologiesWithTheirTitledIconsAndTheDetailsArticles) {
+    os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
+    auto repo = ZHFinderRepository::sharedInstance();
+    auto style = firstStyle(*repo);
+    os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
+    ASSERT_TRUE(style);
+    ASSERT_FALSE(style->technologies().empty());
+    EXPECT_TRUE(style->technologies()[0]->titledIconPath());
+    EXPECT_FALSE(style->performance().empty());
+    EXPECT_EQ(server.requestsTo(kStylesAndFacets)[0].query.find("platform"), std::string::npos);
+    // The phone reads none of it.
+    auto phone = firstStyle(*repo);
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->technologies().empty());
+
+    os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
+    os::Ref<ZHStyle> detail;
+    repo->loadStyleKeyPriorityWidthCallback(style, repo, 800, [&](os::Ref<ZHStyle> s, std::optional<os::Error>) { detail = s; });
+    os::testing::waitForIdle();
+    os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
+    ASSERT_TRUE(detail);
+    ASSERT_FALSE(detail->technologies().empty());
+    EXPECT_FALSE(detail->technologies()[0]->articles().empty());
+    EXPECT_FALSE(detail->technologies()[0]->videoAssets().empty());
+    ASSERT_TRUE(detail->consumerReviews());
+    EXPECT_TRUE(detail->review());
 }
 
 }  // namespace

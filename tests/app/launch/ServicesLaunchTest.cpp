@@ -9,6 +9,9 @@
 
 #include "LaunchTestSupport.h"
 #include "app/core/ZVServices.h"
+#include "app/pricing/ZVStyleOption.h"
+#include "app/pricing/ZVStyleOptions.h"
+#include "app/research/ZVSelectedOptionsRepository.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 #include "app/selection/ZVRecentRepository.h"
 #include "app/tracking/ZCTrackingEvent.h"
@@ -127,6 +130,25 @@ TEST_F(ServicesLaunchTest, UnpinningKeepsTheOptionsOfARecentlyViewedStyle) {
     pinned->unpin(style(7));
     pinned->unpin(style(8));
     EXPECT_EQ(removal->removed, (std::vector<std::int64_t>{8}));
+}
+
+// The running application's removal is the selected-options store: an unpinned style that is
+// not recent loses its saved options.
+TEST_F(ServicesLaunchTest, UnpinningForgetsTheSavedOptionsOfAStyleNoLongerRecent) {
+    auto host = launch({.device = "tablet"});
+    ASSERT_TRUE(gateOpened);
+    auto style = ZHStyle::initWithDictionary(os::Dictionary{{"styleId", 9}, {"subModelIdentifier", "sedan"}});
+    auto options = os::make<ZVStyleOptions>();
+    options->addStyleOptionGroupName(ZVStyleOption::optionWithOptionId("roof"), std::nullopt);
+    options->select("roof");
+    style->setOptionsNew(options);
+    auto store = ZVSelectedOptionsRepository::sharedInstance();
+    store->saveOptions(*style);
+    ASSERT_TRUE(store->styleIdForOptionsDict().find("9"));
+    auto pinned = ZVPinnedVehiclesRepository::sharedInstance();
+    pinned->pin(style);
+    pinned->unpin(style);
+    EXPECT_FALSE(store->styleIdForOptionsDict().find("9"));
 }
 
 }  // namespace

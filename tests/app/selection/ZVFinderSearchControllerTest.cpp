@@ -175,11 +175,13 @@ TEST_F(FinderSearchTest, SearchKeyOpensTheFirstExactReadingElseTheFirstSuggestio
     struct Case {
         const char* text;
         std::vector<std::string> opened;
+        const char* params;  // the result's own tracking parameters
     } cases[] = {
-        {"varo", {"Aurelia Varo"}},  // exact readings win over suggestions
-        {"aurelia", {"Aurelia"}},
-        {"aurelia va", {"Aurelia Varo"}},  // suggestions only
-        {"2015 aurelia varo", {"2015", "Aurelia Varo"}},
+        {"varo", {"Aurelia Varo"}, "make=Aurelia:model=Varo:findermake=Aurelia:"},  // exact readings win over suggestions
+        {"aurelia", {"Aurelia"}, "make=Aurelia:findermake=Aurelia:"},
+        {"aurelia va", {"Aurelia Varo"}, "make=Aurelia:model=Varo:findermake=Aurelia:"},  // suggestions only
+        {"2015 aurelia varo", {"2015", "Aurelia Varo"},
+         "year=2015:make=Aurelia:model=Varo:findermake=Aurelia:finderyear=2015-2015:"},
     };
     for (const auto& c : cases) {
         clear();
@@ -192,11 +194,12 @@ TEST_F(FinderSearchTest, SearchKeyOpensTheFirstExactReadingElseTheFirstSuggestio
         ASSERT_TRUE(finder) << c.text;
         EXPECT_EQ(names(finder->selectedFacets()), c.opened) << c.text;
         EXPECT_FALSE(screen->table()->indexPathForSelectedRow()) << c.text;
-        // The result list reports the search text of the screen below it, with the row as tid.
+        // The result list reports its selection and the search text of the screen below it, with
+        // the row as tid.
         auto lines = log->take();
         ASSERT_FALSE(lines.empty()) << c.text;
-        EXPECT_EQ(lines.back(), "mobile_app_cars_srp:page_enter:search_type=text:search_text=" + std::string(c.text) +
-                                    ":tid=" + firstRow)
+        EXPECT_EQ(lines.back(), "mobile_app_cars_srp:page_enter:" + std::string(c.params) +
+                                    "search_type=text:search_text=" + std::string(c.text) + ":tid=" + firstRow)
             << c.text;
         back();
         // Coming back shows the same search.
@@ -218,11 +221,15 @@ TEST_F(FinderSearchTest, TappingAReadingOpensItsFacets) {
     // A list opened on its own (not below the search) reports a tap.
     auto alone = os::cast<ZVFinderController_iPhone>(
         os::Storyboard::named("iPhone_Flexible")->instantiateViewControllerWithIdentifier("FinderResults"));
+    alone->setSelectedFacets(finder->selectedFacets());
     auto other = os::make<os::NavigationController>(os::make<os::ViewController>());
     other->pushViewControllerAnimated(alone, false);
-    log->take();
-    alone->trackScreen();
-    EXPECT_EQ(log->take(), (std::vector<std::string>{"mobile_app_cars_srp:page_enter:search_type=tap"}));
+    alone->view();
+    alone->viewDidAppear(false);
+    settle();
+    auto lines = log->take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "mobile_app_cars_srp:page_enter:make=Aurelia:model=Solenne:findermake=Aurelia:search_type=tap");
 }
 
 TEST_F(FinderSearchTest, NoResultsShowsTheErrorRowOnceUntilTheNextKeystroke) {
@@ -325,7 +332,8 @@ TEST_F(FinderSearchTest, CancelPushesTheScenesResultList) {
     EXPECT_EQ(nav->topViewController(), screen->finder());
     auto lines = log->take();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "mobile_app_cars_srp:page_enter:search_type=text:search_text=aurelia");
+    // No facet selected: the result has no tracking parameters, so the page view carries none.
+    EXPECT_EQ(lines.back(), "mobile_app_cars_srp:page_enter");
     back();
     screen->tappedCancel();
     settle();

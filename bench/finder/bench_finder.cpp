@@ -1,0 +1,60 @@
+// The fixture's broadest styles-and-facets reply (no facet selected) read into a finder result as
+// the tablet reads it, beside the floor of parsing the same bytes with os/json alone.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/finder/model/ZHFinderResult.h"
+#include "bench/common/MedianRatioReporter.h"
+#include "os/base/Log.h"
+#include "os/json/JSONReader.h"
+#include "os/storage/Sandbox.h"
+
+namespace {
+
+std::string g_bytes;
+
+void BM_ReadFinderResult(benchmark::State& state) {
+    for (auto _ : state) {
+        auto reply = os::JSONReader::read(g_bytes);
+        auto result = os::make<ZHFinderResult>();
+        result->updateWithDictionaryFacetsOnlyIdiom(reply.value(), false, 1);
+        benchmark::DoNotOptimize(result->styles().size());
+    }
+}
+BENCHMARK(BM_ReadFinderResult)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ParseFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        auto reply = os::JSONReader::read(g_bytes);
+        benchmark::DoNotOptimize(reply.value().dictionary());
+    }
+}
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto dir = std::filesystem::temp_directory_path() / ("bench-finder-" + std::to_string(::getpid()));
+    os::Sandbox::setRoot(dir.string());
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+    std::ifstream in(ZV_FINDER_REPLY_FILE);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    g_bytes = bytes.str();
+    if (!os::JSONReader::read(g_bytes)) return 1;
+    benchmark::Initialize(&argc, argv);
+    zvbench::MedianRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double ours = reporter.realTime["BM_ReadFinderResult"] / 1e6, floor = reporter.realTime["BM_ParseFloor"] / 1e6;
+    if (floor > 0)
+        std::printf("(1) tablet styles-and-facets reply (%zu bytes) into a finder result: %.3f ms, floor %.3f ms, "
+                    "ratio %.2f (targets: ratio at most 3.00, under 10 ms)\n",
+                    g_bytes.size(), ours, floor, ours / floor);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
