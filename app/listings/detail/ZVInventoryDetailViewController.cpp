@@ -19,6 +19,7 @@
 #include "app/vehicles/media/ZVVehicleMediaList.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/Log.h"
+#include "os/base/NotificationCenter.h"
 #include "os/device/Pasteboard.h"
 #include "os/gfx/Font.h"
 #include "os/runtime/DispatchQueue.h"
@@ -386,6 +387,26 @@ void ZVInventoryDetailViewController::layoutContent() {
 
 ZVInventoryDetailViewController::ZVInventoryDetailViewController() = default;
 
+ZVInventoryDetailViewController::~ZVInventoryDetailViewController() {
+    if (observing_) os::NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void ZVInventoryDetailViewController::observeSavedChanges() {
+    // A save or removal the account refused is undone by the repository; the button follows.
+    os::Weak<ZVInventoryDetailViewController> weak = self<ZVInventoryDetailViewController>();
+    auto follow = [weak](const os::Notification&) {
+        os::DispatchQueue::main()->async([weak] {
+            auto screen = weak.lock();
+            if (!screen || !screen->inventory_) return;
+            if (auto button = screen->saveButton()) button->setSelected(screen->inventory_->saved);
+        });
+    };
+    auto center = os::NotificationCenter::defaultCenter();
+    center->addObserver(this, follow, ZVInventoryRepository::kInventorySavedNotification);
+    center->addObserver(this, follow, ZVInventoryRepository::kInventoryUnSavedNotification);
+    observing_ = true;
+}
+
 unsigned ZVInventoryDetailViewController::supportedInterfaceOrientations() const {
     return os::InterfaceOrientationMaskPortrait;
 }
@@ -412,6 +433,7 @@ os::Ref<ZCTrackingService> ZVInventoryDetailViewController::trackingService() {
 
 void ZVInventoryDetailViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
+    observeSavedChanges();
     if (auto container = contactDealerContainerView()) originalOriginY_ = static_cast<float>(container->frame().origin.y);
     if (!inventory_) return;
     if (inventory_->hasDetails) {

@@ -57,6 +57,7 @@ public:
     static long startingIndexForInventory(const ZVVehicleInventory& inventory);
 
     ZVInventoryDetailViewController();
+    ~ZVInventoryDetailViewController() override;
 
     ZV_OUTLET(os::ScrollView, scrollView, ScrollView)
     ZV_OUTLET(os::ActivityIndicatorView, activityIndicator, ActivityIndicator)
@@ -142,6 +143,7 @@ public:
 
 private:
     void buildView();
+    void observeSavedChanges();
     void layoutContent();
     void requestDealerRating();
     void updateDetails();
@@ -176,6 +178,7 @@ private:
     float originalOriginY_ = 0;
     os::Ref<ZVContactDealerPanel> contactDealerViewController_;
     bool hideSaveButton_ = false;
+    bool observing_ = false;
     // The scene's own constraints (outlets above hold them weakly).
     std::vector<os::Ref<os::LayoutConstraint>> sceneConstraints_;
     // The scene's captions and links, which no outlet names.
