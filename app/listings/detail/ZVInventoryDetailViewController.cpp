@@ -127,6 +127,7 @@ void ZVInventoryDetailViewController::buildView() {
     scroll->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     scroll->setBackgroundColor(os::Color::white());
     scroll->setAccessibilityIdentifier("InventoryDetailScrollView");
+    scroll->setAccessibilityLabel("Listing Details");
     root->addSubview(scroll);
 
     auto image = os::make<os::ImageView>(os::Rect(0, 0, 320, 180));
