@@ -66,9 +66,9 @@ void ZVContactDealerViewController::registerScene() {
 }
 
 void ZVContactDealerViewController::buildView() {
-    auto root = makeRootView(os::Rect(0, 0, 320, 64));
+    auto root = makeRootView(os::Rect(0, 0, 320, 80));
     root->setBackgroundColor(os::Color::white());
-    auto rule = os::make<os::View>(os::Rect(0, 63, 320, 1));
+    auto rule = os::make<os::View>(os::Rect(0, 79, 320, 1));
     rule->setBackgroundColor(os::Color::fromRGB255(229, 229, 229));
     rule->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
     root->addSubview(rule);
@@ -93,7 +93,7 @@ void ZVContactDealerViewController::buildView() {
     auto button = os::make<os::Button>(os::Rect(0, 0, 10, 10));
     button->setBackgroundColor(os::Color::withRGBA(1.0, 0.4, 0.2, 1.0));
     button->setTitleColorForState(os::Color::white(), os::ControlStateNormal);
-    button->titleLabel()->setFont(os::Font::fontWithName("HelveticaNeue-Bold", 14));
+    button->titleLabel()->setFont(os::Font::fontWithName("HelveticaNeue-Bold", 12));
     root->addSubview(button);
     auto disclaimer = label(8, false, kGrey);
     disclaimer->setText("Msg & data rates may apply");
@@ -104,7 +104,7 @@ void ZVContactDealerViewController::buildView() {
     loading->setBackgroundColor(os::Color::white());
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
     spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{160, 32});
+    spinner->setCenter(os::Point{160, 40});
     spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     loading->addSubview(spinner);
     root->addSubview(loading);
@@ -159,9 +159,10 @@ void ZVContactDealerViewController::layoutPanel() {
     auto button = contactButton();
     if (!root || !button) return;
     double W = root->bounds().size.width;
-    double buttonWidth = 142;
-    button->setFrame(os::Rect(W - buttonWidth - 12, 8, buttonWidth, 40));
-    if (auto d = disclaimerLabel()) d->setFrame(os::Rect(W - buttonWidth - 12, 49, buttonWidth, 11));
+    double buttonWidth = 124;
+    double H = root->bounds().size.height;
+    button->setFrame(os::Rect(W - buttonWidth - 12, (H - 40) / 2 - 4, buttonWidth, 40));
+    if (auto d = disclaimerLabel()) d->setFrame(os::Rect(W - buttonWidth - 12, (H + 40) / 2 - 3, buttonWidth, 11));
     double left = 12, textWidth = W - buttonWidth - 36;
     bool anchor = dealAnchorLabel() && !dealAnchorLabel()->isHidden();
     double y = 5;
@@ -176,7 +177,7 @@ void ZVContactDealerViewController::layoutPanel() {
     double certificateHeight =
         viewCertificateButtonHeightConstraint() ? viewCertificateButtonHeightConstraint()->constant() : 0;
     bool certificate = viewCertificateButton() && !viewCertificateButton()->isHidden() && certificateHeight > 0;
-    double detailHeight = 64 - y - 2 - (certificate ? 0 : 0);
+    double detailHeight = H - y - 3;
     if (auto d = detailLabel()) {
         if (certificate) {
             d->setFrame(os::Rect(left, y, textWidth * 0.55, detailHeight));

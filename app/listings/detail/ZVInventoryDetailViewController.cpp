@@ -40,7 +40,7 @@
 namespace {
 
 constexpr double kMargin = 12;
-constexpr double kContactPanelHeight = 64;
+constexpr double kContactPanelHeight = 80;
 const os::Color kCaptionColor = os::Color::fromRGB255(119, 119, 119);
 const os::Color kTextColor = os::Color::fromRGB255(51, 51, 51);
 const os::Color kLinkColor = os::Color::fromRGB255(0, 114, 188);
@@ -348,10 +348,16 @@ void ZVInventoryDetailViewController::layoutContent() {
         place(right, kMargin + half + rx, y + 15, half - rx, 18);
         y += 40;
     };
-    row(caps->drive, driveTrainLabel(), mileageTextLabel(), mileageLabel());
+    row(mileageTextLabel(), mileageLabel(), caps->stock, stockNumberLabel());
     row(caps->exterior, exteriorColorLabel(), caps->interior, interiorColorLabel(), exteriorColorChip(),
         interiorColorChip());
-    row(caps->vin, vinLabel(), caps->stock, stockNumberLabel());
+    // The VIN and the drive train take the whole width.
+    place(caps->vin, kMargin, y, inner, 14);
+    place(vinLabel(), kMargin, y + 15, inner, 18);
+    y += 40;
+    place(caps->drive, kMargin, y, inner, 14);
+    place(driveTrainLabel(), kMargin, y + 15, inner, 18);
+    y += 40;
     place(caps->features, kMargin, y, inner, 32);
     y += 40;
 

@@ -73,8 +73,9 @@ void ZVInventoryFeaturesViewController::registerScene() {
         screen.setView(root);
         screen.setTableView(table);
         screen.setActivityIndicator(spinner);
-        table->setDataSource(std::static_pointer_cast<os::TableViewDataSource>(
-            screen.self<ZVInventoryFeaturesViewController>()));
+        auto me = screen.self<ZVInventoryFeaturesViewController>();
+        table->setDataSource(std::static_pointer_cast<os::TableViewDataSource>(me));
+        table->setDelegate(std::static_pointer_cast<os::TableViewDelegate>(me));
     };
     os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
 }
@@ -170,4 +171,20 @@ os::Ref<os::TableViewCell> ZVInventoryFeaturesViewController::tableViewCellForRo
     if (entry && path.row >= 0 && path.row < static_cast<long>(entry->size()))
         cell->textLabel()->setText((*entry)[static_cast<std::size_t>(path.row)]);
     return cell;
+}
+
+os::Ref<os::View> ZVInventoryFeaturesViewController::tableViewViewForHeaderInSection(os::TableView& table,
+                                                                                   long section) {
+    auto title = tableViewTitleForHeaderInSection(table, section);
+    if (!title) return nullptr;
+    double width = table.bounds().size.width;
+    auto header = os::make<os::View>(os::Rect(0, 0, width, 28));
+    header->setBackgroundColor(os::Color::fromRGB255(238, 238, 238));
+    auto label = os::make<os::Label>(os::Rect(15, 0, width - 30, 28));
+    label->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    label->setFont(os::Font::boldSystemFont(14));
+    label->setTextColor(os::Color::fromRGB255(51, 51, 51));
+    label->setText(*title);
+    header->addSubview(label);
+    return header;
 }

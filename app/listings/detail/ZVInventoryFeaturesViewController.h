@@ -16,7 +16,9 @@ class ActivityIndicatorView;
 
 class ZVVehicleInventory;
 
-class ZVInventoryFeaturesViewController : public os::ViewController, public os::TableViewDataSource {
+class ZVInventoryFeaturesViewController : public os::ViewController,
+                                          public os::TableViewDataSource,
+                                          public os::TableViewDelegate {
 public:
     static constexpr const char* kStoryboard = "iPhone_Flexible";
     static constexpr const char* kSceneIdentifier = "InventoryFeaturesViewController";
@@ -51,6 +53,8 @@ public:
     long tableViewNumberOfRowsInSection(os::TableView&, long section) override;
     std::optional<std::string> tableViewTitleForHeaderInSection(os::TableView&, long section) override;
     os::Ref<os::TableViewCell> tableViewCellForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
+    std::optional<double> tableViewHeightForHeaderInSection(os::TableView&, long) override { return 28.0; }
+    os::Ref<os::View> tableViewViewForHeaderInSection(os::TableView& table, long section) override;
 
     std::string className() const override { return "ZVInventoryFeaturesViewController"; }
 
