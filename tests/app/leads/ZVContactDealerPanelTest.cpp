@@ -1,0 +1,308 @@
+// The contact-dealer panel inside the real listing detail, through the installer: its layouts
+// (regular, locked, unlocked by a lead or by the dealer, SecondGo, texting, the messenger recipe),
+// the texting composer with the records and events after a sent text, mail, the dial string,
+// the tooltips once, and the certificate address.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "app/InstallList.h"
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/leads/ZVInventoryLeadsCollection.h"
+#include "app/leads/ZVUnlockedDealersCollection_C.h"
+#include "app/leads/panel/ZVContactDealerViewController.h"
+#include "app/listings/detail/ZVInventoryDetailViewController.h"
+#include "app/shell/ZVInstaller.h"
+#include "app/vehicles/account/ZCRemoteUserSession.h"
+#include <algorithm>
+#include "app/shell/abtests/ABTestConstants.h"
+#include "app/shell/abtests/ZCABTest.h"
+#include "app/shell/abtests/ZCABTestingService.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/vehicles/location/ZVLocation.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/widgets/categories/ColorExtra.h"
+#include "backend/testing/FixtureServer.h"
+#include "os/base/Singleton.h"
+#include "os/device/Device.h"
+#include "os/runtime/Clock.h"
+#include "os/storage/UserDefaults.h"
+#include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/Button.h"
+#include "os/ui/Label.h"
+#include "os/ui/MailComposeViewController.h"
+#include "os/ui/MessageComposeViewController.h"
+#include "os/ui/NavigationController.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/Window.h"
+#include "tests/app/TrackingLog.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string inDays(int days) {
+    std::time_t t = static_cast<std::time_t>(os::Clock::now()) + days * 86400;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+    return text;
+}
+
+struct Spec {
+    bool guaranteed = false, secondGo = false, texting = false;
+};
+
+os::Ref<ZVVehicleInventory> listing(const std::string& vin, Spec s) {
+    auto l = os::make<ZVVehicleInventory>();
+    l->setInventoryType(std::string(s.secondGo ? "USED" : "NEW"));
+    l->hasDetails = true;
+    l->vin = vin;
+    l->inventoryId = "ID-" + vin;
+    l->year = std::string("2015");
+    l->make = std::string("Aurelia");
+    l->model = std::string("Solenne");
+    l->trim = std::string("EX");
+    l->stockNumber = std::string("S9");
+    l->setMsrpPrice(std::string("30000"));
+    l->setInventoryPrice(std::string("29000"));
+    l->isSecondGoInventory = s.secondGo;
+    if (s.guaranteed) {
+        l->setGuaranteedPrice(std::string("28500"));
+        l->setGuaranteedPriceExpirationDate(inDays(7));
+        l->guaranteedPricePhone = std::string("(800) 555-1234");
+        l->guaranteedPriceDealerContactEmail = std::string("sales@example.test");
+    }
+    auto dealer = os::make<ZVDealer>();
+    dealer->setName(std::string("Main Street Motors"));
+    dealer->setDealerId(ZVDealerId("D-" + vin));
+    if (s.texting) dealer->setTalkRowPhoneNumber(std::string("2175550199"));
+    l->setDealer(dealer);
+    return l;
+}
+
+class ZVContactDealerPanelTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        os::resetAllSingletons();
+        ZVInstaller::reset();
+        initializeNamedColors();
+        server.installAsEnvironment("Local", {{"Image Base URL", ""}, {"ZVW Pixel Test URL", ""}});
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        ZVLocationService::sharedInstance()->lazyInitialize();
+        ZVLocationService::sharedInstance()->userLocation()->setZipCode(std::string("62701"));
+        zvInstallAll(ZVInstaller::shared());
+        ZVInstaller::shared().registerScenes();
+        log = std::make_shared<zvtest::TrackingLog>();
+        zvtest::provideKitBackends(log);
+        window = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        os::testing::waitForIdle();
+        os::AlertView::resetAll();
+        os::MessageComposeViewController::setCanSendText(true);
+        ZVInstaller::reset();
+        ZCNetworkConfiguration::setSharedConfiguration(nullptr);
+    }
+    void recipe(const char* campaign, const char* name) {
+        auto test = ZCABTest::create(campaign, {name});
+        test->setAssignedRecipe(name);
+        auto tests = ZCABTestingService::sharedInstance()->abTests();
+        tests[campaign] = test;
+        ZCABTestingService::sharedInstance()->setAbTests(tests);
+    }
+    os::Ref<ZVContactDealerViewController> show(const os::Ref<ZVVehicleInventory>& l) {
+        detail = std::dynamic_pointer_cast<ZVInventoryDetailViewController>(
+            os::Storyboard::named("iPhone_Flexible")->instantiateViewControllerWithIdentifier("InventoryViewController"));
+        detail->setInventory(l);
+        nav = os::make<os::NavigationController>(detail);
+        window->setRootViewController(nav);
+        os::testing::runUntilIdle();
+        EXPECT_TRUE(os::testing::waitForIdle());
+        os::testing::runUntilIdle();
+        ui.layout();
+        auto panel = std::dynamic_pointer_cast<ZVContactDealerViewController>(detail->contactDealerViewController());
+        EXPECT_TRUE(panel);
+        return panel;
+    }
+    static std::string title(const os::Ref<os::Button>& b) { return b->titleForState(os::ControlStateNormal).value_or(""); }
+    static std::string detailText(const ZVContactDealerViewController& p) {
+        auto l = p.detailLabel();
+        auto attributed = l->attributedText().string();
+        return attributed.empty() ? l->text() : attributed;
+    }
+
+    os::testing::FixtureServer server;
+    std::shared_ptr<zvtest::TrackingLog> log;
+    os::Ref<os::Window> window;
+    os::Ref<os::NavigationController> nav;
+    os::Ref<ZVInventoryDetailViewController> detail;
+    os::testing::UIDriver ui;
+};
+
+TEST_F(ZVContactDealerPanelTest, LayoutsByGuaranteeUnlockSecondGoAndTexting) {
+    struct Case {
+        const char* name;
+        Spec spec;
+        std::function<void(ZVContactDealerPanelTest&, const std::string& vin)> before;
+        std::string button, detailStart;
+        bool certificate, dealAnchor, disclaimer, impression;
+    };
+    auto none = [](ZVContactDealerPanelTest&, const std::string&) {};
+    const Case cases[] = {
+        {"regular", {}, none, "Get a Price Quote", "Check availability and get custom quote.", false, false, false, false},
+        {"regular texting", {.texting = true}, none, "Text this Dealer", "Text the dealer for a custom quote", false,
+         false, true, true},
+        {"regular SecondGo", {.secondGo = true, .texting = true}, none, "Get a Price Quote",
+         "Text the dealer for a custom quote", false, false, false, false},
+        {"locked", {.guaranteed = true}, none, "Get the Price Now", "Instant, no-haggle price\n", false, true, false,
+         false},
+        {"locked texting", {.guaranteed = true, .texting = true}, none, "Text this Dealer",
+         "Text the dealer for the offer price. ", false, true, true, true},
+        {"locked SecondGo texting", {.guaranteed = true, .secondGo = true, .texting = true}, none, "Get a Price Quote",
+         "Instant, no-haggle price\n", false, true, false, false},
+        {"unlocked by a lead", {.guaranteed = true},
+         [](ZVContactDealerPanelTest&, const std::string& vin) {
+             ZVInventoryLeadsCollection::sharedInstance()->addLeadForVin(vin);
+         },
+         "Contact Dealer", "$28,500\nYou save $1,500 off MSRP", true, true, false, false},
+        {"unlocked by the dealer", {.guaranteed = true, .texting = true},
+         [](ZVContactDealerPanelTest&, const std::string& vin) {
+             ZVUnlockedDealersCollection_C::sharedInstance()->addUnlockedDealer("D-" + vin);
+         },
+         "Text this Dealer", "$28,500\nYou save $1,500 off MSRP", true, true, true, true},
+        {"unlocked SecondGo", {.guaranteed = true, .secondGo = true},
+         [](ZVContactDealerPanelTest&, const std::string& vin) {
+             ZVInventoryLeadsCollection::sharedInstance()->addLeadForVin(vin);
+         },
+         "Contact Dealer", "$28,500\nYou save $500 off Sale Price", false, true, false, false},
+        {"messenger recipe", {.texting = true},
+         [](ZVContactDealerPanelTest& t, const std::string&) {
+             t.recipe(ABTestConstants::CampaignInAppMessaging, ABTestConstants::InAppMessagingRecipe);
+         },
+         "Message Dealer", "Text the dealer for a custom quote", false, false, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string vin = "VIN-L" + std::to_string(n++);
+        // The texting tooltip is shown once per installation: keep it out of the table.
+        os::UserDefaults::standardUserDefaults()->setBoolForKey(true, ZVContactDealerViewController::kZVIsTextToDealerToolTipShownKey);
+        auto l = listing(vin, c.spec);
+        c.before(*this, vin);
+        log->clear();
+        auto panel = show(l);
+        EXPECT_EQ(title(panel->contactButton()), c.button);
+        EXPECT_EQ(detailText(*panel).rfind(c.detailStart, 0), 0u) << detailText(*panel);
+        EXPECT_EQ(!panel->viewCertificateButton()->isHidden(), c.certificate);
+        EXPECT_EQ(!panel->dealAnchorLabel()->isHidden(), c.dealAnchor);
+        EXPECT_EQ(!panel->disclaimerLabel()->isHidden(), c.disclaimer);
+        EXPECT_EQ(panel->dealerNameLabel()->text(), "Main Street Motors");
+        bool impression = false;
+        for (const auto& line : log->take()) impression = impression || line.find("talkrow_btn_impression") != std::string::npos;
+        EXPECT_EQ(impression, c.impression);
+        EXPECT_TRUE(panel->loadingView()->isHidden() || panel->loadingView()->alpha() == 0);
+        ZCABTestingService::sharedInstance()->setAbTests({});
+    }
+}
+
+TEST_F(ZVContactDealerPanelTest, ASentTextRecordsTheLeadSavesAndReportsInOrder) {
+    bool created = false;
+    ZCRemoteUserSession::createSessionUser([&created](bool ok, std::optional<os::Value>) { created = ok; });
+    ASSERT_TRUE(os::testing::waitForIdle());
+    ASSERT_TRUE(created);
+    auto l = listing("VIN-T", {.guaranteed = true, .texting = true});
+    auto panel = show(l);
+    ASSERT_TRUE(panel->toolTipView());  // the texting tooltip, once
+    panel->dismissTooltipView();
+    log->clear();
+    ASSERT_TRUE(ui.tap(panel->contactButton()));
+    auto composer = std::dynamic_pointer_cast<os::MessageComposeViewController>(panel->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->recipients(), Lines{"2175550199"});
+    EXPECT_EQ(composer->body(), std::optional<std::string>("Hi. I'm interested in unlocking the Deal Anchor offer for "
+                                                           "the 2015 Aurelia Solenne EX, stock #S9."));
+    composer->finishWithResult(os::MessageComposeResult::Sent);
+    ui.finishTransitions();
+    ASSERT_TRUE(os::testing::waitForIdle());
+    os::testing::runUntilIdle();
+    EXPECT_TRUE(ZVInventoryLeadsCollection::sharedInstance()->isLeadSubmittedForVin("VIN-T"));
+    EXPECT_TRUE(l->saved);
+    // Back on screen, the detail reports its page view and the panel, now unlocked, shows the
+    // congratulation once (the key the sent text set turns NO).
+    const std::string p = "mobile_app_new_model_car_inventory_vin_detail:";
+    EXPECT_EQ(log->take(), (Lines{p + "link_click:is_da=1:name=talkrow_btn_click:widget=button",
+                                  p + "save:is_da=1",
+                                  p + "text_message_submit:is_da=1:name=talkrow_btn_click:widget=button",
+                                  p + "page_enter",
+                                  p + "link_impression:is_da=1:name=talkrow_btn_impression:widget=button"}));
+    EXPECT_EQ(title(panel->contactButton()), "Text this Dealer");
+    EXPECT_FALSE(panel->viewCertificateButton()->isHidden());
+    EXPECT_TRUE(panel->unlockedTooltip());
+    EXPECT_FALSE(panel->toolTipView());
+    EXPECT_FALSE(os::UserDefaults::standardUserDefaults()->boolForKey("kZVShowUnlockPriceToolTip-VIN-T"));
+    panel->dismissUnlockedTooltipView();
+
+    // A saved listing: the "Regarding" body, and no second save.
+    log->clear();
+    ASSERT_TRUE(ui.tap(panel->contactButton()));
+    composer = std::dynamic_pointer_cast<os::MessageComposeViewController>(panel->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->body(), std::optional<std::string>("Regarding the 2015 Aurelia Solenne EX with the stock #S9:"));
+    composer->finishWithResult(os::MessageComposeResult::Cancelled);
+    ui.finishTransitions();
+    auto lines = log->take();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], p + "text_message_cancel:is_da=1:name=talkrow_btn_click:widget=button");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), p + "save:is_da=1"), 0);
+    EXPECT_FALSE(panel->unlockedTooltip());  // once
+
+    // A device that cannot text: the alert, nothing opened, nothing reported.
+    os::MessageComposeViewController::setCanSendText(false);
+    ASSERT_TRUE(ui.tap(panel->contactButton()));
+    EXPECT_FALSE(panel->presentedViewController());
+    auto alerts = ui.alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, "Your device doesn't support SMS");
+    EXPECT_TRUE(log->take().empty());
+}
+
+TEST_F(ZVContactDealerPanelTest, ContactOptionsDialOnlyDigitsAndMailReportsItsResult) {
+    auto l = listing("VIN-C", {.guaranteed = true});
+    ZVInventoryLeadsCollection::sharedInstance()->addLeadForVin("VIN-C");
+    auto panel = show(l);
+    log->clear();
+    ASSERT_TRUE(ui.tap(panel->contactButton()));
+    auto alerts = ui.alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Contact Dealer");
+    EXPECT_EQ(alerts[0].buttons, (Lines{"Cancel", "(800) 555-1234", "sales@example.test"}));
+    ASSERT_TRUE(ui.pressAlertButton("sales@example.test"));
+    auto mail = std::dynamic_pointer_cast<os::MailComposeViewController>(panel->presentedViewController());
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->subject(), "Inquiry on 2015 Aurelia Solenne EX , Stock # S9");
+    mail->finishWithResult(os::MailComposeResult::Saved);
+    ui.finishTransitions();
+    const std::string p = "mobile_app_new_model_car_inventory_vin_detail:";
+    auto lines = log->take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], p + "link_click:is_da=1:name=email_btn_click:widget=button");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("email_") != std::string::npos; }), 1);
+
+    const std::pair<const char*, std::optional<std::string>> dials[] = {
+        {"(800) 555-1234", "tel:8005551234"}, {"+1 800 555 1234", "tel:+18005551234"},
+        {"555*123#,;9", "tel:5551239"},       {"N/A", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [phone, url] : dials) EXPECT_EQ(ZVContactDealerViewController::dialStringForPhone(phone), url) << phone;
+
+    l->inventoryId = std::string("A&B/1");
+    EXPECT_EQ(ZVContactDealerViewController::certificateURLForInventory(*l),
+              server.baseUrl() + "/inventory/certificate.html?inventoryId=A%26B%2F1&inventoryTier=T6&gpcertsrc=email&deal_anchor=true");
+}
+
+}  // namespace
