@@ -531,11 +531,11 @@ void ZVContactDealerViewController::textDealer() {
 }
 
 void ZVContactDealerViewController::textDealerViaInternalMessenger() {
-    // The in-app message screen is not part of this build yet; its scene name is the seam.
-    auto storyboard = os::Storyboard::named(kStoryboard);
-    auto messenger = storyboard ? storyboard->instantiateViewControllerWithIdentifier("MessengerNavigationController")
-                                : nullptr;
-    if (messenger) presentViewController(messenger, true);
+    if (!inventory_) return;
+    auto messenger = ZVMessengerViewController::createWithViewModel(os::make<ZVMessengerViewModel>(inventory_));
+    messenger->setDelegate(
+        std::static_pointer_cast<ZVMessengerViewControllerDelegate>(self<ZVContactDealerViewController>()));
+    presentViewController(os::make<os::NavigationController>(messenger), true);
 }
 
 void ZVContactDealerViewController::messengerViewControllerDidExitWithMessage(const std::string& message) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/dealers/messenger/ZVMessengerViewController.h"
 #include "app/listings/detail/ZVContactDealerPanel.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/MailComposeViewController.h"
@@ -34,7 +35,8 @@ class ZVContactDealerViewController : public os::ViewController,
                                       public ZVContactDealerPanel,
                                       public os::MessageComposeViewControllerDelegate,
                                       public os::MailComposeViewControllerDelegate,
-                                      public os::AlertViewDelegate {
+                                      public os::AlertViewDelegate,
+                                      public ZVMessengerViewControllerDelegate {
 public:
     static constexpr const char* kStoryboard = "iPhone_Flexible";
     static constexpr const char* kSceneIdentifier = "ContactDealerViewController";
@@ -89,7 +91,7 @@ public:
     void emailDealer();
     void dismissTooltipView();
     void dismissUnlockedTooltipView();
-    void messengerViewControllerDidExitWithMessage(const std::string& message);
+    void messengerViewControllerDidExitWithMessage(const std::string& message) override;
     void alertViewClickedButtonAtIndex(os::AlertView& alert, long buttonIndex) override;
     void mailComposeControllerDidFinishWithResult(os::MailComposeViewController& controller,
                                                   os::MailComposeResult result,
