@@ -306,3 +306,48 @@ TEST_F(ZVContactDealerPanelTest, ContactOptionsDialOnlyDigitsAndMailReportsItsRe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZVContactDealerPanelTest, TheMessageScreenHandsItsTextToTheTextComposer) {
+    recipe(ABTestConstants::CampaignInAppMessaging, ABTestConstants::InAppMessagingRecipe);
+    auto l = listing("VIN-M", {.texting = true});
+    auto panel = show(l);
+    log->clear();
+    ASSERT_EQ(title(panel->contactButton()), "Message Dealer");
+    ASSERT_TRUE(ui.tap(panel->contactButton()));
+    ui.finishTransitions();
+    auto nav = std::dynamic_pointer_cast<os::NavigationController>(panel->presentedViewController());
+    ASSERT_TRUE(nav);
+    auto messenger = std::dynamic_pointer_cast<ZVMessengerViewController>(nav->topViewController());
+    ASSERT_TRUE(messenger);
+    EXPECT_EQ(messenger->title(), "Main Street Motors");
+    EXPECT_EQ(messenger->vinLabel()->text(), "VIN: VIN-M");
+
+    // An empty text sends nothing; "Cancel" would close without telling the panel.
+    messenger->viewModel()->setMessage(std::string());
+    messenger->didPressSendMessageButton();
+    EXPECT_TRUE(ui.alerts().empty());
+
+    messenger->viewModel()->setMessage(std::string("Is it still there?"));
+    messenger->didPressSendMessageButton();
+    auto alerts = ui.alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Message Dealer");
+    ASSERT_TRUE(ui.pressAlertButton("OK"));
+    ui.finishTransitions();
+    os::testing::runUntilIdle();
+    auto composer = std::dynamic_pointer_cast<os::MessageComposeViewController>(panel->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->body(), std::optional<std::string>("Is it still there? (M1)"));
+    EXPECT_EQ(composer->recipients(), Lines{"2175550199"});
+    auto lines = log->take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "mobile_app_new_model_car_inventory_vin_detail:link_click:is_da=0:name=talkrow_btn_click:widget=button"),
+              1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& s) { return s.find("talkrow_btn_impression") != std::string::npos; }),
+              0);
+}
+
+}  // namespace
