@@ -1,9 +1,10 @@
 // What the leads subsystem gives the others: the VINs with a lead (which unlock guaranteed
 // prices), the guaranteed-price programme's answers to the inventory screens and the listing
-// detail's contact-dealer panel. The lead forms and the certificate stand as placeholders until
-// their screens are built.
+// detail's contact-dealer panel and the certificate screen. The lead forms stand as placeholders
+// until their screens are built.
 #include "app/leads/ZVInventoryLeadsCollection.h"
 #include "app/leads/ZVLeadsDealerOffers.h"
+#include "app/leads/certificate/ZVDealAnchorThankYouViewController.h"
 #include "app/leads/panel/ZVContactDealerViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/assembly/ZVSceneRegistry.h"
@@ -28,6 +29,6 @@ void zvInstallLeads(ZVInstaller& installer) {
         const std::string storyboard = ZVContactDealerViewController::kStoryboard;
         ZVSceneRegistry::registerPlaceholder(storyboard, "LeadFormNavigationController", "Get a Price Quote", true);
         ZVSceneRegistry::registerPlaceholder(storyboard, "SecondGoLeadNavigationController", "Get a Price Quote", true);
-        ZVSceneRegistry::registerPlaceholder(storyboard, "CertificateNavigationController", "Certificate", true);
+        ZVDealAnchorThankYouViewController::registerScene();
     });
 }

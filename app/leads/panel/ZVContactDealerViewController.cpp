@@ -7,6 +7,7 @@
 #include "app/core/ZCNetworkUtil.h"
 #include "app/dealers/ZVTalkrowSMSRepository.h"
 #include "app/leads/ZVInventoryLeadsCollection.h"
+#include "app/leads/certificate/ZVDealAnchorThankYouViewController.h"
 #include "app/leads/ZVUnlockedDealersCollection_C.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
 #include "app/shell/abtests/ABTestConstants.h"
@@ -597,6 +598,12 @@ void ZVContactDealerViewController::viewCertificate() {
     auto certificate =
         storyboard ? storyboard->instantiateViewControllerWithIdentifier("CertificateNavigationController") : nullptr;
     if (!certificate || !inventory_) return;
+    auto nav = std::dynamic_pointer_cast<os::NavigationController>(certificate);
+    if (auto screen = std::dynamic_pointer_cast<ZVDealAnchorThankYouViewController>(nav ? nav->topViewController() : nullptr)) {
+        screen->setInventory(inventory_);
+        screen->setDealAnchorCertificateURL(certificateURLForInventory(*inventory_));
+        screen->setShouldShowSaveAlert(false);
+    }
     if (auto detail = inventoryDetailViewController()) detail->trackViewCertificate();
     presentViewController(certificate, true);
 }
