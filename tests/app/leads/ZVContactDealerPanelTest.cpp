@@ -10,7 +10,10 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/leads/ZVInventoryLeadsCollection.h"
 #include "app/leads/ZVUnlockedDealersCollection_C.h"
+#include "app/leads/certificate/ZVDealAnchorThankYouViewController.h"
 #include "app/leads/panel/ZVContactDealerViewController.h"
+#include "kits/crashreport/CrashReporter.h"
+#include "os/ui/ActivityViewController.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
@@ -348,6 +351,100 @@ TEST_F(ZVContactDealerPanelTest, TheMessageScreenHandsItsTextToTheTextComposer) 
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& s) { return s.find("talkrow_btn_impression") != std::string::npos; }),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+class ZVDealAnchorCertificateTest : public ZVContactDealerPanelTest {
+public:
+    void SetUp() override {
+        ZVContactDealerPanelTest::SetUp();
+        server.installAsEnvironment("Local", {{"Image Base URL", ""}, {"ZVW Pixel Test URL", ""},
+                                              {"Link Shortener Endpoint", ""}});
+    }
+    // The certificate opened from an unlocked listing's panel.
+    os::Ref<ZVDealAnchorThankYouViewController> open(const os::Ref<ZVVehicleInventory>& l) {
+        ZVInventoryLeadsCollection::sharedInstance()->addLeadForVin(*l->vin);
+        auto panel = show(l);
+        log->clear();
+        panel->viewCertificate();
+        ui.finishTransitions();
+        os::testing::runUntilIdle();
+        auto nav = std::dynamic_pointer_cast<os::NavigationController>(panel->presentedViewController());
+        EXPECT_TRUE(nav);
+        return nav ? std::dynamic_pointer_cast<ZVDealAnchorThankYouViewController>(nav->topViewController()) : nullptr;
+    }
+    os::Ref<os::ActivityViewController> sheetOf(const os::Ref<ZVDealAnchorThankYouViewController>& screen) {
+        return std::dynamic_pointer_cast<os::ActivityViewController>(screen->presentedViewController());
+    }
+};
+
+TEST_F(ZVDealAnchorCertificateTest, ShareWithTheShortenerUpFailingAndSlow) {
+    auto l = listing("VIN-S", {.guaranteed = true});
+    auto screen = open(l);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->dealAnchorCertificateURL(), ZVContactDealerViewController::certificateURLForInventory(*l));
+    EXPECT_FALSE(screen->shouldShowSaveAlert());
+    EXPECT_FALSE(ui.findByText("Saved to Yard Mate\u2120"));
+    auto lines = log->take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "mobile_app_new_model_car_inventory_vin_detail:user_selection:is_da=1:name=view_certificate:dealer_id=D-VIN-S"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "mobile_app_new_model_car_inventory_form_thank_you_deal_anchor:page_enter:banner_code="),
+              lines.end());
+
+    // Up: the short link; a completed share is logged with the content id of the settings.
+    ASSERT_TRUE(ui.tap(screen->shareButton()));
+    ASSERT_TRUE(os::testing::waitForIdle());
+    os::testing::runUntilIdle();
+    auto sheet = sheetOf(screen);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->activityItems().size(), 2u);
+    EXPECT_EQ(sheet->activityItems()[0], "Special offer for 2015 Aurelia Solenne\n");
+    EXPECT_EQ(sheet->activityItems()[1].rfind(server.baseUrl() + "/s/", 0), 0u) << sheet->activityItems()[1];
+    EXPECT_EQ(log->take(), Lines{"mobile_app_new_model_car_inventory_form_thank_you_deal_anchor:user_selection:"
+                                 "name=deal_anchor_share_button:dealer_id=D-VIN-S"});
+    sheet->finishWithActivityType(std::string(os::ActivityViewController::kActivityTypeMail), true);
+    ui.finishTransitions();
+    auto events = os::kit::CrashReporter::sharedInstance()->events();
+    ASSERT_FALSE(events.empty());
+    const auto& share = events.back();
+    EXPECT_EQ(share.kind, os::kit::CrashEvent::Kind::Share);
+    EXPECT_EQ(share.name, std::optional<std::string>("DealAnchor Share"));
+    EXPECT_EQ(share.method, std::optional<std::string>(os::ActivityViewController::kActivityTypeMail));
+    EXPECT_EQ(share.contentId, std::optional<std::string>("dealAnchorShare_iPhone"));
+    EXPECT_FALSE(screen->isSharing());
+
+    // Failing: the long address; a cancelled share logs nothing.
+    server.backend().script("GET", "/v3/shorten", {.status = 500, .times = 1});
+    ASSERT_TRUE(ui.tap(screen->shareButton()));
+    ASSERT_TRUE(os::testing::waitForIdle());
+    os::testing::runUntilIdle();
+    sheet = sheetOf(screen);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->activityItems()[1], screen->dealAnchorCertificateURL());
+    std::size_t logged = os::kit::CrashReporter::sharedInstance()->events().size();
+    sheet->finishWithActivityType(std::nullopt, false);
+    ui.finishTransitions();
+    EXPECT_EQ(os::kit::CrashReporter::sharedInstance()->events().size(), logged);
+
+    // Slow: the screen keeps working, further taps are ignored, the sheet opens once.
+    server.backend().hold("/v3/shorten");
+    ASSERT_TRUE(ui.tap(screen->shareButton()));
+    ASSERT_TRUE(server.backend().waitForHeld("/v3/shorten", 1));
+    os::testing::runUntilIdle();
+    EXPECT_TRUE(screen->isSharing());
+    EXPECT_FALSE(sheetOf(screen));
+    ASSERT_TRUE(ui.tap(screen->shareButton()));
+    os::testing::runUntilIdle();
+    server.backend().release("/v3/shorten");
+    ASSERT_TRUE(os::testing::waitForIdle());
+    os::testing::runUntilIdle();
+    EXPECT_TRUE(sheetOf(screen));
+    EXPECT_EQ(server.requestsTo("/v3/shorten").size(), 3u);
 }
 
 }  // namespace
