@@ -1,8 +1,9 @@
 // What the inventory screens give the shell: the cars-for-sale screen of "iPhone_Flexible" with
 // its embedded results list and its two filter sheets, and the default answers of the
-// guaranteed-price programme. The listing detail stands as a placeholder scene until its screen is built.
+// guaranteed-price programme, and the listing detail with its standard-features screen.
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/listings/ZVVehicleInventoryViewController.h"
+#include "app/listings/detail/ZVInventoryDetailViewController.h"
 #include "app/listings/filter/ZVInventoryFilterViewController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/assembly/ZVSceneRegistry.h"
@@ -11,8 +12,7 @@ void zvInstallListings(ZVInstaller& installer) {
     installer.provide<ZVInventoryDealerOffers>(std::make_shared<ZVDefaultDealerOffers>());
     installer.addScenes([] {
         ZVVehicleInventoryViewController::registerScene();
-        const std::string storyboard = ZVVehicleInventoryViewController::kStoryboard;
-        ZVSceneRegistry::registerPlaceholder(storyboard, "InventoryViewController", "Listing");
+        ZVInventoryDetailViewController::registerScene();
         ZVInventoryFilterViewController::registerScenes();
     });
 }

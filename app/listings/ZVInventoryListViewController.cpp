@@ -1,5 +1,7 @@
 #include "app/listings/ZVInventoryListViewController.h"
 
+#include "app/listings/detail/ZVInventoryDetailViewController.h"
+
 #include "app/inventory/GroupedStyleInventoryListingHandler.h"
 #include "app/inventory/ZVGroupedInventoryService.h"
 #include "app/inventory/ZVUsedInventoryListingHandler.h"
@@ -275,8 +277,8 @@ void ZVInventoryListViewController::tableViewDidSelectRowAtIndexPath(os::TableVi
     trackSelectedInventory(listing);
     auto storyboard = os::Storyboard::named("iPhone_Flexible");
     auto detail = storyboard ? storyboard->instantiateViewControllerWithIdentifier("InventoryViewController") : nullptr;
-    // The detail screen takes the listing once it exists; until then the scene is a placeholder.
     if (!detail || listing->notAvailable) return;
+    if (auto screen = std::dynamic_pointer_cast<ZVInventoryDetailViewController>(detail)) screen->setInventory(listing);
     if (auto nav = navigationController()) nav->pushViewControllerAnimated(detail, true);
 }
 

@@ -12,6 +12,7 @@
 #include "app/listings/ZVUnlockedAlertAnimating.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/shell/ZVInstaller.h"
+#include "app/listings/detail/ZVInventoryDetailViewController.h"
 #include "app/shell/roots/ZVPlaceholderViewController.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
 #include "app/vehicles/listings/ZVInventoryQuery.h"
@@ -283,9 +284,9 @@ TEST_F(ZVInventoryListTest, ARowTapOpensAnAvailableListingAndIsAlwaysTracked) {
     ASSERT_TRUE(ui.selectRow(table, {0, 1}));
     ui.finishTransitions();
     ASSERT_EQ(nav->viewControllers().size(), 2u);
-    auto detail = std::dynamic_pointer_cast<ZVPlaceholderViewController>(nav->topViewController());
+    auto detail = std::dynamic_pointer_cast<ZVInventoryDetailViewController>(nav->topViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->sceneIdentifier(), "InventoryViewController");
+    EXPECT_EQ(detail->inventory(), list->inventoryList()->inventoryAtIndex(1));
     nav->popViewControllerAnimated(false);
     ui.finishTransitions();
 
@@ -300,7 +301,7 @@ TEST_F(ZVInventoryListTest, ARowTapOpensAnAvailableListingAndIsAlwaysTracked) {
     for (const auto& l : lines)
         if (l.find("user_selection") != std::string::npos || l.find("tid=") != std::string::npos) selections.push_back(l);
     EXPECT_EQ(selections, (Lines{"mobile_app_used_model_car_inventory_srp:user_selection",
-                                 "mobile_app_used_model_car_inventory_srp:page_enter:tid=inventory_cell",
+                                 "mobile_app_used_model_car_inventory_vin_detail:page_enter:tid=inventory_cell",
                                  "mobile_app_used_model_car_inventory_srp:user_selection"}));
 }
 
