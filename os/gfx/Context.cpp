@@ -835,7 +835,7 @@ void Context::drawTiledImage(const Image& image, const Rect& tile, const Rect& a
 
 void Context::drawTextLayout(const TextLayout& layout, Point origin) {
     if (!finite(origin) || layout.lines().empty()) return;
-    TextLayout::Impl* t = layout.impl();
+    const TextLayout::Impl* t = layout.impl();
     cairo_t* cr = impl_->cr;
     const State& s = impl_->st();
     const TextDrawingMode mode = s.textMode;
