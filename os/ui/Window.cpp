@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "os/device/Device.h"
+#include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
 #include "os/runtime/Clock.h"
 #include "os/ui/Application.h"
@@ -182,9 +183,11 @@ void Window::deliver(ActiveTouch& active, TouchPhase phase) {
 
 // ---- Snapshots ----
 
-Ref<Image> Window::snapshot() {
+Ref<Image> Window::snapshot() { return drawFrame().makeImage(); }
+
+const Context& Window::drawFrame() {
     layoutIfNeeded();
-    return Renderer::imageOfView(*this, screenScale());
+    return Renderer::renderFrame(*this, screenScale(), frame_);
 }
 
 bool Window::writeSnapshot(const std::string& path) {
