@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 #include "os/gfx/internal/PangoSupport.h"
 #include "os/gfx/internal/TextLayoutImpl.h"
@@ -235,6 +237,26 @@ TextLayout::TextLayout(const AttributedString& text, const TextContainer& contai
 const TextLayout::Result& TextLayout::result() const {
     static const Result empty;
     return result_ ? *result_ : empty;
+}
+
+void warmUpTextLayout() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::thread([] {
+            std::lock_guard lock(gfx_internal::textLock());
+            // Every face the screens use, so each font file is opened here.
+            for (const Font& font : {Font::systemFont(17), Font::boldSystemFont(17), Font::italicSystemFont(17)}) {
+                PangoLayout* layout = pango_layout_new(gfx_internal::measureContext());
+                PangoFontDescription* d = gfx_internal::describe(font);
+                pango_layout_set_font_description(layout, d);
+                pango_font_description_free(d);
+                pango_layout_set_text(layout, "Aa0$", -1);
+                PangoRectangle extents;
+                pango_layout_get_extents(layout, nullptr, &extents);
+                g_object_unref(layout);
+            }
+        }).detach();
+    });
 }
 
 Size sizeWithFont(std::string_view text, const Font& font) {

@@ -98,6 +98,10 @@ private:
     State* state_;
 };
 
+// Starts the font configuration and the layout engine on a thread of its own and returns at once,
+// so the first text laid out later finds the fonts loaded. Once per process; later calls do nothing.
+void warmUpTextLayout();
+
 // One line per paragraph, never wrapped.
 Size sizeWithFont(std::string_view text, const Font& font);
 // Wrapped to `constrained.width`, cut to the lines that fit `constrained.height`.
