@@ -302,16 +302,14 @@ struct Context::Impl {
     }
 
     // The image as drawn into `r`, already resampled, when the transform keeps it axis-aligned,
-    // it lands on whole pixels at another size than its own and compositing it is plain "over".
+    // it lands at another size or between pixels and compositing it is plain "over".
     Ref<Image> resampledFor(const Image& image, const Rect& r) const {
         if (st().blend != BlendMode::Normal || cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE) return nullptr;
         Rect d = deviceRect(r);
         if (d.isNull()) return nullptr;
-        // On whole pixels only: the soft edges of a rectangle between pixels come out a few levels
-        // apart when composited from a copy.
         auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
-        if (!whole(d.minX()) || !whole(d.minY()) || !whole(d.width()) || !whole(d.height())) return nullptr;
-        if (std::round(d.width()) == image.pixelWidth() && std::round(d.height()) == image.pixelHeight())
+        if (whole(d.minX()) && whole(d.minY()) && std::abs(d.width() - image.pixelWidth()) < 1e-9 &&
+            std::abs(d.height() - image.pixelHeight()) < 1e-9)
             return nullptr;  // already one to one
         return ImageResampleCache::shared().resampled(image, d);
     }
@@ -829,7 +827,7 @@ void Context::drawImage(const Image& image, const Rect& rect) {
             std::const_pointer_cast<Image>(std::static_pointer_cast<const Image>(image.weak_from_this().lock()));
     double alpha = impl_->st().alpha;
     if (Ref<Image> resampled = impl_->resampledFor(image, r)) {
-        // Already at the displayed size, on whole pixels: drawn one to one.
+        // Already sampled for the displayed size: copied one to one, within the same clip.
         Rect device = impl_->deviceRect(r);
         cairo_surface_t* source = gfx_internal::surfaceFor(*resampled);
         cairo_surface_set_device_scale(source, scale_, scale_);
@@ -838,10 +836,11 @@ void Context::drawImage(const Image& image, const Rect& rect) {
                 cairo_save(c);
                 cairo_new_path(c);
                 cairo_identity_matrix(c);
-                const double x = std::floor(device.minX()) / scale_, y = std::floor(device.minY()) / scale_;
-                cairo_rectangle(c, x, y, resampled->pixelWidth() / scale_, resampled->pixelHeight() / scale_);
+                cairo_rectangle(c, device.minX() / scale_, device.minY() / scale_, device.width() / scale_,
+                                device.height() / scale_);
                 cairo_clip(c);
-                cairo_set_source_surface(c, source, x, y);
+                cairo_set_source_surface(c, source, std::floor(device.minX()) / scale_,
+                                         std::floor(device.minY()) / scale_);
                 cairo_paint_with_alpha(c, mask ? 1.0 : alpha);
                 cairo_restore(c);
             });

@@ -16,8 +16,9 @@ namespace {
 constexpr std::size_t kDefaultEntries = 256;
 constexpr std::size_t kDefaultBytes = 24u * 1024 * 1024;
 
-// The image drawn as Context::drawImage draws it into a rectangle of `size` pixels placed `offset`
-// into the first pixel.
+// The image sampled as Context::drawImage samples it for a rectangle of `size` pixels placed
+// `offset` into the first pixel, on every pixel the rectangle touches (edges unclipped: the drawer
+// clips them as it would have).
 Ref<Image> resample(const Image& image, Point offset, Size size, int w, int h) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0);
     cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
@@ -27,11 +28,10 @@ Ref<Image> resample(const Image& image, Point offset, Size size, int w, int h) {
     cairo_surface_set_device_scale(source, 1, 1);
     cairo_translate(cr, offset.x, offset.y);
     cairo_scale(cr, size.width / image.pixelWidth(), size.height / image.pixelHeight());
-    cairo_rectangle(cr, 0, 0, image.pixelWidth(), image.pixelHeight());
-    cairo_clip(cr);
     cairo_set_source_surface(cr, source, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);

@@ -14,9 +14,9 @@ class ImageResampleCache {
 public:
     static ImageResampleCache& shared();
 
-    // `image` as drawing it stretched into `pixelRect` (in device pixels) paints it, smooth and
-    // with soft edges, on the whole pixels that rectangle touches: a bitmap whose first pixel is at
-    // (floor(minX), floor(minY)), at scale 1. nullptr when the image is not held by a reference
+    // `image` as drawing it stretched into `pixelRect` (in device pixels) samples it, on every
+    // pixel that rectangle touches (the soft edges are the drawer's clip, not in the copy): a
+    // bitmap whose first pixel is at (floor(minX), floor(minY)), at scale 1. nullptr when the image is not held by a reference
     // (nothing to key it by), the rectangle is empty or too large, or the cache keeps nothing.
     Ref<Image> resampled(const Image& image, const Rect& pixelRect);
 

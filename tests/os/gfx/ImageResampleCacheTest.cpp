@@ -52,7 +52,7 @@ Ref<Image> frame(const Image& image) {
     ctx.fillRect({0, 0, 120, 100});
     ctx.drawImage(image, {2, 2, 30, 22.5});        // smaller, whole pixels
     ctx.drawImage(image, {40, 3.5, 55.5, 41});      // larger
-    ctx.drawImage(image, {40.25, 50.75, 20.3, 7});  // between pixels: drawn straight
+    ctx.drawImage(image, {40.25, 50.75, 20.3, 7});  // between pixels
     ctx.saveGState();
     ctx.translateCTM(0, 50);
     ctx.setAlpha(0.6);
@@ -78,8 +78,8 @@ TEST_F(ImageResampleCacheTest, FramesStayWithinTheSnapshotToleranceOfDrawingDire
     cache.setLimits(entries, bytes);
     Ref<Image> first = frame(*image);
     Ref<Image> second = frame(*image);
-    EXPECT_EQ(cache.misses(), 5u);  // one per displayed size and placement
-    EXPECT_GE(cache.hits(), 6u);
+    EXPECT_EQ(cache.misses(), 6u);  // one per displayed size and placement
+    EXPECT_GE(cache.hits(), 7u);
     EXPECT_LE(largestDifference(*direct, *first), 2);
     EXPECT_TRUE(first->samePixels(*second));
 }
