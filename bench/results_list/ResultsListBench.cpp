@@ -2,10 +2,10 @@
 // its floors in one run:
 // (1) scrolling the list with 100 listings loaded, 40 points a frame through the whole content,
 //     each frame laid out and rendered, against Cairo and Pango drawing the same visible rows
-//     straight into a surface (target: at most 2x, under 8 ms a frame);
+//     straight into a surface (target: at most 1.3x, under 4 ms a frame);
 // (2) a page of 25 SecondGo listings from the reply bytes to the rows laid out and rendered (the
 //     inventory reader included), against simdjson reading the same bytes into plain records and
-//     Cairo drawing the visible rows (target: at most 3x, under 8 ms).
+//     Cairo drawing the visible rows (target: at most 2x, under 8 ms).
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -271,9 +271,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("(1) a scrolled frame of 100 listings / Cairo floor", "BM_ListScrollFrame", "BM_ListScrollFloor", 2.0);
-    reporter.absolute("(1) a scrolled frame", "BM_ListScrollFrame", 8.0);
-    reporter.ratio("(2) a page of 25 from the reply to the rows / simdjson and Cairo floor", "BM_PageToRows", "BM_PageFloor", 3.0);
+    reporter.ratio("(1) a scrolled frame of 100 listings / Cairo floor", "BM_ListScrollFrame", "BM_ListScrollFloor", 1.3);
+    reporter.absolute("(1) a scrolled frame", "BM_ListScrollFrame", 4.0);
+    reporter.ratio("(2) a page of 25 from the reply to the rows / simdjson and Cairo floor", "BM_PageToRows", "BM_PageFloor", 2.0);
     reporter.absolute("(2) a page of 25 to the rows", "BM_PageToRows", 8.0);
     std::fflush(stdout);
     std::_Exit(0);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,14 +33,36 @@ namespace {
 
 constexpr int kIterations = 15;  // per side; the medians are steady against the odd slow run
 constexpr double kGateSeconds = 0.5;   // the delay before the main screen, sat through in real time
-constexpr double kTargetRatio = 3.0;
-constexpr double kTargetMs = 150.0;
+constexpr double kTargetRatio = 1.8;
+constexpr double kTargetMs = 60.0;
+constexpr double kPeakRssTargetMb = 47.6;
 
 struct Run {
     bool ok = false;
     double ms = 0;      // wall time to exit
     long maxRssKb = 0;  // peak resident set of the child
+    long long spawnedUs = 0;  // the monotonic clock at the spawn
 };
+
+long long monotonicUs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The milestones a run with ZV_STARTUP_TIMELINE wrote, as "<ms from the spawn> <milestone>".
+std::string timeline(const fs::path& file, long long spawnedUs) {
+    std::ifstream in(file);
+    std::string out, line;
+    char buffer[64];
+    while (std::getline(in, line)) {
+        auto space = line.find(' ');
+        if (space == std::string::npos) continue;
+        std::snprintf(buffer, sizeof buffer, "%8.1f ms  ", (std::atoll(line.c_str()) - spawnedUs) / 1000.0);
+        out += std::string("  ") + buffer + line.substr(space + 1) + "\n";
+    }
+    return out;
+}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,7 +95,7 @@ bool makeBundle(const fs::path& folder, int port) {
 }
 
 Run spawnOnce(const std::string& program, const fs::path& scratch, const fs::path& scenario,
-              const fs::path& bundle, int index, const fs::path& errorLog) {
+              const fs::path& bundle, int index, const fs::path& errorLog, const fs::path& timelineFile = {}) {
     Run run;
     fs::path sandbox = scratch / ("sandbox-" + std::to_string(index));
     std::error_code ec;
@@ -95,6 +118,7 @@ Run spawnOnce(const std::string& program, const fs::path& scratch, const fs::pat
     }
     envStorage.push_back("ZV_RESOURCES=" + bundle.string());
     envStorage.push_back("HOME=" + sandbox.string());
+    if (!timelineFile.empty()) envStorage.push_back("ZV_STARTUP_TIMELINE=" + timelineFile.string());
     std::vector<char*> envp;
     for (auto& e : envStorage) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -106,6 +130,7 @@ Run spawnOnce(const std::string& program, const fs::path& scratch, const fs::pat
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     auto start = std::chrono::steady_clock::now();
+    run.spawnedUs = monotonicUs();
     pid_t pid = 0;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -223,7 +248,20 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     std::printf("back-end requests per application start: %zu\n", app.requests);
-    std::printf("ratio app/floor: %.2f (target <= %.1f); app %.1f ms (target < %.0f ms): %s\n", ratio, kTargetRatio,
-                app.median(), kTargetMs, ratio <= kTargetRatio && app.median() < kTargetMs ? "met" : "NOT met");
+    // One more run of each, not counted, writing the main thread's milestones (the timeline's
+    // last step draws the root screen once more).
+    for (int side = 0; side < 2; ++side) {
+        const fs::path file = scratch / (side ? "app.timeline" : "floor.timeline");
+        Run r = spawnOnce(side ? ZV_STARTUP_APP : ZV_STARTUP_FLOOR, scratch, side ? appScenario : floorScenario, bundle,
+                          kIterations + 1 + side, side ? appLog : floorLog, file);
+        if (!r.ok) return 1;
+        std::printf("main thread, %s (0 = spawn; the gate of %.1f s is real time):\n%s  %8.1f ms  exited\n",
+                    side ? "zemvale --headless" : "floor", kGateSeconds, timeline(file, r.spawnedUs).c_str(), r.ms);
+    }
+    const double peakMb = app.maxRssKb / 1024.0;
+    std::printf("ratio app/floor: %.2f (target <= %.1f); app %.1f ms (target < %.0f ms); peak RSS %.1f MB (target <= "
+                "%.1f MB): %s\n",
+                ratio, kTargetRatio, app.median(), kTargetMs, peakMb, kPeakRssTargetMb,
+                ratio <= kTargetRatio && app.median() < kTargetMs && peakMb <= kPeakRssTargetMb ? "met" : "NOT met");
     return 0;
 }

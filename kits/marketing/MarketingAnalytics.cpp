@@ -172,18 +172,16 @@ bool MarketingAnalytics::startWithAppKey(const std::string& appKey) {
             db.execute("UPDATE sessions SET closed = COALESCE((SELECT MAX(time) FROM events WHERE events.session = "
                        "sessions.uuid), opened) WHERE closed IS NULL");
         });
-        // The profile of earlier runs comes back before any later call changes it, so counters
-        // and sets go on from their stored values. What was set before the start is newer and stays.
-        db_->inDatabase([this](SQLiteDatabase& db) {
-            if (!db.isOpen()) return;
-            if (auto rs = db.query("SELECT name, value FROM profile ORDER BY name"))
-                while (rs->next()) {
-                    std::string name = rs->value("name").stringValue();
-                    if (!profile_.contains(name)) profile_.set(name, fromStored(rs->value("value")));
-                }
-        });
+        // The profile of earlier runs comes back on the queue, the launch not waiting for it; the
+        // changes made until then are replayed over it (restoreProfile). The destructor closes
+        // the database on its queue, after this block.
+        db_->async([this](SQLiteDatabase& db) { restoreProfile(db); });
     } else {
         unavailable(error);
+    }
+    if (!db_) {  // nothing to read back: the profile is what was set
+        profileRestored_ = true;
+        profileChanges_.clear();
     }
     return true;
 }
@@ -214,6 +212,72 @@ void MarketingAnalytics::queueRow(const std::string& kind, const std::string& na
             os::log(os::LogLevel::Warn, "marketing analytics: the queue holds at most " + std::to_string(limit) +
                                             " events; dropped the " + std::to_string(db.changes()) + " oldest");
     });
+}
+
+bool MarketingAnalytics::applyChange(Dictionary& profile, const ProfileChange& c) {
+    using Kind = ProfileChange::Kind;
+    switch (c.kind) {
+        case Kind::Set: profile.set(c.name, c.value); return true;
+        case Kind::Delete: profile.remove(c.name); return true;
+        case Kind::Increment: {
+            const Value* old = profile.find(c.name);
+            std::int64_t current = old && old->isNumber() ? old->integerValue() : 0;
+            profile.set(c.name, Value(static_cast<long long>(current + c.by)));
+            return true;
+        }
+        case Kind::AddToSet: {
+            const Value* old = profile.find(c.name);
+            Array set = old && old->array() ? *old->array() : Array{};
+            if (const Array* values = c.value.array())
+                for (const auto& v : *values)
+                    if (!v.isNull() && std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
+            profile.set(c.name, set);
+            return true;
+        }
+        case Kind::RemoveFromSet: {
+            Value* old = profile.find(c.name);
+            const Array* values = c.value.array();
+            if (!old || !old->array() || !values) return false;
+            std::erase_if(*old->array(),
+                          [&](const Value& v) { return std::find(values->begin(), values->end(), v) != values->end(); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void MarketingAnalytics::changeProfile(ProfileChange change) {
+    const bool changed = applyChange(profile_, change);
+    if (!profileRestored_) {
+        // Replayed over the kept profile once it is back, and written then.
+        profileChanges_.push_back(std::move(change));
+        return;
+    }
+    if (changed) storeProfile(change.name, profile_.get(change.name));
+}
+
+void MarketingAnalytics::restoreProfile(SQLiteDatabase& db) {
+    Dictionary kept;
+    if (db.isOpen())
+        if (auto rs = db.query("SELECT name, value FROM profile ORDER BY name"))
+            while (rs->next()) kept.set(rs->value("name").stringValue(), fromStored(rs->value("value")));
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> changed;
+    for (const ProfileChange& c : profileChanges_) {
+        applyChange(kept, c);
+        if (std::find(changed.begin(), changed.end(), c.name) == changed.end()) changed.push_back(c.name);
+    }
+    profile_ = std::move(kept);
+    profileChanges_.clear();
+    profileRestored_ = true;
+    if (!db.isOpen()) return;
+    for (const auto& name : changed) {  // on this queue already: written at once, ahead of later changes
+        const Value* v = profile_.find(name);
+        if (!v)
+            db.execute("DELETE FROM profile WHERE name = ?", {name});
+        else
+            db.execute("INSERT OR REPLACE INTO profile (name, value) VALUES (?, ?)", {name, json(storable(*v))});
+    }
 }
 
 void MarketingAnalytics::storeProfile(const std::string& name, const Value& value) {
@@ -428,44 +492,36 @@ void MarketingAnalytics::setProfileAttribute(const std::string& name, Value valu
         return;
     }
     std::lock_guard lock(mutex_);
-    profile_.set(name, value);
-    storeProfile(name, value);
+    changeProfile({ProfileChange::Kind::Set, name, std::move(value)});
 }
 
 void MarketingAnalytics::incrementProfileAttribute(const std::string& name, std::int64_t by) {
     std::lock_guard lock(mutex_);
-    const Value* old = profile_.find(name);
-    std::int64_t current = old && old->isNumber() ? old->integerValue() : 0;
-    profile_.set(name, Value(static_cast<long long>(current + by)));
-    storeProfile(name, profile_.get(name));
+    changeProfile({ProfileChange::Kind::Increment, name, Value(), by});
 }
 
 void MarketingAnalytics::deleteProfileAttribute(const std::string& name) {
     std::lock_guard lock(mutex_);
-    profile_.remove(name);
-    storeProfile(name, Value());
+    changeProfile({ProfileChange::Kind::Delete, name, Value()});
 }
 
 void MarketingAnalytics::addProfileAttributesToSet(const std::string& name, const Array& values) {
     std::lock_guard lock(mutex_);
-    const Value* old = profile_.find(name);
-    Array set = old && old->array() ? *old->array() : Array{};
-    for (const auto& v : values)
-        if (!v.isNull() && std::find(set.begin(), set.end(), v) == set.end()) set.push_back(v);
-    profile_.set(name, set);
-    storeProfile(name, profile_.get(name));
+    changeProfile({ProfileChange::Kind::AddToSet, name, Value(values)});
 }
 
 void MarketingAnalytics::removeProfileAttributesFromSet(const std::string& name, const Array& values) {
     std::lock_guard lock(mutex_);
-    Value* old = profile_.find(name);
-    if (!old || !old->array()) return;
-    auto* set = old->array();
-    std::erase_if(*set, [&](const Value& v) { return std::find(values.begin(), values.end(), v) != values.end(); });
-    storeProfile(name, *old);
+    changeProfile({ProfileChange::Kind::RemoveFromSet, name, Value(values)});
 }
 
 Dictionary MarketingAnalytics::profileAttributes() const {
+    Ref<SQLiteQueue> db;
+    {
+        std::lock_guard lock(mutex_);
+        if (!profileRestored_) db = db_;
+    }
+    if (db) db->inDatabase([](SQLiteDatabase&) {});  // the read-back is queued ahead
     std::lock_guard lock(mutex_);
     return profile_;
 }

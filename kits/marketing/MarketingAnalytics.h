@@ -29,6 +29,7 @@ class DispatchQueue;
 namespace os::kit {
 
 class CollectorUpload;
+class SQLiteDatabase;
 class SQLiteQueue;
 
 class MarketingAnalytics : public Object {
@@ -96,7 +97,10 @@ public:
 
     // Profile: texts, numbers and dates; null deletes. Increment starts from 0 when the attribute
     // is missing or not a number. Sets keep their values once each, in the order added. Starting
-    // reads back the profile kept by earlier runs (an attribute set before the start wins).
+    // reads back the profile kept by earlier runs on the database's queue, without waiting for it;
+    // changes made before that lands (before the start included) apply over the kept profile in
+    // their order: a value set or deleted wins, an increment adds to the kept count, a set gains
+    // or loses its values. profileAttributes() waits for the read-back.
     void setProfileAttribute(const std::string& name, Value value);
     void incrementProfileAttribute(const std::string& name, std::int64_t by = 1);
     void deleteProfileAttribute(const std::string& name);
@@ -152,6 +156,15 @@ private:
     std::map<int, std::string> dimensions_;
     std::optional<std::pair<double, double>> location_;
     Dictionary profile_;
+    // A profile change made before the kept profile was read back, replayed over it.
+    struct ProfileChange {
+        enum class Kind { Set, Delete, Increment, AddToSet, RemoveFromSet } kind;
+        std::string name;
+        Value value;  // the value set, or the values added or removed
+        std::int64_t by = 0;
+    };
+    bool profileRestored_ = false;
+    std::vector<ProfileChange> profileChanges_;
     std::optional<std::string> pushToken_;
     std::vector<Dictionary> pushes_;
     bool testMode_ = false;
@@ -163,6 +176,9 @@ private:
     void uploadNow();
     void queueRow(const std::string& kind, const std::string& name, const Value& details);
     void storeProfile(const std::string& name, const Value& value);
+    static bool applyChange(Dictionary& profile, const ProfileChange& change);  // false: nothing changed
+    void changeProfile(ProfileChange change);  // with mutex_ held
+    void restoreProfile(SQLiteDatabase& db);   // on the database queue
     void storeCampaign(const std::string& source, const std::string& campaign, const Value& payload);
     std::vector<Dictionary> rows(const std::string& sql) const;
 };

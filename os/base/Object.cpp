@@ -113,19 +113,29 @@ bool affectedBy(const Object& object, const std::string& key, const std::string&
 
 }  // namespace
 
-Object::Object() : observation_(std::make_unique<ObservationState>(this)) {}
+Object::Object() = default;
 
 Object::~Object() {
     detail::notificationObserverDestroyed(this);
+    std::unique_ptr<ObservationState> state(observation_.load(std::memory_order_acquire));
+    if (!state) return;
     std::vector<RegistrationRef> regs;
     {
-        std::lock_guard lock(observation_->mutex);
-        regs.swap(observation_->registrations);
+        std::lock_guard lock(state->mutex);
+        regs.swap(state->registrations);
     }
     for (auto& r : regs) {
         r->active = false;
         if (!r->rest.empty()) ObservationState::detachChain(*r);
     }
+}
+
+ObservationState& Object::observationState() {
+    ObservationState* state = observation_.load(std::memory_order_acquire);
+    if (state) return *state;
+    auto made = std::make_unique<ObservationState>(this);
+    if (observation_.compare_exchange_strong(state, made.get(), std::memory_order_acq_rel)) return *made.release();
+    return *state;  // another thread made it first
 }
 
 bool Object::isEqual(const Object& other) const { return this == &other; }
@@ -164,19 +174,22 @@ void Object::addObserver(const void* observer, const std::string& keyPath, Obser
     reg->firstKey = keyPath.substr(0, dot);
     if (dot != std::string::npos) reg->rest = keyPath.substr(dot + 1);
     reg->handler = std::move(handler);
+    ObservationState& state = observationState();
     {
-        std::lock_guard lock(observation_->mutex);
-        observation_->registrations.push_back(reg);
+        std::lock_guard lock(state.mutex);
+        state.registrations.push_back(reg);
     }
-    if (!reg->rest.empty()) observation_->attachChain(reg);
+    if (!reg->rest.empty()) state.attachChain(reg);
     if (options.initial && reg->active) reg->handler(reg->keyPath, *this);
 }
 
 bool Object::removeObserver(const void* observer, const std::string& keyPath) {
+    ObservationState* state = observation_.load(std::memory_order_acquire);
+    if (!state) return false;
     RegistrationRef removed;
     {
-        std::lock_guard lock(observation_->mutex);
-        auto& regs = observation_->registrations;
+        std::lock_guard lock(state->mutex);
+        auto& regs = state->registrations;
         // The most recent matching registration goes first.
         for (auto it = regs.rbegin(); it != regs.rend(); ++it) {
             if ((*it)->observer == observer && (*it)->keyPath == keyPath) {
@@ -193,10 +206,12 @@ bool Object::removeObserver(const void* observer, const std::string& keyPath) {
 }
 
 void Object::removeObserver(const void* observer) {
+    ObservationState* state = observation_.load(std::memory_order_acquire);
+    if (!state) return;
     std::vector<RegistrationRef> removed;
     {
-        std::lock_guard lock(observation_->mutex);
-        auto& regs = observation_->registrations;
+        std::lock_guard lock(state->mutex);
+        auto& regs = state->registrations;
         auto it = std::stable_partition(regs.begin(), regs.end(),
                                         [observer](const RegistrationRef& r) { return r->observer != observer; });
         removed.assign(it, regs.end());
@@ -209,8 +224,10 @@ void Object::removeObserver(const void* observer) {
 }
 
 bool Object::hasObservers(const std::string& keyPath) const {
-    std::lock_guard lock(observation_->mutex);
-    for (auto& r : observation_->registrations)
+    ObservationState* state = observation_.load(std::memory_order_acquire);
+    if (!state) return false;
+    std::lock_guard lock(state->mutex);
+    for (auto& r : state->registrations)
         if (r->keyPath == keyPath) return true;
     return false;
 }
@@ -218,14 +235,16 @@ bool Object::hasObservers(const std::string& keyPath) const {
 void Object::willChangeValueForKey(const std::string&) {}
 
 void Object::didChangeValueForKey(const std::string& key) {
-    auto regs = observation_->snapshot();
+    ObservationState* state = observation_.load(std::memory_order_acquire);
+    if (!state) return;
+    auto regs = state->snapshot();
     if (regs.empty()) return;
     for (auto& reg : regs) {
         if (!reg->active) continue;
         bool firstChanged = affectedBy(*this, reg->firstKey, key);
         bool pathChanged = firstChanged || (!reg->rest.empty() && affectedBy(*this, reg->keyPath, key));
         if (!pathChanged) continue;
-        if (firstChanged && !reg->rest.empty()) observation_->attachChain(reg);
+        if (firstChanged && !reg->rest.empty()) state->attachChain(reg);
         if (reg->active) reg->handler(reg->keyPath, *this);
     }
 }

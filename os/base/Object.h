@@ -2,6 +2,7 @@
 // The root of every reference object: identity, equality, class name, description,
 // and per-key property observation.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -61,7 +62,9 @@ public:
     template <class T> Ref<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
 
 private:
-    std::unique_ptr<ObservationState> observation_;
+    // Made when the first observer registers: most objects are never observed.
+    std::atomic<ObservationState*> observation_{nullptr};
+    ObservationState& observationState();
     friend struct ObservationState;
 };
 

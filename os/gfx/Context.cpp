@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
+#include "os/gfx/ImageResampleCache.h"
 #include "os/gfx/internal/CairoSupport.h"
 #include "os/gfx/internal/PangoSupport.h"
 #include "os/gfx/internal/TextLayoutImpl.h"
@@ -290,6 +292,28 @@ struct Context::Impl {
         });
     }
 
+    // `r` (user space) in device pixels under an axis-aligned, unflipped transform; null otherwise.
+    Rect deviceRect(const Rect& r) const {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return Rect::null();
+        return Rect((m.xx * r.minX() + m.x0) * scale, (m.yy * r.minY() + m.y0) * scale, m.xx * r.width() * scale,
+                    m.yy * r.height() * scale);
+    }
+
+    // The image as drawn into `r`, already resampled, when the transform keeps it axis-aligned,
+    // it lands at another size or between pixels and compositing it is plain "over".
+    Ref<Image> resampledFor(const Image& image, const Rect& r) const {
+        if (st().blend != BlendMode::Normal || cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE) return nullptr;
+        Rect d = deviceRect(r);
+        if (d.isNull()) return nullptr;
+        auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+        if (whole(d.minX()) && whole(d.minY()) && std::abs(d.width() - image.pixelWidth()) < 1e-9 &&
+            std::abs(d.height() - image.pixelHeight()) < 1e-9)
+            return nullptr;  // already one to one
+        return ImageResampleCache::shared().resampled(image, d);
+    }
+
     void setMatrixChecked(const cairo_matrix_t& m) {
         cairo_matrix_t probe = m;
         if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) {
@@ -317,6 +341,27 @@ Context::Context(Size size, double scale) : impl_(std::make_unique<Impl>()) {
 }
 
 Context::~Context() = default;
+
+void Context::reset() {
+    cairo_destroy(impl_->cr);
+    cairo_surface_flush(impl_->surface);
+    if (unsigned char* data = cairo_image_surface_get_data(impl_->surface))
+        std::memset(data, 0, static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->surface)) * pixelHeight());
+    cairo_surface_mark_dirty(impl_->surface);
+    impl_->cr = cairo_create(impl_->surface);
+    cairo_set_line_width(impl_->cr, 1);
+    cairo_set_miter_limit(impl_->cr, 10);
+    impl_->stack.assign(1, State{});
+    impl_->recording = false;
+    impl_->operations.clear();
+}
+
+const std::uint32_t* Context::pixelData() const {
+    cairo_surface_flush(impl_->surface);
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(impl_->surface));
+}
+
+int Context::bytesPerRow() const { return cairo_image_surface_get_stride(impl_->surface); }
 
 int Context::pixelWidth() const { return cairo_image_surface_get_width(impl_->surface); }
 int Context::pixelHeight() const { return cairo_image_surface_get_height(impl_->surface); }
@@ -780,9 +825,31 @@ void Context::drawImage(const Image& image, const Rect& rect) {
     if (impl_->recording && !impl_->blocked())
         impl_->record(DrawOperation::Kind::Image, impl_->rectInPoints(r)).image =
             std::const_pointer_cast<Image>(std::static_pointer_cast<const Image>(image.weak_from_this().lock()));
+    double alpha = impl_->st().alpha;
+    if (Ref<Image> resampled = impl_->resampledFor(image, r)) {
+        // Already sampled for the displayed size: copied one to one, within the same clip.
+        Rect device = impl_->deviceRect(r);
+        cairo_surface_t* source = gfx_internal::surfaceFor(*resampled);
+        cairo_surface_set_device_scale(source, scale_, scale_);
+        impl_->keepingPath([&] {
+            impl_->paint([&](cairo_t* c, bool mask) {
+                cairo_save(c);
+                cairo_new_path(c);
+                cairo_identity_matrix(c);
+                cairo_rectangle(c, device.minX() / scale_, device.minY() / scale_, device.width() / scale_,
+                                device.height() / scale_);
+                cairo_clip(c);
+                cairo_set_source_surface(c, source, std::floor(device.minX()) / scale_,
+                                         std::floor(device.minY()) / scale_);
+                cairo_paint_with_alpha(c, mask ? 1.0 : alpha);
+                cairo_restore(c);
+            });
+        });
+        cairo_surface_destroy(source);
+        return;
+    }
     cairo_surface_t* source = gfx_internal::surfaceFor(image);
     cairo_surface_set_device_scale(source, 1, 1);
-    double alpha = impl_->st().alpha;
     impl_->keepingPath([&] {
         impl_->paint([&](cairo_t* c, bool mask) {
             cairo_save(c);
@@ -835,7 +902,7 @@ void Context::drawTiledImage(const Image& image, const Rect& tile, const Rect& a
 
 void Context::drawTextLayout(const TextLayout& layout, Point origin) {
     if (!finite(origin) || layout.lines().empty()) return;
-    TextLayout::Impl* t = layout.impl();
+    const TextLayout::Impl* t = layout.impl();
     cairo_t* cr = impl_->cr;
     const State& s = impl_->st();
     const TextDrawingMode mode = s.textMode;

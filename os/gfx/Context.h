@@ -138,8 +138,16 @@ public:
     // An already laid-out text with its top left at `origin`.
     void drawTextLayout(const TextLayout& layout, Point origin);
 
+    // Back to a transparent bitmap and the initial graphics state (no path, clip, transform or
+    // recorded operations; recording off), keeping the bitmap's memory.
+    void reset();
+
     // The bitmap so far.
     Ref<Image> makeImage() const;
+    // The pixels in place (premultiplied ARGB32, rows `bytesPerRow()` apart), valid until the next
+    // drawing call; for handing a finished frame on without a copy.
+    const std::uint32_t* pixelData() const;
+    int bytesPerRow() const;
     bool writePNG(const std::string& path, Error* error = nullptr) const;
     // The colour at a point in points (not premultiplied); clear outside.
     Color pixelAt(Point p) const;

@@ -58,10 +58,17 @@ Ref<Image> imageFrom(cairo_surface_t* surface, double scale) {
     int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-    for (int y = 0; data && y < h; ++y)
-        std::copy_n(reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride), w,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    std::vector<std::uint32_t> pixels;
+    if (data && stride == w * 4) {
+        const auto* first = reinterpret_cast<const std::uint32_t*>(data);
+        pixels.assign(first, first + static_cast<std::ptrdiff_t>(w) * h);  // one copy, no zero fill first
+    } else if (data) {
+        pixels.reserve(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            pixels.insert(pixels.end(), row, row + w);
+        }
+    }
     return make<Image>(w, h, scale, std::move(pixels));
 }
 

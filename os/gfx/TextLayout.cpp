@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 #include "os/gfx/internal/PangoSupport.h"
 #include "os/gfx/internal/TextLayoutImpl.h"
@@ -123,20 +125,22 @@ TextLayout::Impl::~Impl() {
     }
 }
 
-TextLayout::TextLayout(TextLayout&&) noexcept = default;
-TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
-TextLayout::~TextLayout() = default;
+namespace {
 
-TextLayout::TextLayout(const AttributedString& text, const TextContainer& container, const Font& defaultFont)
-    : impl_(std::make_unique<Impl>()), text_(text) {
+std::shared_ptr<TextLayout::Result> layOut(const AttributedString& text, const TextContainer& container,
+                                           const Font& defaultFont) {
+    auto result = std::make_shared<TextLayout::Result>();
+    auto impl = std::make_shared<TextLayout::Impl>();
+    result->text = text;
+    bool& truncated = result->truncated;
     std::lock_guard lock(gfx_internal::textLock());
     PangoLayout* layout = pango_layout_new(gfx_internal::measureContext());
-    impl_->layout = layout;
+    impl->layout = layout;
     pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.string().size()));
     PangoFontDescription* base = gfx_internal::describe(defaultFont);
     pango_layout_set_font_description(layout, base);
     pango_font_description_free(base);
-    PangoAttrList* attrs = attributesFor(text, impl_->attachments);
+    PangoAttrList* attrs = attributesFor(text, impl->attachments);
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
 
@@ -189,7 +193,7 @@ TextLayout::TextLayout(const AttributedString& text, const TextContainer& contai
     };
     int kept = keptCount(lines);
     if (kept < static_cast<int>(lines.size())) {
-        truncated_ = true;
+        truncated = true;
         if (truncating && wraps) {
             // Let the last kept line end in "…": limit the layout to the kept lines' height.
             const LineInfo& last = lines[kept - 1];
@@ -199,11 +203,12 @@ TextLayout::TextLayout(const AttributedString& text, const TextContainer& contai
             kept = std::min(kept, static_cast<int>(lines.size()));
         }
     }
-    if (pango_layout_is_ellipsized(layout)) truncated_ = true;
+    if (pango_layout_is_ellipsized(layout)) truncated = true;
 
-    impl_->totalLines = static_cast<int>(lines.size());
-    impl_->keptLines = kept;
-    if (text.length() == 0) return;
+    impl->totalLines = static_cast<int>(lines.size());
+    impl->keptLines = kept;
+    result->impl = impl;
+    if (text.length() == 0) return result;
 
     int widest = 0, bottom = 0;
     for (int i = 0; i < kept; ++i) {
@@ -214,12 +219,44 @@ TextLayout::TextLayout(const AttributedString& text, const TextContainer& contai
         line.rect = Rect(fromPango(l.logical.x), fromPango(l.logical.y), fromPango(l.logical.width),
                          fromPango(l.logical.height));
         line.baseline = fromPango(l.baseline);
-        lines_.push_back(line);
+        result->lines.push_back(line);
         widest = std::max(widest, l.logical.width);
         bottom = l.logical.y + l.logical.height;
     }
-    size_ = Size{fromPango(widest), fromPango(bottom)};
-    impl_->keptHeight = size_.height;
+    result->size = Size{fromPango(widest), fromPango(bottom)};
+    impl->keptHeight = result->size.height;
+    return result;
+}
+
+}  // namespace
+
+TextLayout::TextLayout(const AttributedString& text, const TextContainer& container, const Font& defaultFont) {
+    result_ = TextLayoutCache::shared().layout(text, container, defaultFont, layOut);
+}
+
+const TextLayout::Result& TextLayout::result() const {
+    static const Result empty;
+    return result_ ? *result_ : empty;
+}
+
+void warmUpTextLayout() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::thread([] {
+            std::lock_guard lock(gfx_internal::textLock());
+            // Every face the screens use, so each font file is opened here.
+            for (const Font& font : {Font::systemFont(17), Font::boldSystemFont(17), Font::italicSystemFont(17)}) {
+                PangoLayout* layout = pango_layout_new(gfx_internal::measureContext());
+                PangoFontDescription* d = gfx_internal::describe(font);
+                pango_layout_set_font_description(layout, d);
+                pango_font_description_free(d);
+                pango_layout_set_text(layout, "Aa0$", -1);
+                PangoRectangle extents;
+                pango_layout_get_extents(layout, nullptr, &extents);
+                g_object_unref(layout);
+            }
+        }).detach();
+    });
 }
 
 Size sizeWithFont(std::string_view text, const Font& font) {

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "os/base/Log.h"
 #include "os/device/LocationRoute.h"
 #include "os/device/URLOpener.h"
+#include "os/gfx/TextLayout.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
 #include "os/host/Scenario.h"
@@ -17,6 +21,8 @@
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/RunLoop.h"
 #include "os/storage/Sandbox.h"
+#include "os/ui/Application.h"
+#include "os/ui/Window.h"
 
 namespace os {
 
@@ -45,7 +51,48 @@ std::string sandboxProblem() {
 
 }  // namespace
 
+namespace {
+
+// With ZV_STARTUP_TIMELINE naming a file, the main thread's milestones are written there, one a
+// line: "<microseconds on the monotonic clock> <milestone>", for reading where start-up goes.
+class Timeline {
+public:
+    Timeline() {
+        const char* path = std::getenv("ZV_STARTUP_TIMELINE");
+        if (path && *path) file_ = std::fopen(path, "w");
+    }
+    ~Timeline() {
+        if (file_) std::fclose(file_);
+    }
+    bool isOn() const { return file_ != nullptr; }
+    void mark(const std::string& milestone) {
+        if (!file_) return;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(file_, "%lld %s\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000,
+                     milestone.c_str());
+        std::fflush(file_);
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+const char* verbOf(Scenario::Kind kind) {
+    switch (kind) {
+        case Scenario::Kind::WaitIdle: return "wait idle";
+        case Scenario::Kind::Advance: return "advance";
+        case Scenario::Kind::ExpectText: return "expect text";
+        case Scenario::Kind::Snapshot: return "snapshot";
+        default: return "command";
+    }
+}
+
+}  // namespace
+
 int hostMain(int argc, const char* const* argv, const std::string& delegateClass) {
+    Timeline timeline;
+    timeline.mark("main");
     std::string error;
     auto options = HostOptions::parse(argc, argv, &error);
     std::string program = argc > 0 && argv && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "zemvale";
@@ -55,6 +102,7 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         return 0;
     }
     RunLoop::setMainThread();
+    warmUpTextLayout();  // fonts load while the rest starts
     if (!options->sandbox.empty()) {
         Sandbox::setRoot(options->sandbox);
         if (auto problem = sandboxProblem(); !problem.empty())
@@ -108,6 +156,7 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
 
     HeadlessHost host(delegate, HeadlessHost::optionsFrom(*options));
     host.launch();
+    timeline.mark("launch returned");
 
     if (!options->headless) {
         windowed = window.open(&error);
@@ -129,9 +178,26 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
             };
             hooks.afterCommand = [&window] { window.step(); };
         }
+        if (timeline.isOn()) {
+            auto after = hooks.afterCommand;
+            hooks.afterCommand = [after, &timeline, &scenario, done = std::size_t{0}]() mutable {
+                if (after) after();
+                const auto& commands = scenario->commands();
+                if (done < commands.size()) {
+                    const auto& c = commands[done++];
+                    timeline.mark("line " + std::to_string(c.line) + " " + verbOf(c.kind));
+                }
+            };
+        }
         ScenarioRunner runner(hooks);
         runner.setSnapshotDirectory(options->snapshotDirectory);
         auto result = runner.run(*scenario);
+        if (timeline.isOn() && result.ok) {
+            if (auto key = Application::sharedApplication()->keyWindow()) {
+                key->drawFrame();
+                timeline.mark("root drawn");
+            }
+        }
         if (!result.ok) status = refuse(1, "scenario " + options->scenario + ": " + result.error);
         if (!windowed) return status;
     }

@@ -11,6 +11,7 @@
 #include "os/device/Device.h"
 #include "os/device/Telephony.h"
 #include "os/device/UserNotifications.h"
+#include "os/gfx/Context.h"
 #include "os/gfx/Font.h"
 #include "os/gfx/Image.h"
 #include "os/storage/Bundle.h"
@@ -286,23 +287,23 @@ struct WindowHost::Impl {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         auto w = keyWindow();
-        Ref<Image> image;
+        const Context* frame = nullptr;
         if (w) {
             w->layoutIfNeeded();
             if (auto root = w->rootViewController()) root->layoutView();
-            image = w->snapshot();
+            frame = &w->drawFrame();  // uploaded from the window's own bitmap, no copy in between
         }
-        if (image && image->pixelWidth() > 0 && image->pixelHeight() > 0) {
-            if (!texture || textureWidth != image->pixelWidth() || textureHeight != image->pixelHeight()) {
+        if (frame && frame->pixelWidth() > 0 && frame->pixelHeight() > 0) {
+            if (!texture || textureWidth != frame->pixelWidth() || textureHeight != frame->pixelHeight()) {
                 if (texture) SDL_DestroyTexture(texture);
-                textureWidth = image->pixelWidth();
-                textureHeight = image->pixelHeight();
+                textureWidth = frame->pixelWidth();
+                textureHeight = frame->pixelHeight();
                 texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                             textureWidth, textureHeight);
                 if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             }
             if (texture) {
-                SDL_UpdateTexture(texture, nullptr, image->pixels().data(), textureWidth * 4);
+                SDL_UpdateTexture(texture, nullptr, frame->pixelData(), frame->bytesPerRow());
                 // The screen at the window's scale: drawn smaller when the window was fitted.
                 SDL_Rect dst{0, 0, std::min(width, static_cast<int>(std::lround(textureWidth * fit))),
                              std::min(height, static_cast<int>(std::lround(textureHeight * fit)))};
@@ -310,7 +311,7 @@ struct WindowHost::Impl {
             }
         }
         drawBanner();
-        lastFrame.assign(static_cast<std::size_t>(width) * height, 0);
+        lastFrame.resize(static_cast<std::size_t>(width) * height);  // every pixel is read back
         if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame.data(), width * 4) != 0)
             lastFrame.clear();
         SDL_RenderPresent(renderer);

@@ -6,6 +6,7 @@
 #include "os/base/Singleton.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/DispatchQueue.h"
+#include "os/runtime/RunLoop.h"
 #include "os/storage/Bundle.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
@@ -186,7 +187,13 @@ void UserDefaults::change(const std::function<bool(Dictionary&)>& edit) {
     state_->dirty = true;
     if (state_->writeScheduled) return;
     state_->writeScheduled = true;
-    writeQueue()->async([state = state_] { state->writeFile(false); });
+    auto write = [state = state_] { writeQueue()->async([state] { state->writeFile(false); }); };
+    // From the main thread the write waits for the end of the run-loop turn, so that every change
+    // of one turn goes out in one write.
+    if (RunLoop::isMainThread())
+        RunLoop::main()->performAtEndOfTurn(std::move(write));
+    else
+        write();
 }
 
 std::optional<Value> UserDefaults::objectForKey(std::string_view key) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The user's defaults: a property-list file in Library/Preferences, thread-safe.
 // Every change is visible to the next read at once. The file is rewritten atomically on a
-// background queue shortly after a change (changes made meanwhile share one write), by
+// background queue shortly after a change (changes made meanwhile share one write; changes made on
+// the main thread wait for the end of its run-loop turn, so one turn writes at most once), by
 // synchronize() at once, and when the store goes away (a reset of the standard store included),
 // so a relaunch over the same sandbox reads every value back, in the file's property-list form
 // (PropertyList.h): a date keeps whole seconds only (its fraction is cut), and a control

@@ -10,6 +10,7 @@
 #include "os/device/PushRegistration.h"
 #include "os/device/URLOpener.h"
 #include "os/device/UserNotifications.h"
+#include "os/gfx/ImageResampleCache.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/Window.h"
@@ -303,6 +304,7 @@ void Application::terminate() {
 }
 
 void Application::receiveMemoryWarning() {
+    ImageResampleCache::shared().removeAll();  // remade on the next draw
     if (auto d = delegate_) d->applicationDidReceiveMemoryWarning(*this);
     post(kApplicationDidReceiveMemoryWarningNotification);
 }

@@ -156,6 +156,17 @@ void Renderer::renderView(View& view, Context& context) {
     context.restoreGState();
 }
 
+Context& Renderer::renderFrame(View& view, double scale, std::unique_ptr<Context>& frame) {
+    scale = scale > 0 ? scale : 1;
+    Size size = view.bounds().size;
+    if (frame && frame->scale() == scale && frame->size() == size)
+        frame->reset();
+    else
+        frame = std::make_unique<Context>(size, scale);
+    renderView(view, *frame);
+    return *frame;
+}
+
 Ref<Image> Renderer::imageOfView(View& view, double scale) {
     Context ctx(view.bounds().size, scale > 0 ? scale : 1);
     renderView(view, ctx);

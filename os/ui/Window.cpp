@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "os/device/Device.h"
+#include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
 #include "os/runtime/Clock.h"
 #include "os/ui/Application.h"
@@ -234,9 +235,11 @@ void Window::keepForTrackingControl(ActiveTouch& active) {
 
 // ---- Snapshots ----
 
-Ref<Image> Window::snapshot() {
+Ref<Image> Window::snapshot() { return drawFrame().makeImage(); }
+
+const Context& Window::drawFrame() {
     layoutIfNeeded();
-    return Renderer::imageOfView(*this, screenScale());
+    return Renderer::renderFrame(*this, screenScale(), frame_);
 }
 
 bool Window::writeSnapshot(const std::string& path) {

@@ -2,11 +2,13 @@
 // A window: the root view of a tree on screen. It owns the first responder and delivers touches
 // (hit testing, gesture recognizers, then the touched view's responder chain).
 #include <map>
+#include <memory>
 
 #include "os/ui/View.h"
 
 namespace os {
 
+class Context;
 class ViewController;
 class Image;
 
@@ -60,6 +62,9 @@ public:
     // Lays out the tree and renders it at the screen scale.
     Ref<Image> snapshot();
     bool writeSnapshot(const std::string& path);
+    // Lays out and renders into the window's own frame bitmap, kept while the size and scale hold;
+    // valid until the next frame (a host hands its pixels on without a copy).
+    const Context& drawFrame();
 
 private:
     struct ActiveTouch {
@@ -80,6 +85,7 @@ private:
     double screenScale_ = 0;
     std::map<int, ActiveTouch> touches_;
     bool rootAppearancePending_ = false;
+    std::unique_ptr<Context> frame_;
 };
 
 }  // namespace os

@@ -243,6 +243,42 @@ TEST(MarketingAnalytics, AfterARelaunchTheProfileGoesOnFromWhatWasKept) {
     EXPECT_EQ(stored.get("Recent_Searches"), os::Value(os::Array{"2016 Corvo", "2015 Ardent"}));
 }
 
+TEST(MarketingAnalytics, ChangesMadeBeforeTheKeptProfileIsBackApplyOverIt) {
+    {
+        auto kit = MarketingAnalytics::sharedInstance();
+        kit->startWithAppKey(kKey);
+        kit->setProfileAttribute("Launches", 5);
+        kit->addProfileAttributesToSet("Saved_Styles", {"Touring", "Sport"});
+        kit->setProfileAttribute("Home_Zip", "94301");
+        kit->setProfileAttribute("Theme", "dark");
+        kit->waitForDatabase();
+    }
+    os::resetAllSingletons();  // a relaunch
+    auto kit = MarketingAnalytics::sharedInstance();
+    // Before the start, so surely before the kept profile is read back.
+    kit->incrementProfileAttribute("Launches");
+    kit->incrementProfileAttribute("Launches", 2);
+    kit->removeProfileAttributesFromSet("Saved_Styles", {"Sport"});
+    kit->addProfileAttributesToSet("Saved_Styles", {"Limited"});
+    kit->deleteProfileAttribute("Home_Zip");
+    kit->incrementProfileAttribute("New_Counter");
+    kit->startWithAppKey(kKey);
+    kit->incrementProfileAttribute("Launches");  // after the start, the read-back maybe still queued
+
+    auto profile = kit->profileAttributes();
+    EXPECT_EQ(profile.get("Launches"), os::Value(9));
+    EXPECT_EQ(profile.get("Saved_Styles"), os::Value(os::Array{"Touring", "Limited"}));
+    EXPECT_FALSE(profile.contains("Home_Zip"));
+    EXPECT_EQ(profile.get("Theme"), os::Value("dark"));
+    EXPECT_EQ(profile.get("New_Counter"), os::Value(1));
+    kit->waitForDatabase();
+    auto stored = kit->storedProfile();
+    EXPECT_EQ(stored.get("Launches"), os::Value(9));
+    EXPECT_EQ(stored.get("Saved_Styles"), os::Value(os::Array{"Touring", "Limited"}));
+    EXPECT_FALSE(stored.contains("Home_Zip"));
+    EXPECT_EQ(stored.get("New_Counter"), os::Value(1));
+}
+
 TEST(MarketingAnalytics, CallsFromSeveralThreadsAreAllKept) {
     auto kit = MarketingAnalytics::sharedInstance();
     kit->startWithAppKey(kKey);

@@ -276,4 +276,21 @@ TEST(Observation, ConcurrentRegistrationAndChanges) {
     EXPECT_FALSE(config->hasObservers("k"));
 }
 
+TEST(Observation, TheFirstObserversOfAFreshObjectRegisteredAtOnceAreAllKept) {
+    for (int round = 0; round < 20; ++round) {
+        auto config = os::make<Configuration>();
+        EXPECT_FALSE(config->hasObservers("k"));  // asking makes nothing
+        config->didChangeValueForKey("k");
+        EXPECT_FALSE(config->removeObserver(&round, "k"));
+        std::atomic<int> calls{0};
+        std::vector<std::thread> threads;
+        int tokens[4];
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] { config->addObserver(&tokens[t], "k", [&](const std::string&, Object&) { ++calls; }); });
+        for (auto& t : threads) t.join();
+        config->didChangeValueForKey("k");
+        EXPECT_EQ(calls, 4);
+    }
+}
+
 }  // namespace

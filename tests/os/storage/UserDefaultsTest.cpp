@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <thread>
 
 #include "StorageFixture.h"
+#include "os/runtime/RunLoop.h"
 #include "os/storage/Path.h"
 #include "os/storage/PropertyList.h"
 #include "os/storage/UserDefaults.h"
@@ -192,6 +195,56 @@ TEST_F(UserDefaultsTest, TheFileAlwaysReadsBackWhole) {
     files().writeText("<plist version=\"1.0\"><dict><key>d</key><date>2026-12-27T02:15:29.5Z</date></dict></plist>",
                       file(), true);
     EXPECT_EQ(UserDefaults(file()).dateForKey("d"), Date{1798337729.5});
+}
+
+TEST_F(UserDefaultsTest, ChangesOfOneTurnShareAWriteAndACrashLeavesAWholeFile) {
+    // The death test's child runs this test again in a process of its own (with a sandbox of its
+    // own), so the file both use is named after the parent's process id.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto crashFile = [](pid_t parent) {
+        return (std::filesystem::temp_directory_path() / ("zv-defaults-crash-" + std::to_string(parent) + ".plist"))
+            .string();
+    };
+    const std::string path = crashFile(::getpid());
+    {
+        UserDefaults d(path);
+        d.setIntegerForKey(1, "generation");
+        ASSERT_TRUE(d.synchronize());
+    }
+    // The child changes many values in one turn, lets the turn end (the write starts on its
+    // queue) and dies at once, perhaps in the middle of writing.
+    EXPECT_DEATH(
+        {
+            std::filesystem::remove(path);  // its own copy of the set-up above
+            UserDefaults d(crashFile(::getppid()));
+            for (int i = 0; i < 200; ++i)
+                d.setObjectForKey(Value(std::string(2000, static_cast<char>('a' + i % 26))), "k" + std::to_string(i));
+            d.setIntegerForKey(2, "generation");
+            RunLoop::main()->runOnce();
+            std::abort();
+        },
+        "");
+    {
+        UserDefaults after(path);
+        EXPECT_FALSE(logged("unusable"));
+        const std::int64_t generation = after.integerForKey("generation");
+        EXPECT_TRUE(generation == 1 || generation == 2) << generation;
+        if (generation == 2)  // the new file, whole
+            for (int i = 0; i < 200; ++i) EXPECT_TRUE(after.stringForKey("k" + std::to_string(i))) << i;
+        else
+            EXPECT_EQ(after.persistentValues().size(), 1u);
+    }
+    std::filesystem::remove(path);
+
+    // Within one turn nothing is written yet; the end of the turn writes every change.
+    UserDefaults d(file());
+    d.setIntegerForKey(3, "generation");
+    d.setObjectForKey(Value(std::string("x")), "last");
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    os::testing::waitForIdle();
+    UserDefaults reread(file());
+    EXPECT_EQ(reread.integerForKey("generation"), 3);
+    EXPECT_EQ(reread.stringForKey("last"), "x");
 }
 
 TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerButAreNotWritten) {

@@ -1,0 +1,171 @@
+#include "os/gfx/ImageResampleCache.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <list>
+#include <mutex>
+#include <vector>
+
+#include "os/gfx/internal/CairoSupport.h"
+
+namespace os {
+
+namespace {
+
+constexpr std::size_t kDefaultEntries = 256;
+constexpr std::size_t kDefaultBytes = 24u * 1024 * 1024;
+
+// The image sampled as Context::drawImage samples it for a rectangle of `size` pixels placed
+// `offset` into the first pixel, on every pixel the rectangle touches (edges unclipped: the drawer
+// clips them as it would have).
+Ref<Image> resample(const Image& image, Point offset, Size size, int w, int h) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0);
+    cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                  CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_t* cr = cairo_create(target);
+    cairo_surface_t* source = gfx_internal::surfaceFor(image);
+    cairo_surface_set_device_scale(source, 1, 1);
+    cairo_translate(cr, offset.x, offset.y);
+    cairo_scale(cr, size.width / image.pixelWidth(), size.height / image.pixelHeight());
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(source);
+    return make<Image>(w, h, 1, std::move(pixels));
+}
+
+}  // namespace
+
+struct ImageResampleCache::State {
+    struct Entry {
+        const Image* image;
+        std::weak_ptr<const Object> alive;
+        Point offset;
+        Size size;
+        Ref<Image> resampled;
+        std::size_t bytes;
+    };
+    mutable std::mutex mutex;
+    std::list<Entry> entries;  // most recently used first; few enough to search in a line
+    std::size_t entryLimit = kDefaultEntries;
+    std::size_t byteLimit = kDefaultBytes;
+    std::size_t bytes = 0;
+    std::size_t hits = 0;
+    std::size_t misses = 0;
+
+    void erase(std::list<Entry>::iterator it, std::vector<Ref<Image>>& out) {
+        bytes -= it->bytes;
+        out.push_back(std::move(it->resampled));
+        entries.erase(it);
+    }
+
+    void trim(std::vector<Ref<Image>>& out) {
+        while (!entries.empty() && (entries.size() > entryLimit || bytes > byteLimit))
+            erase(std::prev(entries.end()), out);
+    }
+};
+
+ImageResampleCache::ImageResampleCache() : state_(new State) {}
+
+ImageResampleCache& ImageResampleCache::shared() {
+    static ImageResampleCache* cache = new ImageResampleCache;  // lives to the end of the process
+    return *cache;
+}
+
+Ref<Image> ImageResampleCache::resampled(const Image& image, const Rect& pixelRect) {
+    Rect r = pixelRect.standardized();
+    if (r.isNull() || !std::isfinite(r.minX()) || !std::isfinite(r.minY()) || !std::isfinite(r.width()) ||
+        !std::isfinite(r.height()) || r.width() <= 0 || r.height() <= 0 || image.pixelWidth() == 0 ||
+        image.pixelHeight() == 0)
+        return nullptr;
+    const double left = std::floor(r.minX()), top = std::floor(r.minY());
+    const double right = std::ceil(r.maxX()), bottom = std::ceil(r.maxY());
+    if (right - left > Image::kMaxDimension || bottom - top > Image::kMaxDimension) return nullptr;
+    const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
+    const Point offset{r.minX() - left, r.minY() - top};
+    std::weak_ptr<const Object> alive = image.weak_from_this();
+    if (alive.expired()) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 4 + sizeof(Image);
+    std::vector<Ref<Image>> dropped;  // let go after the lock
+    {
+        std::lock_guard lock(state_->mutex);
+        State& s = *state_;
+        if (s.entryLimit == 0 || bytes > s.byteLimit) return nullptr;
+        for (auto it = s.entries.begin(); it != s.entries.end();) {
+            if (it->alive.expired()) {  // its image is gone (the address may be reused)
+                auto next = std::next(it);
+                s.erase(it, dropped);
+                it = next;
+                continue;
+            }
+            if (it->image == &image && it->offset == offset && it->size == r.size) {
+                ++s.hits;
+                s.entries.splice(s.entries.begin(), s.entries, it);
+                return it->resampled;
+            }
+            ++it;
+        }
+        ++s.misses;
+    }
+    Ref<Image> made = resample(image, offset, r.size, w, h);
+    std::lock_guard lock(state_->mutex);
+    State& s = *state_;
+    if (s.entryLimit == 0) return made;
+    s.entries.push_front(State::Entry{&image, std::move(alive), offset, r.size, made, bytes});
+    s.bytes += bytes;
+    s.trim(dropped);
+    return made;
+}
+
+void ImageResampleCache::setLimits(std::size_t entries, std::size_t bytes) {
+    std::vector<Ref<Image>> dropped;
+    std::lock_guard lock(state_->mutex);
+    state_->entryLimit = entries;
+    state_->byteLimit = bytes;
+    state_->trim(dropped);
+}
+
+std::size_t ImageResampleCache::entryLimit() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->entryLimit;
+}
+
+std::size_t ImageResampleCache::byteLimit() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->byteLimit;
+}
+
+std::size_t ImageResampleCache::count() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->entries.size();
+}
+
+std::size_t ImageResampleCache::bytes() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->bytes;
+}
+
+std::size_t ImageResampleCache::hits() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->hits;
+}
+
+std::size_t ImageResampleCache::misses() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->misses;
+}
+
+void ImageResampleCache::removeAll() {
+    std::list<State::Entry> dropped;
+    std::lock_guard lock(state_->mutex);
+    dropped.swap(state_->entries);
+    state_->bytes = state_->hits = state_->misses = 0;
+}
+
+}  // namespace os
