@@ -9,6 +9,7 @@
 
 #include "app/reviews/media/ZVMediaGalleryDelegate.h"
 #include "app/shell/ads/ZCAdViewDelegate.h"
+#include "app/vehicles/media/ZVMediaGalleryHolder.h"
 #include "os/device/Device.h"
 #include "os/ui/PageViewController.h"
 #include "os/ui/ViewController.h"
@@ -28,7 +29,8 @@ class ZVMediaGalleryViewController : public os::ViewController,
                                      public os::PageViewControllerDataSource,
                                      public os::PageViewControllerDelegate,
                                      public ZCAdViewDelegate,
-                                     public ZVMediaGalleryDelegate {
+                                     public ZVMediaGalleryDelegate,
+                                     public ZVMediaGalleryHolder {
 public:
     static constexpr const char* kSceneIdentifier = "MediaGalleryViewController";
     static constexpr const char* kSwipeNotification = "ZV_SWIPE_NOTIFICATION";
@@ -41,14 +43,14 @@ public:
     os::Ref<ZCAdView> adView() const { return adView_.lock(); }
     os::Ref<os::LayoutConstraint> adViewHeightConstraint() const { return adViewHeightConstraint_.lock(); }
     const std::vector<os::Ref<ZVVehicleMedia>>& mediaList() const { return mediaList_; }
-    void setMediaList(std::vector<os::Ref<ZVVehicleMedia>> list) { mediaList_ = std::move(list); }
+    void setMediaList(std::vector<os::Ref<ZVVehicleMedia>> list) override { mediaList_ = std::move(list); }
     const os::Ref<ZVVehicle>& vehicle() const { return vehicle_; }
     void setVehicle(os::Ref<ZVVehicle> v) { vehicle_ = std::move(v); }
     const os::Ref<ZVVehicleInventory>& inventory() const { return inventory_; }
     void setInventory(os::Ref<ZVVehicleInventory> v) { inventory_ = std::move(v); }
     const os::Ref<os::PageViewController>& pageViewController() const { return pageViewController_; }
     long startingIndex() const { return startingIndex_; }
-    void setStartingIndex(long i) { startingIndex_ = i; }
+    void setStartingIndex(long i) override { startingIndex_ = i; }
     const os::Ref<os::MoviePlayerController>& moviePlayerController() const { return moviePlayerController_; }
     bool userInterfaceHidden() const override { return userInterfaceHidden_; }
     void setUserInterfaceHidden(bool hidden) override { userInterfaceHidden_ = hidden; }
