@@ -360,7 +360,7 @@ TEST_F(ZVInventoryDetailTest, SaveRemoveAndCopyWithTheirBannersAndEvents) {
     EXPECT_EQ(banner->frame(), os::Rect(0, 0, vc->view()->frame().size.width, 44));
     EXPECT_EQ(banner->superview(), vc->view());
     ui.advance(0.31);
-    EXPECT_EQ(banner->frame().origin.y, -44);
+    EXPECT_EQ(banner->frame().origin.y, 0);  // held in place while the way back up waits
     ui.advance(1.6);
     EXPECT_TRUE(banner->superview());
     ui.advance(0.3);
