@@ -34,7 +34,14 @@ void ZVIncentiveViewController::buildView() {
     modelNameLabel = screen.header.modelNameLabel;
     styleNameLabel = screen.header.styleNameLabel;
     tableView = screen.tableView;
-    tableView->registerPrototypeCell(ZVIncentiveTableViewCell::kReuseIdentifier, [W] { return ZVIncentiveTableViewCell::prototype(W); });
+    tableView->registerPrototypeCell(kCellIdentifier, [W] {
+        auto cell = ZVIncentiveTableViewCell::cell(kCellIdentifier);
+        cell->setFrame(os::Rect(os::Point{0, 0}, os::Size{W, 100}));
+        cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
+        cell->setFromNib(true);
+        cell->awakeFromNib();
+        return cell;
+    });
     tableView->setTableFooterView(os::make<os::View>(os::Rect(os::Point{0, 0}, os::Size{W, 1})));
     root->addSubview(tableView);
     noContentLabel = os::make<os::Label>(os::Rect(os::Point{20, top + 30}, os::Size{W - 40, 60}));
@@ -166,14 +173,14 @@ std::string ZVIncentiveViewController::detailText(const ZVIncentive& incentive) 
 void ZVIncentiveViewController::fill(ZVIncentiveTableViewCell& cell, const os::IndexPath& path) {
     auto incentive = incentiveAt(path);
     if (!incentive) return;
-    cell.titleLabel()->setText(incentive->title().value_or(""));
-    cell.expirationDetailLabel()->setText(expiryText(*incentive));
-    cell.additionalDetailLabel()->setText(detailText(*incentive));
+    if (auto label = cell.titleLabel()) label->setText(incentive->title().value_or(""));
+    if (auto label = cell.expirationDetailLabel()) label->setText(expiryText(*incentive));
+    if (auto label = cell.additionalDetailLabel()) label->setText(detailText(*incentive));
 }
 
 os::Ref<os::TableViewCell> ZVIncentiveViewController::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                    const os::IndexPath& path) {
-    auto base = table.dequeueReusableCellWithIdentifier(ZVIncentiveTableViewCell::kReuseIdentifier);
+    auto base = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
     auto cell = std::dynamic_pointer_cast<ZVIncentiveTableViewCell>(base);
     if (!cell) return base ? base : os::make<os::TableViewCell>();
     fill(*cell, path);
@@ -185,11 +192,12 @@ std::optional<double> ZVIncentiveViewController::tableViewHeightForRowAtIndexPat
                                                                                  const os::IndexPath& path) {
     // Rows are measured: a filled off-screen row's fitting height plus one point.
     if (!sizingCell_) sizingCell_ = std::dynamic_pointer_cast<ZVIncentiveTableViewCell>(
-        table.dequeueReusableCellWithIdentifier(ZVIncentiveTableViewCell::kReuseIdentifier));
+        table.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!sizingCell_) return 100.0;
-    sizingCell_->setFrame(os::Rect(os::Point{0, 0}, os::Size{table.frame().size.width, 100}));
+    const double width = table.frame().size.width;
+    sizingCell_->setFrame(os::Rect(os::Point{0, 0}, os::Size{width, 100}));
     fill(*sizingCell_, path);
-    return sizingCell_->fittingHeight() + 1;
+    return sizingCell_->heightForWidth(width) + 1;
 }
 
 void ZVIncentiveViewController::scrollViewWillBeginDragging(os::ScrollView&) {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/overview/ZVIncentiveTableViewCell.h"
 #include "app/pricing/ZVIncentivesRepository.h"
+#include "app/pricing/screens/incentives/ZVIncentiveTableViewCell.h"
 #include "app/vehicles/catalogue/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "os/text/DateFormatter.h"
@@ -24,6 +24,7 @@ class ZVIncentiveViewController : public os::ViewController,
                                   public os::TableViewDelegate {
 public:
     static constexpr const char* kPageName = "car_incentives_style_overview";
+    static constexpr const char* kCellIdentifier = "IncentiveTableViewCell";
     static void registerScene();
 
     os::Ref<os::TableView> tableView;

@@ -3,7 +3,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/widgets/cells/ZVColorTableViewCell.h"
 #include "app/overview/ZVFeaturesViewController.h"
-#include "app/overview/ZVIncentiveTableViewCell.h"
+#include "app/pricing/screens/incentives/ZVIncentiveTableViewCell.h"
 #include "app/overview/ZVIncentiveViewController.h"
 #include "app/overview/ZVOverviewDealerTableViewCell.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"

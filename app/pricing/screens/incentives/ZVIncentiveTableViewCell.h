@@ -1,5 +1,8 @@
 #pragma once
-// The self-sizing incentive row of the phone incentives screen, which fills its labels.
+// The self-sizing incentive row of the phone incentives screen: title, expiry line and the detail
+// block, as tall as their texts. The screen fills the labels.
+
+#include <string>
 
 #include "os/ui/TableViewCell.h"
 
@@ -9,14 +12,17 @@ class Label;
 
 class ZVIncentiveTableViewCell : public os::TableViewCell {
 public:
-    static constexpr const char* kReuseIdentifier = "ZVIncentiveTableViewCell";
-
     using os::TableViewCell::TableViewCell;
-    static os::Ref<ZVIncentiveTableViewCell> cell(const std::string& reuseIdentifier = kReuseIdentifier);
+    // A row with its three labels in the content view.
+    static os::Ref<ZVIncentiveTableViewCell> cell(const std::string& reuseIdentifier = {});
 
     os::Ref<os::Label> titleLabel() const { return titleLabel_.lock(); }
     os::Ref<os::Label> expirationDetailLabel() const { return expirationDetailLabel_.lock(); }
     os::Ref<os::Label> additionalDetailLabel() const { return additionalDetailLabel_.lock(); }
+    void setTitleLabel(const os::Ref<os::Label>& label) { titleLabel_ = label; }
+    void setExpirationDetailLabel(const os::Ref<os::Label>& label) { expirationDetailLabel_ = label; }
+    void setAdditionalDetailLabel(const os::Ref<os::Label>& label) { additionalDetailLabel_ = label; }
+
     // The row's height for the labels' texts at the given width.
     double heightForWidth(double width) const;
 
