@@ -1,5 +1,6 @@
 #include "os/ui/PageViewController.h"
 
+#include "os/ui/GestureRecognizer.h"
 #include "os/ui/View.h"
 
 namespace os {
@@ -11,6 +12,18 @@ PageViewController::PageViewController(PageViewControllerTransitionStyle style,
 void PageViewController::loadView() {
     ViewController::loadView();
     for (auto& p : pages_) showPage(p);
+    // A shopper's swipe across the pager turns the page, as swipe() does for code.
+    std::weak_ptr<PageViewController> weak = self<PageViewController>();
+    bool horizontal = orientation_ == PageViewControllerNavigationOrientation::Horizontal;
+    auto add = [&](unsigned direction, PageViewControllerNavigationDirection turn) {
+        auto recognizer = make<SwipeGestureRecognizer>([weak, turn](const Ref<GestureRecognizer>&) {
+            if (auto s = weak.lock()) s->swipe(turn);
+        });
+        recognizer->setDirection(direction);
+        view()->addGestureRecognizer(recognizer);
+    };
+    add(horizontal ? SwipeDirectionLeft : SwipeDirectionUp, PageViewControllerNavigationDirection::Forward);
+    add(horizontal ? SwipeDirectionRight : SwipeDirectionDown, PageViewControllerNavigationDirection::Reverse);
 }
 
 std::vector<Ref<ViewController>> PageViewController::childrenForAppearanceForwarding() const {

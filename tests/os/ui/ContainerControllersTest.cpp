@@ -99,6 +99,27 @@ TEST_F(ContainerControllersTest, PageViewSwipesNeedADataSourceAndPagesGetAppeara
                                          "P0.willDisappear", "P1.willAppear", "P0.didDisappear", "P1.didAppear"}));
 }
 
+TEST_F(ContainerControllersTest, AFingerSwipedAcrossThePagerTurnsThePage) {
+    auto pager = make<os::PageViewController>();
+    auto p0 = recorder("P0"), p1 = recorder("P1");
+    auto source = std::make_shared<Pages>();
+    source->pages = {p0, p1};
+    pager->setDataSource(source);
+    pager->setDelegate(source);
+    pager->setViewControllers({p0}, os::PageViewControllerNavigationDirection::Forward, false);
+    window->setRootViewController(pager);
+    window->touchBegan({250, 200});
+    window->touchEnded({40, 205});  // to the left: the next page
+    EXPECT_EQ(pager->viewControllers().front(), p1);
+    window->touchBegan({250, 200});
+    window->touchEnded({40, 205});  // no page after the last
+    EXPECT_EQ(pager->viewControllers().front(), p1);
+    window->touchBegan({40, 200});
+    window->touchEnded({250, 195});  // to the right: back
+    EXPECT_EQ(pager->viewControllers().front(), p0);
+    EXPECT_EQ(source->finished, (std::vector<std::string>{"0 completed", "1 completed"}));
+}
+
 TEST_F(ContainerControllersTest, PopoverDidDismissIsSentOnUserDismissalOnly) {
     struct Delegate : os::PopoverControllerDelegate {
         int dismissed = 0;
