@@ -1,5 +1,7 @@
 #include "app/leads/ZVDealAnchorConfigurationService.h"
 
+#include "app/listings/ZVInventoryDealerOffers.h"
+
 #include <algorithm>
 
 #include "os/base/Singleton.h"
@@ -9,7 +11,7 @@ os::Ref<ZVDealAnchorConfigurationService> ZVDealAnchorConfigurationService::shar
 }
 
 void ZVDealAnchorConfigurationService::populateDoNotCrossMakesList() {
-    doNotCrossMakesList_ = {"Acura", "Audi", "Infiniti", "Lexus", "Mercedes-Benz"};
+    doNotCrossMakesList_ = ZVDefaultDealerOffers::doNotCrossMakes();
 }
 
 bool ZVDealAnchorConfigurationService::isOKToCrossOutPriceForMake(const std::optional<std::string>& make) const {

@@ -1,6 +1,6 @@
 #include "app/listings/ZVInventoryDealerOffers.h"
 
-#include <array>
+#include <algorithm>
 
 #include "app/core/ZVServices.h"
 #include "app/listings/ZVUnlockedAlertAnimating.h"
@@ -11,12 +11,14 @@ os::Ref<ZVInventoryDealerOffers> zvDealerOffers() {
     return std::make_shared<ZVDefaultDealerOffers>();
 }
 
+const std::vector<std::string>& ZVDefaultDealerOffers::doNotCrossMakes() {
+    static const std::vector<std::string> makes = {"Acura", "Audi", "Infiniti", "Lexus", "Mercedes-Benz"};
+    return makes;
+}
+
 bool ZVDefaultDealerOffers::isOKToCrossOutPriceForMake(const std::optional<std::string>& make) const {
-    static const std::array<const char*, 5> excluded = {"Acura", "Audi", "Infiniti", "Lexus", "Mercedes-Benz"};
-    if (!make) return true;
-    for (const char* name : excluded)
-        if (*make == name) return false;
-    return true;
+    const auto& makes = doNotCrossMakes();
+    return !make || std::find(makes.begin(), makes.end(), *make) == makes.end();
 }
 
 bool ZVDefaultDealerOffers::isDealerUnlocked(const std::string&) const { return false; }

@@ -6,6 +6,7 @@
 // the leads subsystem replaces it with its own answers.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "os/base/Object.h"
 
@@ -33,7 +34,10 @@ public:
 // The answers until the leads subsystem provides its own.
 class ZVDefaultDealerOffers : public ZVInventoryDealerOffers {
 public:
-    // False for "Acura", "Audi", "Infiniti", "Lexus" and "Mercedes-Benz" (exact), true otherwise.
+    // The makes whose prices are never struck through: "Acura", "Audi", "Infiniti", "Lexus",
+    // "Mercedes-Benz" (the leads subsystem's configuration starts from the same list).
+    static const std::vector<std::string>& doNotCrossMakes();
+    // False for a make on that list (exact), true otherwise.
     bool isOKToCrossOutPriceForMake(const std::optional<std::string>& make) const override;
     bool isDealerUnlocked(const std::string& dealerId) const override;
     bool isDealerUnlockedAlertShown(const std::string& dealerId) const override;
