@@ -8,6 +8,7 @@
 #include "app/reviews/media/ZVMediaViewController.h"
 #include "app/reviews/media/ZVPhotosAndVideosViewController.h"
 #include "app/shell/roots/ZVPlaceholderViewController.h"
+#include "app/vehicles/media/ZVMediaGalleryHolder.h"
 #include "os/ui/Nib.h"
 #include "os/ui/Storyboard.h"
 
@@ -28,6 +29,8 @@ TEST_F(MediaLaunchTest, EveryMediaSceneIsItsScreen) {
     auto nav = os::cast<ZVMediaNavigationViewController>(board->instantiateViewControllerWithIdentifier("MediaGalleryNavigationController"));
     ASSERT_TRUE(nav);
     EXPECT_TRUE(os::cast<ZVMediaGalleryViewController>(nav->topViewController()));
+    // The listing detail's gallery segue hands the photo roll over through this interface.
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVMediaGalleryHolder>(nav->topViewController()));
     EXPECT_TRUE(os::Nib::hasNib("ZVMediaCollectionViewCell"));
 }
 
