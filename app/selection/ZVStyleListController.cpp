@@ -1,5 +1,6 @@
 #include "app/selection/ZVStyleListController.h"
 
+#include "app/finder/model/ZHStyle.h"
 #include "app/finder/model/ZHStyleToVehicle.h"
 #include "app/vehicles/catalogue/ZVVehicleHolder.h"
 #include "app/shell/assembly/ZCComponentFactory.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/ZCJSONUtility.h"
+#include "app/finder/model/ZHStyle.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "os/device/Device.h"
 #include "os/text/PercentEncoding.h"
