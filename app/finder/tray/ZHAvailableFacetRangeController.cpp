@@ -14,18 +14,18 @@
 namespace {
 
 // The drawer's view: a caption, the slider and, for years, the two segments.
-void buildRangeView(ZHAvailableFacetRangeController& c, const char* caption, double height) {
+void buildRangeView(ZHAvailableFacetRangeController& c, const char* caption, double height, bool dark) {
     double width = os::Device::currentDevice()->screenBounds().size.width;
     auto root = c.makeRootView(os::Rect(0, 0, width, height));
-    root->setBackgroundColor(os::Color::fromHex(0x2E3A48));
+    root->setBackgroundColor(dark ? os::Color::fromHex(0x2E3A48) : os::Color::fromHex(0xF2F3F5));
     auto label = os::make<os::Label>(os::Rect(30, 12, 300, 22));
     label->setText(caption);
     label->setFont(os::Font::boldSystemFont(16));
-    label->setTextColor(os::Color::white());
+    label->setTextColor(dark ? os::Color::white() : os::Color::fromHex(0x333333));
     root->addSubview(label);
     c.slider = os::make<ZVRangeSlider>(os::Rect(40, height - 82, width - 80, 70));
     c.slider->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    c.slider->setAccessibilityLabel(caption);
+    c.slider->setAccessibilityLabel(std::string(caption) + " Range");
     root->addSubview(c.slider);
     c.setView(root);
 }
@@ -89,7 +89,7 @@ void ZHPriceDrawer::registerScene(const std::string& storyboard) {
     os::Storyboard::registerScene(storyboard, "PriceDrawer",
                                   {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHPriceDrawer>(); },
                                    .view = [](os::ViewController& c) {
-                                       buildRangeView(static_cast<ZHAvailableFacetRangeController&>(c), "Price", 130);
+                                       buildRangeView(static_cast<ZHAvailableFacetRangeController&>(c), "Price", 130, false);
                                    }});
 }
 
@@ -111,8 +111,9 @@ void ZHPriceDrawer::viewDidLoad() {
     setUpSlider(os::Color::black());
     if (slider) {
         slider->setMarkerIncrementImage(os::ImageRegistry::imageNamed("5k_marker.png"));
-        slider->resetMinimumValueMaximumValueIncrementMarkerIncrementThumbMinimumThumbMaximum(0, 80000, 5000, 2, 0, 80000);
         slider->setMarkerFormatterUsingFontWriteMarkerOnTrack(markerLabel, os::Font::fontWithName("Helvetica", 15), false);
+        slider->setShowsMarkerLabels(true);
+        slider->resetMinimumValueMaximumValueIncrementMarkerIncrementThumbMinimumThumbMaximum(0, 80000, 5000, 2, 0, 80000);
     }
     selectedFacetRange_ = defaultFacet();
     ZHAvailableFacetRangeController::viewDidLoad();
@@ -125,7 +126,7 @@ void ZHYearDrawer::registerScene(const std::string& storyboard) {
                                   {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHYearDrawer>(); },
                                    .view = [](os::ViewController& vc) {
                                        auto& c = static_cast<ZHYearDrawer&>(vc);
-                                       buildRangeView(c, "Year", 150);
+                                       buildRangeView(c, "Year", 150, true);
                                        c.showNewCarSegments = os::make<os::SegmentedControl>(
                                            std::vector<std::string>{"New Cars Only", "Model Years"});
                                        c.showNewCarSegments->setFrame(os::Rect(c.view()->bounds().size.width - 330, 10, 300, 30));
@@ -141,9 +142,10 @@ void ZHYearDrawer::viewDidLoad() {
     setUpSlider(os::Color::white());
     int next = ZHStyle::currentYear() + 1;
     if (slider) {
-        slider->resetMinimumValueMaximumValueIncrementMarkerIncrementThumbMinimumThumbMaximum(kFirstYear, next, 1, 1, kStartYear, next);
         slider->setMarkerFormatterUsingFontWriteMarkerOnTrack(
             [](float v) { return std::to_string(static_cast<int>(std::lround(v))); }, os::Font::fontWithName("Helvetica", 15), true);
+        slider->setShowsMarkerLabels(true);
+        slider->resetMinimumValueMaximumValueIncrementMarkerIncrementThumbMinimumThumbMaximum(kFirstYear, next, 1, 1, kStartYear, next);
     }
     lastSelectedFacetRange_ = ZHFacet::facetRangeWithFacetTypeMinMax(ZHFacetTypeYear, kStartYear, next);
     selectedFacetRange_ = ZHFacet::newCarOnlyFacet();

@@ -98,9 +98,24 @@ void zhRegisterFacetTileNibs() {
         return {makeFacetTile<ZHFacetTile>({224, 47}, false)};
     });
     os::Nib::registerNib("ZHFacetTypeTile", [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
-        return {makeFacetTile<ZHFacetTile>({156, 103}, true)};
+        auto tile = makeFacetTile<ZHFacetTile>({156, 103}, true);
+        tile->captionLabel = os::make<os::Label>(os::Rect(6, 84, 144, 16));
+        tile->captionLabel->setFont(os::Font::boldSystemFont(12));
+        tile->captionLabel->setTextColor(os::Color::fromHex(0x333333));
+        tile->captionLabel->setHighlightedTextColor(os::Color::white());
+        tile->captionLabel->setTextAlignment(os::TextAlignment::Center);
+        tile->addSubview(tile->captionLabel);
+        return {tile};
     });
     os::Nib::registerNib(ZHClusterTile::kNibName, [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
         return {makeFacetTile<ZHClusterTile>({135, 77}, false)};
     });
+}
+
+void ZHFacetTile::configureWithFacetAvailableFacetsSelectedFacets(const ZHFacet& facet, const ZHFacetList& available,
+                                                                  const ZHFacetList& selected) {
+    ZHBaseFacetTile::configureWithFacetAvailableFacetsSelectedFacets(facet, available, selected);
+    if (!captionLabel) return;
+    captionLabel->setText(facet.name());
+    captionLabel->setTextColor(ZHFacetListContains(available, facet) ? os::Color::fromHex(0x333333) : os::Color::fromHex(0xAAAAAA));
 }

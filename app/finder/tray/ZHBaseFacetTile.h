@@ -7,13 +7,16 @@
 #include "app/widgets/carousel/ZCCarouselViewTile.h"
 
 class ZCBadgeView;
+namespace os {
+class Label;
+}
 
 class ZHBaseFacetTile : public ZCCarouselViewTile {
 public:
     using ZCCarouselViewTile::ZCCarouselViewTile;
 
-    void configureWithFacetAvailableFacetsSelectedFacets(const ZHFacet& facet, const ZHFacetList& available,
-                                                         const ZHFacetList& selected);
+    virtual void configureWithFacetAvailableFacetsSelectedFacets(const ZHFacet& facet, const ZHFacetList& available,
+                                                                 const ZHFacetList& selected);
     // The picture key of a body type: lower case, every run of non-word characters removed.
     static std::string imageKey(const std::string& name);
     // Highlights the labels and pictures among the subviews.
@@ -26,6 +29,10 @@ class ZHFacetTile : public ZHBaseFacetTile {
 public:
     using ZHBaseFacetTile::ZHBaseFacetTile;
     os::Ref<ZCBadgeView> badgeView;
+    // The body-type tiles name their picture below it.
+    os::Ref<os::Label> captionLabel;
+    void configureWithFacetAvailableFacetsSelectedFacets(const ZHFacet& facet, const ZHFacetList& available,
+                                                         const ZHFacetList& selected) override;
     std::string className() const override { return "ZHFacetTile"; }
 };
 

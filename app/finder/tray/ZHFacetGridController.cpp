@@ -10,7 +10,7 @@ void ZHFacetGridController::registerScenes(const std::string& storyboard) {
         const char* nib;
         int portrait, landscape;
     };
-    for (auto drawer : {Drawer{"TypeDrawer", "ZHFacetTypeTile", 5, 6}, Drawer{"FeaturesDrawer", "ZHFacetTile", 3, 4}}) {
+    for (auto drawer : {Drawer{"TypeDrawer", "ZHFacetTypeTile", 4, 5}, Drawer{"FeaturesDrawer", "ZHFacetTile", 2, 3}}) {
         os::Storyboard::registerScene(storyboard, drawer.identifier,
                                       {.controller = [drawer]() -> os::Ref<os::ViewController> {
                                            auto c = os::make<ZHFacetGridController>();

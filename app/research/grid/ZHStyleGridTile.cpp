@@ -18,7 +18,7 @@
 #include "os/ui/Nib.h"
 #include "os/ui/ViewAnimation.h"
 
-const os::Size ZHStyleGridTile::kTileSize{310, 340};
+const os::Size ZHStyleGridTile::kTileSize{260, 300};
 
 namespace {
 
@@ -34,11 +34,11 @@ os::Ref<os::Label> tileLabel(const os::Rect& frame, const os::Font& font, const 
 os::Ref<os::View> overviewBox(const os::Rect& frame, const char* caption, os::Ref<os::Label>& value) {
     auto box = os::make<os::View>(frame);
     box->setBackgroundColor(os::Color::white());
-    auto top = tileLabel(os::Rect(6, 8, frame.size.width - 12, 16), os::Font::systemFont(11), os::Color::fromHex(0x777777));
+    auto top = tileLabel(os::Rect(4, 6, frame.size.width - 8, 16), os::Font::systemFont(11), os::Color::fromHex(0x777777));
     top->setText(caption);
     top->setTextAlignment(os::TextAlignment::Center);
     box->addSubview(top);
-    value = tileLabel(os::Rect(4, 30, frame.size.width - 8, 40), os::Font::boldSystemFont(14), os::Color::fromHex(0x1a1a1a));
+    value = tileLabel(os::Rect(4, 24, frame.size.width - 8, 40), os::Font::boldSystemFont(13), os::Color::fromHex(0x1a1a1a));
     value->setTextAlignment(os::TextAlignment::Center);
     value->setNumberOfLines(2);
     box->addSubview(value);
@@ -57,39 +57,39 @@ void ZHStyleGridTile::registerNib() {
         tile->tileView = os::make<os::View>(tile->bounds());
         tile->tileView->setUserInteractionEnabled(false);
         tile->addSubview(tile->tileView);
-        auto image = os::make<os::ImageView>(os::Rect(10, 10, w - 20, 160));
+        auto image = os::make<os::ImageView>(os::Rect(10, 10, w - 20, 130));
         image->setContentMode(os::ContentMode::ScaleAspectFill);
         image->setClipsToBounds(true);
         image->setBackgroundColor(os::Color::fromHex(0xeeeeee));
         tile->addSubview(image);
         tile->setImageView(image);
         auto photos = os::make<os::ImageView>(os::ImageRegistry::imageNamed("photos_icon.png"));
-        photos->setFrame(os::Rect(w - 46, 136, 30, 26));
+        photos->setFrame(os::Rect(w - 46, 108, 30, 26));
         tile->addSubview(photos);
         tile->photosIcon = photos;
-        auto title = tileLabel(os::Rect(10, 176, w - 20, 24), os::Font::boldSystemFont(19), os::Color::fromHex(0x1a1a1a));
+        auto title = tileLabel(os::Rect(10, 146, w - 20, 24), os::Font::boldSystemFont(19), os::Color::fromHex(0x1a1a1a));
         tile->addSubview(title);
         tile->setTitleLabel(title);
-        tile->availableYearsLabel = tileLabel(os::Rect(10, 200, w - 20, 16), os::Font::systemFont(12), os::Color::fromHex(0x555555));
+        tile->availableYearsLabel = tileLabel(os::Rect(10, 170, w - 20, 16), os::Font::systemFont(12), os::Color::fromHex(0x555555));
         tile->addSubview(tile->availableYearsLabel);
-        tile->showingBaseModelLabel = tileLabel(os::Rect(10, 216, w - 20, 16), os::Font::systemFont(12), os::Color::fromHex(0x888888));
+        tile->showingBaseModelLabel = tileLabel(os::Rect(10, 186, w - 20, 16), os::Font::systemFont(12), os::Color::fromHex(0x888888));
         tile->addSubview(tile->showingBaseModelLabel);
 
-        const os::Rect cardFrame(0, 0, w - 20, 96);
-        tile->detailContainer = os::make<os::View>(os::Rect(10, 236, w - 20, 96));
+        const os::Rect cardFrame(0, 0, w - 20, 88);
+        tile->detailContainer = os::make<os::View>(os::Rect(10, 206, w - 20, 88));
         tile->detailContainer->setClipsToBounds(true);
         tile->addSubview(tile->detailContainer);
 
         auto overview = os::make<ZHOverviewCardView>(cardFrame);
         const double third = (w - 20) / 3;
-        overview->priceContainer = overviewBox(os::Rect(0, 0, third - 4, 96), "Price", overview->priceVal);
-        overview->mpgContainer = overviewBox(os::Rect(third, 0, third - 4, 96), "MPG", overview->mpgVal);
-        overview->inventoryContainer = overviewBox(os::Rect(2 * third, 0, third, 96), "For Sale", overview->inventoryVal);
+        overview->priceContainer = overviewBox(os::Rect(0, 0, third - 4, 88), "Price", overview->priceVal);
+        overview->mpgContainer = overviewBox(os::Rect(third, 0, third - 4, 88), "MPG", overview->mpgVal);
+        overview->inventoryContainer = overviewBox(os::Rect(2 * third, 0, third, 88), "For Sale", overview->inventoryVal);
         for (const auto& box : {overview->priceContainer, overview->mpgContainer, overview->inventoryContainer})
             overview->addSubview(box);
         tile->inventoryView = overview->inventoryContainer;
         overview->inventoryMapIcon = os::make<os::ImageView>(os::ImageRegistry::imageNamed("inventory_map_icon.png"));
-        overview->inventoryMapIcon->setFrame(os::Rect(third / 2 - 9, 72, 18, 18));
+        overview->inventoryMapIcon->setFrame(os::Rect(third / 2 - 9, 64, 18, 18));
         overview->inventoryContainer->addSubview(overview->inventoryMapIcon);
         overview->awakeFromNib();
 
@@ -98,15 +98,15 @@ void ZHStyleGridTile::registerNib() {
         auto tech = os::make<ZHTechnologyCardView>(cardFrame);
         tech->setBackgroundColor(os::Color::white());
         for (int i = 0; i < ZHTechnologyCardView::kBadgeCount; ++i) {
-            auto badge = os::make<os::ImageView>(os::Rect(4 + (i % 5) * 57.0, 4 + (i / 5) * 46.0, 52, 42));
+            auto badge = os::make<os::ImageView>(os::Rect(3 + (i % 5) * 47.0, 3 + (i / 5) * 42.0, 45, 40));
             badge->setContentMode(os::ContentMode::ScaleAspectFit);
             tech->addSubview(badge);
             tech->tech[i] = badge;
         }
         auto spec = os::make<ZHSpecCardView>(cardFrame);
         spec->setBackgroundColor(os::Color::white());
-        spec->engineContentLabel = os::make<ZHListLabel>(os::Rect(6, 6, (w - 20) / 2 - 10, 86));
-        spec->utilityContentLabel = os::make<ZHListLabel>(os::Rect((w - 20) / 2 + 4, 6, (w - 20) / 2 - 10, 86));
+        spec->engineContentLabel = os::make<ZHListLabel>(os::Rect(6, 6, (w - 20) / 2 - 10, 78));
+        spec->utilityContentLabel = os::make<ZHListLabel>(os::Rect((w - 20) / 2 + 4, 6, (w - 20) / 2 - 10, 78));
         spec->addSubview(spec->engineContentLabel);
         spec->addSubview(spec->utilityContentLabel);
         spec->awakeFromNib();
