@@ -21,6 +21,7 @@ public:
     // The whole line as drawn.
     std::string displayText() const;
     void drawRect(os::Context& context, const os::Rect& rect) override;
+    bool drawsContent() const override { return true; }
 
     std::string className() const override { return "ZHAvailableYearsLabel"; }
 

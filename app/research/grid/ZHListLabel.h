@@ -19,6 +19,7 @@ public:
     // The top of each item as drawn in the current bounds.
     std::vector<double> itemTops() const;
     void drawRect(os::Context& context, const os::Rect& rect) override;
+    bool drawsContent() const override { return true; }
 
     std::string className() const override { return "ZHListLabel"; }
 

@@ -16,6 +16,7 @@ public:
     void reloadAnimated(bool animated) override;
     os::Ref<os::View> carouselTileForIndex(ZCCarouselView& carousel, unsigned index) override;
     std::optional<std::string> pageNameForTracking() const override { return std::string(kPageName); }
+    std::string noResultsText() const override { return "No recently viewed vehicles yet."; }
 
     std::string className() const override { return "ZHRecentController"; }
 

@@ -17,6 +17,7 @@ public:
     void setCons(std::string cons) { cons_ = std::move(cons); }
     // Drawing stores the texts back without "<p>" and "</p>".
     void drawRect(os::Context& context, const os::Rect& rect) override;
+    bool drawsContent() const override { return true; }
     static std::string cleaned(const std::string& text);
 
     std::string className() const override { return "ZHReviewCardView"; }

@@ -61,7 +61,7 @@ void ZHStyleGridController::buildView(ZHStyleGridController& c) {
     root->addSubview(c.subnavView_);
 
     auto noResults = os::make<os::Label>(os::Rect(0, h / 2 - 20, w - kSubnavWidth, 40));
-    noResults->setText(kNoResultsText);
+    noResults->setText(c.noResultsText());
     noResults->setTextAlignment(os::TextAlignment::Center);
     noResults->setFont(os::Font::systemFont(18));
     noResults->setTextColor(os::Color::fromHex(0x666666));

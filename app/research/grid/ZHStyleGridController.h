@@ -74,6 +74,7 @@ public:
 
     // ---- Overridden by the grids ----
     virtual std::optional<std::string> pageNameForTracking() const { return std::nullopt; }
+    virtual std::string noResultsText() const { return kNoResultsText; }
     void reload() { reloadAnimated(false); }
     virtual void reloadAnimated(bool animated);
     virtual void viewSetup() {}
