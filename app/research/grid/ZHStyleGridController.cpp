@@ -79,9 +79,6 @@ void ZHStyleGridController::buildView(ZHStyleGridController& c) {
 }
 
 void ZHStyleGridController::setStyles(std::vector<os::Ref<ZHStyle>> styles) {
-    bool same = styles.size() == styles_.size();
-    for (std::size_t i = 0; same && i < styles.size(); ++i) same = styles[i] == styles_[i];
-    if (same) return;
     styles_ = std::move(styles);
     if (noResultsView_) noResultsView_->setHidden(!styles_.empty());
 }
