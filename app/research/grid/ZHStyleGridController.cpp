@@ -74,6 +74,7 @@ void ZHStyleGridController::buildView(ZHStyleGridController& c) {
     c.activitySpinner_ = os::make<ZCActivitySpinner>(os::Rect((w - kSubnavWidth) / 2 - 30, h / 2 - 30, 60, 60));
     c.activitySpinner_->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin |
                                             os::AutoresizingFlexibleTopMargin | os::AutoresizingFlexibleBottomMargin);
+    c.activitySpinner_->setHidden(true);
     c.contentView_->addSubview(c.activitySpinner_);
     c.activitySpinner_->setDelegate(std::dynamic_pointer_cast<ZCActivitySpinnerDelegate>(c.shared_from_this()));
 }

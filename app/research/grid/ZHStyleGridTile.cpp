@@ -81,15 +81,16 @@ void ZHStyleGridTile::registerNib() {
         tile->addSubview(tile->detailContainer);
 
         auto overview = os::make<ZHOverviewCardView>(cardFrame);
-        const double third = (w - 20) / 3;
-        overview->priceContainer = overviewBox(os::Rect(0, 0, third - 4, 88), "Price", overview->priceVal);
-        overview->mpgContainer = overviewBox(os::Rect(third, 0, third - 4, 88), "MPG", overview->mpgVal);
-        overview->inventoryContainer = overviewBox(os::Rect(2 * third, 0, third, 88), "For Sale", overview->inventoryVal);
+        // Price and count need more room than the fuel economy.
+        const double cardWidth = w - 20, priceWidth = 82, mpgWidth = 64, saleX = priceWidth + mpgWidth + 6;
+        overview->priceContainer = overviewBox(os::Rect(0, 0, priceWidth, 88), "Price", overview->priceVal);
+        overview->mpgContainer = overviewBox(os::Rect(priceWidth + 3, 0, mpgWidth, 88), "MPG", overview->mpgVal);
+        overview->inventoryContainer = overviewBox(os::Rect(saleX, 0, cardWidth - saleX, 88), "For Sale", overview->inventoryVal);
         for (const auto& box : {overview->priceContainer, overview->mpgContainer, overview->inventoryContainer})
             overview->addSubview(box);
         tile->inventoryView = overview->inventoryContainer;
         overview->inventoryMapIcon = os::make<os::ImageView>(os::ImageRegistry::imageNamed("inventory_map_icon.png"));
-        overview->inventoryMapIcon->setFrame(os::Rect(third / 2 - 9, 64, 18, 18));
+        overview->inventoryMapIcon->setFrame(os::Rect((cardWidth - saleX) / 2 - 9, 64, 18, 18));
         overview->inventoryContainer->addSubview(overview->inventoryMapIcon);
         overview->awakeFromNib();
 
