@@ -86,6 +86,7 @@ void ZHStyleGridTile::registerNib() {
         overview->priceContainer = overviewBox(os::Rect(0, 0, priceWidth, 88), "Price", overview->priceVal);
         overview->mpgContainer = overviewBox(os::Rect(priceWidth + 3, 0, mpgWidth, 88), "MPG", overview->mpgVal);
         overview->inventoryContainer = overviewBox(os::Rect(saleX, 0, cardWidth - saleX, 88), "For Sale", overview->inventoryVal);
+        overview->inventoryVal->setFont(os::Font::boldSystemFont(12));
         for (const auto& box : {overview->priceContainer, overview->mpgContainer, overview->inventoryContainer})
             overview->addSubview(box);
         tile->inventoryView = overview->inventoryContainer;
@@ -104,19 +105,19 @@ void ZHStyleGridTile::registerNib() {
             tech->addSubview(badge);
             tech->tech[i] = badge;
         }
-        auto spec = os::make<ZHSpecCardView>(cardFrame);
-        spec->setBackgroundColor(os::Color::white());
-        spec->engineContentLabel = os::make<ZHListLabel>(os::Rect(6, 6, (w - 20) / 2 - 10, 78));
-        spec->utilityContentLabel = os::make<ZHListLabel>(os::Rect((w - 20) / 2 + 4, 6, (w - 20) / 2 - 10, 78));
-        spec->addSubview(spec->engineContentLabel);
-        spec->addSubview(spec->utilityContentLabel);
-        spec->awakeFromNib();
+        auto specsCard = os::make<ZHSpecCardView>(cardFrame);
+        specsCard->setBackgroundColor(os::Color::white());
+        specsCard->engineContentLabel = os::make<ZHListLabel>(os::Rect(6, 6, (w - 20) / 2 - 10, 78));
+        specsCard->utilityContentLabel = os::make<ZHListLabel>(os::Rect((w - 20) / 2 + 4, 6, (w - 20) / 2 - 10, 78));
+        specsCard->addSubview(specsCard->engineContentLabel);
+        specsCard->addSubview(specsCard->utilityContentLabel);
+        specsCard->awakeFromNib();
 
         tile->overviewCard = overview;
         tile->reviewCard = review;
         tile->techCard = tech;
-        tile->specCard = spec;
-        for (const os::Ref<os::View>& card : std::initializer_list<os::Ref<os::View>>{overview, review, tech, spec}) {
+        tile->specCard = specsCard;
+        for (const os::Ref<os::View>& card : std::initializer_list<os::Ref<os::View>>{overview, review, tech, specsCard}) {
             card->setHidden(card != overview);
             tile->detailContainer->addSubview(card);
         }
