@@ -1,7 +1,9 @@
 // Subsystem 14: the pinned and recently viewed lists forget a style's saved options through the
-// selected-options store.
+// selected-options store. The recently viewed grid is the tablet's "Recent" scene.
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/ZVSelectedOptionsRepository.h"
+#include "app/research/grid/ZHRecentController.h"
+#include "app/research/grid/ZHStyleGridTile.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 #include "app/shell/ZVInstaller.h"
 
@@ -18,4 +20,8 @@ public:
 
 void zvInstallResearch(ZVInstaller& installer) {
     installer.provide<ZVStyleOptionsRemoval>(std::make_shared<SelectedOptionsRemoval>());
+    installer.addScenes([] {
+        ZHRecentController::registerScene();
+        ZHStyleGridTile::registerNib();
+    });
 }

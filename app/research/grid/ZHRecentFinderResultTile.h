@@ -1,0 +1,14 @@
+#pragma once
+// A tile for a recent finder search: the search's title and its photo.
+#include "app/research/grid/ZHResultTile.h"
+
+class ZHRecentFinderResultTile : public ZHResultTile {
+public:
+    using ZHResultTile::ZHResultTile;
+
+    // A ZHFinderResult: its title in the title label, its photoSrc picture in the image view
+    // (a picture arriving for an earlier result is dropped).
+    void setUserObject(os::Ref<os::Object> object) override;
+
+    std::string className() const override { return "ZHRecentFinderResultTile"; }
+};

@@ -1,0 +1,155 @@
+// The tablet finder grid at 1024 x 768 points, scale 2, with the styles of an open query of the
+// fixture back end on the overview card, side by side with its floor in one run:
+// (1) the grid scrolled 40 points a frame through its content, each frame laid out and rendered,
+//     against Cairo and Pango drawing the same visible tiles straight into a surface (target: at
+//     most 2x, under 8 ms a frame). The median of five repetitions.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/finder/ZHFinderController.h"
+#include "app/finder/tray/ZHFacetsController.h"
+#include "app/research/grid/ZHStyleGridTile.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "backend/testing/FixtureServer.h"
+#include "bench/common/DirectDraw.h"
+#include "bench/common/MedianRatioReporter.h"
+#include "os/base/Log.h"
+#include "os/device/Device.h"
+#include "os/storage/Sandbox.h"
+#include "os/storage/UserDefaults.h"
+#include "os/testing/TestEnvironment.h"
+#include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+constexpr double kWidth = 1024, kHeight = 768, kScale = 2, kStep = 40;
+
+struct Screen {
+    os::Ref<os::Window> window;
+    os::Ref<ZHFinderController> finder;
+    std::vector<double> offsets;
+    std::vector<std::vector<zvbench::DrawItem>> frames;
+    zvbench::Pictures pictures;
+    std::size_t styles = 0;
+    void scrollTo(double y) {
+        finder->gridCarousel()->setContentOffset({0, y});
+        window->layoutIfNeeded();
+    }
+};
+
+Screen* g_screen = nullptr;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        os::testing::waitForIdle();
+        os::testing::advance(1);
+    }
+}
+
+bool setUp(Screen& s) {
+    os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
+    auto location = ZVLocationService::sharedInstance();
+    location->lazyInitialize();
+    location->userLocation()->setZipCode(std::string("62701"));
+    // The tray stays closed: the Make drawer has opened by itself before.
+    os::UserDefaults::standardUserDefaults()->setBoolForKey(true, ZHFacetsController::kFirstTimeKey);
+    ZHStyleGridTile::registerNib();
+    ZHFinderController::registerScene("iPad");
+    ZHFacetsController::registerScenes("iPad");
+    s.window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
+    s.window->setScreenScale(kScale);
+    s.finder = os::cast<ZHFinderController>(os::Storyboard::named("iPad")->instantiateViewControllerWithIdentifier("Finder"));
+    if (!s.finder) return false;
+    s.window->setRootViewController(s.finder);
+    s.window->makeKeyAndVisible();
+    os::testing::UIDriver driver{nullptr};
+    driver.layout();
+    settle();
+    driver.layout();
+    settle();
+    s.styles = s.finder->styles().size();
+    if (s.styles < 50) return false;
+    auto carousel = s.finder->gridCarousel();
+    double last = carousel->contentSize().height - carousel->bounds().size.height;
+    for (double y = 0; y <= last; y += kStep) s.offsets.push_back(y);
+    if (s.offsets.size() < 2) return false;
+    // Every tile's picture and count in place before the walk is flattened.
+    for (double y : s.offsets) {
+        s.scrollTo(y);
+        settle();
+    }
+    for (double y : s.offsets) {
+        s.scrollTo(y);
+        s.frames.emplace_back();
+        s.window->snapshot();
+        zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
+    }
+    s.scrollTo(0);
+    return true;
+}
+
+void BM_GridScrollFrame(benchmark::State& state) {
+    Screen& s = *g_screen;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        s.scrollTo(s.offsets[i]);
+        auto image = s.window->snapshot();
+        benchmark::DoNotOptimize(image);
+        i = (i + 1) % s.offsets.size();
+    }
+    state.counters["tiles"] = static_cast<double>(s.styles);
+    state.counters["frames_in_walk"] = static_cast<double>(s.offsets.size());
+    os::testing::runUntilIdle();
+}
+
+void BM_GridScrollFloor(benchmark::State& state) {
+    Screen& s = *g_screen;
+    std::vector<std::uint32_t> copy;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        zvbench::draw(s.frames[i], kWidth, kHeight, kScale, copy);
+        i = (i + 1) % s.frames.size();
+    }
+}
+
+BENCHMARK(BM_GridScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_GridScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+    os::testing::TestEnvironment::prepareProcess();
+    std::string sandbox = "/tmp/bench-style-grid-" + std::to_string(::getpid());
+    os::Sandbox::setRoot(sandbox);
+    int status = 0;
+    {
+        os::testing::FixtureServer server;
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        Screen screen;
+        g_screen = &screen;
+        if (!setUp(screen)) {
+            std::fprintf(stderr, "the finder grid did not fill from the fixture back end\n");
+            status = 1;
+        } else {
+            benchmark::Initialize(&argc, argv);
+            zvbench::MedianRatioReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            reporter.ratio("(1) a scrolled frame of the finder grid / Cairo floor", "BM_GridScrollFrame", "BM_GridScrollFloor", 2.0);
+            reporter.absolute("(1) a scrolled frame of the finder grid", "BM_GridScrollFrame", 8.0);
+        }
+        std::fflush(stdout);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox, ec);
+    std::_Exit(status);
+}
