@@ -183,9 +183,11 @@ void ZVEditorialReviewController::loadEditorialReviews() {
 void ZVEditorialReviewController::configureReviews() {
     auto reviews = vehicle_ ? vehicle_->reviews() : nullptr;
     auto editorial = reviews ? reviews->editorial() : nullptr;
-    // The message shows only while there is no review, also after an earlier failed load.
-    if (auto l = noContentLabel()) l->setHidden(editorial != nullptr);
-    if (auto web = webView()) web->loadHTMLStringBaseURL(applyEditorialStylingToString(editorialContentSummary()), nullptr);
+    // The message shows only while there is no review to read (none, or one without any section
+    // text), also after an earlier failed load.
+    std::string summary = editorialContentSummary();
+    if (auto l = noContentLabel()) l->setHidden(editorial != nullptr && !summary.empty());
+    if (auto web = webView()) web->loadHTMLStringBaseURL(applyEditorialStylingToString(summary), nullptr);
     std::optional<std::string> grade = editorial ? editorial->editorialGrade() : std::nullopt;
     if (auto l = gradeLabel()) l->setText(grade.value_or(""));
     auto box = gradeBox();
