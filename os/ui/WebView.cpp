@@ -66,6 +66,9 @@ void WebView::layoutSubviews() {
     if (!boxes_.empty()) {
         double height = layoutStyledPage(bounds().width());
         scrollView_->setContentSize({bounds().width(), height});
+        // The canvas reaches the bottom of the view when the page is shorter.
+        double visible = bounds().height() - scrollView_->contentInset().top;
+        if (pageBackground_) pageBackground_->setFrame(Rect(0, 0, bounds().width(), std::max(height, visible) + 1000));
         return;
     }
     double width = std::max(0.0, bounds().width() - 2 * kTextMargin);
@@ -211,7 +214,13 @@ void WebView::buildStyledPage() {
     for (auto& box : boxes_) box.label->removeFromSuperview();
     boxes_.clear();
     textLabel_->setHidden(page_.document.hasStyleSheet());
+    if (pageBackground_) pageBackground_->removeFromSuperview();
+    pageBackground_.reset();
     if (!page_.document.hasStyleSheet()) return;
+    pageBackground_ = make<View>();
+    pageBackground_->setBackgroundColor(Color::white());
+    pageBackground_->setUserInteractionEnabled(false);
+    scrollView_->insertSubviewAtIndex(pageBackground_, 0);
     HTMLStyleSheet sheet = HTMLStyleSheet::parse(page_.document.styleSheetText());
     bodyStyle_ = sheet.bodyStyle();
     for (const auto& block : page_.document.blocks()) {

@@ -4,7 +4,8 @@
 // reports start, finish and failure on the main thread, and keeps a back/forward history.
 // A page shows as its text in a label inside the view's scroll view; a page with a <style>
 // element shows its blocks (headings, paragraphs, list items) as styled runs laid out with the
-// sheet's fonts, colours, margins, padding and line heights. The only script it answers is
+// sheet's fonts, colours, margins, padding and line heights, on a white page that scrolls with
+// them (also over whatever shows through a clear web view). The only script it answers is
 // "document.title". Links, form submissions and script navigations are triggered from code
 // (tests and drivers), as a user's click or a page's script would.
 #include <cstdint>
@@ -142,6 +143,7 @@ private:
         Ref<Label> label;
     };
     HTMLBoxStyle bodyStyle_;
+    Ref<View> pageBackground_;  // the styled page's white canvas under its blocks
     std::vector<Box> boxes_;
 };
 

@@ -87,7 +87,7 @@ os::Ref<IIHSHeaderTableViewCell> IIHSHeaderTableViewCell::prototype(double width
     double chipWidth = (width - 28 - 3 * 6) / 4;
     double x = 14;
     for (const auto& legend : legends) {
-        auto chip = safetyLabel(os::Rect(x, 30, chipWidth, 22), 11, true, 0xFFFFFF);
+        auto chip = safetyLabel(os::Rect(x, 30, chipWidth, 22), 10, true, 0xFFFFFF);
         chip->setText(legend.text);
         chip->setTextAlignment(os::TextAlignment::Center);
         chip->setBackgroundColor(legend.colour);

@@ -99,8 +99,9 @@ void ZVConsumerReviewDetailViewController::buildView() {
     auto author = detailLabel(os::Rect(14, 52, (W - 28) * 0.65, 16), 11, true, 0x666666);
     auto date = detailLabel(os::Rect(14 + (W - 28) * 0.65, 52, (W - 28) * 0.35, 16), 11, false, 0x999999);
     date->setTextAlignment(os::TextAlignment::Right);
-    auto average = detailLabel(os::Rect(14, 76, 160, 22), 15, true, 0x333333);
-    auto stars = detailLabel(os::Rect(176, 74, 110, 24), 20, false, 0xFF9900);
+    auto average = detailLabel(os::Rect(14, 76, 176, 22), 15, true, 0x333333);
+    average->setAutoresizingMask(0);
+    auto stars = detailLabel(os::Rect(192, 74, 110, 24), 20, false, 0xFF9900);
     stars->setAutoresizingMask(0);
     for (const auto& v : {ymm, trim, author, date, average, stars}) scroll->addSubview(v);
 

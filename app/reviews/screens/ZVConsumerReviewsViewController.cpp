@@ -101,7 +101,7 @@ void ZVConsumerReviewsViewController::buildView() {
 
     auto table = os::make<os::TableView>(os::Rect(0, kListHeaderHeight, W, H - kListHeaderHeight));
     table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    table->setAccessibilityLabel("Consumer Reviews");
+    table->setAccessibilityLabel("Consumer Reviews List");
     os::Weak<os::TableView> weakTable = table;
     table->registerPrototypeCell(ZVConsumerReviewTableViewCell::kReuseIdentifier, [weakTable]() -> os::Ref<os::TableViewCell> {
         auto t = weakTable.lock();

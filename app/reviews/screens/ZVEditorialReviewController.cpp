@@ -105,7 +105,7 @@ void ZVEditorialReviewController::buildView() {
     auto web = os::make<os::WebView>(os::Rect(0, 0, W, H));
     web->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     web->setBackgroundColor(os::Color::clear());
-    web->setAccessibilityLabel("Editorial Review");
+    web->scrollView()->setAccessibilityLabel("Editorial Review");
     root->addSubview(web);
 
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
