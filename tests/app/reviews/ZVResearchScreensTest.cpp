@@ -233,6 +233,34 @@ TEST_F(ZVResearchScreensTest, EditorialWithoutReviewFailedAndLateReplies) {
     EXPECT_FALSE(gone.lock());
 }
 
+TEST_F(ZVResearchScreensTest, EditorialRepliesOfTheWrongKindsOrHugeSectionsShowWhatTheyCan) {
+    const char* path = "/mobilerest/mobile-rest-reviews/halden/ferro/2016/sedan/editorial";
+    std::string huge = "<p>";
+    for (int i = 0; i < 5000; ++i) huge += "word <b>bold</b> <i";  // broken tags, 100 KB
+    struct Case {
+        std::string body;
+        bool message;  // the no-content message shows
+    };
+    const Case cases[] = {
+        {R"({"editorial": {"pro": 5, "con": ["x"], "safety": null, "body": "<p>Only this</p>"}})", false},
+        {R"({"editorial": "not an object"})", true},
+        {R"([1, 2, 3])", true},
+        {R"({"editorial": {"body": ")" + huge + R"("}})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 60));
+        server.backend().reset();
+        server.backend().script("GET", path, {.body = c.body});
+        auto screen = show<ZVEditorialReviewController>("EditorialReviewController", ferro("2016"));
+        EXPECT_EQ(screen->noContentLabel()->isHidden(), !c.message);
+        EXPECT_FALSE(screen->webView()->isHidden());
+        EXPECT_FALSE(screen->activityIndicator()->isAnimating());
+        // The grade comes with a review only: its own request follows the review's.
+        EXPECT_EQ(screen->gradeLabel()->text(), c.message ? "" : "F");
+        EXPECT_EQ(screen->gradeBox()->isHidden(), c.message);
+    }
+}
+
 // ---- Owner reviews ----
 
 TEST_F(ZVResearchScreensTest, OwnerReviewsPageInTensPastTheEndUntilTheTotal) {
@@ -372,6 +400,19 @@ TEST_F(ZVResearchScreensTest, ARowOpensItsReviewWithTextsAndBarsFromTheDetails) 
     EXPECT_EQ(events("new_model_mydp_consumer_review_details"),
               std::vector<std::string>{"new_model_mydp_consumer_review_details:page_enter"});
     for (const auto& bar : detail->progressViews()) EXPECT_DOUBLE_EQ(bar->frame().size.height, 5);
+
+    // Opened again with its details failing: the ratings held from the first visit show.
+    nav->popViewControllerAnimated(false);
+    settle();
+    server.backend().script("GET", "/api/vehiclereviews/v2/*", {.status = 500});
+    ASSERT_TRUE(driver.selectRow(table, os::IndexPath(0, 2)));
+    driver.finishTransitions();
+    settle();
+    auto again = std::dynamic_pointer_cast<ZVConsumerReviewDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(again);
+    ASSERT_NE(again, detail);
+    const auto& first = review->consumerRatings().front();
+    EXPECT_NEAR(again->progressViewForCategory(first->category())->progress(), first->value() / 5.0f, 1e-6);
 }
 
 TEST(ZVConsumerReviewText, StarsBarsAndSectionsAsATable) {
