@@ -821,6 +821,55 @@ def write(out, name, value, per_line=False):
             f.write("\n")
 
 
+# ---- Research screens: grades, an absent editorial, a long owner-review list, safety gaps ----
+# Applied after everything else and drawn from a generator of its own, so no other data moves.
+RESEARCH_GRADES = {"halden/ferro/2012": "B", "halden/ferro/2013": "C", "halden/ferro/2014": "D",
+                   "halden/ferro/2015": "A", "halden/ferro/2016": "F", "fenwick/larch/2015": "B+"}
+RESEARCH_NO_EDITORIAL = "fenwick/larch/2016"
+RESEARCH_LONG_LIST = ("Halden", "Ferro", 2015, 27)
+
+
+def research_screen_cases(makes, reviews):
+    rng = Rng(20261228)
+    editorial = reviews["editorial"]
+    for key, grade in RESEARCH_GRADES.items():
+        editorial[key]["grade"] = grade
+    editorial.pop(RESEARCH_NO_EDITORIAL, None)
+    # The richest review: every kind of markup the page draws, and markup it must not run.
+    ferro = editorial["halden/ferro/2015"]
+    ferro["zemvaleSays"] = ("<p>A <b>roomy</b>, <i>quiet</i> midsize sedan with a "
+                            "<a href=\"http://www.zemvale.test/halden/ferro\">long list</a> of standard features.</p>")
+    ferro["pro"] = "<ul><li>Spacious rear seat</li><li>Smooth ride</li><li>Easy controls</li></ul>"
+    ferro["con"] = "<ul><li>Bland styling</li><li>Slow base engine</li></ul>"
+    ferro["safety"] = ("<p>Six airbags and stability control are standard.<script>document.title='x'</script> "
+                       "<a href=\"javascript:alert(1)\" onclick=\"alert(2)\">Crash tests</a> rate it well.</p>")
+    ferro["driving"] = ("<p>Quiet at speed, with predictable handling.<br>The steering is light in town "
+                        "and firms up on the highway.</p>")
+    make_name, model_name, year_value, count = RESEARCH_LONG_LIST
+    for make in makes:
+        for model in make["models"]:
+            for year in model["years"]:
+                if make["make"] != make_name or model["model"] != model_name or year["year"] != year_value:
+                    continue
+                sub = year["submodels"][0]
+                items = []
+                for k in range(count):
+                    items.append(owner_review(rng, f"RL-{k + 1:03d}", year["year"], sub["styles"][k % len(sub["styles"])]))
+                # One review without favourite features or suggestions, one with "n/a" in lower case.
+                items[0]["favoriteFeatures"] = "N/A"
+                items[0]["suggestedImprovements"] = "N/A"
+                items[1]["suggestedImprovements"] = "n/a"
+                reviews["owner"][str(sub["subModelId"])] = items
+            # The 2014 model's results: a test not made (absent), a rating of 0 and an untested grade.
+            if make["make"] == make_name and model["model"] == model_name:
+                for year in model["years"]:
+                    if year["year"] == 2014:
+                        reviews["safety"][str(year["modelYearId"])] = {
+                            "iihsFrontalOffset": "Good", "iihsSideImpact": "Marginal", "iihsRoofStrength": "Not Tested",
+                            "iihsRearCrashProtection": "Poor", "nhtsaFrontal": 0, "nhtsaSide": "4 stars",
+                            "nhtsaRolloverPost2011": 3}
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
@@ -836,6 +885,7 @@ def main():
     metro = build_metro_dealers()
     dealers += metro
     reviews["dealer"].update(build_metro_reviews(metro))
+    research_screen_cases(makes, reviews)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)

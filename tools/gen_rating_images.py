@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the rating view's star images (small and large: filled, half, empty), the asterisk and
-the map pins ("pinRed", "pin_black") into resources/images as @2x PNGs, antialiased by
+"""Draws the rating view's star images (small and large: filled, half, empty), the asterisk, the
+map pins ("pinRed", "pin_black") and the safety ratings' stars and grade badges into resources/images as @2x PNGs, antialiased by
 supersampling. Run once; the PNGs are committed."""
 import math
 import os
@@ -105,6 +105,70 @@ def main():
                 row += bytes(colour + (hits * 255 // 16,)) if hits else bytes(4)
             rows.append(bytes(row))
         write_png(os.path.join(out, f"{name}@2x.png"), rows)
+
+    safety_images(out)
+
+
+# 5 x 7 glyphs of the four crash-test grade letters.
+GLYPHS = {
+    "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+}
+GRADE_COLOURS = {"G": (88, 162, 0), "A": (255, 204, 50), "M": (255, 102, 51), "P": (191, 45, 55)}
+GRADE_NAMES = {"G": "Good", "A": "Acceptable", "M": "Marginal", "P": "Poor"}
+BLUE = (20, 110, 200)
+PALE = (200, 210, 222)
+
+
+def grade_badge(letter, size):
+    """A rounded square in the grade's colour with its letter in white."""
+    radius = size * 0.18
+    cell = size * 0.1
+    left, top = (size - 5 * cell) / 2, (size - 7 * cell) / 2
+
+    def box(x, y):
+        cx = min(max(x, radius), size - radius)
+        cy = min(max(y, radius), size - radius)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+
+
+    rows = []
+    glyph = GLYPHS[letter]
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            acc, hits = [0, 0, 0], 0
+            for sy in range(4):
+                for sx in range(4):
+                    x, y = px + (sx + 0.5) / 4, py + (sy + 0.5) / 4
+                    if not box(x, y):
+                        continue
+                    gx, gy = int((x - left) // cell), int((y - top) // cell)
+                    white = 0 <= gx < 5 and 0 <= gy < 7 and glyph[gy][gx] == "1"
+                    c = (255, 255, 255) if white else GRADE_COLOURS[letter]
+                    acc = [acc[0] + c[0], acc[1] + c[1], acc[2] + c[2]]
+                    hits += 1
+            row += bytes([acc[0] // hits, acc[1] // hits, acc[2] // hits, hits * 255 // 16]) if hits else bytes(4)
+        rows.append(bytes(row))
+    return rows
+
+
+def safety_images(out):
+    """The safety ratings' images: the blue NHTSA stars of the phone ("StarBlueSm_*") and the
+    tablet ("nhtsa_star_*"), and the IIHS grade badges of the phone ("IIHSRating_*") and the
+    tablet ("G", "A", "M", "P")."""
+    for prefix, size, names in (("StarBlueSm", 28, ("Filled", "Empty", "Half")),
+                                ("nhtsa_star", 36, ("full", "empty", "half"))):
+        poly = star_points(size / 2, size / 2 + size * 0.04, size * 0.48, size * 0.2)
+        shape = lambda x, y, p=poly: inside(p, x, y)
+        colours = (lambda x: BLUE, lambda x: PALE, lambda x, s=size: BLUE if x < s / 2 else PALE)
+        for name, colour in zip(names, colours):
+            write_png(os.path.join(out, f"{prefix}_{name}@2x.png"), render(size, colour, shape))
+    for letter in GLYPHS:
+        write_png(os.path.join(out, f"IIHSRating_{GRADE_NAMES[letter]}@2x.png"), grade_badge(letter, 44))
+        write_png(os.path.join(out, f"{letter}@2x.png"), grade_badge(letter, 56))
 
 
 if __name__ == "__main__":

@@ -14,8 +14,7 @@ struct Placeholder {
 };
 
 constexpr Placeholder kPlaceholders[] = {
-    {"VehicleInventoryViewController", "For Sale Nearby"}, {"EditorialReviewController", "Zemvale Review"},
-    {"ConsumerReviewsViewController", "Consumer Reviews"}, {"SafetyRatingViewController", "Safety Ratings"},
+    {"VehicleInventoryViewController", "For Sale Nearby"},
     {"LREViewController", "Cost of Ownership"},
 };
 

@@ -70,6 +70,8 @@ ZVReviewsRepository::ZVReviewsRepository()
 
 os::Ref<ZVReviewsRepository> ZVReviewsRepository::sharedInstance() { return os::sharedSingleton<ZVReviewsRepository>(); }
 
+void ZVReviewsRepository::cancelRequestsWithKey(const Key& key) { downloadDelegate_->cancelDownloadsWithKey(key); }
+
 std::optional<std::string> ZVReviewsRepository::sortOrderToString(std::int32_t sortOrder) {
     switch (sortOrder) {
         case ZVConsumerReviewSortOrderHighestRating: return std::string("HIGHEST_RATING");

@@ -46,6 +46,9 @@ public:
     void loadReviewIndexForVehiclePageSizeSortOrderWithCallbackAndCancellationKey(
         const os::Ref<ZVVehicle>& vehicle, long pageSize, std::int32_t sortOrder, Callback callback, Key key);
 
+    // Cancels every request made with that key; their callbacks never run.
+    void cancelRequestsWithKey(const Key& key);
+
     // The completion steps, run by the request completions on the download thread.
     void loadedReviewsForVehicleWithDtoWithGradeAndCallback(const os::Ref<ZVVehicle>& vehicle, const os::Value& dto,
                                                             std::optional<std::string> grade, Callback callback);

@@ -153,7 +153,91 @@ std::string tidy(const std::string& raw) {
     return out;
 }
 
+// Gathers the runs of the block being read and closes it with whitespace collapsed.
+class BlockBuilder {
+public:
+    explicit BlockBuilder(std::vector<HTMLBlock>& out) : out_(out) {}
+    int bold = 0, italic = 0;
+    std::optional<std::string> href;
+    std::string element;
+    int listDepth = 0;
+
+    void text(const std::string& t) {
+        if (t.empty()) return;
+        HTMLRun run{t, bold > 0, italic > 0, href};
+        if (!runs_.empty() && runs_.back().bold == run.bold && runs_.back().italic == run.italic &&
+            runs_.back().href == run.href)
+            runs_.back().text += t;
+        else
+            runs_.push_back(std::move(run));
+    }
+    void lineBreak() { text("\n"); }
+    // Ends the current block; the next one is `next`.
+    void start(std::string next, int depth = 0) {
+        flush();
+        element = std::move(next);
+        listDepth = depth;
+    }
+    void flush() {
+        HTMLBlock block{element, {}, listDepth};
+        bool space = false, lineStart = true, any = false;
+        for (auto& run : runs_) {
+            std::string collapsed;
+            for (char c : run.text) {
+                if (c == '\n') {
+                    // Spaces before a break go; a break at the block's start is kept only after text.
+                    if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+                    else if (collapsed.empty() && space && !block.runs.empty()) {
+                        auto& prev = block.runs.back().text;
+                        if (!prev.empty() && prev.back() == ' ') prev.pop_back();
+                    }
+                    if (any) collapsed += '\n';
+                    lineStart = true;
+                    space = false;
+                    continue;
+                }
+                bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\f';
+                if (blank) {
+                    if (!lineStart && !space) collapsed += ' ';
+                    space = true;
+                    continue;
+                }
+                collapsed += c;
+                space = false;
+                lineStart = false;
+                any = true;
+            }
+            if (!collapsed.empty()) block.runs.push_back({std::move(collapsed), run.bold, run.italic, run.href});
+        }
+        runs_.clear();
+        // Trailing spaces and breaks go; empty runs are dropped.
+        while (!block.runs.empty()) {
+            auto& last = block.runs.back().text;
+            while (!last.empty() && (last.back() == ' ' || last.back() == '\n')) last.pop_back();
+            if (!last.empty()) break;
+            block.runs.pop_back();
+        }
+        if (any && !block.runs.empty()) out_.push_back(std::move(block));
+    }
+
+private:
+    std::vector<HTMLBlock>& out_;
+    std::vector<HTMLRun> runs_;
+};
+
+bool isHeadingOrParagraph(const std::string& tag) {
+    static const char* blocks[] = {"p", "h1", "h2", "h3", "h4", "h5", "h6", "div", "blockquote", "pre",
+                                   "dt", "dd", "section", "article", "header", "footer", "nav", "form", "table", "tr"};
+    return std::any_of(std::begin(blocks), std::end(blocks), [&](const char* b) { return tag == b; });
+}
+
 }  // namespace
+
+std::string HTMLBlock::text() const {
+    std::string out;
+    for (const auto& r : runs) out += r.text;
+    return out;
+}
 
 HTMLDocument HTMLDocument::parse(std::string_view html) {
     HTMLDocument doc;
@@ -161,6 +245,8 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
     std::string title;
     bool inTitle = false;
     std::optional<HTMLLink> link;
+    BlockBuilder blocks(doc.blocks_);
+    std::vector<std::string> lists;  // "ul"/"ol" open around the text
     std::size_t i = 0;
     auto addText = [&](std::string_view chunk) {
         std::string t = decodeEntities(chunk);
@@ -177,7 +263,10 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
             }
         }
         if (inTitle) title += clean;
-        else raw += clean;
+        else {
+            raw += clean;
+            blocks.text(clean);
+        }
         if (link) link->text += clean;
     };
     while (i < html.size()) {
@@ -210,6 +299,11 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
         i = gt + 1;
         if (!closing && (tag == "script" || tag == "style")) {
             auto end = lower(html.substr(i)).find("</" + tag);
+            if (tag == "style") {
+                doc.hasStyle_ = true;
+                doc.styleText_ += std::string(html.substr(i, end == std::string::npos ? std::string_view::npos : end));
+                doc.styleText_ += '\n';
+            }
             if (end == std::string::npos) {
                 i = html.size();
             } else {
@@ -223,6 +317,8 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
             continue;
         }
         if (tag == "a") {
+            if (closing) blocks.href.reset();
+            else if (auto href = attribute(attrs, "href")) blocks.href = *href;
             if (closing) {
                 if (link) {
                     link->text = tidy(link->text);
@@ -241,6 +337,18 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
         if (tag == "form" && !closing) doc.forms_.push_back(attribute(attrs, "action").value_or(""));
         if (tag == "img" && !closing)
             if (auto alt = attribute(attrs, "alt")) addText(*alt);
+        if (tag == "b" || tag == "strong") blocks.bold = std::max(0, blocks.bold + (closing ? -1 : 1));
+        else if (tag == "i" || tag == "em") blocks.italic = std::max(0, blocks.italic + (closing ? -1 : 1));
+        else if (tag == "br") blocks.lineBreak();
+        else if (tag == "ul" || tag == "ol") {
+            if (!closing) lists.push_back(tag);
+            else if (!lists.empty()) lists.pop_back();
+            blocks.start("", 0);
+        } else if (tag == "li") {
+            blocks.start(closing ? "" : "li", static_cast<int>(std::max<std::size_t>(lists.size(), 1)));
+        } else if (isHeadingOrParagraph(tag) || tag == "body" || tag == "hr") {
+            blocks.start(closing || tag == "body" || tag == "hr" ? "" : tag);
+        }
         if (isBlock(tag)) raw += '\n';
         else if (tag == "td" || tag == "th") raw += ' ';
     }
@@ -248,6 +356,7 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
         link->text = tidy(link->text);
         doc.links_.push_back(std::move(*link));
     }
+    blocks.flush();
     doc.title_ = tidy(title);
     doc.text_ = tidy(raw);
     return doc;

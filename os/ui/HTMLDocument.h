@@ -2,7 +2,10 @@
 // What a web view takes from a page without running it: the <title>, the visible text (block
 // elements start new lines, whitespace collapses, scripts and styles are dropped, common entities
 // decoded) and the links with their texts. Tolerant of any input: unclosed tags and stray
-// brackets give text, never an error.
+// brackets give text, never an error. For drawing, the body is also read as blocks (headings,
+// paragraphs, list items, loose text) of runs that carry bold, italic and link, with the page's
+// <style> text; no script runs.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,22 @@ struct HTMLLink {
     std::string text;
 };
 
+// A piece of a block's text with one look. A line break inside a block is "\n".
+struct HTMLRun {
+    std::string text;
+    bool bold = false;
+    bool italic = false;
+    std::optional<std::string> href;  // inside a link
+    bool operator==(const HTMLRun&) const = default;
+};
+
+struct HTMLBlock {
+    std::string element;  // "p", "h1" ... "h6", "li", "div" ...; "" for text outside any block
+    std::vector<HTMLRun> runs;  // whitespace collapsed, never empty
+    int listDepth = 0;          // nesting of lists around a list item
+    std::string text() const;
+};
+
 class HTMLDocument {
 public:
     static HTMLDocument parse(std::string_view html);
@@ -23,12 +42,19 @@ public:
     const std::vector<HTMLLink>& links() const { return links_; }
     // The form actions, in page order.
     const std::vector<std::string>& formActions() const { return forms_; }
+    const std::vector<HTMLBlock>& blocks() const { return blocks_; }
+    // The text of every <style> element, in page order.
+    const std::string& styleSheetText() const { return styleText_; }
+    bool hasStyleSheet() const { return hasStyle_; }
 
 private:
     std::string title_;
     std::string text_;
     std::vector<HTMLLink> links_;
     std::vector<std::string> forms_;
+    std::vector<HTMLBlock> blocks_;
+    std::string styleText_;
+    bool hasStyle_ = false;
 };
 
 }  // namespace os

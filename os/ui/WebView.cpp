@@ -1,6 +1,7 @@
 #include "os/ui/WebView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "os/base/Log.h"
 #include "os/net/URLError.h"
@@ -62,6 +63,14 @@ void WebView::didMoveToSuperview() {
 
 void WebView::layoutSubviews() {
     build();
+    if (!boxes_.empty()) {
+        double height = layoutStyledPage(bounds().width());
+        scrollView_->setContentSize({bounds().width(), height});
+        // The canvas reaches the bottom of the view when the page is shorter.
+        double visible = bounds().height() - scrollView_->contentInset().top;
+        if (pageBackground_) pageBackground_->setFrame(Rect(0, 0, bounds().width(), std::max(height, visible) + 1000));
+        return;
+    }
     double width = std::max(0.0, bounds().width() - 2 * kTextMargin);
     Size fit = textLabel_->sizeThatFits({width, 1e9});
     textLabel_->setFrame(Rect(kTextMargin, kTextMargin, width, fit.height));
@@ -193,9 +202,92 @@ void WebView::show(const URLRequest& request, std::string html) {
     page_.document = HTMLDocument::parse(html);
     page_.html = std::move(html);
     textLabel_->setText(page_.document.text());
-    scrollView_->setContentOffset({0, 0});
+    buildStyledPage();
+    // A new page starts at its top, below any inset the owner gave the scroll view.
+    auto inset = scrollView_->contentInset();
+    scrollView_->setContentOffset({-inset.left, -inset.top});
     setNeedsLayout();
     setNeedsDisplay();
+}
+
+void WebView::buildStyledPage() {
+    for (auto& box : boxes_) box.label->removeFromSuperview();
+    boxes_.clear();
+    textLabel_->setHidden(page_.document.hasStyleSheet());
+    if (pageBackground_) pageBackground_->removeFromSuperview();
+    pageBackground_.reset();
+    if (!page_.document.hasStyleSheet()) return;
+    pageBackground_ = make<View>();
+    pageBackground_->setBackgroundColor(Color::white());
+    pageBackground_->setUserInteractionEnabled(false);
+    scrollView_->insertSubviewAtIndex(pageBackground_, 0);
+    HTMLStyleSheet sheet = HTMLStyleSheet::parse(page_.document.styleSheetText());
+    bodyStyle_ = sheet.bodyStyle();
+    for (const auto& block : page_.document.blocks()) {
+        Box box;
+        box.element = block.element;
+        box.style = sheet.styleFor(block.element);
+        if (block.element == "li") box.indent = 40.0 * std::max(1, std::min(block.listDepth, 8)) - 14;
+        HTMLBoxStyle linkStyle = sheet.linkStyle(box.style);
+        Font blockFont = box.style.font();
+        AttributedString text;
+        ParagraphStyle paragraph;
+        if (box.style.lineHeight && *box.style.lineHeight > blockFont.lineHeight()) {
+            box.lineExtra = *box.style.lineHeight - blockFont.lineHeight();
+            paragraph.lineSpacing = box.lineExtra;
+        }
+        auto attributesFor = [&](const HTMLBoxStyle& base, bool bold, bool italic) {
+            HTMLBoxStyle s = base;
+            s.bold = s.bold || bold;
+            s.italic = s.italic || italic;
+            TextAttributes a;
+            a.font = s.font();
+            a.color = s.color;
+            a.underline = s.underline;
+            a.paragraphStyle = paragraph;
+            return a;
+        };
+        if (block.element == "li") text.append("\u2022 ", attributesFor(box.style, false, false));
+        for (const auto& run : block.runs)
+            text.append(run.text, attributesFor(run.href ? linkStyle : box.style, run.bold, run.italic));
+        auto label = make<Label>();
+        label->setNumberOfLines(0);
+        label->setFont(blockFont);
+        label->setTextColor(box.style.color);
+        label->setAttributedText(std::move(text));
+        box.label = label;
+        scrollView_->addSubview(label);
+        boxes_.push_back(std::move(box));
+    }
+}
+
+double WebView::layoutStyledPage(double width) {
+    // Vertical margins of neighbouring blocks collapse into the larger one, as pages expect.
+    const double right = 8;
+    double left = bodyStyle_.marginLeft + bodyStyle_.paddingLeft;
+    double y = bodyStyle_.paddingTop;
+    double pendingMargin = bodyStyle_.marginTop;
+    for (auto& box : boxes_) {
+        const auto& s = box.style;
+        y += std::max(pendingMargin, s.marginTop);
+        double x = left + s.marginLeft + s.paddingLeft + box.indent;
+        double w = std::max(1.0, width - x - right);
+        Size fit = box.label->sizeThatFits({w, 1e9});
+        double lineHeight = box.label->font().lineHeight() + box.lineExtra;
+        long lines = lineHeight > 0 ? std::max(1L, std::lround((fit.height + box.lineExtra) / lineHeight)) : 1;
+        box.lines = lines;
+        double top = y + s.paddingTop + box.lineExtra / 2;
+        box.label->setFrame(Rect(x, top, w, std::ceil(fit.height)));
+        y += s.paddingTop + static_cast<double>(lines) * lineHeight + s.paddingBottom;
+        pendingMargin = s.marginBottom;
+    }
+    return y + std::max(pendingMargin, bodyStyle_.marginBottom) + bodyStyle_.paddingBottom;
+}
+
+std::vector<WebView::StyledBox> WebView::styledBoxes() const {
+    std::vector<StyledBox> out;
+    for (const auto& box : boxes_) out.push_back({box.element, box.label->frame(), box.label->attributedText()});
+    return out;
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {

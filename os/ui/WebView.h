@@ -2,8 +2,11 @@
 // A web view without a script engine. It loads requests through the shared URL session and HTML
 // strings directly, asks its delegate before every navigation (with the navigation's type),
 // reports start, finish and failure on the main thread, and keeps a back/forward history.
-// A page shows as its text in a label inside the view's scroll view; the only script it answers
-// is "document.title". Links, form submissions and script navigations are triggered from code
+// A page shows as its text in a label inside the view's scroll view; a page with a <style>
+// element shows its blocks (headings, paragraphs, list items) as styled runs laid out with the
+// sheet's fonts, colours, margins, padding and line heights, on a white page that scrolls with
+// them (also over whatever shows through a clear web view). The only script it answers is
+// "document.title". Links, form submissions and script navigations are triggered from code
 // (tests and drivers), as a user's click or a page's script would.
 #include <cstdint>
 #include <memory>
@@ -13,7 +16,9 @@
 
 #include "os/net/URL.h"
 #include "os/net/URLRequest.h"
+#include "os/gfx/AttributedString.h"
 #include "os/ui/HTMLDocument.h"
+#include "os/ui/HTMLStyle.h"
 #include "os/ui/View.h"
 #include "os/ui/WebViewDelegate.h"
 
@@ -77,6 +82,14 @@ public:
         bool allowed;
     };
     const std::vector<Navigation>& navigations() const { return navigations_; }
+    // The styled page's blocks as laid out: frame in the scroll view's content and the runs drawn.
+    // Empty for a page shown as plain text.
+    struct StyledBox {
+        std::string element;
+        Rect frame;
+        AttributedString text;
+    };
+    std::vector<StyledBox> styledBoxes() const;
 
     void layoutSubviews() override;
     void didMoveToSuperview() override;
@@ -100,6 +113,8 @@ private:
     };
 
     void build();
+    void buildStyledPage();
+    double layoutStyledPage(double width);
     bool ask(const URLRequest& request, WebViewNavigationType type);
     void start(Entry entry, WebViewNavigationType type, long historyIndex);
     void cancelCurrentLoad();
@@ -119,6 +134,17 @@ private:
     std::uint64_t nextId_ = 1;
     std::vector<Navigation> navigations_;
     bool built_ = false;
+    struct Box {
+        std::string element;
+        HTMLBoxStyle style;
+        double indent = 0;
+        double lineExtra = 0;  // line height beyond the font's, half above and half below each line
+        long lines = 0;
+        Ref<Label> label;
+    };
+    HTMLBoxStyle bodyStyle_;
+    Ref<View> pageBackground_;  // the styled page's white canvas under its blocks
+    std::vector<Box> boxes_;
 };
 
 }  // namespace os

@@ -151,19 +151,23 @@ TEST_F(DataSetTest, DealersClusterAroundZipsInFourStates) {
 namespace backend {
 namespace {
 
-TEST(DataSetReviewsTest, EveryModelYearHasAnEditorialGradeAndAllButOneSafetyRatings) {
+TEST(DataSetReviewsTest, EveryModelYearButOneHasAnEditorialGradeAndAllButOneSafetyRatings) {
     auto data = DataStore::load(DataStore::defaultDirectory());
-    std::vector<std::string> untested;
+    std::vector<std::string> untested, unreviewed;
     for (const Json& make : data->catalogue())
         for (const Json& model : make["models"])
             for (const Json& y : model["years"]) {
                 std::string key = make["niceName"].get<std::string>() + "/" + model["niceName"].get<std::string>() + "/" +
                                   std::to_string(y["year"].get<int>());
-                ASSERT_TRUE(data->editorials().contains(key)) << key;
+                if (!data->editorials().contains(key)) {
+                    unreviewed.push_back(key);
+                    continue;
+                }
                 EXPECT_TRUE(data->editorials()[key]["grade"].is_string()) << key;
                 if (!data->safety().contains(std::to_string(y["modelYearId"].get<long long>()))) untested.push_back(key);
             }
     EXPECT_EQ(untested, (std::vector<std::string>{"kelmont/dace/2012"}));
+    EXPECT_EQ(unreviewed, (std::vector<std::string>{"fenwick/larch/2016"}));
     for (const Json& d : data->dealers()) EXPECT_TRUE(data->dealerReviews().contains(d["locationId"].get<std::string>()));
     // Some owner reviews carry a rating type beyond the eight the application knows.
     std::size_t extra = 0;
