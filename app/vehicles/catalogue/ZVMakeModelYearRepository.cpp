@@ -112,11 +112,12 @@ void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, K
     auto item = downloadDelegate_->requestWithPathCallbackAndCancellation(
         kAllMakesPath,
         [self, callback](const os::Ref<ZCDownloadQueueItem>& item) {
+            // The whole reply is kept, for the cache file, so it is read as a Value: a compact
+            // document would have to be converted for the archive, costing more time and memory
+            // than it saves on the tree.
             std::optional<os::JSONContent> document;
-            if (item->isSuccessful()) {
-                document = item->jsonContent();
-                if (document && !document->isArray()) document.reset();
-            }
+            if (item->isSuccessful())
+                if (auto array = item->jsonArray()) document.emplace(os::Value(std::move(*array)));
             self->processDocument(std::move(document), callback);
         },
         key);
