@@ -1,6 +1,7 @@
 #include "os/json/CompactDocument.h"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -13,20 +14,26 @@ namespace os {
 // Fills the nodes from the parser's tape (JSONTape.h). A container's children are laid out
 // together when it is met, its nested containers after them, so every child slot is known before
 // it is filled. An object with duplicate keys keeps fewer entries than it has slots: the later
-// value is placed in the first occurrence's slot.
+// value is placed in the first occurrence's slot. Text nodes point into the parser's string
+// buffer while building; the used part of that buffer is copied once at the end.
 class CompactDocument::Builder {
 public:
     Builder(const json_tape::Parsed& parsed, CompactDocument& out)
         : tape_(parsed.tape), strings_(parsed.strings), maxDepth_(parsed.maxDepth), out_(out) {
-        out_.nodes_.reserve(static_cast<std::uint32_t>(tape_[0]));
-        out_.texts_ = std::make_unique_for_overwrite<char[]>(parsed.textSize + 1);
+        // Every node stands for a word of the tape (the root's first word for node 0), so the
+        // tape's length bounds their count. The nodes are written once, never cleared first.
+        capacity_ = static_cast<std::size_t>(static_cast<std::uint32_t>(tape_[0])) + 1;
+        out_.nodes_ = std::make_unique_for_overwrite<Raw[]>(capacity_);
     }
 
     bool tooDeep() const { return tooDeep_; }
 
     void build() {
-        out_.nodes_.emplace_back();
+        out_.nodes_[0] = {Type::Null, 0, 0};
+        out_.nodeCount_ = 1;
         place(1, 0, 0);
+        out_.texts_ = std::make_unique_for_overwrite<char[]>(textsEnd_ + 1);
+        if (textsEnd_) std::memcpy(out_.texts_.get(), strings_, textsEnd_);
     }
 
 private:
@@ -36,18 +43,35 @@ private:
     const std::uint8_t* strings_;
     std::size_t maxDepth_;
     CompactDocument& out_;
-    std::size_t textUsed_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t textsEnd_ = 0;  // the end of the last text used in the parser's string buffer
     bool tooDeep_ = false;
 
     Raw text(std::uint64_t word) {
         const std::string_view t = json_tape::text(strings_, word);
-        if (!t.empty()) std::memcpy(out_.texts_.get() + textUsed_, t.data(), t.size());
-        Raw r{Type::Text, static_cast<std::uint32_t>(t.size()), textUsed_};
-        textUsed_ += t.size();
-        return r;
+        const std::size_t offset = static_cast<std::size_t>(reinterpret_cast<const std::uint8_t*>(t.data()) - strings_);
+        textsEnd_ = std::max(textsEnd_, offset + t.size());
+        return Raw{Type::Text, static_cast<std::uint32_t>(t.size()), offset};
     }
 
-    std::string_view keyOf(const Raw& r) const { return {out_.texts_.get() + r.payload, r.count}; }
+    // The first of `n` more nodes.
+    std::size_t take(std::size_t n) {
+        const std::size_t first = out_.nodeCount_;
+        out_.nodeCount_ += n;
+        assert(out_.nodeCount_ <= capacity_);
+        return first;
+    }
+
+    std::string_view textOf(const Raw& r) const {
+        return {reinterpret_cast<const char*>(strings_) + r.payload, r.count};
+    }
+    // A bit per key for a quick "certainly not seen yet" in small objects.
+    static std::uint64_t keyBit(std::string_view key) {
+        const unsigned mix = key.empty() ? 0u
+                                         : static_cast<unsigned char>(key.front()) * 31u +
+                                               static_cast<unsigned char>(key.back()) * 7u;
+        return std::uint64_t{1} << ((mix + static_cast<unsigned>(key.size())) & 63u);
+    }
 
     // The element at tape index `i` into node `slot`; returns the tape index after it.
     std::size_t place(std::size_t i, std::size_t slot, std::size_t depth) {
@@ -81,8 +105,7 @@ private:
 
     void fillArray(std::size_t i, std::size_t slot, std::size_t depth) {
         const std::size_t n = json_tape::count(tape_, i);
-        const std::size_t first = out_.nodes_.size();
-        out_.nodes_.resize(first + n);
+        const std::size_t first = take(n);
         out_.nodes_[slot] = {Type::Array, static_cast<std::uint32_t>(n), first};
         std::size_t j = i + 1;
         for (std::size_t k = 0; k < n && !tooDeep_; ++k) j = place(j, first + k, depth);
@@ -91,25 +114,28 @@ private:
     void fillObject(std::size_t i, std::size_t slot, std::size_t depth) {
         const std::size_t n = json_tape::count(tape_, i);
         const std::size_t end = json_tape::after(tape_[i]) - 1;
-        const std::size_t first = out_.nodes_.size();
-        out_.nodes_.resize(first + 2 * n);
+        const std::size_t first = take(2 * n);
         const bool small = n <= kLinearKeyCheck;
         // Large objects check once for duplicates and index their keys only when there are some.
-        std::unordered_map<std::string_view, std::size_t> index;
         const bool indexed = !small && hasDuplicateKeys(i, end);
+        std::unordered_map<std::string_view, std::size_t> index;
+        if (indexed) index.reserve(n);
         std::size_t kept = 0;
+        std::uint64_t seen = 0;
         for (std::size_t j = i + 1; j < end && !tooDeep_;) {
             const std::string_view key = json_tape::text(strings_, tape_[j]);
             std::size_t at = kept;
             if (small) {
-                for (std::size_t k = 0; k < kept; ++k) {
-                    const Raw& name = out_.nodes_[first + 2 * k];
-                    if (name.count == key.size() && (key.empty() || std::memcmp(out_.texts_.get() + name.payload,
-                                                                                key.data(), key.size()) == 0)) {
-                        at = k;
-                        break;
+                const std::uint64_t bit = keyBit(key);
+                if (seen & bit) {
+                    for (std::size_t k = 0; k < kept; ++k) {
+                        if (textOf(out_.nodes_[first + 2 * k]) == key) {
+                            at = k;
+                            break;
+                        }
                     }
                 }
+                seen |= bit;
             } else if (indexed) {
                 auto [it, added] = index.try_emplace(key, kept);
                 at = it->second;
@@ -147,53 +173,6 @@ JSONResult<CompactDocument> CompactDocument::read(std::string_view text, JSONRea
 
 JSONResult<CompactDocument> CompactDocument::read(const Data& data, JSONReader::Options options) {
     return read(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), options);
-}
-
-std::optional<bool> CompactDocument::Node::boolean() const {
-    if (!isBool()) return std::nullopt;
-    return raw_->payload != 0;
-}
-
-std::optional<std::int64_t> CompactDocument::Node::integer() const {
-    if (!isInteger()) return std::nullopt;
-    return static_cast<std::int64_t>(raw_->payload);
-}
-
-std::optional<double> CompactDocument::Node::real() const {
-    if (!isReal()) return std::nullopt;
-    return std::bit_cast<double>(raw_->payload);
-}
-
-std::optional<double> CompactDocument::Node::number() const {
-    if (isInteger()) return static_cast<double>(static_cast<std::int64_t>(raw_->payload));
-    return real();
-}
-
-std::optional<CompactDocument::Node> CompactDocument::Node::find(std::string_view key) const {
-    if (!isDictionary()) return std::nullopt;
-    const Raw* entries = nodes_ + raw_->payload;
-    for (std::uint32_t k = 0, n = raw_->count; k < n; ++k) {
-        const Raw& name = entries[2 * k];
-        if (name.count == key.size() && (key.empty() || std::memcmp(texts_ + name.payload, key.data(), key.size()) == 0))
-            return Node(nodes_, entries + 2 * k + 1, texts_);
-    }
-    return std::nullopt;
-}
-
-CompactDocument::Node CompactDocument::Node::operator[](std::string_view key) const {
-    auto n = find(key);
-    return n ? *n : Node();
-}
-
-std::string_view CompactDocument::Node::keyAt(std::size_t i) const {
-    if (!isDictionary() || i >= raw_->count) return {};
-    const Raw& name = nodes_[raw_->payload + 2 * i];
-    return std::string_view(texts_ + name.payload, name.count);
-}
-
-CompactDocument::Node CompactDocument::Node::valueAt(std::size_t i) const {
-    if (!isDictionary() || i >= raw_->count) return Node();
-    return Node(nodes_, nodes_ + raw_->payload + 2 * i + 1, texts_);
 }
 
 Value CompactDocument::Node::scalarValue() const {

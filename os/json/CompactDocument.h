@@ -20,7 +20,9 @@
 // Thread-safe to read from any thread once made; reading a text uses the thread's parser.
 
 #include <cstddef>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -114,14 +116,15 @@ public:
     CompactDocument(const CompactDocument&) = delete;
     CompactDocument& operator=(const CompactDocument&) = delete;
 
-    Node root() const { return Node(nodes_.data(), nodes_.data(), texts_.get()); }
+    Node root() const { return Node(nodes_.get(), nodes_.get(), texts_.get()); }
     Value toValue() const { return root().toValue(); }
-    std::size_t nodeCount() const { return nodes_.size(); }
+    std::size_t nodeCount() const { return nodeCount_; }
 
 private:
     CompactDocument() = default;
     class Builder;
-    std::vector<Raw> nodes_;
+    std::unique_ptr<Raw[]> nodes_;
+    std::size_t nodeCount_ = 0;
     std::unique_ptr<char[]> texts_;
 };
 
@@ -167,6 +170,53 @@ inline CompactDocument::Node::Elements CompactDocument::Node::elements() const {
 inline CompactDocument::Node CompactDocument::Node::at(std::size_t i) const {
     if (!isArray() || i >= raw_->count) return Node();
     return Node(nodes_, nodes_ + raw_->payload + i, texts_);
+}
+
+inline std::optional<bool> CompactDocument::Node::boolean() const {
+    if (!isBool()) return std::nullopt;
+    return raw_->payload != 0;
+}
+
+inline std::optional<std::int64_t> CompactDocument::Node::integer() const {
+    if (!isInteger()) return std::nullopt;
+    return static_cast<std::int64_t>(raw_->payload);
+}
+
+inline std::optional<double> CompactDocument::Node::real() const {
+    if (!isReal()) return std::nullopt;
+    return std::bit_cast<double>(raw_->payload);
+}
+
+inline std::optional<double> CompactDocument::Node::number() const {
+    if (isInteger()) return static_cast<double>(static_cast<std::int64_t>(raw_->payload));
+    return real();
+}
+
+inline std::optional<CompactDocument::Node> CompactDocument::Node::find(std::string_view key) const {
+    if (!isDictionary()) return std::nullopt;
+    const Raw* entries = nodes_ + raw_->payload;
+    for (std::uint32_t k = 0, n = raw_->count; k < n; ++k) {
+        const Raw& name = entries[2 * k];
+        if (name.count == key.size() && (key.empty() || std::memcmp(texts_ + name.payload, key.data(), key.size()) == 0))
+            return Node(nodes_, entries + 2 * k + 1, texts_);
+    }
+    return std::nullopt;
+}
+
+inline CompactDocument::Node CompactDocument::Node::operator[](std::string_view key) const {
+    auto n = find(key);
+    return n ? *n : Node();
+}
+
+inline std::string_view CompactDocument::Node::keyAt(std::size_t i) const {
+    if (!isDictionary() || i >= raw_->count) return {};
+    const Raw& name = nodes_[raw_->payload + 2 * i];
+    return std::string_view(texts_ + name.payload, name.count);
+}
+
+inline CompactDocument::Node CompactDocument::Node::valueAt(std::size_t i) const {
+    if (!isDictionary() || i >= raw_->count) return Node();
+    return Node(nodes_, nodes_ + raw_->payload + 2 * i + 1, texts_);
 }
 
 inline std::optional<std::string_view> CompactDocument::Node::text() const {
