@@ -18,7 +18,9 @@ namespace os {
 
 class JSONContent {
 public:
-    // Below this size a Value reads about as fast and needs no conversion for what is kept.
+    // The compact read takes about two thirds of a Value's at every size (bench/json), but below
+    // this size that saves under 0.06 ms a reply, while a reader that keeps the reply pays a
+    // conversion: smaller replies stay Values.
     static constexpr std::size_t kCompactThreshold = std::size_t{64} << 10;
 
     explicit JSONContent(Value value) : content_(std::move(value)) {}
