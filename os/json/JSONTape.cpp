@@ -178,12 +178,8 @@ JSONResult<Parsed> parse(std::string_view text, const JSONReader::Options& optio
     ThreadState& s = threadState();
     dom::element root;
     auto err = parseText(s, text, root);
-    std::size_t parsedSize = text.size();
     if (err == simdjson::NUMBER_ERROR) {
-        if (auto widened = widenLongIntegers(text)) {
-            parsedSize = widened->size();
-            err = parseText(s, *widened, root);
-        }
+        if (auto widened = widenLongIntegers(text)) err = parseText(s, *widened, root);
     }
     if (err) {
         Error error = diagnose(err, text, maxDepth);
@@ -194,7 +190,7 @@ JSONResult<Parsed> parse(std::string_view text, const JSONReader::Options& optio
         releaseLargeBuffers(s);
         return JSONError::make(JSONErrorCode::NotContainer, "The top level is not an object or an array");
     }
-    return Parsed{s.parser.doc.tape.get(), s.parser.doc.string_buf.get(), parsedSize, maxDepth};
+    return Parsed{s.parser.doc.tape.get(), s.parser.doc.string_buf.get(), maxDepth};
 }
 
 void release() { releaseLargeBuffers(threadState()); }

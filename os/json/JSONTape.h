@@ -18,7 +18,6 @@ namespace os::json_tape {
 struct Parsed {
     const std::uint64_t* tape;
     const std::uint8_t* strings;
-    std::size_t textSize;  // bytes of the text parsed (after the byte order mark, long integers widened)
     std::size_t maxDepth;  // the caller's limit, clamped to 1 .. kMaxDepthCap
 };
 
