@@ -2,8 +2,8 @@
 // about 1 MB of JSON) made ready for the selection screens (tree, lookups) (a) from the reply's
 // bytes and (b) from the cache file, beside os/json parsing the same bytes (the floor). The
 // cache-file rewrite of each load is measured apart. Prints the two ratios. The reply is read as
-// the repository reads it (JSONContent: at this size a compact document); the tree from a Value
-// of the reply is measured beside it.
+// the repository reads it, as a Value (it keeps the whole reply for the cache file); the tree from
+// a compact document of the reply, and the cache file written from one, are measured beside it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -75,7 +75,7 @@ void BM_ParseFloor(benchmark::State& state) {
     }
 }
 
-void BM_FromReplyBytes(benchmark::State& state) {
+void BM_FromReplyBytesCompact(benchmark::State& state) {
     for (auto _ : state) {
         auto read = os::JSONContent::read(g_bytes);
         if (!read.ok() || !read.value().isCompact()) std::abort();
@@ -108,7 +108,7 @@ void BM_CacheFileRewriteFromCompact(benchmark::State& state) {
         if (!os::KeyedArchiver::archiveRootObjectToFile(document.value().toValue(), g_cachePath)) std::abort();
 }
 
-void BM_FromReplyBytesValue(benchmark::State& state) {
+void BM_FromReplyBytes(benchmark::State& state) {
     for (auto _ : state) {
         auto read = os::JSONReader::read(g_bytes);
         if (!read.ok()) std::abort();
@@ -140,7 +140,7 @@ void BM_CacheFileRewrite(benchmark::State& state) {
 
 BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FromReplyBytesValue)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FromReplyBytesCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ParseCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -180,8 +180,9 @@ int main(int argc, char** argv) {
                     reply / floor, reply);
         std::printf("(b) from the cache file / floor:  %.2f (target: at most 4.00, under 30 ms: %.1f ms)\n",
                     cache / floor, cache);
-        std::printf("    the same through a Value of the reply / floor: %.2f (%.1f ms); compact read alone %.1f ms\n",
-                    reporter.realTime["BM_FromReplyBytesValue"] / floor, reporter.realTime["BM_FromReplyBytesValue"],
+        std::printf("    the same through a compact document of the reply / floor: %.2f (%.1f ms); compact read alone "
+                    "%.1f ms\n",
+                    reporter.realTime["BM_FromReplyBytesCompact"] / floor, reporter.realTime["BM_FromReplyBytesCompact"],
                     reporter.realTime["BM_ParseCompact"]);
         std::printf("cache-file rewrite, apart: %.1f ms (from a compact reply, converted first: %.1f ms)\n",
                     reporter.realTime["BM_CacheFileRewrite"], reporter.realTime["BM_CacheFileRewriteFromCompact"]);
