@@ -2,6 +2,7 @@
 // [--headless] [--scenario FILE] [--snapshot-dir DIR] [--location FILE] [--help]`.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,6 +33,19 @@ std::string defaultSandbox() {
     std::error_code error;
     fs::create_directories(folder, error);
     return folder.string();
+}
+
+// The exit's milestones, added to the host's start-up timeline file (ZV_STARTUP_TIMELINE) in its
+// format: "<microseconds on the monotonic clock> <milestone>".
+void markExit(const char* milestone) {
+    const char* path = std::getenv("ZV_STARTUP_TIMELINE");
+    if (!path || !*path) return;
+    if (std::FILE* file = std::fopen(path, "a")) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(file, "%lld %s\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000, milestone);
+        std::fclose(file);
+    }
 }
 
 bool hasOption(int argc, char** argv, const std::string& name) {
@@ -69,6 +83,7 @@ int main(int argc, char** argv) {
     std::vector<const char*> arguments;
     for (const auto& a : storage) arguments.push_back(a.c_str());
     int status = os::hostMain(static_cast<int>(arguments.size()), arguments.data(), "ZVAppDelegate");
+    markExit("host returned");
 
     // The run has ended (scenario done or window closed): the termination flushes, then the
     // process ends without static destructors, which would otherwise race the shared objects'
@@ -77,9 +92,12 @@ int main(int argc, char** argv) {
     auto application = os::Application::sharedApplication();
     if (application->delegate()) {
         application->terminate();
+        markExit("terminated");
         os::UserDefaults::standardUserDefaults()->synchronize();
+        markExit("defaults written");
     }
     os::kit::Logging::flush();
+    markExit("logs flushed");
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -361,15 +361,44 @@ std::optional<os::Value> ZCDocumentStore::parseJSON(const std::optional<os::Data
     return std::move(result).value();
 }
 
-std::optional<os::Value> ZCDocumentStore::parseStoredJSON(const std::optional<os::Data>& data,
-                                                          const std::string& documentId) const {
-    auto json = parseJSON(data);
-    if (json || !data || data->empty()) return json;
+std::optional<os::JSONContent> ZCDocumentStore::parseJSONContent(const std::optional<os::Data>& data) const {
+    if (!data || data->empty()) return std::nullopt;
+    auto result = os::JSONContent::read(*data);
+    if (!result) {
+        logError("ZCDocumentStore: parseJSON: Error deserializing JSON " + result.error().description());
+        return std::nullopt;
+    }
+    verbose("ZCDocumentStore: parseJSON: parsed successfully json with count=" + std::to_string(result.value().size()) +
+            (result.value().isCompact() ? " (compact)" : "") + " out of data=" + dataDebugDescription(*data));
+    return std::move(result).value();
+}
+
+void ZCDocumentStore::setAsideDamaged(const std::string& documentId) const {
     // A damaged document is kept for inspection, not dropped and written over.
     auto aside = backend_->setAsideDamagedDocumentWithId(documentId);
     logError("ZCDocumentStore: the document \"" + documentId + "\" is damaged (not JSON); " +
              (aside ? "set aside as " + *aside : std::string("removed")));
+}
+
+std::optional<os::Value> ZCDocumentStore::parseStoredJSON(const std::optional<os::Data>& data,
+                                                          const std::string& documentId) const {
+    auto json = parseJSON(data);
+    if (json || !data || data->empty()) return json;
+    setAsideDamaged(documentId);
     return std::nullopt;
+}
+
+std::optional<os::JSONContent> ZCDocumentStore::parseStoredJSONContent(const std::optional<os::Data>& data,
+                                                                       const std::string& documentId) const {
+    auto json = parseJSONContent(data);
+    if (json || !data || data->empty()) return json;
+    setAsideDamaged(documentId);
+    return std::nullopt;
+}
+
+std::optional<os::JSONContent> ZCDocumentStore::jsonContentWithIdAndCacheExpiration(const std::string& documentId,
+                                                                                    double expiration) {
+    return parseStoredJSONContent(documentWithIdAndCacheExpiration(documentId, expiration), documentId);
 }
 
 std::optional<os::Value> ZCDocumentStore::jsonDocumentWithId(const std::string& documentId) {

@@ -21,6 +21,7 @@
 #include "app/core/ZCDocumentStoreOperation.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
+#include "os/json/JSONContent.h"
 
 namespace os {
 class Image;
@@ -77,6 +78,9 @@ public:
                                                                          double expiration);
     std::optional<os::Array> jsonArrayWithId(const std::string& documentId);
     std::optional<os::Array> jsonArrayWithIdAndCacheExpiration(const std::string& documentId, double expiration);
+    // The JSON document for a reader that takes either form: a large document as a compact one,
+    // a smaller one as a Value (JSONContent); otherwise as jsonDocumentWithIdAndCacheExpiration.
+    std::optional<os::JSONContent> jsonContentWithIdAndCacheExpiration(const std::string& documentId, double expiration);
     // At the main screen's scale.
     os::Ref<os::Image> imageWithId(const std::string& documentId);
     os::Ref<os::Image> imageWithIdAndCacheExpiration(const std::string& documentId, double expiration);
@@ -101,6 +105,10 @@ public:
     // parseJSON for the stored document `documentId`; a document that is there but not JSON is
     // set aside by the backend (logged) and reads as missing.
     std::optional<os::Value> parseStoredJSON(const std::optional<os::Data>& data, const std::string& documentId) const;
+    // The same two for JSONContent.
+    std::optional<os::JSONContent> parseJSONContent(const std::optional<os::Data>& data) const;
+    std::optional<os::JSONContent> parseStoredJSONContent(const std::optional<os::Data>& data,
+                                                          const std::string& documentId) const;
 
     // Blocks until the write queue has nothing left, including operations handed over meanwhile.
     void waitUntilFlushed();
@@ -109,6 +117,7 @@ public:
     void scheduleOperation(const os::Ref<ZCDocumentStoreOperation>& operation);
 
 private:
+    void setAsideDamaged(const std::string& documentId) const;
     void processNextOperationLocked();
     os::Ref<ZCDocumentStoreOperation> dequeueNextOperationLocked();
     void run(const ZCDocumentStoreOperation& operation);

@@ -116,6 +116,15 @@ std::optional<os::Value> ZCDownloadQueueItem::jsonObject() const {
     return std::move(result).value();
 }
 
+std::optional<os::JSONContent> ZCDownloadQueueItem::jsonContent() const {
+    auto result = os::JSONContent::read(data());
+    if (!result) {
+        os::log(os::LogLevel::Error, "Error deserializing JSON " + result.error().description());
+        return std::nullopt;
+    }
+    return std::move(result).value();
+}
+
 std::optional<os::Dictionary> ZCDownloadQueueItem::jsonDictionary() const {
     auto object = jsonObject();
     if (!object || !object->isDictionary()) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "os/base/Error.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
+#include "os/json/JSONContent.h"
 #include "os/net/URL.h"
 #include "os/net/URLConnection.h"
 #include "os/net/URLRequest.h"
@@ -75,6 +76,9 @@ public:
     std::optional<os::Value> jsonObject() const;
     std::optional<os::Dictionary> jsonDictionary() const;
     std::optional<os::Array> jsonArray() const;
+    // The body read for a reader that takes either form: a large body as a compact document, a
+    // smaller one as a Value; nullopt (after logging the parse error) when it does not parse.
+    std::optional<os::JSONContent> jsonContent() const;
 
     // Runs the download on the calling thread's run loop until it ends or is cancelled.
     void start();

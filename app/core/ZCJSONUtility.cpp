@@ -20,6 +20,14 @@ void ZCJSONUtility::createDictionaryFromDataCallback(const std::optional<os::Dat
     callback(std::nullopt, std::nullopt);
 }
 
+void ZCJSONUtility::createContentFromDataCallback(const std::optional<os::Data>& data,
+                                                  const ContentCallback& callback) {
+    auto result = data ? os::JSONContent::read(*data) : os::JSONContent::read(std::string_view());
+    if (!callback) return;
+    if (!result.ok()) return callback(std::nullopt, result.error());
+    callback(std::move(result).value(), std::nullopt);
+}
+
 void ZCJSONUtility::createArrayFromDataCallback(const std::optional<os::Data>& data, const ArrayCallback& callback) {
     auto result = readData(data);
     if (!callback) return;

@@ -16,6 +16,7 @@
 
 #include "os/base/Error.h"
 #include "os/base/Value.h"
+#include "os/json/JSONContent.h"
 
 class ZCJSONUtility {
 public:
@@ -26,6 +27,10 @@ public:
 
     static void createDictionaryFromDataCallback(const std::optional<os::Data>& data, const DictionaryCallback& callback);
     static void createArrayFromDataCallback(const std::optional<os::Data>& data, const ArrayCallback& callback);
+    // The same rules, for a reader that takes either form: a large body comes as a compact
+    // document, a smaller one as a Value (JSONContent).
+    using ContentCallback = std::function<void(std::optional<os::JSONContent> content, std::optional<os::Error> error)>;
+    static void createContentFromDataCallback(const std::optional<os::Data>& data, const ContentCallback& callback);
 
     // Whole numbers of a reply, read the one safe way: a number (integer or real) reads as T when
     // it is finite and its whole part fits T (reals truncate toward zero). A number out of T's

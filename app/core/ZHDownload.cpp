@@ -72,8 +72,19 @@ os::Data ZHDownload::data() const {
 }
 
 std::optional<os::Value> ZHDownload::item() const {
+    std::shared_ptr<const os::JSONContent> content;
+    {
+        std::lock_guard lock(mutex_);
+        if (!content_) return item_;
+        content = content_;
+    }
+    if (const os::Value* value = content->value()) return *value;
+    return content->compactDocument()->toValue();
+}
+
+std::shared_ptr<const os::JSONContent> ZHDownload::jsonContent() const {
     std::lock_guard lock(mutex_);
-    return item_;
+    return content_;
 }
 
 std::optional<os::Error> ZHDownload::error() const {
@@ -156,10 +167,10 @@ void ZHDownload::connectionDidFinishLoading(os::URLConnection&) {
             error_ = os::Error(kUnexpectedStatusDomain, s);
         } else if (json_) {
             os::log(os::LogLevel::Debug, loggedURL() + " - JSON PARSE START");
-            auto parsed = os::JSONReader::read(body);
+            auto parsed = os::JSONContent::read(body);
             std::lock_guard lock(mutex_);
             if (parsed) {
-                item_ = std::move(parsed).value();
+                content_ = std::make_shared<const os::JSONContent>(std::move(parsed).value());
             } else {
                 os::log(os::LogLevel::Debug, "Error parsing json for URL " + loggedURL() + " " + parsed.error().description());
                 error_ = parsed.error();

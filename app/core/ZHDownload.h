@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "os/base/Error.h"
 #include "os/base/Value.h"
+#include "os/json/JSONContent.h"
 #include "os/net/URLConnection.h"
 #include "os/net/URLRequest.h"
 #include "os/net/URLResponse.h"
@@ -51,6 +53,9 @@ public:
     os::Data data() const;
     // The parsed JSON, or the body data when `json` is NO; nullopt on failure.
     std::optional<os::Value> item() const;
+    // The parsed JSON as read: a large body as a compact document, a smaller one as a Value;
+    // nullptr when `json` is NO or the body did not parse.
+    std::shared_ptr<const os::JSONContent> jsonContent() const;
     std::optional<os::Error> error() const;
     bool localCancelFlag() const { return localCancelFlag_.load(); }
 
@@ -89,7 +94,8 @@ private:
     os::Ref<os::URLConnection> conn_;
     os::Ref<os::URLResponse> response_;
     os::Data data_;
-    std::optional<os::Value> item_;
+    std::optional<os::Value> item_;  // the body data, when `json` is NO
+    std::shared_ptr<const os::JSONContent> content_;
     std::optional<os::Error> error_;
     bool ended_ = false;
 

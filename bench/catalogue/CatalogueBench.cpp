@@ -1,7 +1,9 @@
 // The make/model/year catalogue at a realistic size (50 makes, 1,500 models, years 1990 to now,
 // about 1 MB of JSON) made ready for the selection screens (tree, lookups) (a) from the reply's
 // bytes and (b) from the cache file, beside os/json parsing the same bytes (the floor). The
-// cache-file rewrite of each load is measured apart. Prints the two ratios.
+// cache-file rewrite of each load is measured apart. Prints the two ratios. The reply is read as
+// the repository reads it, as a Value (it keeps the whole reply for the cache file); the tree from
+// a compact document of the reply, and the cache file written from one, are measured beside it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "os/base/Log.h"
+#include "os/json/CompactDocument.h"
+#include "os/json/JSONContent.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 #include "os/storage/KeyedArchiver.h"
@@ -71,6 +75,39 @@ void BM_ParseFloor(benchmark::State& state) {
     }
 }
 
+void BM_FromReplyBytesCompact(benchmark::State& state) {
+    for (auto _ : state) {
+        auto read = os::JSONContent::read(g_bytes);
+        if (!read.ok() || !read.value().isCompact()) std::abort();
+        std::optional<os::JSONContent> document = std::move(read).value();
+        auto catalogue = ZVMakeModelYearRepository::assembleCatalogue(document);
+        ready(catalogue);
+        state.PauseTiming();
+        { auto gone = std::move(catalogue); document.reset(); }
+        state.ResumeTiming();
+    }
+}
+
+// The compact document's read alone.
+void BM_ParseCompact(benchmark::State& state) {
+    for (auto _ : state) {
+        auto read = os::CompactDocument::read(g_bytes);
+        if (!read.ok()) std::abort();
+        benchmark::DoNotOptimize(read.value());
+        state.PauseTiming();
+        { auto gone = std::move(read); }
+        state.ResumeTiming();
+    }
+}
+
+// The cache file written after a compact read: the document converted, then archived.
+void BM_CacheFileRewriteFromCompact(benchmark::State& state) {
+    auto document = os::CompactDocument::read(g_bytes);
+    if (!document.ok()) std::abort();
+    for (auto _ : state)
+        if (!os::KeyedArchiver::archiveRootObjectToFile(document.value().toValue(), g_cachePath)) std::abort();
+}
+
 void BM_FromReplyBytes(benchmark::State& state) {
     for (auto _ : state) {
         auto read = os::JSONReader::read(g_bytes);
@@ -103,8 +140,11 @@ void BM_CacheFileRewrite(benchmark::State& state) {
 
 BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FromReplyBytesCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ParseCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_CacheFileRewriteFromCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -140,7 +180,12 @@ int main(int argc, char** argv) {
                     reply / floor, reply);
         std::printf("(b) from the cache file / floor:  %.2f (target: at most 4.00, under 30 ms: %.1f ms)\n",
                     cache / floor, cache);
-        std::printf("cache-file rewrite, apart: %.1f ms\n", reporter.realTime["BM_CacheFileRewrite"]);
+        std::printf("    the same through a compact document of the reply / floor: %.2f (%.1f ms); compact read alone "
+                    "%.1f ms\n",
+                    reporter.realTime["BM_FromReplyBytesCompact"] / floor, reporter.realTime["BM_FromReplyBytesCompact"],
+                    reporter.realTime["BM_ParseCompact"]);
+        std::printf("cache-file rewrite, apart: %.1f ms (from a compact reply, converted first: %.1f ms)\n",
+                    reporter.realTime["BM_CacheFileRewrite"], reporter.realTime["BM_CacheFileRewriteFromCompact"]);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -1,8 +1,9 @@
 // Reading a catalogue-shaped JSON text (~5 MB, generated here) into our Value, against the
 // parser's own DOM (the floor) and against nlohmann::json; writing it back, against nlohmann.
 // The read is also taken apart: the parse step alone (padded copy and parse, as the reader does it)
-// and the freeing alone; building is the rest. A compact read-only document (CompactDocument.h, a
-// prototype) is read and walked the same way, to weigh it against os::Value.
+// and the freeing alone; building is the rest. The compact read-only document (os::CompactDocument)
+// is read and walked the same way, to weigh it against os::Value, and both are read at sizes from
+// 1 KB to 1 MB, to place the size from which replies are read compact (os::JSONContent).
 // Two floors: the parser reusing one document (each of our reads also frees its value in the
 // timing), and each parse keeping a document of its own, freed outside the timing (against our
 // reads with the value freed outside the timing). After the runs it prints the ratios of the
@@ -16,10 +17,12 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "CompactDocument.h"
+#include "os/json/CompactDocument.h"
+#include "os/json/JSONContent.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 
@@ -211,8 +214,8 @@ void BM_FreeOurs(benchmark::State& state) {
 void BM_ReadCompact(benchmark::State& state) {
     const std::string& t = text();
     for (auto _ : state) {
-        auto doc = CompactDocument::read(t);
-        if (!doc) state.SkipWithError("read failed");
+        auto doc = os::CompactDocument::read(t);
+        if (!doc.ok()) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(doc);
     }
 }
@@ -221,7 +224,7 @@ void BM_FreeCompact(benchmark::State& state) {
     const std::string& t = text();
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = CompactDocument::read(t);
+        std::optional<os::CompactDocument> doc = os::CompactDocument::read(t).value();
         state.ResumeTiming();
         doc.reset();
     }
@@ -249,9 +252,9 @@ std::int64_t walk(const os::Value& root) {
     return sum;
 }
 
-std::int64_t walk(const CompactDocument& doc) {
+std::int64_t walk(const os::CompactDocument& doc) {
     std::int64_t sum = 0;
-    const CompactDocument::Node root = doc.root();
+    const os::CompactDocument::Node root = doc.root();
     for (std::size_t a = 0, na = root.size(); a < na; ++a) {
         const auto make = root.at(a);
         sum += static_cast<std::int64_t>(make["name"].text()->size()) + *make["id"].integer();
@@ -285,9 +288,42 @@ void BM_WalkOurs(benchmark::State& state) {
 }
 
 void BM_WalkCompact(benchmark::State& state) {
-    const auto doc = CompactDocument::read(text());
-    if (walk(*doc) != walk(os::JSONReader::read(text()).value())) state.SkipWithError("walks differ");
-    for (auto _ : state) benchmark::DoNotOptimize(walk(*doc));
+    const auto doc = os::CompactDocument::read(text());
+    if (walk(doc.value()) != walk(os::JSONReader::read(text()).value())) state.SkipWithError("walks differ");
+    for (auto _ : state) benchmark::DoNotOptimize(walk(doc.value()));
+}
+
+// Both readers at one size (the argument, in KB) of the same catalogue shape, results freed in
+// the timing, as a reply's are when its reader is done.
+const std::string& sizedText(std::int64_t kb) {
+    static std::map<std::int64_t, std::string> texts;
+    auto it = texts.find(kb);
+    if (it == texts.end()) {
+        // An array of styles, to come near small sizes too.
+        Random r;
+        std::string t = "[";
+        for (int id = 0; t.size() < (static_cast<std::size_t>(kb) << 10); ++id) t += (id ? "," : "") + style(r, id, 2014, "Vela");
+        it = texts.emplace(kb, t + "]").first;
+    }
+    return it->second;
+}
+
+void BM_ReadOursSized(benchmark::State& state) {
+    const std::string& t = sizedText(state.range(0));
+    for (auto _ : state) {
+        auto r = os::JSONReader::read(t);
+        if (!r.ok()) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_ReadCompactSized(benchmark::State& state) {
+    const std::string& t = sizedText(state.range(0));
+    for (auto _ : state) {
+        auto r = os::CompactDocument::read(t);
+        if (!r.ok()) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(r);
+    }
 }
 
 void BM_ReadNlohmann(benchmark::State& state) {
@@ -332,6 +368,8 @@ BENCHMARK(BM_ReadCompact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeCompact)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_WalkOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkCompact)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOursSized)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_ReadCompactSized)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_ReadNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteNlohmann)->Unit(benchmark::kMillisecond);
@@ -344,7 +382,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             if (run.run_type == Run::RT_Iteration && !times.count(name + "/median")) times[name] = run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 times[name] = run.GetAdjustedRealTime();
@@ -400,6 +439,13 @@ int main(int argc, char** argv) {
     reporter.printRatio("read compact/ours", "BM_ReadCompact", "BM_ReadOurs");
     reporter.printRatio("walk compact/ours", "BM_WalkCompact", "BM_WalkOurs");
     reporter.printRatio("read ours/nlohmann", "BM_ReadOurs", "BM_ReadNlohmann");
+    std::printf("by size (KB): ours us, compact us, compact/ours (replies of %zu KB and more read compact)\n",
+                os::JSONContent::kCompactThreshold >> 10);
+    for (int kb : {1, 4, 16, 64, 256, 1024}) {
+        const double ours = reporter.time("BM_ReadOursSized/" + std::to_string(kb)),
+                     compact = reporter.time("BM_ReadCompactSized/" + std::to_string(kb));
+        if (ours > 0 && compact > 0) std::printf("  %5d %10.1f %10.1f %8.2f\n", kb, ours, compact, compact / ours);
+    }
     reporter.printRatio("write ours/nlohmann", "BM_WriteOurs", "BM_WriteNlohmann");
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,8 @@
 // sits through in real time, is the start-up cost. The application talks to the fixture back end
 // (in this process, on a free port) through a copy of the bundle whose settings point there.
 // The floor is the same host launching a delegate with one plain screen, through the same steps.
+// `--before=PATH` adds a third series, another build of the application run in turn with the
+// other two, for before and after figures under the same load.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/src/FixtureBackend.h"
@@ -170,8 +173,10 @@ struct Series {
 }  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;  // the runner's --benchmark_* options do not apply: the iterations are fixed
+    // The runner's --benchmark_* options do not apply: the iterations are fixed.
+    std::string before;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view arg = argv[i]; arg.rfind("--before=", 0) == 0) before = std::string(arg.substr(9));
 
     std::error_code ec;
     fs::path scratch = fs::temp_directory_path() / ("zv-startup-" + std::to_string(getpid()));
@@ -210,7 +215,7 @@ int main(int argc, char** argv) {
     writeFile(floorScenario, "wait idle\n" + gate.str() + "expect text \"Ready\"\n");
 
     // Floor and application runs alternate, so load that drifts during the run hits both alike.
-    Series floor, app;
+    Series floor, app, previous;
     const fs::path floorLog = scratch / "floor.err", appLog = scratch / "app.err";
     auto step = [&](Series& s, const std::string& program, const fs::path& scenario, const fs::path& log, int i) {
         backend.clearRequests();
@@ -228,8 +233,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i <= kIterations; ++i) {
         if (!step(floor, ZV_STARTUP_FLOOR, floorScenario, floorLog, i)) break;
         if (!step(app, ZV_STARTUP_APP, appScenario, appLog, i)) break;
+        if (!before.empty() && !step(previous, before, appScenario, appLog, i)) break;
     }
-    if (!floor.ok || !app.ok) return 1;
+    if (!floor.ok || !app.ok || !previous.ok) return 1;
 
     if (app.requests == 0) {
         std::fprintf(stderr, "the application made no request to the fixture back end\n");
@@ -242,8 +248,12 @@ int main(int argc, char** argv) {
                 floor.maxRssKb / 1024.0);
     std::printf("%-22s %10.1f %10.1f %12.1f\n", "zemvale --headless", app.median(), app.best(),
                 app.maxRssKb / 1024.0);
-    for (const auto* s : {&floor, &app}) {
-        std::printf("%s runs ms:", s == &floor ? "floor" : "app  ");
+    if (!before.empty())
+        std::printf("%-22s %10.1f %10.1f %12.1f   ratio %.2f\n", "before (--before)", previous.median(), previous.best(),
+                    previous.maxRssKb / 1024.0, floor.median() > 0 ? previous.median() / floor.median() : 0);
+    for (const auto* s : {&floor, &app, &previous}) {
+        if (s->ms.empty()) continue;
+        std::printf("%s runs ms:", s == &floor ? "floor " : s == &app ? "app   " : "before");
         for (double ms : s->ms) std::printf(" %.1f", ms);
         std::printf("\n");
     }

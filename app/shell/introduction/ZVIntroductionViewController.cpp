@@ -15,6 +15,7 @@
 #include "os/storage/Bundle.h"
 #include "os/ui/Button.h"
 #include "os/device/ImageRegistry.h"
+#include "os/runtime/DispatchQueue.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Layer.h"
 #include "os/ui/Label.h"
@@ -136,9 +137,19 @@ void ZVIntroductionViewController::setupIntro() {
     setupVideo();
     auto sf = scroll->frame();
     for (unsigned long i = 1; i < slideCount_; ++i) {
-        auto image = files[i - 1].empty() ? nullptr : os::ImageRegistry::imageNamed(files[i - 1]);
-        if (!image && !files[i - 1].empty()) os::log(os::LogLevel::Warn, "Introduction: no slide image " + files[i - 1]);
-        auto slide = os::make<os::ImageView>(image);
+        auto slide = os::make<os::ImageView>(nullptr);
+        // The slides lie beyond the first page: their images are found and decoded off the main
+        // thread, then shown.
+        if (const std::string file = files[i - 1]; !file.empty()) {
+            os::Weak<os::ImageView> weakSlide = slide;
+            os::DispatchQueue::global()->async([weakSlide, file] {
+                auto image = os::ImageRegistry::imageNamed(file);
+                if (!image) os::log(os::LogLevel::Warn, "Introduction: no slide image " + file);
+                os::DispatchQueue::main()->async([weakSlide, image] {
+                    if (auto view = weakSlide.lock(); view && image) view->setImage(image);
+                });
+            });
+        }
         slide->setContentMode(os::ContentMode::ScaleAspectFit);
         slide->setBackgroundColor(os::Color::withRGBA(0.2, 0.2, 0.2, 1));
         slide->setFrame(os::Rect(sf.size.width * static_cast<double>(i), sf.origin.y, sf.size.width, sf.size.height));

@@ -6,6 +6,8 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "os/ui/Application.h"
 #include "os/device/ImageRegistry.h"
+#include "os/gfx/Image.h"
+#include "os/runtime/DispatchQueue.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/View.h"
 
@@ -71,5 +73,20 @@ bool ZVSplashscreenController::shouldAutorotateToInterfaceOrientation(os::Interf
 }
 
 void ZVSplashscreenController::setImageForOrientation(os::InterfaceOrientation orientation) const {
-    if (auto imageView = splashImageView()) imageView->setImage(os::ImageRegistry::imageNamed(imageNameForOrientation(orientation)));
+    showLaunchImage([name = imageNameForOrientation(orientation)] { return os::ImageRegistry::imageNamed(name); });
+}
+
+void ZVSplashscreenController::showLaunchImage(std::function<os::Ref<os::Image>()> find) const {
+    if (!splashImageView()) return;
+    const std::uint64_t request = ++launchImageRequest_;
+    os::Weak<const ZVSplashscreenController> weak =
+        std::static_pointer_cast<const ZVSplashscreenController>(shared_from_this());
+    os::DispatchQueue::global()->async([weak, request, find = std::move(find)] {
+        os::Ref<os::Image> image = find();
+        os::DispatchQueue::main()->async([weak, request, image] {
+            auto self = weak.lock();
+            if (!self || request != self->launchImageRequest_) return;
+            if (auto imageView = self->splashImageView()) imageView->setImage(image);
+        });
+    });
 }

@@ -2,12 +2,15 @@
 // The launch screen shown from the window's first appearance until the first real screen replaces
 // it: the launch image and the banner ad, tracked as the page "splashscreen". The phone uses
 // ZVSplashscreenController_iPhone.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "os/device/Device.h"
 #include "os/ui/ViewController.h"
 
 namespace os {
+class Image;
 class ImageView;
 }
 class ZCAdView;
@@ -30,7 +33,11 @@ public:
 
 protected:
     void setImageForOrientation(os::InterfaceOrientation orientation) const;
+    // Shows the image `find` gives, found and decoded off the main thread, then set on the main
+    // thread; of several requests the latest one's image stays.
+    void showLaunchImage(std::function<os::Ref<os::Image>()> find) const;
     os::Ref<os::ImageView> ownedImageView_;
     os::Weak<os::ImageView> splashImageView_;
     os::Weak<ZCAdView> adView_;
+    mutable std::uint64_t launchImageRequest_ = 0;
 };

@@ -6,7 +6,7 @@
 void ZVSplashscreenController_iPhone::viewDidLoad() {
     ZVSplashscreenController::viewDidLoad();
     if (auto imageView = splashImageView(); imageView && !imageView->image())
-        imageView->setImage(os::ImageRegistry::imageNamedForDevice("Default"));
+        showLaunchImage([] { return os::ImageRegistry::imageNamedForDevice("Default"); });
 }
 
 unsigned ZVSplashscreenController_iPhone::supportedInterfaceOrientations() const {

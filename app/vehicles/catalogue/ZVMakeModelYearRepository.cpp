@@ -95,7 +95,7 @@ void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, K
         auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(path, &error);
         if (!content) os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file cannot be read");
         if (content && content->array() && !content->array()->empty()) {
-            processDocument(std::move(*content), callback);
+            processDocument(os::JSONContent(std::move(*content)), callback);
         } else {
             // An undecodable or empty file counts as missing: the answer replaces it.
             refresh = true;
@@ -112,9 +112,12 @@ void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, K
     auto item = downloadDelegate_->requestWithPathCallbackAndCancellation(
         kAllMakesPath,
         [self, callback](const os::Ref<ZCDownloadQueueItem>& item) {
-            std::optional<os::Value> document;
+            // The whole reply is kept, for the cache file, so it is read as a Value: a compact
+            // document would have to be converted for the archive, costing more time and memory
+            // than it saves on the tree.
+            std::optional<os::JSONContent> document;
             if (item->isSuccessful())
-                if (auto array = item->jsonArray()) document = os::Value(std::move(*array));
+                if (auto array = item->jsonArray()) document.emplace(os::Value(std::move(*array)));
             self->processDocument(std::move(document), callback);
         },
         key);
@@ -126,11 +129,9 @@ void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, K
         });
 }
 
-ZVMakeModelYearRepository::Catalogue ZVMakeModelYearRepository::assembleCatalogue(
-    const std::optional<os::Value>& document) {
-    Catalogue catalogue;
-    if (document) catalogue.makes = ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(*document);
-    if (!catalogue.makes) return catalogue;
+namespace {
+
+void indexCatalogue(ZVMakeModelYearRepository::Catalogue& catalogue) {
     catalogue.makesByMakeName.reserve(catalogue.makes->size());
     catalogue.modelsByMakeModelName.reserve(500);
     for (const auto& make : *catalogue.makes) {
@@ -139,14 +140,34 @@ ZVMakeModelYearRepository::Catalogue ZVMakeModelYearRepository::assembleCatalogu
         for (const auto& model : make->models())
             catalogue.modelsByMakeModelName[makeName + " " + model->name().value_or("")] = model;
     }
+}
+
+}  // namespace
+
+ZVMakeModelYearRepository::Catalogue ZVMakeModelYearRepository::assembleCatalogue(
+    const std::optional<os::Value>& document) {
+    Catalogue catalogue;
+    if (document) catalogue.makes = ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(*document);
+    if (catalogue.makes) indexCatalogue(catalogue);
     return catalogue;
 }
 
-void ZVMakeModelYearRepository::processDocument(std::optional<os::Value> document, Callback callback) {
+ZVMakeModelYearRepository::Catalogue ZVMakeModelYearRepository::assembleCatalogue(
+    const std::optional<os::JSONContent>& document) {
+    Catalogue catalogue;
+    if (document) catalogue.makes = ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(*document);
+    if (catalogue.makes) indexCatalogue(catalogue);
+    return catalogue;
+}
+
+void ZVMakeModelYearRepository::processDocument(std::optional<os::JSONContent> document, Callback callback) {
     Catalogue catalogue = assembleCatalogue(document);
     if (catalogue.makes && !catalogue.makes->empty()) {
         const std::string path = cacheFilePath();
-        if (os::KeyedArchiver::archiveRootObjectToFile(*document, path)) os::FileManager::stampWithClock(path);
+        // The archive is made of Values: a compact document is converted for it.
+        bool written = document->value() ? os::KeyedArchiver::archiveRootObjectToFile(*document->value(), path)
+                                         : os::KeyedArchiver::archiveRootObjectToFile(std::move(*document).toValue(), path);
+        if (written) os::FileManager::stampWithClock(path);
         else os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file cannot be written");
     }
     applyCatalogue(std::move(catalogue), !document.has_value(), std::move(callback));

@@ -15,6 +15,7 @@
 #include "app/core/ZCDownloadDelegate.h"
 #include "app/vehicles/catalogue/ZVMake.h"
 #include "os/base/Value.h"
+#include "os/json/JSONContent.h"
 
 class ZVMakeModelYearRepository : public os::Object {
 public:
@@ -52,13 +53,16 @@ public:
         std::unordered_map<std::string, os::Ref<ZVModel>> modelsByMakeModelName;
     };
     static Catalogue assembleCatalogue(const std::optional<os::Value>& document);
+    // The same from a reply read as JSONContent (a large one as a compact document).
+    static Catalogue assembleCatalogue(const std::optional<os::JSONContent>& document);
 
     static std::string cacheFilePath();
     std::string className() const override { return "ZVMakeModelYearRepository"; }
 
 private:
     // Builds the tree from the document (on the calling thread) and applies it on the main queue.
-    void processDocument(std::optional<os::Value> document, Callback callback);
+    // The cache file is written from the document.
+    void processDocument(std::optional<os::JSONContent> document, Callback callback);
     void applyCatalogue(Catalogue catalogue, bool unreadable, Callback callback);
     void scheduleRetry();
 

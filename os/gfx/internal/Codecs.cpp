@@ -74,18 +74,21 @@ Decoded decodePNG(const Data& data) {
         return failure(kTooLarge, "image too large");
     }
     image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    Decoded d;
+    d.width = static_cast<int>(image.width);
+    d.height = static_cast<int>(image.height);
+    // Read as RGBA bytes into the pixel buffer itself, then premultiplied in place: one buffer
+    // of the image's size at a time.
+    d.pixels.resize(static_cast<std::size_t>(d.width) * d.height);
+    static_assert(sizeof(std::uint32_t) == 4);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(d.pixels.data());
+    if (PNG_IMAGE_SIZE(image) != d.pixels.size() * 4 || !png_image_finish_read(&image, nullptr, bytes, 0, nullptr)) {
         std::string message = image.message;
         png_image_free(&image);
         return failure(kCorrupt, message);
     }
-    Decoded d;
-    d.width = static_cast<int>(image.width);
-    d.height = static_cast<int>(image.height);
-    d.pixels.resize(static_cast<std::size_t>(d.width) * d.height);
     for (std::size_t i = 0; i < d.pixels.size(); ++i) {
-        const std::uint8_t* p = &rgba[i * 4];
+        const std::uint8_t* p = bytes + i * 4;
         d.pixels[i] = premultiplied(p[0], p[1], p[2], p[3]);
     }
     png_image_free(&image);

@@ -456,3 +456,29 @@ TEST(ZCDocumentStoreFileBackend, StorePathAndRefusals) {
          })
         EXPECT_THROW(call(), os::Exception);
 }
+
+TEST(ZCDocumentStore, LargeDocumentsReadAsCompactContentAndDamagedOnesAreSetAside) {
+    auto store = os::make<ZCDocumentStore>(false);
+    os::Array styles;
+    while (styles.size() * 16 < os::JSONContent::kCompactThreshold)
+        styles.push_back(os::Dictionary{{"id", static_cast<std::int64_t>(styles.size())}, {"trim", "Touring"}});
+    store->persistArrayWithId(styles, "styles");
+    store->persistArrayWithId(os::Array{1, 2}, "small");
+    store->waitUntilFlushed();
+
+    auto large = store->jsonContentWithIdAndCacheExpiration("styles", -1);
+    ASSERT_TRUE(large);
+    ASSERT_TRUE(large->isCompact());
+    EXPECT_EQ(large->compactDocument()->root().at(3)["trim"].text(), std::optional<std::string_view>("Touring"));
+    EXPECT_EQ(std::move(*large).toValue(), os::Value(styles));
+    auto small = store->jsonContentWithIdAndCacheExpiration("small", -1);
+    ASSERT_TRUE(small && small->value());
+    EXPECT_EQ(*small->value(), os::Value(os::Array{1, 2}));
+    EXPECT_FALSE(store->jsonContentWithIdAndCacheExpiration("absent", -1));
+
+    std::string damaged = "[";
+    while (damaged.size() < os::JSONContent::kCompactThreshold) damaged += R"({"id":1},)";
+    writeRaw(storeFolder() + "/damaged", damaged);
+    EXPECT_FALSE(store->jsonContentWithIdAndCacheExpiration("damaged", -1));
+    EXPECT_FALSE(fs::exists(storeFolder() + "/damaged"));
+}

@@ -278,3 +278,28 @@ TEST_F(ZCDownloadQueueTest, ClassMethodsUseTheSharedQueue) {
 }
 
 }  // namespace
+
+TEST_F(ZCDownloadQueueTest, JSONContentIsCompactForALargeBody) {
+    std::string large = "[";
+    while (large.size() < os::JSONContent::kCompactThreshold) large += R"({"make":"Vela","models":[]},)";
+    large += "{}]";
+    server.backend().script("GET", "/t/large", {.status = 200, .body = large});
+    server.backend().script("GET", "/t/small", {.status = 200, .body = R"({"a":1})"});
+    server.backend().script("GET", "/t/broken", {.status = 200, .body = large.substr(0, large.size() - 1)});
+    auto big = add("/t/large");
+    auto small = add("/t/small");
+    auto broken = add("/t/broken");
+    os::testing::LogCapture log;
+    ASSERT_TRUE(os::testing::waitForIdle());
+
+    auto content = big->jsonContent();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(content->isCompact());
+    EXPECT_EQ(std::move(*content).toValue(), os::Value(*big->jsonArray()));
+    ASSERT_TRUE(small->jsonContent());
+    EXPECT_FALSE(small->jsonContent()->isCompact());
+    EXPECT_FALSE(broken->jsonContent());
+    auto errors = log.linesAt(os::LogLevel::Error);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [](const std::string& line) { return line.find("Error deserializing JSON") != std::string::npos; }));
+}

@@ -140,3 +140,37 @@ TEST(ZCJSONUtility, WholeNumbersOfAReplyFitTheirTypeOrAreAbsent) {
     EXPECT_EQ(ZCJSONUtility::saturatingAdd(kMin + 1, -2), kMin);
     EXPECT_EQ(ZCJSONUtility::saturatingAdd(kMax, kMin), -1);
 }
+
+TEST(ZCJSONUtility, ContentIsCompactForLargeDataWithTheSameErrors) {
+    std::string large = "{\"styles\":[";
+    while (large.size() < os::JSONContent::kCompactThreshold) large += R"({"id":7,"trim":"Base"},)";
+    large += "{}]}";
+    struct Case {
+        std::optional<os::Data> data;
+        bool ok;
+        bool compact;
+    } cases[] = {
+        {bytes(large), true, true},
+        {bytes(R"([1])"), true, false},
+        {std::nullopt, false, false},
+        {bytes(""), false, false},
+        {bytes("7"), false, false},
+        {bytes(large.substr(0, large.size() - 2)), false, false},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        ZCJSONUtility::createContentFromDataCallback(c.data, [&](std::optional<os::JSONContent> content,
+                                                                 std::optional<os::Error> error) {
+            ++calls;
+            EXPECT_EQ(content.has_value(), c.ok);
+            EXPECT_EQ(error.has_value(), !c.ok);
+            if (content) {
+                EXPECT_EQ(content->isCompact(), c.compact);
+            }
+            if (error) {
+                EXPECT_EQ(error->domain, os::kJSONErrorDomain);
+            }
+        });
+        EXPECT_EQ(calls, 1);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "app/core/ZCNetworkIndicatorManager.h"
 #include "os/json/JSONError.h"
+#include "os/json/JSONReader.h"
 #include "os/net/URLError.h"
 #include "os/runtime/RunLoop.h"
 #include "backend/testing/FixtureServer.h"
@@ -285,3 +286,40 @@ TEST(ZHDownloadScheduler, SyncQueueCarriesTheSubclassName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reply at least the compact threshold long: `entries` objects in an array.
+std::string largeSchedulerReply(std::size_t& entries) {
+    std::string body = "[";
+    entries = 0;
+    while (body.size() < os::JSONContent::kCompactThreshold) {
+        body += (entries ? "," : "") + std::string(R"({"id":)") + std::to_string(entries) + R"(,"name":"Vela Touring"})";
+        ++entries;
+    }
+    return body + "]";
+}
+
+}  // namespace
+
+TEST_F(ZHDownloadSchedulerTest, LargeRepliesAreKeptCompactAndStillReadAsAValue) {
+    std::size_t entries = 0;
+    const std::string large = largeSchedulerReply(entries);
+    server.backend().script("GET", "/t/large", {.status = 200, .body = large});
+    server.backend().script("GET", "/t/small", {.status = 200, .body = R"([{"id":1}])"});
+    server.backend().script("GET", "/t/raw", {.status = 200, .body = large});
+    auto big = get("/t/large", "large");
+    auto small = get("/t/small", "small");
+    auto raw = get("/t/raw", "raw", /*json*/ false);
+    ASSERT_TRUE(os::testing::waitForIdle());
+
+    ASSERT_TRUE(big->jsonContent());
+    EXPECT_TRUE(big->jsonContent()->isCompact());
+    EXPECT_EQ(big->jsonContent()->size(), entries);
+    EXPECT_EQ(big->item(), os::JSONReader::read(large).value());
+    ASSERT_TRUE(small->jsonContent());
+    EXPECT_FALSE(small->jsonContent()->isCompact());
+    EXPECT_EQ(small->item(), os::Value(os::Array{os::Dictionary{{"id", 1}}}));
+    EXPECT_FALSE(raw->jsonContent());
+    EXPECT_EQ(raw->item(), os::Value(os::Data(large.begin(), large.end())));
+}

@@ -12,6 +12,11 @@
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVAppDelegate.h"
+#include "app/shell/roots/ZVSplashscreenController.h"
+#include "os/device/ImageRegistry.h"
+#include "os/gfx/Image.h"
+#include "os/ui/ImageView.h"
+#include "os/ui/Window.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellRecentVehicles.h"
 #include "app/shell/logging/ZVLogFileManager.h"
@@ -186,3 +191,15 @@ TEST_F(ApplicationLaunchTest, ALaunchURLLeavesNoSecretOnDisk) {
 }
 
 }  // namespace
+
+TEST_F(ApplicationLaunchTest, TheLaunchImageArrivesFromItsBackgroundDecode) {
+    auto host = launch();
+    auto splash = std::dynamic_pointer_cast<ZVSplashscreenController>(host->keyWindow()->rootViewController());
+    ASSERT_TRUE(splash) << "the launch screen is up until the gate's delay has passed";
+    ASSERT_TRUE(splash->splashImageView());
+    auto image = splash->splashImageView()->image();
+    ASSERT_TRUE(image);
+    const auto name = os::ImageRegistry::nameOfImage(image);
+    EXPECT_TRUE(name == "Default" || name == "Default-568h") << name.value_or("(no name)");
+    EXPECT_GT(image->size().width, 0);
+}

@@ -11,6 +11,7 @@
 #include "os/ui/Application.h"
 #include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
+#include "os/testing/Testing.h"
 
 namespace {
 
@@ -29,10 +30,17 @@ TEST_F(ZVSplashscreenControllerTest, TabletShowsTheImageOfItsOrientationAndFollo
     auto splash = os::make<ZVSplashscreenController>();
     splash->view();
     ASSERT_TRUE(splash->splashImageView());
+    // The image is found and decoded off the main thread, then shown.
+    EXPECT_FALSE(splash->splashImageView()->image());
+    os::testing::waitForIdle();
     EXPECT_EQ(splash->splashImageView()->image(), landscape);
     EXPECT_TRUE(splash->shouldAutorotateToInterfaceOrientation(os::InterfaceOrientation::PortraitUpsideDown));
+    os::testing::waitForIdle();
     EXPECT_EQ(splash->splashImageView()->image(), portrait);
+    // Of two turns before either image arrives, the later one's image stays.
+    splash->shouldAutorotateToInterfaceOrientation(os::InterfaceOrientation::Portrait);
     EXPECT_TRUE(splash->shouldAutorotateToInterfaceOrientation(os::InterfaceOrientation::LandscapeLeft));
+    os::testing::waitForIdle();
     EXPECT_EQ(splash->splashImageView()->image(), landscape);
 }
 
@@ -47,6 +55,7 @@ TEST_F(ZVSplashscreenControllerTest, PhoneStaysInPortrait) {
 
     auto phone = os::make<ZVSplashscreenController_iPhone>();
     phone->view();
+    os::testing::waitForIdle();
     EXPECT_EQ(os::ImageRegistry::nameOfImage(phone->splashImageView()->image()), "Default-568h");
     EXPECT_EQ(phone->supportedInterfaceOrientations(), os::InterfaceOrientationMaskPortrait);
     EXPECT_TRUE(phone->shouldAutorotateToInterfaceOrientation(os::InterfaceOrientation::PortraitUpsideDown));

@@ -2,6 +2,8 @@
 
 #include "app/vehicles/catalogue/PublicationState.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearAssembler.h"
+#include "os/json/CompactDocument.h"
+#include "os/json/JSONContent.h"
 #include "os/json/JSONReader.h"
 
 namespace {
@@ -84,6 +86,44 @@ TEST(ZVCatalogueTest, TreeSortsSkipsCertifiedAndKeepsItsBookkeeping) {
     EXPECT_EQ(corvane->minYear(), 0);
     EXPECT_EQ(corvane->maxYear(), 0);
     EXPECT_FALSE(ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(json("{}")));
+}
+
+// The tree as lines: every make, model and year with its state, in order.
+std::vector<std::string> catalogueLines(const std::optional<std::vector<os::Ref<ZVMake>>>& makes) {
+    std::vector<std::string> lines;
+    if (!makes) return {"none"};
+    for (const auto& make : *makes) {
+        lines.push_back(make->name().value_or("-") + "/" + make->niceName().value_or("-"));
+        for (const auto& model : make->models()) {
+            std::string line = "  " + model->name().value_or("-") + ":";
+            for (const auto& y : model->years()) line += " " + std::to_string(y->year()) + "." + std::to_string(y->publicationState());
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(ZVCatalogueTest, CompactDocumentBuildsTheSameTree) {
+    const char* text = R"([
+      {"make":"brenholt","niceName":"brenholt","models":[
+        {"model":"Harbor","niceName":"harbor","pss":[{"ps":"USED","y":[2012,2013,1e12,"2011",null,true]}]}]},
+      {"make":"Aurelia","niceName":null,"models":[
+        {"model":"Varo","niceName":"varo","pss":[{"ps":"NEW","y":[2015,"2016",2014.7]},{"ps":"USED","y":[2015]},
+                                                {"ps":"CPO","y":[2014]},{"ps":"NEW","y":"none"},{"y":[2010]}]},
+        {"model":"solenne","niceName":"solenne","pss":[{"ps":"NEW_USED","y":[2014]}],"pss":[{"ps":"USED","y":[2009]}]}]},
+      {"make":"Corvane","models":null}, "not a make", {"make":7,"models":"none"}, [1]
+    ])";
+    auto assembler = ZVMakeModelYearAssembler::sharedInstance();
+    const auto expected = catalogueLines(assembler->createMakeSectionList(json(text)));
+    ASSERT_GT(expected.size(), 5u);
+    auto compact = os::CompactDocument::read(std::string_view(text));
+    ASSERT_TRUE(compact.ok());
+    EXPECT_EQ(catalogueLines(assembler->createMakeSectionList(compact.value().root())), expected);
+    auto content = os::JSONContent::read(text, {}, /*compactThreshold*/ 0);
+    ASSERT_TRUE(content.ok() && content.value().isCompact());
+    EXPECT_EQ(catalogueLines(assembler->createMakeSectionList(content.value())), expected);
+    EXPECT_EQ(catalogueLines(assembler->createMakeSectionList(os::CompactDocument::read(std::string_view("{}")).value().root())),
+              std::vector<std::string>{"none"});
 }
 
 class Facet : public ZVFinderFacet {

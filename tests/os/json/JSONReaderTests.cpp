@@ -3,10 +3,12 @@
 #include <atomic>
 #include <limits>
 #include <thread>
+#include <type_traits>
 #include <vector>
 #include <string>
 
 #include "os/json/JSONError.h"
+#include "os/json/CompactDocument.h"
 #include "os/json/JSONReader.h"
 #include "tests/os/json/TypedEqual.h"
 
@@ -25,13 +27,45 @@ struct AcceptCase {
     Value expected;
 };
 
-Value read(std::string_view text) {
-    auto r = JSONReader::read(text);
+// Every case runs through both readers: JSONReader, and CompactDocument taken back to a Value
+// (which must give the same value, types and key order included, or the same error).
+struct ValueReader {
+    static os::JSONResult<Value> read(std::string_view text, JSONReader::Options options = {}) {
+        return JSONReader::read(text, options);
+    }
+    static os::JSONResult<Value> read(const os::Data& data) { return JSONReader::read(data); }
+};
+
+struct CompactReader {
+    static os::JSONResult<Value> read(std::string_view text, JSONReader::Options options = {}) {
+        auto document = os::CompactDocument::read(text, options);
+        if (!document) return document.error();
+        return document.value().toValue();
+    }
+    static os::JSONResult<Value> read(const os::Data& data) {
+        auto document = os::CompactDocument::read(data);
+        if (!document) return document.error();
+        return document.value().toValue();
+    }
+};
+
+template <class Reader> class JSONRead : public ::testing::Test {};
+using Readers = ::testing::Types<ValueReader, CompactReader>;
+class ReaderNames {
+public:
+    template <class T> static std::string GetName(int) {
+        return std::is_same_v<T, ValueReader> ? "Value" : "Compact";
+    }
+};
+TYPED_TEST_SUITE(JSONRead, Readers, ReaderNames);
+
+template <class Reader> Value read(std::string_view text) {
+    auto r = Reader::read(text);
     EXPECT_TRUE(r.ok()) << text << ": " << r.error().localizedDescription();
     return r ? r.value() : Value();
 }
 
-TEST(JSONReader, AcceptsAndKeepsKinds) {
+TYPED_TEST(JSONRead, AcceptsAndKeepsKinds) {
     const std::int64_t maxI = std::numeric_limits<std::int64_t>::max();
     const std::int64_t minI = std::numeric_limits<std::int64_t>::min();
     const AcceptCase cases[] = {
@@ -57,34 +91,34 @@ TEST(JSONReader, AcceptsAndKeepsKinds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(typedEqual(read(c.text), c.expected));
+        EXPECT_TRUE(typedEqual(read<TypeParam>(c.text), c.expected));
     }
 }
 
-TEST(JSONReader, NullIsPresentAndDistinctFromAbsent) {
-    Value v = read(R"({"price":null,"name":"x"})");
+TYPED_TEST(JSONRead, NullIsPresentAndDistinctFromAbsent) {
+    Value v = read<TypeParam>(R"({"price":null,"name":"x"})");
     ASSERT_NE(v.find("price"), nullptr);
     EXPECT_TRUE(v.find("price")->isNull());
     EXPECT_EQ(v.find("missing"), nullptr);
     EXPECT_EQ(v.dictionary()->size(), 2u);
 }
 
-TEST(JSONReader, KeepsDocumentOrder) {
-    Value v = read(R"({"zeta":1,"alpha":2,"mid":{"y":1,"b":2,"x":3},"beta":4})");
+TYPED_TEST(JSONRead, KeepsDocumentOrder) {
+    Value v = read<TypeParam>(R"({"zeta":1,"alpha":2,"mid":{"y":1,"b":2,"x":3},"beta":4})");
     EXPECT_EQ(v.dictionary()->keys(), (std::vector<std::string>{"zeta", "alpha", "mid", "beta"}));
     EXPECT_EQ(v["mid"].dictionary()->keys(), (std::vector<std::string>{"y", "b", "x"}));
 }
 
-TEST(JSONReader, DuplicateKeysLastValueFirstPosition) {
-    Value small = read(R"({"a":1,"b":2,"a":3})");
+TYPED_TEST(JSONRead, DuplicateKeysLastValueFirstPosition) {
+    Value small = read<TypeParam>(R"({"a":1,"b":2,"a":3})");
     EXPECT_EQ(small.dictionary()->keys(), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(typedEqual(small["a"], Value(3)));
     // A container replacing an earlier value is built where the first one stood.
-    Value nested = read(R"({"a":[1],"b":2,"a":{"c":[3,"x"]}})");
+    Value nested = read<TypeParam>(R"({"a":[1],"b":2,"a":{"c":[3,"x"]}})");
     EXPECT_TRUE(typedEqual(nested, Value(Dictionary{{"a", Dictionary{{"c", Array{3, "x"}}}}, {"b", 2}})));
     EXPECT_EQ(nested.dictionary()->keys().front(), "a");
     // Keys alike in length or first byte, the empty key, and keys that differ after a zero byte.
-    Value alike = read(R"({"":1,"ab":2,"ac":3,"":4,"ac":5,"b":6,"b":7,"x\u0000y":8,"x\u0000z":9,"x\u0000y":10})");
+    Value alike = read<TypeParam>(R"({"":1,"ab":2,"ac":3,"":4,"ac":5,"b":6,"b":7,"x\u0000y":8,"x\u0000z":9,"x\u0000y":10})");
     EXPECT_EQ(alike.dictionary()->keys(),
               (std::vector<std::string>{"", "ab", "ac", "b", std::string("x\0y", 3), std::string("x\0z", 3)}));
     EXPECT_TRUE(typedEqual(alike, Value(Dictionary{{"", 4}, {"ab", 2}, {"ac", 5}, {"b", 7},
@@ -94,7 +128,7 @@ TEST(JSONReader, DuplicateKeysLastValueFirstPosition) {
     std::string text = "{";
     for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     text += "\"k7\":\"last\",\"k8\":[{\"z\":1}]}";
-    Value large = read(text);
+    Value large = read<TypeParam>(text);
     ASSERT_EQ(large.dictionary()->size(), 40u);
     EXPECT_EQ(large.dictionary()->keys()[7], "k7");
     EXPECT_TRUE(typedEqual(large["k7"], Value("last")));
@@ -107,7 +141,7 @@ struct RejectCase {
     JSONErrorCode code;
 };
 
-TEST(JSONReader, RejectsWithCause) {
+TYPED_TEST(JSONRead, RejectsWithCause) {
     const RejectCase cases[] = {
         {"", JSONErrorCode::Empty},
         {" \n\t ", JSONErrorCode::Empty},
@@ -143,7 +177,7 @@ TEST(JSONReader, RejectsWithCause) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        auto r = JSONReader::read(c.text);
+        auto r = TypeParam::read(c.text);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().domain, os::kJSONErrorDomain);
         EXPECT_EQ(r.error().code, static_cast<long>(c.code)) << r.error().localizedDescription();
@@ -151,17 +185,17 @@ TEST(JSONReader, RejectsWithCause) {
     }
 }
 
-TEST(JSONReader, ErrorsCarryOffsetWhereKnown) {
-    auto utf8 = JSONReader::read("{\"ab\":\"x\xFF\"}");
+TYPED_TEST(JSONRead, ErrorsCarryOffsetWhereKnown) {
+    auto utf8 = TypeParam::read("{\"ab\":\"x\xFF\"}");
     ASSERT_FALSE(utf8.ok());
     EXPECT_TRUE(typedEqual(utf8.error().userInfo.get(os::kJSONErrorOffsetKey), Value(8)));
 
-    auto control = JSONReader::read("[\"ok\",\"a\nb\"]");
+    auto control = TypeParam::read("[\"ok\",\"a\nb\"]");
     ASSERT_FALSE(control.ok());
     EXPECT_TRUE(typedEqual(control.error().userInfo.get(os::kJSONErrorOffsetKey), Value(8)));
 }
 
-TEST(JSONReader, FragmentsOnlyWhenAllowed) {
+TYPED_TEST(JSONRead, FragmentsOnlyWhenAllowed) {
     JSONReader::Options fragments;
     fragments.allowFragments = true;
     const AcceptCase cases[] = {
@@ -174,11 +208,11 @@ TEST(JSONReader, FragmentsOnlyWhenAllowed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto r = JSONReader::read(c.text, fragments);
+        auto r = TypeParam::read(c.text, fragments);
         ASSERT_TRUE(r.ok()) << r.error().localizedDescription();
         EXPECT_TRUE(typedEqual(r.value(), c.expected));
     }
-    auto blank = JSONReader::read("  ", fragments);
+    auto blank = TypeParam::read("  ", fragments);
     ASSERT_FALSE(blank.ok());
     EXPECT_EQ(blank.error().code, static_cast<long>(JSONErrorCode::Empty));
 }
@@ -187,43 +221,43 @@ std::string nested(std::size_t depth, const std::string& inner) {
     return std::string(depth, '[') + inner + std::string(depth, ']');
 }
 
-TEST(JSONReader, DepthLimit) {
-    EXPECT_TRUE(JSONReader::read(nested(512, "")).ok());
-    EXPECT_TRUE(JSONReader::read(nested(512, "1")).ok());
+TYPED_TEST(JSONRead, DepthLimit) {
+    EXPECT_TRUE(TypeParam::read(nested(512, "")).ok());
+    EXPECT_TRUE(TypeParam::read(nested(512, "1")).ok());
     for (const std::string& text : {nested(513, ""), nested(513, "1"), nested(100000, "")}) {
-        auto r = JSONReader::read(text);
+        auto r = TypeParam::read(text);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().code, static_cast<long>(JSONErrorCode::TooDeep));
     }
     // Unbalanced and far too deep: an error, never a crash.
-    EXPECT_FALSE(JSONReader::read(std::string(200000, '[')).ok());
-    EXPECT_FALSE(JSONReader::read(std::string(200000, '{')).ok());
+    EXPECT_FALSE(TypeParam::read(std::string(200000, '[')).ok());
+    EXPECT_FALSE(TypeParam::read(std::string(200000, '{')).ok());
 
     JSONReader::Options unlimited;
     unlimited.maxDepth = std::numeric_limits<std::size_t>::max();  // taken as the cap
-    EXPECT_TRUE(JSONReader::read(nested(JSONReader::kMaxDepthCap, "1"), unlimited).ok());
-    EXPECT_FALSE(JSONReader::read(nested(JSONReader::kMaxDepthCap + 1, ""), unlimited).ok());
+    EXPECT_TRUE(TypeParam::read(nested(JSONReader::kMaxDepthCap, "1"), unlimited).ok());
+    EXPECT_FALSE(TypeParam::read(nested(JSONReader::kMaxDepthCap + 1, ""), unlimited).ok());
 
     JSONReader::Options two;
     two.maxDepth = 2;
-    EXPECT_FALSE(JSONReader::read("[[1],{\"a\":{}}]", two).ok());
-    EXPECT_TRUE(JSONReader::read("[[1],{\"a\":2}]", two).ok());
-    EXPECT_FALSE(JSONReader::read(R"({"a":{"b":[]}})", two).ok());
+    EXPECT_FALSE(TypeParam::read("[[1],{\"a\":{}}]", two).ok());
+    EXPECT_TRUE(TypeParam::read("[[1],{\"a\":2}]", two).ok());
+    EXPECT_FALSE(TypeParam::read(R"({"a":{"b":[]}})", two).ok());
 }
 
-TEST(JSONReader, ReadsData) {
+TYPED_TEST(JSONRead, ReadsData) {
     const std::string text = R"({"id":7})";
     os::Data data(text.begin(), text.end());
-    auto r = JSONReader::read(data);
+    auto r = TypeParam::read(data);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(typedEqual(r.value(), Dictionary{{"id", 7}}));
-    EXPECT_FALSE(JSONReader::read(os::Data{}).ok());
+    EXPECT_FALSE(TypeParam::read(os::Data{}).ok());
 }
 
-TEST(JSONReader, ReadsTextThatIsNotNulTerminatedOrPadded) {
+TYPED_TEST(JSONRead, ReadsTextThatIsNotNulTerminatedOrPadded) {
     // Only the given bytes count, whatever follows them in memory.
     const std::string backing = "[1,2]]]garbage";
-    auto r = JSONReader::read(std::string_view(backing).substr(0, 5));
+    auto r = TypeParam::read(std::string_view(backing).substr(0, 5));
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(typedEqual(r.value(), Array{1, 2}));
 }
@@ -232,14 +266,14 @@ TEST(JSONReader, ReadsTextThatIsNotNulTerminatedOrPadded) {
 
 namespace {
 
-TEST(JSONReader, ThreadsReadIndependently) {
+TYPED_TEST(JSONRead, ThreadsReadIndependently) {
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &failures] {
             const std::string text = "{\"thread\":" + std::to_string(t) + ",\"list\":[" + std::to_string(t) + ",\"x\"]}";
             for (int i = 0; i < 200; ++i) {
-                auto r = JSONReader::read(text);
+                auto r = TypeParam::read(text);
                 if (!r.ok() || r.value()["thread"] != Value(t) || (*r.value()["list"].array())[0] != Value(t)) ++failures;
             }
         });
@@ -248,15 +282,15 @@ TEST(JSONReader, ThreadsReadIndependently) {
     EXPECT_EQ(failures.load(), 0);
 }
 
-TEST(JSONReader, LargeTextThenSmallOne) {
+TYPED_TEST(JSONRead, LargeTextThenSmallOne) {
     // A text beyond the kept buffer size: its buffers are released, and the next read still works.
     std::string big = "[";
     while (big.size() < (9u << 20)) big += "\"abcdefghijklmnopqrstuvwxyz0123456789\",";
     big += "1]";
-    auto large = JSONReader::read(big);
+    auto large = TypeParam::read(big);
     ASSERT_TRUE(large.ok());
     EXPECT_TRUE(typedEqual(large.value().array()->back(), Value(1)));
-    EXPECT_TRUE(typedEqual(read("[2]"), Array{2}));
+    EXPECT_TRUE(typedEqual(read<TypeParam>("[2]"), Array{2}));
 }
 
 }  // namespace
