@@ -1,7 +1,8 @@
 // Subsystem 14: the pinned and recently viewed lists forget a style's saved options through the
-// selected-options store.
+// selected-options store; the style-detail storyboard's scenes and nibs.
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/ZVSelectedOptionsRepository.h"
+#include "app/research/detail/ZHStyleDetailScenes.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 #include "app/shell/ZVInstaller.h"
 
@@ -18,4 +19,5 @@ public:
 
 void zvInstallResearch(ZVInstaller& installer) {
     installer.provide<ZVStyleOptionsRemoval>(std::make_shared<SelectedOptionsRemoval>());
+    installer.addScenes([] { zhresearch::registerStyleDetailScenes(); });
 }
