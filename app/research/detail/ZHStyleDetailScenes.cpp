@@ -5,6 +5,12 @@
 #include "app/research/detail/ZHOverviewPage.h"
 #include "app/research/detail/ZHStyleController.h"
 #include "app/research/detail/ZHYearTrimController.h"
+#include "app/research/pages/ZHColorsPage.h"
+#include "app/research/pages/ZHPhotoPageTile.h"
+#include "app/research/pages/ZHPhotosPage.h"
+#include "app/research/pages/ZHReviewPage.h"
+#include "app/research/pages/ZHSpecsPage.h"
+#include "app/research/pages/ZHTechPage.h"
 
 namespace zhresearch {
 
@@ -12,9 +18,16 @@ void registerStyleDetailScenes() {
     ZHStyleController::registerScene(kStyleDetailStoryboard);
     ZHYearTrimController::registerScene(kStyleDetailStoryboard);
     ZHArticleController::registerNib();
+    ZHPhotoPageTile::registerNib();
+    ZHColorsPage::registerNibs();
+    ZHTechPage::registerNibs();
+    ZHReviewPage::registerScene(kStyleDetailStoryboard);
+    ZHSpecsPage::registerScene(kStyleDetailStoryboard);
+    ZHTechPage::registerScene(kStyleDetailStoryboard);
+    ZHPhotosPage::registerScene(kStyleDetailStoryboard);
+    ZHColorsPage::registerScene(kStyleDetailStoryboard);
     // Pages that later screens build stay plain pages until they register their own scenes.
-    for (const char* title : {"Inventory", "Incentives", "Build & Price", "Consumer Ratings", "Safety Ratings",
-                              "Zemvale Review", "Technology", "Features & Specs", "Photos", "Color Options"})
+    for (const char* title : {"Inventory", "Incentives", "Build & Price", "Consumer Ratings", "Safety Ratings"})
         ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
 }
 
