@@ -130,6 +130,12 @@ std::string sanitize(const std::string& s) {
             i = end == std::string::npos ? s.size() : end + 3;
             continue;
         }
+        char next = open + 1 < s.size() ? s[open + 1] : ' ';
+        if (!std::isalpha(static_cast<unsigned char>(next)) && next != '/' && next != '!' && next != '?') {
+            out += "&lt;";  // a lone "<" is text
+            i = open + 1;
+            continue;
+        }
         std::size_t close = tagEnd(s, open);
         if (close == std::string::npos) {  // an unterminated tag is dropped with the rest
             break;
