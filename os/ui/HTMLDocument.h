@@ -3,6 +3,7 @@
 // elements start new lines, whitespace collapses, scripts and styles are dropped, common entities
 // decoded) and the links with their texts. Tolerant of any input: unclosed tags and stray
 // brackets give text, never an error.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,21 +15,42 @@ struct HTMLLink {
     std::string text;
 };
 
+// An element written with an onclick handler, with its text (an image's alt text).
+struct HTMLClickable {
+    std::string tag;
+    std::string onclick;  // as written, entities decoded
+    std::string text;
+};
+
+// What an onclick handler does, read without running it: an assignment to the window's location
+// ("window.location='…'", "location.href=\"…\"") or a call of a page function with its plain
+// arguments ("imageClick(this, 3)" gives "imageClick" with "this" and "3").
+struct HTMLOnclick {
+    std::optional<std::string> location;
+    std::string function;
+    std::vector<std::string> arguments;
+};
+
 class HTMLDocument {
 public:
     static HTMLDocument parse(std::string_view html);
+    // nullopt for a handler that is neither form.
+    static std::optional<HTMLOnclick> readOnclick(std::string_view handler);
 
     const std::string& title() const { return title_; }
     const std::string& text() const { return text_; }
     const std::vector<HTMLLink>& links() const { return links_; }
     // The form actions, in page order.
     const std::vector<std::string>& formActions() const { return forms_; }
+    // The elements with an onclick handler, in page order.
+    const std::vector<HTMLClickable>& clickables() const { return clickables_; }
 
 private:
     std::string title_;
     std::string text_;
     std::vector<HTMLLink> links_;
     std::vector<std::string> forms_;
+    std::vector<HTMLClickable> clickables_;
 };
 
 }  // namespace os

@@ -130,6 +130,11 @@ void ZHStylePageController::viewDidLoad() {
     if (auto web = webView()) {
         web->setDelegate(std::shared_ptr<os::WebViewDelegate>(me, static_cast<os::WebViewDelegate*>(this)));
         web->setAlpha(0);
+        // The bundle's offset.js turns a picture tap into the image link of its index.
+        web->setScriptFunction("imageClick", [](const std::vector<std::string>& arguments) -> std::optional<std::string> {
+            if (arguments.size() < 2) return std::nullopt;
+            return "image://" + arguments[1];
+        });
         fadedScrollViews_.push_back(web->scrollView());
     }
     if (asset_ && imageView()) {

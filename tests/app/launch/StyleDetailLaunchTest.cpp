@@ -5,6 +5,17 @@
 
 #include "LaunchTestSupport.h"
 #include "app/finder/model/ZHFinderRepository.h"
+#include "app/research/detail/ZHArticleController.h"
+#include "app/research/detail/ZHPageSlider.h"
+#include "os/storage/UserDefaults.h"
+#include "os/testing/SnapshotCheck.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/Button.h"
+#include "os/ui/ImageView.h"
+#include "os/ui/Label.h"
+#include <cmath>
+#include "os/ui/WebView.h"
+#include "tests/app/TrackingLog.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/ZHStyleHolder.h"
 #include "app/research/detail/ZHPageTile.h"
@@ -22,6 +33,46 @@ namespace {
 
 class StyleDetailLaunchTest : public LaunchTest {
 protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        zvtest::provideKitBackends(log);
+    }
+    std::unique_ptr<os::HeadlessHost> start() {
+        auto host = launch({.device = "tablet"});
+        EXPECT_TRUE(gateOpened);
+        ZVSceneRegistry::registerPlaceholderScenes();  // as the first storyboard the shell takes does
+        return host;
+    }
+    void settle(os::HeadlessHost& host) {
+        for (int i = 0; i < 5; ++i) {
+            os::testing::waitForIdle();
+            host.runUntilIdle();
+        }
+    }
+    // "Style" instantiated, given a fixture style and shown over the tablet root.
+    os::Ref<ZHStyleController> open(os::HeadlessHost& host, std::optional<long> startIndex = std::nullopt, int subnav = 0) {
+        auto controller = os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style");
+        auto screen = os::cast<ZHStyleController>(controller);
+        if (!screen) return nullptr;
+        screen->setStyle(fixtureStyle());
+        screen->setStartIndex(startIndex);
+        screen->setSubnav(subnav);
+        auto root = host.keyWindow()->rootViewController();
+        root->addChildViewController(screen);
+        screen->view()->setFrame(root->view()->bounds());
+        root->view()->addSubview(screen->view());
+        screen->didMoveToParentViewController(root.get());
+        settle(host);
+        return screen;
+    }
+    std::vector<std::string> pageViews() {
+        std::vector<std::string> out;
+        for (auto& line : log->take())
+            if (line.find(":page_enter") != std::string::npos && line.find("_model_") != std::string::npos)
+                out.push_back(line.substr(0, line.find(":page_enter")));
+        return out;
+    }
+    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
     os::Ref<ZHStyle> fixtureStyle() {
         os::Ref<ZHFinderResult> result;
         ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
@@ -32,9 +83,7 @@ protected:
 };
 
 TEST_F(StyleDetailLaunchTest, TheInstalledStyleSceneShowsAFixtureStyle) {
-    auto host = launch({.device = "tablet"});
-    ASSERT_TRUE(gateOpened);
-    ZVSceneRegistry::registerPlaceholderScenes();  // as the first storyboard the shell takes does
+    auto host = start();
     auto board = os::Storyboard::named("iPad_StyleDetail");
     ASSERT_TRUE(board);
     for (const auto& title : ZHStyleController::pageTitles())
@@ -66,6 +115,127 @@ TEST_F(StyleDetailLaunchTest, TheInstalledStyleSceneShowsAFixtureStyle) {
     auto pages = screen->visiblePages();
     ASSERT_FALSE(pages.empty());
     EXPECT_FALSE(screen->activitySpinner()->animating());
+    EXPECT_EQ(screen->styleLabel()->text().substr(0, 5), std::to_string(*style->year()) + " ");
+    EXPECT_FALSE(screen->changeTrimButton()->isHidden());
+    EXPECT_TRUE(screen->yearTrimResult());
+    // The first opening shows the help overlay over the whole window.
+    ASSERT_TRUE(screen->helpOverlay());
+    EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/style_detail_overlay.png"));
+    os::testing::UIDriver ui(host->keyWindow());
+    ui.tap(screen->helpOverlay());
+    host->runFor(0.4);
+    EXPECT_FALSE(screen->helpOverlay());
+    EXPECT_TRUE(screen->shownBefore());
+    settle(*host);
+    EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/style_detail_incentives.png"));
+}
+
+// Swipe, segment and slider each move all three controls and report one page view; the page
+// shown is remembered for the grid until Back.
+TEST_F(StyleDetailLaunchTest, PagesThreeWaysAndRemembersThePage) {
+    auto host = start();
+    auto screen = open(*host);
+    ASSERT_TRUE(screen && screen->loaded());
+    screen->helpOverlayTapped();
+    host->runFor(0.4);
+    pageViews();
+    auto expectOn = [&](int page) {
+        EXPECT_EQ(screen->page(), page);
+        EXPECT_EQ(screen->pageSegments()->selectedSegmentIndex(), page);
+        EXPECT_EQ(std::lround(screen->slider()->value()), page);
+        EXPECT_EQ(screen->pageSliderLabel()->text(), ZHStyleController::pageTitles()[static_cast<std::size_t>(page)]);
+        EXPECT_EQ(screen->lastPageNumber(), std::optional<long>(page));
+    };
+    // Segment: "Features & Specs".
+    screen->pageSegments()->setSelectedSegmentIndex(7);
+    screen->pageSegments()->sendActionsForControlEvents(os::ControlEventValueChanged);
+    host->runFor(0.4);
+    settle(*host);
+    expectOn(7);
+    EXPECT_EQ(pageViews(), (std::vector<std::string>{"new_model_mydp_features"}));
+    os::testing::UIDriver ui(host->keyWindow());
+    EXPECT_TRUE(ui.findByText("Mechanical"));
+    // Slider released between stops 3 and 4, nearer 4: "Consumer Ratings".
+    screen->slider()->setValue(3.7f);
+    screen->sliderTouchUp();
+    host->runFor(0.6);
+    settle(*host);
+    expectOn(4);
+    EXPECT_TRUE(screen->sliderOverlay()->isHidden());
+    // Swipe one page to the left: "Safety Ratings".
+    auto carousel = screen->carousel();
+    ui.drag(carousel, os::Point{-carousel->bounds().size.width * 0.6, 0}, os::Point{-800, 0});
+    ui.finishScrolling(carousel);
+    settle(*host);
+    expectOn(5);
+    auto views = pageViews();
+    EXPECT_LE(views.size(), 2u);  // the slider's page and the swiped one, once each
+    // The remembered page wins over the photos icon when the same grid opens the screen again.
+    screen->willMoveToParentViewController(nullptr);
+    screen->view()->removeFromSuperview();
+    screen->removeFromParentViewController();
+    auto again = open(*host, 99);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->page(), 5);
+    // Back forgets it: the next opening starts from the grid's choice.
+    again->backTapped();
+    EXPECT_FALSE(again->parent());
+    auto third = open(*host, 99);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->page(), 8);
+    ASSERT_GE(third->visiblePages().size(), 1u);
+}
+
+// An article opened from a page grows from the page's centre over 0.5 s and shrinks back into it.
+TEST_F(StyleDetailLaunchTest, ArticlesZoomInOverTheWindowAndBackOut) {
+    auto host = start();
+    auto screen = open(*host);
+    ASSERT_TRUE(screen && screen->loaded());
+    screen->helpOverlayTapped();
+    host->runFor(0.4);
+    auto root = host->keyWindow()->rootViewController();
+    auto site = ZHStylePageController::webSiteRoot();
+    ASSERT_TRUE(site);
+    screen->presentArticleControllerFromPointUrlScale(os::Point{400, 500},
+                                                      os::URL::URLWithStringRelativeToURL("/research/article.app", site), 0.1);
+    ASSERT_FALSE(root->childViewControllers().empty());
+    auto article = os::cast<ZHArticleController>(root->childViewControllers().back());
+    ASSERT_TRUE(article);
+    EXPECT_EQ(article->view()->alpha(), 0);
+    host->runFor(0.25);
+    EXPECT_GT(article->view()->alpha(), 0);
+    EXPECT_LT(article->view()->alpha(), 1);
+    host->runFor(0.3);
+    settle(*host);
+    EXPECT_EQ(article->view()->alpha(), 1);
+    EXPECT_EQ(article->view()->frame(), root->view()->bounds());
+    pageViews();
+    article->donePressed();
+    host->runFor(0.6);
+    settle(*host);
+    EXPECT_FALSE(article->parent());
+    EXPECT_EQ(screen->flipperOrigin(), (os::Point{400, 500}));
+    EXPECT_EQ(screen->flipperScale(), 0.1);
+}
+
+// A failed style detail shows the retry ring and keeps the screen; the retry loads it.
+TEST_F(StyleDetailLaunchTest, AFailedDetailOffersARetry) {
+    auto host = start();
+    backend::ScriptedReply failure;
+    failure.status = 500;
+    server.backend().script("GET", "/mobilerest/mobile-rest-detail/*", failure);
+    auto screen = open(*host);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->loaded());
+    EXPECT_EQ(screen->activitySpinner()->state(), 2);
+    EXPECT_EQ(screen->carousel()->count(), 0);
+    server.backend().clearScripts();
+    screen->activitySpinner()->tapped();
+    settle(*host);
+    host->runFor(1.1);
+    settle(*host);
+    EXPECT_TRUE(screen->loaded());
+    EXPECT_EQ(screen->carousel()->count(), 10);
 }
 
 }  // namespace
