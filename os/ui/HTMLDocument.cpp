@@ -310,7 +310,10 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
         if (tag == "form" && !closing) doc.forms_.push_back(attribute(attrs, "action").value_or(""));
         if (tag == "img" && !closing)
             if (auto alt = attribute(attrs, "alt")) addText(*alt);
-        if (isBlock(tag)) raw += '\n';
+        if (isBlock(tag)) {
+            raw += '\n';
+            for (auto& o : open) doc.clickables_[o.index].text += ' ';
+        }
         else if (tag == "td" || tag == "th") raw += ' ';
     }
     if (link) {

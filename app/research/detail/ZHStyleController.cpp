@@ -98,6 +98,7 @@ void ZHStyleController::buildView() {
     styleLabel_ = styleText;
     auto change = os::make<os::Button>(os::Rect(styleArea->bounds().size.width - 106, 7, 102, 30));
     change->setTitleForState("Change Trim", os::ControlStateNormal);
+    change->setTitleColorForState(os::Color::fromHex(0x1f5fa8), os::ControlStateNormal);
     change->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     change->layer()->setBorderWidth(1);
     change->layer()->setBorderColor(os::Color::fromHex(0x1f5fa8));
@@ -409,7 +410,9 @@ void ZHStyleController::setPageAnimated(int newPage, bool animated) {
     if (startPage_ < 0) startPage_ = newPage;
     page_ = newPage;
     setLastPageNumber(page_);
-    carousel_->setIndex(page_);
+    // A jump over several pages rebuilds the tiles at the new index.
+    if (std::abs(carousel_->page() - page_) > 1) carousel_->reloadWithAnimationIndexCompletion(0, page_, {});
+    else carousel_->setIndex(page_);
     slider_->setValue(static_cast<float>(page_));
     updateSliderOverlay();
     pageSegments_->setSelectedSegmentIndex(page_);

@@ -4,6 +4,13 @@
 
 class ZHWebView : public os::WebView {
 public:
-    explicit ZHWebView(const os::Rect& frame = os::Rect::zero());
+    using os::WebView::WebView;
+    void didMoveToSuperview() override;
+    void layoutSubviews() override;
     std::string className() const override { return "ZHWebView"; }
+
+private:
+    // The scroll view is made on first use, so the shadows go then.
+    void removeShadows();
+    bool shadowsRemoved_ = false;
 };

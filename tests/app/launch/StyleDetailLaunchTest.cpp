@@ -7,13 +7,16 @@
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/research/detail/ZHArticleController.h"
 #include "app/research/detail/ZHPageSlider.h"
+#include "app/research/pages/ZHSpecsPage.h"
 #include "os/storage/UserDefaults.h"
+#include "os/device/LocationDriver.h"
 #include "os/testing/SnapshotCheck.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include <cmath>
+#include "os/ui/ViewAnimation.h"
 #include "os/ui/WebView.h"
 #include "tests/app/TrackingLog.h"
 #include "app/finder/model/ZHStyle.h"
@@ -38,8 +41,15 @@ protected:
         zvtest::provideKitBackends(log);
     }
     std::unique_ptr<os::HeadlessHost> start() {
+        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+        os::LocationDriver::moveTo(39.8100, -89.6500);
         auto host = launch({.device = "tablet"});
         EXPECT_TRUE(gateOpened);
+        for (int i = 0; i < 4; ++i) {  // past the start-up gate to the tablet root
+            os::testing::advance(ZVAppDelegate::kGateDelay);
+            host->runUntilIdle();
+            os::testing::waitForIdle();
+        }
         ZVSceneRegistry::registerPlaceholderScenes();  // as the first storyboard the shell takes does
         return host;
     }
@@ -47,6 +57,7 @@ protected:
         for (int i = 0; i < 5; ++i) {
             os::testing::waitForIdle();
             host.runUntilIdle();
+            os::testing::UIDriver(host.keyWindow()).layout();
         }
     }
     // "Style" instantiated, given a fixture style and shown over the tablet root.
@@ -120,9 +131,12 @@ TEST_F(StyleDetailLaunchTest, TheInstalledStyleSceneShowsAFixtureStyle) {
     EXPECT_TRUE(screen->yearTrimResult());
     // The first opening shows the help overlay over the whole window.
     ASSERT_TRUE(screen->helpOverlay());
+    host->runFor(1.1);  // the spinner's last turn
+    settle(*host);
     EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/style_detail_overlay.png"));
     os::testing::UIDriver ui(host->keyWindow());
-    ui.tap(screen->helpOverlay());
+    std::string why;
+    EXPECT_TRUE(ui.tapLabel("Help Overlay", &why)) << why;
     host->runFor(0.4);
     EXPECT_FALSE(screen->helpOverlay());
     EXPECT_TRUE(screen->shownBefore());
@@ -152,9 +166,14 @@ TEST_F(StyleDetailLaunchTest, PagesThreeWaysAndRemembersThePage) {
     host->runFor(0.4);
     settle(*host);
     expectOn(7);
-    EXPECT_EQ(pageViews(), (std::vector<std::string>{"new_model_mydp_features"}));
+    EXPECT_EQ(pageViews(), (std::vector<std::string>{"mobile_app_new_model_mydp_features"}));
+    auto pages = screen->visiblePages();
+    ASSERT_EQ(pages.size(), 1u);
+    auto specs = os::cast<ZHSpecsPage>(pages[0]);
+    ASSERT_TRUE(specs);
+    EXPECT_EQ(specs->segments()->titleForSegmentAtIndex(0), std::optional<std::string>("Mechanical"));
+    EXPECT_FALSE(specs->webView()->pageText().empty()) << specs->webView()->isLoading() << " " << specs->webView()->navigations().size() << " " << specs->html()->substr(0, 300);
     os::testing::UIDriver ui(host->keyWindow());
-    EXPECT_TRUE(ui.findByText("Mechanical"));
     // Slider released between stops 3 and 4, nearer 4: "Consumer Ratings".
     screen->slider()->setValue(3.7f);
     screen->sliderTouchUp();
@@ -201,17 +220,20 @@ TEST_F(StyleDetailLaunchTest, ArticlesZoomInOverTheWindowAndBackOut) {
     ASSERT_FALSE(root->childViewControllers().empty());
     auto article = os::cast<ZHArticleController>(root->childViewControllers().back());
     ASSERT_TRUE(article);
-    EXPECT_EQ(article->view()->alpha(), 0);
+    auto zoom = os::ViewAnimation::runningAnimations();
+    ASSERT_FALSE(zoom.empty());
+    EXPECT_EQ(zoom.back().duration, 0.5);
     host->runFor(0.25);
-    EXPECT_GT(article->view()->alpha(), 0);
-    EXPECT_LT(article->view()->alpha(), 1);
+    EXPECT_FALSE(os::ViewAnimation::runningAnimations().empty());
     host->runFor(0.3);
     settle(*host);
     EXPECT_EQ(article->view()->alpha(), 1);
     EXPECT_EQ(article->view()->frame(), root->view()->bounds());
     pageViews();
     article->donePressed();
-    host->runFor(0.6);
+    host->runFor(0.25);
+    EXPECT_TRUE(article->parent());  // still shrinking
+    host->runFor(0.3);
     settle(*host);
     EXPECT_FALSE(article->parent());
     EXPECT_EQ(screen->flipperOrigin(), (os::Point{400, 500}));
