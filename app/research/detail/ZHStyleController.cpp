@@ -651,7 +651,7 @@ void ZHStyleController::backTapped() {
     ZHFinderRepository::sharedInstance()->cancelDownloadsForKey(self<ZHStyleController>());
     setLastPageNumber(std::nullopt);
     if (auto d = delegate()) {
-        d->dismissStyleController(*this);
+        d->dismissStyleController(self<ZHStyleController>());
         return;
     }
     // Without a presenter the screen takes itself out of its parent.

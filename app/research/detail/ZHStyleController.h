@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/research/ZHStyleHolder.h"
+#include "app/research/grid/ZHStyleHolder.h"
 #include "app/research/detail/ZHArticleControllerDelegate.h"
 #include "app/research/detail/ZHPhotoFlipperDelegate.h"
-#include "app/research/detail/ZHStyleControllerDelegate.h"
 #include "app/research/detail/ZHYearTrimControllerDelegate.h"
 #include "app/widgets/activity/ZCActivitySpinnerDelegate.h"
 #include "app/widgets/carousel/ZCCarouselViewDataSource.h"
@@ -54,10 +53,11 @@ public:
     // ---- Set by the presenter before the view loads ----
     std::shared_ptr<ZHStyleControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<ZHStyleControllerDelegate>& d) { delegate_ = d; }
+    void setStyleControllerDelegate(const std::shared_ptr<ZHStyleControllerDelegate>& d) override { delegate_ = d; }
     int subnav() const { return subnav_; }
-    void setSubnav(int s) { subnav_ = s; }
+    void setSubnav(unsigned s) override { subnav_ = static_cast<int>(s); }
     const std::optional<long>& startIndex() const { return startIndex_; }
-    void setStartIndex(std::optional<long> i) { startIndex_ = i; }
+    void setStartIndex(std::optional<int> i) override { startIndex_ = i ? std::optional<long>(*i) : std::nullopt; }
     const std::shared_ptr<ZHStyle>& style() const { return style_; }
     void setStyle(std::shared_ptr<ZHStyle> style) override { style_ = std::move(style); }
 

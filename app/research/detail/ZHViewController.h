@@ -1,15 +1,16 @@
 #pragma once
 // The base of the tablet research screens: the style shown and whether the screen has reported its
 // page view since it last appeared.
-#include "app/research/ZHStyleHolder.h"
+#include <memory>
+
 #include "os/ui/ViewController.h"
 
 class ZHStyle;
 
-class ZHViewController : public os::ViewController, public ZHStyleHolder {
+class ZHViewController : public os::ViewController {
 public:
     const std::shared_ptr<ZHStyle>& style() const { return style_; }
-    void setStyle(std::shared_ptr<ZHStyle> style) override { style_ = std::move(style); }
+    void setStyle(std::shared_ptr<ZHStyle> style) { style_ = std::move(style); }
     bool isPageTracked() const { return pageTracked_; }
     void setIsPageTracked(bool on) { pageTracked_ = on; }
 

@@ -20,7 +20,7 @@
 #include "os/ui/WebView.h"
 #include "tests/app/TrackingLog.h"
 #include "app/finder/model/ZHStyle.h"
-#include "app/research/ZHStyleHolder.h"
+#include "app/research/grid/ZHStyleHolder.h"
 #include "app/research/detail/ZHPageTile.h"
 #include "app/research/detail/ZHStyleController.h"
 #include "app/research/detail/ZHStylePageController.h"
@@ -61,7 +61,7 @@ protected:
         }
     }
     // "Style" instantiated, given a fixture style and shown over the tablet root.
-    os::Ref<ZHStyleController> open(os::HeadlessHost& host, std::optional<long> startIndex = std::nullopt, int subnav = 0) {
+    os::Ref<ZHStyleController> open(os::HeadlessHost& host, std::optional<int> startIndex = std::nullopt, unsigned subnav = 0) {
         auto controller = os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style");
         auto screen = os::cast<ZHStyleController>(controller);
         if (!screen) return nullptr;
@@ -106,6 +106,16 @@ TEST_F(StyleDetailLaunchTest, TheInstalledStyleSceneShowsAFixtureStyle) {
     ASSERT_TRUE(holder);
     auto style = fixtureStyle();
     ASSERT_TRUE(style);
+    struct Grid : ZHStyleControllerDelegate {
+        os::Ref<ZHStyle> last;
+        int dismissed = 0;
+        void dismissStyleController(const os::Ref<os::ViewController>&) override { ++dismissed; }
+        void setLastStyle(const os::Ref<ZHStyle>& s) override { last = s; }
+    };
+    auto grid = std::make_shared<Grid>();
+    holder->setStyleControllerDelegate(grid);
+    holder->setSubnav(0);
+    holder->setStartIndex(std::nullopt);
     holder->setStyle(style);
 
     auto root = host->keyWindow()->rootViewController();
@@ -142,6 +152,11 @@ TEST_F(StyleDetailLaunchTest, TheInstalledStyleSceneShowsAFixtureStyle) {
     EXPECT_TRUE(screen->shownBefore());
     settle(*host);
     EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/style_detail_incentives.png"));
+    // The grid keeps the loaded style and is asked to close the screen on Back.
+    ASSERT_TRUE(grid->last);
+    EXPECT_EQ(grid->last->styleId(), style->styleId());
+    screen->backTapped();
+    EXPECT_EQ(grid->dismissed, 1);
 }
 
 // Swipe, segment and slider each move all three controls and report one page view; the page
