@@ -10,7 +10,9 @@
 #include "app/research/pages/ZHPageHTML.h"
 #include "app/research/pages/ZHPhotosPage.h"
 #include "app/research/pages/ZHReviewPage.h"
+#include "app/research/pages/ZHTechPage.h"
 #include "app/research/pages/ZHTechTab.h"
+#include "app/research/pages/ZHSpecsPage.h"
 #include "app/vehicles/styles/ZVStyleFeature.h"
 #include "os/testing/Testing.h"
 
@@ -154,6 +156,48 @@ TEST(ZHColorsPageTest, CaptionsAvailabilityMarksAndTileSizes) {
     EXPECT_EQ(ZHPhotosPage::tileSizeFor(false), (os::Size{229, 153}));
     EXPECT_EQ(ZHTechTab::availabilityImageName(3), "tech_standard_graphic.png");
     EXPECT_EQ(ZHTechTab::availabilityImageName(7), "tech_notavail_graphic.png");
+}
+
+TEST(ZHTechPageTest, TheSelectedTechnologyWithItsListsEscapedAndOnlyWebVideos) {
+    auto style = ZHStyle::initWithDictionaryForTablet(
+        os::Dictionary{{"styleId", 7},
+                       {"technologies",
+                        os::Array{os::Dictionary{
+                            {"name", "Lane <Keep> Assist"},
+                            {"availability", "Included"},
+                            {"description", "Keeps \"you\" in lane"},
+                            {"features", os::Array{"camera based", "", "works above 40 mph"}},
+                            {"styles", os::Array{os::Dictionary{{"name", "Base & Sport"}, {"styleId", 101}},
+                                                 os::Dictionary{{"name", "Touring"}, {"styleId", 102}}}},
+                            {"articles", os::Array{os::Dictionary{{"title", "How it works"}, {"path", "http//127.0.0.1/t/lane.html"}}}},
+                            {"videos", os::Array{os::Dictionary{{"videoId", "1"}, {"videoUrl", "https://video.example/lane?a=1&b=2"}},
+                                                 os::Dictionary{{"videoId", "2"}, {"videoUrl", "javascript:alert(1)"}}}}}}}},
+        true);
+    auto page = os::make<ZHTechPage>();
+    page->setStyle(style);
+    auto html = *page->html();
+    auto has = [&](const std::string& s) { return html.find(s) != std::string::npos; };
+    EXPECT_TRUE(has("<h1>Lane &lt;Keep&gt; Assist</h1><p>Keeps &quot;you&quot; in lane</p>"));
+    EXPECT_TRUE(has("<li>Camera based</li><li>Works above 40 mph</li></ul>"));
+    EXPECT_TRUE(has("<li onclick=\"javascript:window.location='style://101';\">Base &amp; Sport</li>"));
+    EXPECT_TRUE(has("window.location='style://102';"));
+    EXPECT_TRUE(has("window.location='article://http//127.0.0.1/t/lane.html';\">How it works</li>"));
+    EXPECT_TRUE(has("src='https://video.example/lane?a=1&amp;b=2'"));
+    EXPECT_FALSE(has("alert(1)"));
+    EXPECT_EQ(page->pageNameForTracking(), "new_model_mydp_tech");
+    page->setSelectedIndex(5);  // beyond the technologies: nothing selected, an empty page
+    EXPECT_FALSE(page->selectedTech());
+    EXPECT_FALSE(page->html()->find("<h1>") != std::string::npos);
+}
+
+TEST(ZHSpecsPageTest, StillReviewingWithoutTheThreeGroups) {
+    auto page = os::make<ZHSpecsPage>();
+    page->setStyle(ZHStyle::initWithDictionaryForTablet(os::Dictionary{{"styleId", 7}}, true));
+    EXPECT_NE(page->html()->find("<h1>Zemvale is still reviewing the features and specs of this vehicle</h1></body></html>"),
+              std::string::npos);
+    EXPECT_EQ(page->selectedGroup(), "Mechanical");
+    const auto& body = ZHSpecsPage::shotCodeByFeatureName().at("Body");
+    EXPECT_LT(std::find(body.begin(), body.end(), "FQN"), std::find(body.begin(), body.end(), "r34"));
 }
 
 }  // namespace
