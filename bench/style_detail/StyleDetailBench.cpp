@@ -24,6 +24,7 @@
 #include "os/base/Log.h"
 #include "os/device/Device.h"
 #include "os/storage/Sandbox.h"
+#include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/WebView.h"

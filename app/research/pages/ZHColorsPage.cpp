@@ -55,12 +55,14 @@ void ZHColorsPage::registerScene(const std::string& storyboard) {
 void ZHColorsPage::registerNibs() {
     os::Nib::registerNib("ZHColorsSectionHeader", [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
         auto header = os::make<ZHColorsSectionHeader>(os::Rect(0, 0, 600, 40));
+        header->setUp();
         if (auto page = os::cast<ZHColorsPage>(owner)) page->setSectionHeader(header);
         return {header};
     });
     for (const char* name : {"ZHInteriorColorTile", "ZHExteriorColorTile"})
         os::Nib::registerNib(name, [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
             auto tile = os::make<ZHColorsPageTile>(os::Rect(0, 0, 140, 130));
+            tile->setUp();
             if (auto page = os::cast<ZHColorsPage>(owner)) page->setColorsPageTile(tile);
             return {tile};
         });

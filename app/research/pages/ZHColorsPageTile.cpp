@@ -4,7 +4,12 @@
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 
-ZHColorsPageTile::ZHColorsPageTile(const os::Rect& frame) : os::View(frame) {
+ZHColorsPageTile::ZHColorsPageTile(const os::Rect& frame) : os::View(frame) {}
+
+void ZHColorsPageTile::setUp() {
+    if (madeSubviews_) return;
+    madeSubviews_ = true;
+    os::Rect frame = this->frame();
     colorChip_ = ZVColorChip::colorChip(os::Rect(0, 0, frame.size.width, frame.size.height - 40));
     addSubview(colorChip_);
     label_ = os::make<os::Label>(os::Rect(0, frame.size.height - 38, frame.size.width, 36));

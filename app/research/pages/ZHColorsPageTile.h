@@ -12,6 +12,8 @@ class Label;
 class ZHColorsPageTile : public os::View, public ZCCarouselTile {
 public:
     explicit ZHColorsPageTile(const os::Rect& frame);
+    // Makes the subviews (a view cannot add them while it is being made); the nib calls it.
+    void setUp();
     const os::Ref<ZVColorChip>& colorChip() const { return colorChip_; }
     const os::Ref<os::Label>& label() const { return label_; }
     os::Size colorChipSize() const;
@@ -25,6 +27,7 @@ public:
     std::string className() const override { return "ZHColorsPageTile"; }
 
 private:
+    bool madeSubviews_ = false;
     void outlineChip();
     os::Ref<ZVColorChip> colorChip_;
     os::Ref<os::Label> label_;

@@ -10,6 +10,8 @@ class Label;
 class ZHColorsSectionHeader : public os::View, public ZCCarouselTile {
 public:
     explicit ZHColorsSectionHeader(const os::Rect& frame);
+    // Makes the subviews (a view cannot add them while it is being made); the nib calls it.
+    void setUp();
     const os::Ref<os::Label>& titleLabel() const { return titleLabel_; }
     void setTitle(const std::string& title);
     void prepareForReuse() override { setTitle(""); }
@@ -18,6 +20,7 @@ public:
     std::string className() const override { return "ZHColorsSectionHeader"; }
 
 private:
+    bool madeSubviews_ = false;
     os::Ref<os::Label> titleLabel_;
     std::optional<std::string> identifier_;
 };

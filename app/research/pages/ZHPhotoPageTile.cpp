@@ -5,7 +5,12 @@
 #include "os/ui/ImageView.h"
 #include "os/ui/Nib.h"
 
-ZHPhotoPageTile::ZHPhotoPageTile(const os::Rect& frame) : ZCCarouselViewTile(frame) {
+ZHPhotoPageTile::ZHPhotoPageTile(const os::Rect& frame) : ZCCarouselViewTile(frame) {}
+
+void ZHPhotoPageTile::setUp() {
+    if (madeSubviews_) return;
+    madeSubviews_ = true;
+    os::Rect frame = this->frame();
     imageView_ = os::make<os::ImageView>(os::Rect(4, 4, frame.size.width - 8, frame.size.height - 8));
     imageView_->setContentMode(os::ContentMode::ScaleAspectFill);
     imageView_->setClipsToBounds(true);
@@ -24,6 +29,7 @@ ZHPhotoPageTile::ZHPhotoPageTile(const os::Rect& frame) : ZCCarouselViewTile(fra
 void ZHPhotoPageTile::registerNib() {
     os::Nib::registerNib(kNibName, [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
         auto tile = os::make<ZHPhotoPageTile>(os::Rect(0, 0, 220, 147));
+        tile->setUp();
         if (auto carousel = os::cast<ZCCarouselView>(owner)) carousel->setNibTile(tile);
         return {tile};
     });

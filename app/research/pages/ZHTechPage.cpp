@@ -47,6 +47,7 @@ void ZHTechPage::registerScene(const std::string& storyboard) {
 void ZHTechPage::registerNibs() {
     os::Nib::registerNib(ZHTechTab::kNibName, [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
         auto tab = os::make<ZHTechTab>(os::Rect(0, 0, 240, 56));
+        tab->setUp();
         if (auto page = os::cast<ZHTechPage>(owner)) page->setNibTechTab(tab);
         return {tab};
     });

@@ -6,7 +6,12 @@
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 
-ZHTechTab::ZHTechTab(const os::Rect& frame) : os::View(frame) {
+ZHTechTab::ZHTechTab(const os::Rect& frame) : os::View(frame) {}
+
+void ZHTechTab::setUp() {
+    if (madeSubviews_) return;
+    madeSubviews_ = true;
+    os::Rect frame = this->frame();
     backgroundImageView_ = os::make<os::ImageView>(bounds());
     backgroundImageView_->setBackgroundColor(os::Color::fromHex(0xf0f0f0));
     backgroundImageView_->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);

@@ -12,6 +12,8 @@ class ZHTechTab : public os::View {
 public:
     static constexpr const char* kNibName = "ZHTechTab";
     explicit ZHTechTab(const os::Rect& frame);
+    // Makes the subviews (a view cannot add them while it is being made); the nib calls it.
+    void setUp();
     const os::Ref<ZHTech>& tech() const { return tech_; }
     void setTech(os::Ref<ZHTech> tech);
     bool highlighted() const { return highlighted_; }
@@ -24,6 +26,7 @@ public:
     std::string className() const override { return "ZHTechTab"; }
 
 private:
+    bool madeSubviews_ = false;
     os::Ref<ZHTech> tech_;
     bool highlighted_ = false;
     os::Ref<os::Label> nameLabel_;
