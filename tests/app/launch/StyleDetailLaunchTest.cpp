@@ -7,7 +7,10 @@
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/research/detail/ZHArticleController.h"
 #include "app/research/detail/ZHPageSlider.h"
+#include "app/research/pages/ZHColorsPage.h"
+#include "app/research/pages/ZHPhotosPage.h"
 #include "app/research/pages/ZHSpecsPage.h"
+#include "app/research/pages/ZHTechPage.h"
 #include "os/storage/UserDefaults.h"
 #include "os/device/LocationDriver.h"
 #include "os/testing/SnapshotCheck.h"
@@ -218,6 +221,26 @@ TEST_F(StyleDetailLaunchTest, PagesThreeWaysAndRemembersThePage) {
     ASSERT_TRUE(third);
     EXPECT_EQ(third->page(), 8);
     ASSERT_GE(third->visiblePages().size(), 1u);
+    EXPECT_TRUE(os::cast<ZHPhotosPage>(third->visiblePages()[0]));
+    // The technology and colour pages of the fixture style, each with its tabs or tiles.
+    for (int target : {6, 9}) {
+        third->pageSegments()->setSelectedSegmentIndex(target);
+        third->pageSegments()->sendActionsForControlEvents(os::ControlEventValueChanged);
+        host->runFor(0.4);
+        settle(*host);
+        auto shown = third->visiblePages();
+        ASSERT_EQ(shown.size(), 1u) << target;
+        if (auto tech = os::cast<ZHTechPage>(shown[0])) {
+            EXPECT_FALSE(tech->tabsView()->subviews().empty());
+            EXPECT_TRUE(tech->selectedTech());
+            EXPECT_FALSE(tech->webView()->pageText().empty());
+        } else if (auto colors = os::cast<ZHColorsPage>(shown[0])) {
+            EXPECT_GT(colors->flatCount(), 0u);
+            EXPECT_FALSE(colors->colorCarousel()->visibleTiles().empty());
+        } else {
+            ADD_FAILURE() << "page " << target << " is " << shown[0]->className();
+        }
+    }
 }
 
 // An article opened from a page grows from the page's centre over 0.5 s and shrinks back into it.
