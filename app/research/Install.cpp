@@ -1,7 +1,9 @@
 // Subsystem 14: the pinned and recently viewed lists forget a style's saved options through the
-// selected-options store. The recently viewed grid is the tablet's "Recent" scene.
+// selected-options store. The recently viewed grid is the tablet's "Recent" scene; the
+// style-detail storyboard's scenes and nibs.
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/ZVSelectedOptionsRepository.h"
+#include "app/research/detail/ZHStyleDetailScenes.h"
 #include "app/research/grid/ZHRecentController.h"
 #include "app/research/grid/ZHStyleGridTile.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
@@ -23,5 +25,6 @@ void zvInstallResearch(ZVInstaller& installer) {
     installer.addScenes([] {
         ZHRecentController::registerScene();
         ZHStyleGridTile::registerNib();
+        zhresearch::registerStyleDetailScenes();
     });
 }

@@ -8,6 +8,7 @@
 #include "os/ui/NavigationController.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TabBarController.h"
+#include "os/ui/WebView.h"
 #include "os/ui/TableView.h"
 #include "os/ui/TableViewCell.h"
 #include "os/ui/TextField.h"
@@ -50,6 +51,13 @@ Ref<View> UIDriver::tapAt(Point windowPoint) {
 }
 
 bool UIDriver::tapLabel(const std::string& label, std::string* why) { return screen_.tapLabel(label, why); }
+
+bool UIDriver::tapWebElement(const Ref<WebView>& webView, const std::string& text) {
+    if (!webView) return false;
+    bool tapped = webView->tapElementWithText(text);
+    layout();
+    return tapped;
+}
 
 // ---- Text ----
 

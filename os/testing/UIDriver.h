@@ -18,6 +18,8 @@
 #include "os/ui/View.h"
 
 namespace os {
+
+class WebView;
 class View;
 class Window;
 class Image;
@@ -78,6 +80,9 @@ public:
     // Finds by label or text and taps; a table cell is selected as a user's row tap. False when
     // there is no such view or another, such as an alert, covers it (the reason in `why`).
     bool tapLabel(const std::string& label, std::string* why = nullptr);
+    // Taps the element of the web view's page whose onclick handler is written around `text`;
+    // false when there is none or its handler does not navigate.
+    bool tapWebElement(const Ref<WebView>& webView, const std::string& text);
 
     // ---- Text ----
     // Each character goes through the delegate's filter as one edit (a paste is one edit).

@@ -239,6 +239,50 @@ std::string HTMLBlock::text() const {
     return out;
 }
 
+std::optional<HTMLOnclick> HTMLDocument::readOnclick(std::string_view handler) {
+    std::string h(handler);
+    auto trim = [](std::string t) {
+        std::size_t a = 0, b = t.size();
+        while (a < b && std::isspace(static_cast<unsigned char>(t[a]))) ++a;
+        while (b > a && (std::isspace(static_cast<unsigned char>(t[b - 1])) || t[b - 1] == ';')) --b;
+        return t.substr(a, b - a);
+    };
+    h = trim(h);
+    if (lower(h).rfind("javascript:", 0) == 0) h = trim(h.substr(11));
+    // One statement only: a handler that does more is not read.
+    for (const char* target : {"window.location.href", "window.location", "document.location", "location.href", "location"}) {
+        std::string t(target);
+        if (h.compare(0, t.size(), t) != 0) continue;
+        std::string rest = trim(h.substr(t.size()));
+        if (rest.empty() || rest[0] != '=') return std::nullopt;
+        rest = trim(rest.substr(1));
+        if (rest.size() < 2 || (rest[0] != '\'' && rest[0] != '"') || rest.back() != rest[0]) return std::nullopt;
+        std::string address = rest.substr(1, rest.size() - 2);
+        if (address.find(rest[0]) != std::string::npos) return std::nullopt;
+        return HTMLOnclick{address, {}, {}};
+    }
+    std::size_t paren = h.find('(');
+    if (paren == std::string::npos || paren == 0 || h.back() != ')') return std::nullopt;
+    std::string name = trim(h.substr(0, paren));
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return std::nullopt;
+    if (std::isdigit(static_cast<unsigned char>(name[0]))) return std::nullopt;
+    HTMLOnclick call{std::nullopt, name, {}};
+    std::string inner = h.substr(paren + 1, h.size() - paren - 2);
+    if (inner.find_first_of("()=;") != std::string::npos) return std::nullopt;
+    std::size_t start = 0;
+    while (start <= inner.size()) {
+        std::size_t comma = inner.find(',', start);
+        std::string argument = trim(inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (argument.size() >= 2 && (argument[0] == '\'' || argument[0] == '"') && argument.back() == argument[0])
+            argument = argument.substr(1, argument.size() - 2);
+        if (!argument.empty() || comma != std::string::npos) call.arguments.push_back(argument);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return call;
+}
+
 HTMLDocument HTMLDocument::parse(std::string_view html) {
     HTMLDocument doc;
     std::string raw;  // text with '\n' for block boundaries and source newlines as spaces
@@ -247,6 +291,12 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
     std::optional<HTMLLink> link;
     BlockBuilder blocks(doc.blocks_);
     std::vector<std::string> lists;  // "ul"/"ol" open around the text
+    // Open elements with a handler: the clickable's index and how deep its tag nests.
+    struct OpenClickable {
+        std::size_t index;
+        int depth;
+    };
+    std::vector<OpenClickable> open;
     std::size_t i = 0;
     auto addText = [&](std::string_view chunk) {
         std::string t = decodeEntities(chunk);
@@ -268,6 +318,7 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
             blocks.text(clean);
         }
         if (link) link->text += clean;
+        for (auto& o : open) doc.clickables_[o.index].text += clean;
     };
     while (i < html.size()) {
         auto lt = html.find('<', i);
@@ -316,6 +367,24 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
             inTitle = !closing;
             continue;
         }
+        for (auto it = open.begin(); it != open.end();) {
+            auto& c = doc.clickables_[it->index];
+            if (c.tag == tag && !closing) ++it->depth;
+            if (c.tag == tag && closing && --it->depth == 0) {
+                c.text = tidy(c.text);
+                it = open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!closing)
+            if (auto handler = attribute(attrs, "onclick")) {
+                doc.clickables_.push_back(HTMLClickable{tag, *handler, {}});
+                bool isVoid = tag == "img" || tag == "input" || tag == "br" || tag == "hr" || tag == "area" ||
+                              (!attrs.empty() && attrs.back() == '/');
+                if (isVoid) doc.clickables_.back().text = tidy(attribute(attrs, "alt").value_or(""));
+                else open.push_back({doc.clickables_.size() - 1, 1});
+            }
         if (tag == "a") {
             if (closing) blocks.href.reset();
             else if (auto href = attribute(attrs, "href")) blocks.href = *href;
@@ -349,7 +418,10 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
         } else if (isHeadingOrParagraph(tag) || tag == "body" || tag == "hr") {
             blocks.start(closing || tag == "body" || tag == "hr" ? "" : tag);
         }
-        if (isBlock(tag)) raw += '\n';
+        if (isBlock(tag)) {
+            raw += '\n';
+            for (auto& o : open) doc.clickables_[o.index].text += ' ';
+        }
         else if (tag == "td" || tag == "th") raw += ' ';
     }
     if (link) {
@@ -357,6 +429,7 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
         doc.links_.push_back(std::move(*link));
     }
     blocks.flush();
+    for (auto& o : open) doc.clickables_[o.index].text = tidy(doc.clickables_[o.index].text);
     doc.title_ = tidy(title);
     doc.text_ = tidy(raw);
     return doc;

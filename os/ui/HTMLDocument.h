@@ -5,6 +5,7 @@
 // brackets give text, never an error. For drawing, the body is also read as blocks (headings,
 // paragraphs, list items, loose text) of runs that carry bold, italic and link, with the page's
 // <style> text; no script runs.
+// brackets give text, never an error.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,11 +32,27 @@ struct HTMLBlock {
     std::vector<HTMLRun> runs;  // whitespace collapsed, never empty
     int listDepth = 0;          // nesting of lists around a list item
     std::string text() const;
+// An element written with an onclick handler, with its text (an image's alt text).
+struct HTMLClickable {
+    std::string tag;
+    std::string onclick;  // as written, entities decoded
+    std::string text;
+};
+
+// What an onclick handler does, read without running it: an assignment to the window's location
+// ("window.location='…'", "location.href=\"…\"") or a call of a page function with its plain
+// arguments ("imageClick(this, 3)" gives "imageClick" with "this" and "3").
+struct HTMLOnclick {
+    std::optional<std::string> location;
+    std::string function;
+    std::vector<std::string> arguments;
 };
 
 class HTMLDocument {
 public:
     static HTMLDocument parse(std::string_view html);
+    // nullopt for a handler that is neither form.
+    static std::optional<HTMLOnclick> readOnclick(std::string_view handler);
 
     const std::string& title() const { return title_; }
     const std::string& text() const { return text_; }
@@ -46,6 +63,8 @@ public:
     // The text of every <style> element, in page order.
     const std::string& styleSheetText() const { return styleText_; }
     bool hasStyleSheet() const { return hasStyle_; }
+    // The elements with an onclick handler, in page order.
+    const std::vector<HTMLClickable>& clickables() const { return clickables_; }
 
 private:
     std::string title_;
@@ -55,6 +74,7 @@ private:
     std::vector<HTMLBlock> blocks_;
     std::string styleText_;
     bool hasStyle_ = false;
+    std::vector<HTMLClickable> clickables_;
 };
 
 }  // namespace os

@@ -451,7 +451,11 @@ void ViewAnimation::reset() {
         RunLoop::cancelPreviousPerformRequests(token(id), kEndPerform);
         RunLoop::cancelPreviousPerformRequests(token(id), kStartPerform);
     }
+    // Destroying an animation can release the last hold on a view, whose teardown asks about the
+    // running animations again: take them out of the table before they go.
+    auto dropped = std::move(s.running);
     s.running.clear();
+    dropped.clear();
     s.holding = 0;
     s.applying = false;
     s.recent.clear();

@@ -325,6 +325,34 @@ bool WebView::clickLinkWithText(const std::string& text) {
     return false;
 }
 
+void WebView::setScriptFunction(const std::string& name, ScriptFunction function) {
+    if (function) scriptFunctions_[name] = std::move(function);
+    else scriptFunctions_.erase(name);
+}
+
+bool WebView::tapElementAtIndex(std::size_t index) {
+    const auto& clickables = page_.document.clickables();
+    if (index >= clickables.size()) return false;
+    auto handler = HTMLDocument::readOnclick(clickables[index].onclick);
+    if (!handler) return false;
+    std::optional<std::string> address = handler->location;
+    if (!address) {
+        auto function = scriptFunctions_.find(handler->function);
+        if (function == scriptFunctions_.end()) return false;
+        address = function->second(handler->arguments);
+    }
+    if (!address || address->empty()) return false;
+    clickLink(*address);
+    return true;
+}
+
+bool WebView::tapElementWithText(const std::string& text) {
+    const auto& clickables = page_.document.clickables();
+    for (std::size_t i = 0; i < clickables.size(); ++i)
+        if (clickables[i].text == text) return tapElementAtIndex(i);
+    return false;
+}
+
 void WebView::navigateFromScript(const std::string& href) { navigateTo(href, WebViewNavigationType::Other); }
 
 void WebView::submitForm(const std::string& action) { navigateTo(action, WebViewNavigationType::FormSubmitted); }

@@ -9,6 +9,8 @@
 // "document.title". Links, form submissions and script navigations are triggered from code
 // (tests and drivers), as a user's click or a page's script would.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +69,16 @@ public:
     void clickLink(const std::string& href);
     // Clicks the page's first link whose text is `text`; false when there is none.
     bool clickLinkWithText(const std::string& text);
+    // A tap on the page's `index`th element with an onclick handler: a handler that sets the
+    // window's location, or calls a page function the host described with setScriptFunction,
+    // reaches the delegate as a clicked link to that address. False when nothing navigates.
+    bool tapElementAtIndex(std::size_t index);
+    // The first element with a handler whose text is `text`.
+    bool tapElementWithText(const std::string& text);
+    // How a page function navigates, since no script runs: its plain arguments give the address
+    // (nullopt: it does not navigate).
+    using ScriptFunction = std::function<std::optional<std::string>(const std::vector<std::string>& arguments)>;
+    void setScriptFunction(const std::string& name, ScriptFunction function);
     // A page script setting window.location; navigation type Other.
     void navigateFromScript(const std::string& href);
     void submitForm(const std::string& action);
@@ -145,6 +157,7 @@ private:
     HTMLBoxStyle bodyStyle_;
     Ref<View> pageBackground_;  // the styled page's white canvas under its blocks
     std::vector<Box> boxes_;
+    std::map<std::string, ScriptFunction> scriptFunctions_;
 };
 
 }  // namespace os

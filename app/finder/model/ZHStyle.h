@@ -71,6 +71,7 @@ public:
     std::optional<std::int64_t> minYear() const { return minYear_; }
     std::optional<std::int64_t> maxYear() const { return maxYear_; }
     std::optional<std::int64_t> modelYearId() const { return modelYearId_; }
+    void setModelYearId(std::optional<std::int64_t> v) { modelYearId_ = v; }
     std::int32_t publicationState() const { return publicationState_; }
     void setPublicationState(std::int32_t v) { publicationState_ = v; }
     std::optional<double> invoice() const { return invoice_; }

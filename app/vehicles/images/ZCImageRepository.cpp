@@ -5,6 +5,7 @@
 
 #include "app/core/ImageRetina.h"
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/vehicles/media/ZCAsset.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/device/Device.h"
@@ -62,6 +63,25 @@ os::URLRequest ZCImageRepository::requestForResizableImageAndSizeRetina(const st
 
 os::Ref<os::URL> ZCImageRepository::urlForPathSize(const std::string& path, os::Size size) const {
     return requestForResizableImageAndSizeRetina(path, size, false).url();
+}
+
+void ZCImageRepository::downloadAssetImageKeySizeCallback(const ZCAsset& asset, const Key& key, os::Size size,
+                                                            Callback callback) {
+    auto path = asset.pathForSize(size.width);
+    if (!path || path->empty()) {
+        if (callback)
+            os::DispatchQueue::main()->async([callback] {
+                callback(nullptr, os::Error("ZCImageRepository", 404));
+            });
+        return;
+    }
+    downloadImageByPathKeySizeCallbackRetina(*path, key, size, std::move(callback), false);
+}
+
+os::Ref<os::URL> ZCImageRepository::urlForAssetSize(const ZCAsset& asset, os::Size size) const {
+    auto path = asset.pathForSize(size.width);
+    if (!path || path->empty()) return nullptr;
+    return requestForResizableImageAndSizeRetina(*path, size, false).url();
 }
 
 void ZCImageRepository::downloadImageByPathKeySizeCallbackRetina(const std::string& path, const Key& key, os::Size size,

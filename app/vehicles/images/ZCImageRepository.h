@@ -12,6 +12,8 @@
 #include "os/gfx/Geometry.h"
 #include "os/gfx/Image.h"
 
+class ZCAsset;
+
 class ZCImageRepository : public ZHDownloadScheduler {
 public:
     using Callback = std::function<void(os::Ref<os::Image> image, std::optional<os::Error> error)>;
@@ -45,6 +47,10 @@ public:
     os::Ref<os::Image> unavailableImageForSize(os::Size size, bool failed);
 
     os::Ref<os::URL> urlForPathSize(const std::string& path, os::Size size) const;
+    // An asset's rendition that best fits the size's width times the screen scale, through the same
+    // caches and cancelled by the same key; an asset without renditions fails at once.
+    void downloadAssetImageKeySizeCallback(const ZCAsset& asset, const Key& key, os::Size size, Callback callback);
+    os::Ref<os::URL> urlForAssetSize(const ZCAsset& asset, os::Size size) const;
     static std::string memCacheKeyForPathSize(const std::string& path, os::Size size);
     // A path beginning with "http" is the URL; any other is appended to the image base URL.
     // Default cache policy, 20 s, "Referer" from the settings. Size and retina change nothing.

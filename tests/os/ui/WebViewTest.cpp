@@ -227,3 +227,53 @@ TEST_F(WebViewTest, SnapshotsShowThePageAsDarkTextOnWhite) {
 }
 
 }  // namespace
+
+TEST(HTMLDocument, OnclickHandlersAreReadWithoutRunningThem) {
+    struct Case { std::string handler; std::optional<std::string> location; std::string function; std::vector<std::string> arguments; bool read; };
+    for (const auto& c : std::vector<Case>{
+             {"javascript:window.location='shape://7';", "shape://7", "", {}, true},
+             {"location.href = \"page.html\"", "page.html", "", {}, true},
+             {"document.location='a'", "a", "", {}, true},
+             {"showPicture(this, 3);", std::nullopt, "showPicture", {"this", "3"}, true},
+             {"javascript:go('x', 2)", std::nullopt, "go", {"x", "2"}, true},
+             {"run()", std::nullopt, "run", {}, true},
+             {"window.location='a'; steal()", std::nullopt, "", {}, false},
+             {"window.location=somewhere", std::nullopt, "", {}, false},
+             {"f(g(1))", std::nullopt, "", {}, false},
+             {"1bad(2)", std::nullopt, "", {}, false},
+             {"", std::nullopt, "", {}, false},
+         }) {
+        auto read = os::HTMLDocument::readOnclick(c.handler);
+        ASSERT_EQ(read.has_value(), c.read) << c.handler;
+        if (!read) continue;
+        EXPECT_EQ(read->location, c.location) << c.handler;
+        EXPECT_EQ(read->function, c.function) << c.handler;
+        EXPECT_EQ(read->arguments, c.arguments) << c.handler;
+    }
+    auto doc = os::HTMLDocument::parse(
+        "<ul><li onclick=\"javascript:window.location='shape://7';\">Seven <b>sides</b></li>"
+        "<li>plain</li><img onclick='showPicture(this, 2);' alt='Front' src='f.png'/><div onclick='x()'><div>in</div>out</div>");
+    ASSERT_EQ(doc.clickables().size(), 3u);
+    EXPECT_EQ(doc.clickables()[0].text, "Seven sides");
+    EXPECT_EQ(doc.clickables()[1].tag, "img");
+    EXPECT_EQ(doc.clickables()[1].text, "Front");
+    EXPECT_EQ(doc.clickables()[2].text, "in out");
+}
+
+TEST_F(WebViewTest, ATapOnAnOnclickElementReachesTheDelegateAsAClickedLink) {
+    web->loadHTMLStringBaseURL("<p onclick=\"window.location='style://12';\">Twelve</p>"
+                               "<img onclick='showPicture(this, 4);' alt='Side'/><p onclick='unknown(1)'>Odd</p>",
+                               URL::URLWithString("http://example.test/web/"));
+    os::testing::runUntilIdle();
+    recorder->calls.clear();
+    EXPECT_TRUE(web->tapElementWithText("Twelve"));
+    EXPECT_FALSE(web->tapElementWithText("Side"));  // no host description of showPicture yet
+    web->setScriptFunction("showPicture", [](const std::vector<std::string>& a) -> std::optional<std::string> {
+        return a.size() == 2 ? std::optional<std::string>("image://" + a[1]) : std::nullopt;
+    });
+    os::testing::UIDriver ui(window);
+    EXPECT_TRUE(ui.tapWebElement(web, "Side"));
+    EXPECT_FALSE(web->tapElementWithText("Odd"));
+    EXPECT_FALSE(web->tapElementAtIndex(9));
+    EXPECT_EQ(recorder->calls, (Calls{"should link style://12", "should link image://4"}));
+}

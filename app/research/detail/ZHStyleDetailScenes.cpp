@@ -1,0 +1,34 @@
+#include "app/research/detail/ZHStyleDetailScenes.h"
+
+#include "app/research/ZHResearchInterface.h"
+#include "app/research/detail/ZHArticleController.h"
+#include "app/research/detail/ZHOverviewPage.h"
+#include "app/research/detail/ZHStyleController.h"
+#include "app/research/detail/ZHYearTrimController.h"
+#include "app/research/pages/ZHColorsPage.h"
+#include "app/research/pages/ZHPhotoPageTile.h"
+#include "app/research/pages/ZHPhotosPage.h"
+#include "app/research/pages/ZHReviewPage.h"
+#include "app/research/pages/ZHSpecsPage.h"
+#include "app/research/pages/ZHTechPage.h"
+
+namespace zhresearch {
+
+void registerStyleDetailScenes() {
+    ZHStyleController::registerScene(kStyleDetailStoryboard);
+    ZHYearTrimController::registerScene(kStyleDetailStoryboard);
+    ZHArticleController::registerNib();
+    ZHPhotoPageTile::registerNib();
+    ZHColorsPage::registerNibs();
+    ZHTechPage::registerNibs();
+    ZHReviewPage::registerScene(kStyleDetailStoryboard);
+    ZHSpecsPage::registerScene(kStyleDetailStoryboard);
+    ZHTechPage::registerScene(kStyleDetailStoryboard);
+    ZHPhotosPage::registerScene(kStyleDetailStoryboard);
+    ZHColorsPage::registerScene(kStyleDetailStoryboard);
+    // Pages that later screens build stay plain pages until they register their own scenes.
+    for (const char* title : {"Inventory", "Incentives", "Build & Price", "Consumer Ratings", "Safety Ratings"})
+        ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
+}
+
+}  // namespace zhresearch

@@ -1,0 +1,5 @@
+#pragma once
+// The scenes and nibs of the style-detail storyboard.
+namespace zhresearch {
+void registerStyleDetailScenes();
+}

@@ -1,0 +1,195 @@
+// The tablet style detail (1024 x 768 points, scale 2): a page change for each page the screen
+// builds (the page made from its scene with a fixture style, its HTML loaded or its tiles made,
+// laid out and drawn, the fade finished on the virtual clock), side by side in one run with
+// Cairo and Pango drawing the same page text and tiles straight into a surface (target: at most
+// 3x, under 16 ms). Each is the median of five repetitions; the slowest page is reported.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHStyle.h"
+#include "app/research/detail/ZHStyleDetailScenes.h"
+#include "app/research/detail/ZHStylePageController.h"
+#include "app/widgets/carousel/ZCCarouselView.h"
+#include "backend/testing/FixtureServer.h"
+#include "bench/common/MedianRatioReporter.h"
+#include "os/base/Log.h"
+#include "os/device/Device.h"
+#include "os/storage/Sandbox.h"
+#include "os/testing/TestEnvironment.h"
+#include "os/testing/Testing.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/WebView.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+constexpr double kWidth = 1024, kHeight = 768, kScale = 2;
+const std::vector<std::pair<std::string, std::string>> kPages = {
+    {"Zemvale Review", "Review"}, {"Technology", "Technology"}, {"Features & Specs", "Specs"},
+    {"Photos", "Photos"},         {"Color Options", "Colors"}};
+
+struct Screen {
+    os::Ref<os::Window> window;
+    os::Ref<os::View> container;
+    os::Ref<ZHStyle> style;
+    std::vector<std::string> texts;  // what each page shows, for the floor
+    std::vector<int> tiles;
+};
+Screen* g_screen = nullptr;
+
+os::Ref<os::View> showPage(Screen& s, const std::string& identifier, os::Ref<os::ViewController>* out) {
+    auto page = os::cast<ZHStylePageController>(
+        os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier(identifier));
+    if (!page) return nullptr;
+    page->setStyle(s.style);
+    auto view = page->view();
+    view->setFrame(os::Rect(20, 0, s.container->bounds().size.width - 40, s.container->bounds().size.height));
+    s.container->addSubview(view);
+    s.window->layoutIfNeeded();
+    os::testing::runUntilIdle();
+    os::testing::advance(0.25);  // the web view's fade
+    os::testing::runUntilIdle();
+    *out = page;
+    return view;
+}
+
+void BM_Page(benchmark::State& state, std::size_t index) {
+    Screen& s = *g_screen;
+    for (auto _ : state) {
+        os::Ref<os::ViewController> page;
+        auto view = showPage(s, kPages[index].first, &page);
+        auto image = s.window->snapshot();
+        benchmark::DoNotOptimize(image);
+        if (view) view->removeFromSuperview();
+    }
+}
+
+void BM_Floor(benchmark::State& state, std::size_t index) {
+    Screen& s = *g_screen;
+    int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
+    std::vector<std::uint32_t> copy;
+    for (auto _ : state) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, kScale, kScale);
+        cairo_set_source_rgb(cr, 0.96, 0.96, 0.96);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 20, 52, kWidth - 40, kHeight - 170);
+        cairo_fill(cr);
+        for (int t = 0; t < s.tiles[index]; ++t) {
+            cairo_set_source_rgb(cr, 0.6, 0.6, 0.65);
+            cairo_rectangle(cr, 30 + (t % 4) * 240, 60 + (t / 4) * 160, 220, 147);
+            cairo_fill(cr);
+        }
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 13px");
+        pango_layout_set_font_description(layout, font);
+        pango_layout_set_text(layout, s.texts[index].c_str(), -1);
+        pango_layout_set_width(layout, static_cast<int>((kWidth - 80) * PANGO_SCALE));
+        pango_layout_set_height(layout, static_cast<int>((kHeight - 190) * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        cairo_move_to(cr, 40, 60);
+        pango_cairo_show_layout(cr, layout);
+        pango_font_description_free(font);
+        g_object_unref(layout);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        copy.resize(static_cast<std::size_t>(pw) * ph);
+        std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
+        benchmark::DoNotOptimize(copy.data());
+        cairo_surface_destroy(surface);
+    }
+}
+
+bool setUp(Screen& s) {
+    auto config = os::Device::tabletConfiguration();
+    config.screenSize = os::Size{kWidth, kHeight};
+    config.screenScale = kScale;
+    os::Device::currentDevice()->setConfiguration(config);
+    zhresearch::registerStyleDetailScenes();
+    s.window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
+    s.window->setScreenScale(kScale);
+    s.window->setRootViewController(os::make<os::ViewController>());
+    s.window->makeKeyAndVisible();
+    s.container = os::make<os::View>(os::Rect(0, 52, kWidth, kHeight - 170));
+    s.window->rootViewController()->view()->addSubview(s.container);
+    // The first fixture style with its detail.
+    auto repo = ZHFinderRepository::sharedInstance();
+    os::Ref<ZHFinderResult> result;
+    repo->finderResultWithSelectedFacetsCompletion({}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
+    os::testing::waitForIdle();
+    if (!result || result->styles().empty()) return false;
+    repo->loadStyleKeyPriorityWidthCallback(result->styles()[0], repo, 800,
+                                            [&](os::Ref<ZHStyle> st, std::optional<os::Error>) { s.style = st; });
+    os::testing::waitForIdle();
+    os::testing::runUntilIdle();
+    if (!s.style) return false;
+    for (const auto& [identifier, name] : kPages) {
+        os::Ref<os::ViewController> page;
+        auto view = showPage(s, identifier, &page);
+        auto stylePage = os::cast<ZHStylePageController>(page);
+        std::string text = stylePage && stylePage->webView() ? stylePage->webView()->pageText() : std::string();
+        int tiles = 0;
+        if (view)
+            for (auto& sub : view->subviews())
+                if (auto carousel = os::cast<ZCCarouselView>(sub)) tiles = static_cast<int>(carousel->visibleTiles().size());
+        s.texts.push_back(text.empty() ? identifier : text);
+        s.tiles.push_back(tiles);
+        if (view) view->removeFromSuperview();
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+    os::testing::TestEnvironment::prepareProcess();
+    os::Sandbox::setRoot("/tmp/bench-style-detail-" + std::to_string(::getpid()));
+    int status = 0;
+    {
+        os::testing::FixtureServer server;
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        Screen screen;
+        g_screen = &screen;
+        if (!setUp(screen)) {
+            std::fprintf(stderr, "the style detail did not load from the fixture back end\n");
+            status = 1;
+        } else {
+            for (std::size_t i = 0; i < kPages.size(); ++i) {
+                benchmark::RegisterBenchmark(("BM_Page_" + kPages[i].second).c_str(), BM_Page, i)
+                    ->Unit(benchmark::kMillisecond)->Repetitions(5);
+                benchmark::RegisterBenchmark(("BM_Floor_" + kPages[i].second).c_str(), BM_Floor, i)
+                    ->Unit(benchmark::kMillisecond)->Repetitions(5);
+            }
+            benchmark::Initialize(&argc, argv);
+            zvbench::MedianRatioReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            std::string slowest;
+            double worst = -1;
+            for (const auto& [identifier, name] : kPages)
+                if (reporter.realTime["BM_Page_" + name] > worst) {
+                    worst = reporter.realTime["BM_Page_" + name];
+                    slowest = name;
+                }
+            double ours = reporter.realTime["BM_Page_" + slowest] / 1e6, floor = reporter.realTime["BM_Floor_" + slowest] / 1e6;
+            std::printf("(1) a page change to the %s page: %.3f ms, floor %.3f ms, ratio %.2f (target: at most 3, under 16 ms)\n",
+                        slowest.c_str(), ours, floor, floor > 0 ? ours / floor : 0.0);
+        }
+        std::fflush(stdout);
+    }
+    return status;
+}
