@@ -32,6 +32,8 @@ struct HTMLBlock {
     std::vector<HTMLRun> runs;  // whitespace collapsed, never empty
     int listDepth = 0;          // nesting of lists around a list item
     std::string text() const;
+};
+
 // An element written with an onclick handler, with its text (an image's alt text).
 struct HTMLClickable {
     std::string tag;
