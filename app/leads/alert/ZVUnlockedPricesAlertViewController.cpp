@@ -18,6 +18,7 @@ void ZVUnlockedPricesAlertViewController::registerScene() {
 
 void ZVUnlockedPricesAlertViewController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, 320, 568));
+    setView(root);
     root->setBackgroundColor(os::Color::clear());
     double W = root->bounds().size.width, H = root->bounds().size.height;
     double cw = std::min(300.0, W - 40), ch = 340;

@@ -35,6 +35,7 @@ os::Ref<ZCTrackingService> ZVLeadThankYouViewController::trackingService() {
 
 void ZVLeadThankYouViewController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, 320, 504));
+    setView(root);
     root->setBackgroundColor(os::Color::white());
     double W = root->bounds().size.width;
     auto title = os::make<os::Label>(os::Rect(16, 24, W - 32, 28));

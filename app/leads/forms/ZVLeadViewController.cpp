@@ -96,6 +96,7 @@ std::string ZVLeadViewController::pageName() const {
 
 void ZVLeadViewController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, 320, 504));
+    setView(root);
     root->setBackgroundColor(os::Color::white());
     auto scroll = os::make<os::ScrollView>(root->bounds());
     scroll->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);

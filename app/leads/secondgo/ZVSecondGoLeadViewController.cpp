@@ -72,6 +72,7 @@ os::Ref<ZCLeadRepository> ZVSecondGoLeadViewController::leadRepository() {
 
 void ZVSecondGoLeadViewController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, 320, 504));
+    setView(root);
     root->setBackgroundColor(os::Color::white());
     const char* captions[] = {"1. Sign Up", "2. Your Offer", "3. Done"};
     for (int i = 0; i < 3; ++i) {
@@ -140,7 +141,6 @@ void ZVSecondGoLeadViewController::viewDidLoad() {
         std::string("Cancel"), os::BarButtonItemStyle::Plain, [weak](os::BarButtonItem&) {
             if (auto s = weak.lock()) s->cancel();
         }));
-    performSegueWithIdentifier(kPagesSegue);
     auto storyboard = os::Storyboard::named(kStoryboard);
     double inset = footerView() ? footerView()->frame().size.height : kFooterHeight;
     auto page = [&](const char* identifier) {

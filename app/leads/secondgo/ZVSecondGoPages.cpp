@@ -129,6 +129,7 @@ ZVSecondGoSignUpViewController::~ZVSecondGoSignUpViewController() {
 
 void ZVSecondGoSignUpViewController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, 320, 400));
+    setView(root);
     root->setBackgroundColor(os::Color::white());
     auto scroll = makePageScroll(*root);
     auto heading = sgLabel(*scroll, "HelveticaNeue", 15, kSecondGoInk, 0);
@@ -344,6 +345,7 @@ os::Ref<ZCImageRepository> ZVSecondGoDetailViewController::imageRepository() {
 
 void ZVSecondGoDetailViewController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, 320, 400));
+    setView(root);
     root->setBackgroundColor(os::Color::fromRGB255(242, 242, 242));
     auto scroll = makePageScroll(*root);
     auto card = os::make<os::View>();
@@ -505,6 +507,7 @@ void ZVSecondGoConfirmationViewController::registerScene() {
 
 void ZVSecondGoConfirmationViewController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, 320, 400));
+    setView(root);
     root->setBackgroundColor(os::Color::white());
     auto scroll = makePageScroll(*root);
     double W = root->bounds().size.width, x = 16, w = W - 32;
