@@ -9,6 +9,7 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/leads/ZVInventoryLeadsCollection.h"
 #include "app/leads/ZVUnlockedDealersCollection_C.h"
+#include "app/leads/alert/ZVUnlockedPricesAlertViewController.h"
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/listings/ZVInventoryTableViewCellUtility.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
@@ -107,7 +108,7 @@ TEST_F(ZVLeadsInstallTest, ARecordedVinUnlocksAndAnExcludedMakeKeepsItsPricePlai
     EXPECT_FALSE(lookup->hasLeadForVin("VIN-NONE"));
 }
 
-TEST_F(ZVLeadsInstallTest, TheOffersAnswerFromTheUnlockRecordsAndShowNoAlertYet) {
+TEST_F(ZVLeadsInstallTest, TheOffersAnswerFromTheUnlockRecordsAndGiveTheCard) {
     auto offers = zvDealerOffers();
     EXPECT_FALSE(offers->isDealerUnlocked("1000101"));
     ZVUnlockedDealersCollection_C::sharedInstance()->addUnlockedDealer("1000101");
@@ -119,8 +120,13 @@ TEST_F(ZVLeadsInstallTest, TheOffersAnswerFromTheUnlockRecordsAndShowNoAlertYet)
     EXPECT_FALSE(offers->isDealerUnlockedAlertShown("1000102"));
     EXPECT_EQ(ZVUnlockedDealersCollection_C::sharedInstance()->unlockedDealersAlerts(),
               std::vector<std::string>{"1000101"});
-    EXPECT_FALSE(offers->unlockedPricesAlert("Main Street Motors"));
-    EXPECT_FALSE(offers->makeUnlockedAlertAnimationController());
+    ZVInstaller::shared().registerScenes();
+    auto card = std::dynamic_pointer_cast<ZVUnlockedPricesAlertViewController>(offers->unlockedPricesAlert("Main Street Motors"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->dealerName(), "Main Street Motors");
+    auto animator = offers->makeUnlockedAlertAnimationController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ZVUnlockedAlertAnimationController>(animator));
+    EXPECT_FALSE(animator->isPresenting());
     EXPECT_FALSE(offers->isOKToCrossOutPriceForMake(std::string("Audi")));
     EXPECT_TRUE(offers->isOKToCrossOutPriceForMake(std::string("audi")));
 }
