@@ -135,6 +135,8 @@ void ZVLeadViewController::buildView() {
         f->setReturnKeyType(returnKey);
         f->setAutocorrectionType(os::TextAutocorrectionType::No);
         f->setDelegate(delegate);
+        f->layer()->setBorderWidth(1);
+        f->layer()->setBorderColor(os::Color::fromRGB255(204, 204, 204));
         scroll->addSubview(f);
         return f;
     };

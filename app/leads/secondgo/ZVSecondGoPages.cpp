@@ -136,7 +136,7 @@ void ZVSecondGoSignUpViewController::buildView() {
     heading->setText("Sign up to reveal your exclusive SecondGo offer on this vehicle.");
     heading_ = heading;
     auto caption = sgLabel(*scroll, "HelveticaNeue-Bold", 13, os::Color::withRGBA(1.0, 0.4, 0.2, 1.0));
-    caption->setText("Deal Anchor\u00AE guaranteed price available");
+    caption->setText("Deal Anchor\u00AE price available");
     setDealAnchorLabel(caption);
     setPriceLabel(sgLabel(*scroll, "HelveticaNeue-Bold", 13, kSecondGoInk));
     auto delegate = std::static_pointer_cast<os::TextFieldDelegate>(self<ZVSecondGoSignUpViewController>());
