@@ -20,6 +20,10 @@
 #include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
 #include "app/leads/secondgo/ZVSecondGoPages.h"
 #include "app/listings/ZVInventoryDealerOffers.h"
+#include "app/listings/ZVInventoryListViewController.h"
+#include "app/vehicles/listings/ZVInventoryQuery.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/abtests/ABTestConstants.h"
 #include "app/shell/abtests/ZCABTest.h"
@@ -682,6 +686,67 @@ TEST_F(ZVLeadFormsTest, TheCardNamesTheDealerAndAnimatesAsTimed) {
     EXPECT_FALSE(cardHost->presentedViewController());
     EXPECT_DOUBLE_EQ(cardHost->view()->alpha(), 1.0);
     EXPECT_TRUE(cardHost->view()->isUserInteractionEnabled());
+}
+
+// The results list with the real programme: one card per appearance, for the first unlocked
+// dealer not yet told, and never again for that dealer after a relaunch.
+TEST_F(ZVLeadFormsTest, TheResultsListShowsOneRealCardPerAppearanceOverRelaunches) {
+    auto appear = [&](std::vector<std::string>* ids) -> os::Ref<ZVInventoryListViewController> {
+        auto list = os::make<ZVInventoryListViewController>();
+        window->setRootViewController(os::make<os::NavigationController>(list));
+        os::testing::runUntilIdle();
+        auto v = os::make<ZVVehicle>();
+        v->setMake(std::string("Aurelia"));
+        v->setModel(std::string("Solenne"));
+        v->setYear(std::string("2015"));
+        v->setSubmodel(std::string("Sedan"));
+        v->setPublicationState(1);
+        list->setVehicle(v);
+        list->setInventoryQuery(os::make<ZVInventoryQuery>(*v));
+        EXPECT_TRUE(os::testing::waitForIdle());
+        if (ids) {
+            ids->clear();
+            for (const auto& l : list->inventoryList()->listings())
+                if (auto d = l->dealer(); d && d->dealerId() && d->name()) {
+                    std::string id = d->dealerId()->text();
+                    if (std::find(ids->begin(), ids->end(), id) == ids->end()) ids->push_back(id);
+                }
+        }
+        return list;
+    };
+    auto cardOf = [&](const os::Ref<ZVInventoryListViewController>& list) {
+        recipe(ABTestConstants::PriceUnlockRecipeB);
+        list->viewDidAppear(false);
+        ui.finishTransitions();
+        return std::dynamic_pointer_cast<ZVUnlockedPricesAlertViewController>(list->presentedViewController());
+    };
+    std::vector<std::string> dealers;
+    auto list = appear(&dealers);
+    ASSERT_GE(dealers.size(), 2u);
+    auto records = ZVUnlockedDealersCollection_C::sharedInstance();
+    records->addUnlockedDealer(dealers[1]);
+    records->addUnlockedDealer(dealers[0]);
+    auto card = cardOf(list);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->dealerName().empty());
+    EXPECT_TRUE(records->isDealerUnlockedAlertShown(dealers[0]) != records->isDealerUnlockedAlertShown(dealers[1]));
+    os::UserDefaults::standardUserDefaults()->synchronize();
+
+    boot();
+    list = appear(nullptr);
+    card = cardOf(list);
+    ASSERT_TRUE(card);
+    records = ZVUnlockedDealersCollection_C::sharedInstance();
+    EXPECT_TRUE(records->isDealerUnlockedAlertShown(dealers[0]) && records->isDealerUnlockedAlertShown(dealers[1]));
+    card->dismiss();
+    ui.advance(1);
+    ui.finishTransitions();
+    EXPECT_FALSE(list->presentedViewController());
+    os::UserDefaults::standardUserDefaults()->synchronize();
+
+    boot();
+    list = appear(nullptr);
+    EXPECT_FALSE(cardOf(list));
 }
 
 }  // namespace
