@@ -21,8 +21,6 @@ std::size_t byteOffsetOfUnit(const std::string& s, std::size_t units) {
 
 ZVLeadPhoneText::Parts ZVLeadPhoneText::parts(const std::string& text) {
     Parts p;
-    std::size_t i = 0;
-    while (i < text.size() && !isDigitChar(text[i])) ++i;
     // Leading one: the first piece of the split is exactly "1", so the text must begin with it.
     p.leadingOne = !text.empty() && text[0] == '1' && (text.size() == 1 || !isDigitChar(text[1]));
     for (char c : text)

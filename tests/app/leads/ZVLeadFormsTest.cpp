@@ -5,6 +5,7 @@
 // thank-you page, the SecondGo flow and the unlocked-prices card with its animations.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "app/InstallList.h"
@@ -484,6 +485,22 @@ TEST_F(ZVLeadFormsTest, EntriesAreRememberedOnlyAfterAnEditAcrossARelaunch) {
     ui.tap(g->submitButton());
     settle();
     EXPECT_EQ(keychain->writeCount() - before, 3u);  // the e-mail address did not change
+
+    // A damaged keychain file is set aside: the next launch opens the form with empty fields.
+    std::string file = keychain->filePath();
+    ASSERT_FALSE(file.empty());
+    boot();
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("<plist><garbage", f);
+        std::fclose(f);
+    }
+    os::resetAllSingletons();
+    boot();
+    keychain = os::Keychain::sharedKeychain();
+    auto damaged = form(leadListing("VINK4", {}));
+    EXPECT_EQ(fields(damaged), (Lines{"", "", "", ""}));
 }
 
 TEST_F(ZVLeadFormsTest, TheThankYouPageCopesWithAMissingPhoneAndDistance) {

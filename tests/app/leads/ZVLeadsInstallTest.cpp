@@ -10,6 +10,10 @@
 #include "app/leads/ZVInventoryLeadsCollection.h"
 #include "app/leads/ZVUnlockedDealersCollection_C.h"
 #include "app/leads/alert/ZVUnlockedPricesAlertViewController.h"
+#include "app/leads/forms/ZVLeadThankYouViewController.h"
+#include "app/leads/forms/ZVLeadViewController.h"
+#include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
+#include "app/leads/secondgo/ZVSecondGoPages.h"
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/listings/ZVInventoryTableViewCellUtility.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
@@ -26,6 +30,8 @@
 #include "os/storage/UserDefaults.h"
 #include "os/testing/Testing.h"
 #include "os/ui/Label.h"
+#include "os/ui/NavigationController.h"
+#include "os/ui/Storyboard.h"
 
 namespace {
 
@@ -129,6 +135,26 @@ TEST_F(ZVLeadsInstallTest, TheOffersAnswerFromTheUnlockRecordsAndGiveTheCard) {
     EXPECT_FALSE(animator->isPresenting());
     EXPECT_FALSE(offers->isOKToCrossOutPriceForMake(std::string("Audi")));
     EXPECT_TRUE(offers->isOKToCrossOutPriceForMake(std::string("audi")));
+}
+
+TEST_F(ZVLeadsInstallTest, TheLeadScenesAreTheRealScreens) {
+    ZVInstaller::shared().registerScenes();
+    auto board = os::Storyboard::named("iPhone_Flexible");
+    ASSERT_TRUE(board);
+    auto top = [&](const char* id) {
+        auto nav = std::dynamic_pointer_cast<os::NavigationController>(board->instantiateViewControllerWithIdentifier(id));
+        return nav ? nav->topViewController() : nullptr;
+    };
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVLeadViewController>(top("LeadFormNavigationController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVSecondGoLeadViewController>(top("SecondGoLeadNavigationController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVSecondGoSignUpViewController>(
+        board->instantiateViewControllerWithIdentifier("SecondGoSignUpViewController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVSecondGoDetailViewController>(
+        board->instantiateViewControllerWithIdentifier("SecondGoDetailViewController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVSecondGoConfirmationViewController>(
+        board->instantiateViewControllerWithIdentifier("SecondGoConfirmationViewController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVLeadThankYouViewController>(
+        board->instantiateViewControllerWithIdentifier("LeadThankYouViewController")));
 }
 
 }  // namespace
