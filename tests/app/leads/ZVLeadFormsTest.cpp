@@ -397,12 +397,16 @@ TEST_F(ZVLeadFormsTest, AFailedPostKeepsTheFormAndTheNextTapSendsAgain) {
         EXPECT_FALSE(l->saved);
         ASSERT_TRUE(ui.pressAlertButton("OK"));
     }
+    // A 3xx reply counts as accepted, as the lead client counts 200 to 399.
     server.backend().clearScripts();
+    server.backend().script("POST", "/api/lead/v1/new", {.status = 304, .times = 1});
     server.clearRequests();
     ui.tap(f->submitButton());
     settle();
+    EXPECT_TRUE(ui.alerts().empty());
     EXPECT_TRUE(leadFor("VINF"));
     EXPECT_EQ(server.requestsTo("/api/lead/v1/*").size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVLeadThankYouViewController>(f->navigationController()->topViewController()));
 }
 
 TEST_F(ZVLeadFormsTest, ALeadAcceptedAfterTheFormClosedIsStillRecorded) {
