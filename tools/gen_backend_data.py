@@ -870,6 +870,19 @@ def research_screen_cases(makes, reviews):
                             "nhtsaRolloverPost2011": 3}
 
 
+# ---- Leads: SecondGo cases ----
+# Guaranteed used listings are SecondGo offers; two used listings at the end of the big search
+# are SecondGo offers without a guaranteed price ("secondGo"), the case the offer flow shows
+# without its guaranteed-price note.
+SECONDGO_WITHOUT_GUARANTEE = ("U5130", "U5126")
+
+
+def mark_secondgo_cases(listings):
+    for entry in listings:
+        if entry["stockNumber"] in SECONDGO_WITHOUT_GUARANTEE and entry["guaranteedPrice"] == "N/A":
+            entry["secondGo"] = True
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
@@ -882,6 +895,7 @@ def main():
     listings = build_listings(rng, makes, dealers)
     reviews = build_reviews(rng, makes, dealers)
     listings += build_big_search(makes, dealers)
+    mark_secondgo_cases(listings)
     metro = build_metro_dealers()
     dealers += metro
     reviews["dealer"].update(build_metro_reviews(metro))

@@ -1,13 +1,15 @@
 // What the leads subsystem gives the others: the VINs with a lead (which unlock guaranteed
 // prices), the guaranteed-price programme's answers to the inventory screens and the listing
-// detail's contact-dealer panel and the certificate screen. The lead forms stand as placeholders
-// until their screens are built.
+// detail's contact-dealer panel, the certificate screen, the lead form with its thank-you page,
+// the SecondGo offer flow and the unlocked-prices card.
 #include "app/leads/ZVInventoryLeadsCollection.h"
 #include "app/leads/ZVLeadsDealerOffers.h"
+#include "app/leads/alert/ZVUnlockedPricesAlertViewController.h"
 #include "app/leads/certificate/ZVDealAnchorThankYouViewController.h"
+#include "app/leads/forms/ZVLeadViewController.h"
 #include "app/leads/panel/ZVContactDealerViewController.h"
+#include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/assembly/ZVSceneRegistry.h"
 #include "app/vehicles/dealers/ZVLeadLookup.h"
 
 namespace {
@@ -26,9 +28,9 @@ void zvInstallLeads(ZVInstaller& installer) {
     installer.provide<ZVInventoryDealerOffers>(std::make_shared<ZVLeadsDealerOffers>());
     installer.addScenes([] {
         ZVContactDealerViewController::registerScene();
-        const std::string storyboard = ZVContactDealerViewController::kStoryboard;
-        ZVSceneRegistry::registerPlaceholder(storyboard, "LeadFormNavigationController", "Get a Price Quote", true);
-        ZVSceneRegistry::registerPlaceholder(storyboard, "SecondGoLeadNavigationController", "Get a Price Quote", true);
         ZVDealAnchorThankYouViewController::registerScene();
+        ZVLeadViewController::registerScene();
+        ZVSecondGoLeadViewController::registerScene();
+        ZVUnlockedPricesAlertViewController::registerScene();
     });
 }

@@ -2,7 +2,9 @@
 
 #include "app/leads/ZVDealAnchorConfigurationService.h"
 #include "app/leads/ZVUnlockedDealersCollection_C.h"
+#include "app/leads/alert/ZVUnlockedPricesAlertViewController.h"
 #include "app/listings/ZVUnlockedAlertAnimating.h"
+#include "os/ui/Storyboard.h"
 #include "os/ui/ViewController.h"
 
 bool ZVLeadsDealerOffers::isOKToCrossOutPriceForMake(const std::optional<std::string>& make) const {
@@ -21,6 +23,15 @@ void ZVLeadsDealerOffers::registerUnlockedDealerAlert(const std::string& dealerI
     ZVUnlockedDealersCollection_C::sharedInstance()->registerUnlockedDealerAlert(dealerId);
 }
 
-os::Ref<os::ViewController> ZVLeadsDealerOffers::unlockedPricesAlert(const std::string&) { return nullptr; }
+os::Ref<os::ViewController> ZVLeadsDealerOffers::unlockedPricesAlert(const std::string& dealerName) {
+    auto storyboard = os::Storyboard::named(ZVUnlockedPricesAlertViewController::kStoryboard);
+    auto alert = std::dynamic_pointer_cast<ZVUnlockedPricesAlertViewController>(
+        storyboard ? storyboard->instantiateViewControllerWithIdentifier(ZVUnlockedPricesAlertViewController::kSceneIdentifier)
+                   : nullptr);
+    if (alert) alert->setDealerName(dealerName);
+    return alert;
+}
 
-os::Ref<ZVUnlockedAlertAnimating> ZVLeadsDealerOffers::makeUnlockedAlertAnimationController() { return nullptr; }
+os::Ref<ZVUnlockedAlertAnimating> ZVLeadsDealerOffers::makeUnlockedAlertAnimationController() {
+    return os::make<ZVUnlockedAlertAnimationController>();
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The guaranteed-price programme as the inventory screens see it once leads are in: the
 // cross-out rule of ZVDealAnchorConfigurationService and the unlocked dealers and shown alerts of
-// ZVUnlockedDealersCollection_C. There is no unlocked-prices alert yet: both alert members answer none.
+// ZVUnlockedDealersCollection_C, and the unlocked-prices card with its animator.
 #include "app/listings/ZVInventoryDealerOffers.h"
 
 class ZVLeadsDealerOffers : public ZVInventoryDealerOffers {

@@ -116,6 +116,11 @@ std::string Keychain::description() const {
     return "<Keychain: " + std::to_string(count()) + " items>";
 }
 
+std::size_t Keychain::writeCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writes_;
+}
+
 std::size_t Keychain::count() const {
     std::lock_guard lock(mutex_);
     return items_.size();
@@ -254,7 +259,10 @@ int Keychain::remove(const Dictionary& query) {
 }
 
 bool Keychain::saveLocked(const std::vector<Item>& items) {
-    if (path_.empty()) return true;
+    if (path_.empty()) {
+        ++writes_;
+        return true;
+    }
     Array list;
     list.reserve(items.size());
     for (const auto& item : items) list.push_back(Dictionary{{"attributes", item.attributes}, {"value", item.value}});
@@ -274,6 +282,7 @@ bool Keychain::saveLocked(const std::vector<Item>& items) {
         os::log(LogLevel::Error, "Keychain: could not write " + path_ + ": " + error.localizedFailureReason());
         return false;
     }
+    ++writes_;
     return true;
 }
 

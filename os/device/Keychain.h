@@ -84,6 +84,8 @@ public:
 
     // Number of items held (tests).
     std::size_t count() const;
+    // Changes written to the file since this keychain was made (tests).
+    std::size_t writeCount() const;
     const std::string& filePath() const { return path_; }
 
     std::string description() const override;
@@ -102,6 +104,7 @@ private:
     std::string path_;
     mutable std::mutex mutex_;
     std::vector<Item> items_;
+    std::size_t writes_ = 0;
 };
 
 }  // namespace os

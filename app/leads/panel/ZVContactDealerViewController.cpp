@@ -15,6 +15,8 @@
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/widgets/views/ZCBalloonToolTipView.h"
+#include "app/leads/forms/ZVLeadViewController.h"
+#include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
 #include "os/gfx/Font.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/UserDefaults.h"
@@ -575,7 +577,10 @@ void ZVContactDealerViewController::messageComposeViewControllerDidFinishWithRes
 void ZVContactDealerViewController::showLeadForm() {
     auto storyboard = os::Storyboard::named(kStoryboard);
     auto form = storyboard ? storyboard->instantiateViewControllerWithIdentifier("LeadFormNavigationController") : nullptr;
-    if (!form) return;
+    if (!form || !inventory_) return;
+    auto nav = std::dynamic_pointer_cast<os::NavigationController>(form);
+    if (auto lead = std::dynamic_pointer_cast<ZVLeadViewController>(nav ? nav->topViewController() : nullptr))
+        lead->setInventory(inventory_);
     if (auto detail = inventoryDetailViewController()) {
         detail->trackUnlockOrPriceQuoteTap();
         if (inventory_ && inventory_->isPriceGuaranteed())
@@ -590,7 +595,11 @@ void ZVContactDealerViewController::showSecondGoLeadForm() {
     auto storyboard = os::Storyboard::named(kStoryboard);
     auto form = storyboard ? storyboard->instantiateViewControllerWithIdentifier("SecondGoLeadNavigationController")
                            : nullptr;
-    if (form) presentViewController(form, true);
+    if (!form || !inventory_) return;
+    auto nav = std::dynamic_pointer_cast<os::NavigationController>(form);
+    if (auto flow = std::dynamic_pointer_cast<ZVSecondGoLeadViewController>(nav ? nav->topViewController() : nullptr))
+        flow->setInventory(inventory_);
+    presentViewController(form, true);
 }
 
 void ZVContactDealerViewController::viewCertificate() {

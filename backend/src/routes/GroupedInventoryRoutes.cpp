@@ -335,7 +335,7 @@ void Routes::installGroupedInventory(Router& router, const RouteContext& context
                          {"driveTrain", l["driveTrain"]},
                          {"transmission", capitalised(l.value("transmission", ""))},
                          {"engineSize", l["engineSize"]},
-                         {"usedAnchorInventory", guaranteed(l) ? "true" : "false"},
+                         {"usedAnchorInventory", guaranteed(l) || l.value("secondGo", false) ? "true" : "false"},
                          {"guaranteedPrice", l["guaranteedPrice"]},
                          {"guaranteedPriceExpireDate", l["gpexperiationDate"]},
                          {"sellersComments", l["sellersComments"]},

@@ -9,6 +9,11 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/leads/ZVInventoryLeadsCollection.h"
 #include "app/leads/ZVUnlockedDealersCollection_C.h"
+#include "app/leads/alert/ZVUnlockedPricesAlertViewController.h"
+#include "app/leads/forms/ZVLeadThankYouViewController.h"
+#include "app/leads/forms/ZVLeadViewController.h"
+#include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
+#include "app/leads/secondgo/ZVSecondGoPages.h"
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/listings/ZVInventoryTableViewCellUtility.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
@@ -25,6 +30,8 @@
 #include "os/storage/UserDefaults.h"
 #include "os/testing/Testing.h"
 #include "os/ui/Label.h"
+#include "os/ui/NavigationController.h"
+#include "os/ui/Storyboard.h"
 
 namespace {
 
@@ -107,7 +114,7 @@ TEST_F(ZVLeadsInstallTest, ARecordedVinUnlocksAndAnExcludedMakeKeepsItsPricePlai
     EXPECT_FALSE(lookup->hasLeadForVin("VIN-NONE"));
 }
 
-TEST_F(ZVLeadsInstallTest, TheOffersAnswerFromTheUnlockRecordsAndShowNoAlertYet) {
+TEST_F(ZVLeadsInstallTest, TheOffersAnswerFromTheUnlockRecordsAndGiveTheCard) {
     auto offers = zvDealerOffers();
     EXPECT_FALSE(offers->isDealerUnlocked("1000101"));
     ZVUnlockedDealersCollection_C::sharedInstance()->addUnlockedDealer("1000101");
@@ -119,10 +126,35 @@ TEST_F(ZVLeadsInstallTest, TheOffersAnswerFromTheUnlockRecordsAndShowNoAlertYet)
     EXPECT_FALSE(offers->isDealerUnlockedAlertShown("1000102"));
     EXPECT_EQ(ZVUnlockedDealersCollection_C::sharedInstance()->unlockedDealersAlerts(),
               std::vector<std::string>{"1000101"});
-    EXPECT_FALSE(offers->unlockedPricesAlert("Main Street Motors"));
-    EXPECT_FALSE(offers->makeUnlockedAlertAnimationController());
+    ZVInstaller::shared().registerScenes();
+    auto card = std::dynamic_pointer_cast<ZVUnlockedPricesAlertViewController>(offers->unlockedPricesAlert("Main Street Motors"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->dealerName(), "Main Street Motors");
+    auto animator = offers->makeUnlockedAlertAnimationController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ZVUnlockedAlertAnimationController>(animator));
+    EXPECT_FALSE(animator->isPresenting());
     EXPECT_FALSE(offers->isOKToCrossOutPriceForMake(std::string("Audi")));
     EXPECT_TRUE(offers->isOKToCrossOutPriceForMake(std::string("audi")));
+}
+
+TEST_F(ZVLeadsInstallTest, TheLeadScenesAreTheRealScreens) {
+    ZVInstaller::shared().registerScenes();
+    auto board = os::Storyboard::named("iPhone_Flexible");
+    ASSERT_TRUE(board);
+    auto top = [&](const char* id) {
+        auto nav = std::dynamic_pointer_cast<os::NavigationController>(board->instantiateViewControllerWithIdentifier(id));
+        return nav ? nav->topViewController() : nullptr;
+    };
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVLeadViewController>(top("LeadFormNavigationController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVSecondGoLeadViewController>(top("SecondGoLeadNavigationController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVSecondGoSignUpViewController>(
+        board->instantiateViewControllerWithIdentifier("SecondGoSignUpViewController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVSecondGoDetailViewController>(
+        board->instantiateViewControllerWithIdentifier("SecondGoDetailViewController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVSecondGoConfirmationViewController>(
+        board->instantiateViewControllerWithIdentifier("SecondGoConfirmationViewController")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVLeadThankYouViewController>(
+        board->instantiateViewControllerWithIdentifier("LeadThankYouViewController")));
 }
 
 }  // namespace

@@ -547,5 +547,18 @@ TEST_F(BackendTest, TabletDetailKeepsTheAskedSubmodelAndTrimsCanSkipOtherYears) 
     getJson("/mobilerest/mobile-rest-trim/1?smId=sedan&ps=NEW", 404);
 }
 
+TEST_F(BackendTest, UsedListingsAreSecondGoOffersWithAndWithoutAGuaranteedPrice) {
+    Json page = getJson("/api/inventory/v3/uda/getInventories/?zipcode=62701&range=100&make=Aurelia&model=Solenne"
+                        "&pageNumber=1&pageSize=500&years=2015&sortBy=uda");
+    std::map<std::string, std::pair<std::string, std::string>> byStock;
+    for (const auto& item : page["inventory"])
+        byStock[item.value("stockId", "")] = {item.value("usedAnchorInventory", ""), item.value("guaranteedPrice", "")};
+    ASSERT_TRUE(byStock.count("U5002") && byStock.count("U5130") && byStock.count("U5010"));
+    EXPECT_EQ(byStock["U5002"].first, "true");  // with a guaranteed price
+    EXPECT_NE(byStock["U5002"].second, "N/A");
+    EXPECT_EQ(byStock["U5130"], std::make_pair(std::string("true"), std::string("N/A")));
+    EXPECT_EQ(byStock["U5010"], std::make_pair(std::string("false"), std::string("N/A")));
+}
+
 }  // namespace
 }  // namespace backend::test

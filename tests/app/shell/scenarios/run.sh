@@ -41,6 +41,15 @@ for file in "$scenarios"/*.scenario; do
   rm -rf "$snapshots/$name"
   mkdir -p "$snapshots/$name"
   count=$((count + 1))
+  # A/B campaigns beside the scenario (NAME.ab, lines "CAMPAIGN RECIPE") are routed for its run.
+  campaigns=()
+  if [ -f "$scenarios/$name.ab" ]; then
+    while read -r campaign recipe _; do
+      case "$campaign" in ''|\#*) continue ;; esac
+      curl -fsS -X POST "$url/__control/ab?campaign=$campaign&url=/$recipe" > /dev/null
+      campaigns+=("$campaign")
+    done < "$scenarios/$name.ab"
+  fi
   # A route beside the scenario (NAME.route) is played as the device's position.
   route=()
   [ -f "$scenarios/$name.route" ] && route=(--location "$scenarios/$name.route")
@@ -52,6 +61,9 @@ for file in "$scenarios"/*.scenario; do
     grep -v '^\[' "$work/$name.log" | tail -n 5 >&2
     failed=1
   fi
+  for campaign in "${campaigns[@]}"; do
+    curl -fsS -X POST "$url/__control/ab?campaign=$campaign&url=/ios/$campaign" > /dev/null
+  done
 done
 [ "$count" -gt 0 ] || { echo "no scenarios in $scenarios" >&2; exit 1; }
 exit "$failed"
