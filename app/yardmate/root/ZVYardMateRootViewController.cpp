@@ -16,6 +16,7 @@
 #include "os/gfx/Image.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/AlertView.h"
+#include "os/ui/Button.h"
 #include "os/ui/Application.h"
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Storyboard.h"
@@ -65,6 +66,19 @@ void ZVYardMateRootViewController::viewDidLoad() {
     dealerSelectButton->setAccessibilityLabel("Choose Dealer");
     navigationItem()->setLeftBarButtonItem(dealerSelectButton);
     setSelectedIndex(ZVLocationService::sharedInstance()->currentLocation()->nearestDealer() ? 1 : 0);
+    styleTabBar();
+}
+
+void ZVYardMateRootViewController::styleTabBar() {
+    if (auto bar = tabBar()) bar->setBackgroundColor(os::Color::fromHex(0x2B2B2B));
+    const auto& buttons = tabButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const bool selected = static_cast<long>(i) == selectedIndex();
+        buttons[i]->setTitleColorForState(selected ? selectedImageTintColor().value_or(os::Color::white())
+                                                   : os::Color::fromHex(0xAAAAAA),
+                                          os::ControlStateNormal);
+        buttons[i]->setBackgroundColor(selected ? os::Color::withRGBA(0, 170 / 255.0, 253 / 255.0, 1) : os::Color::clear());
+    }
 }
 
 os::Ref<os::Image> ZVYardMateRootViewController::imageFromColor(const os::Color& color) {
@@ -122,7 +136,10 @@ void ZVYardMateRootViewController::syncUI() {
         showNearestDealerSelectionModal();
         return;
     }
-    if (!location->nearestDealer()) setSelectedIndex(0);
+    if (!location->nearestDealer()) {
+        setSelectedIndex(0);
+        styleTabBar();
+    }
 }
 
 void ZVYardMateRootViewController::showNearestDealerSelectionModal() {

@@ -29,7 +29,10 @@ public:
     void syncUI();
     void showNearestDealerSelectionModal();
     bool tabBarControllerShouldSelectViewController(os::TabBarController&, os::ViewController& controller) override;
+    void tabBarControllerDidSelectViewController(os::TabBarController&, os::ViewController&) override { styleTabBar(); }
     os::Ref<os::Image> imageFromColor(const os::Color& color);
+    // The selected tab drawn over the indicator colour, its title and image in the selected tint.
+    void styleTabBar();
     std::string className() const override { return "ZVYardMateRootViewController"; }
 
 private:

@@ -40,7 +40,7 @@ void passGate(os::HeadlessHost& host) {
 
 class MissingServicesTest : public LaunchTest, public ::testing::WithParamInterface<MissingCase> {};
 
-// Yard Mate with its geofences, the phone's nearest-dealer link and the tablet's finder section.
+// The tablet's finder section.
 TEST_P(MissingServicesTest, OnlyTheSubsystemsNotYetBuiltLeaveTheirServicesUnanswered) {
     // No position to wait for: the tablet asks for a ZIP at once.
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
@@ -52,8 +52,7 @@ TEST_P(MissingServicesTest, OnlyTheSubsystemsNotYetBuiltLeaveTheirServicesUnansw
 
 INSTANTIATE_TEST_SUITE_P(
     Idioms, MissingServicesTest,
-    ::testing::Values(MissingCase{"phone", {"ZVShellYardMate", "ZVShellGeofences", "ZVShellNearestDealerLink"}},
-                      MissingCase{"tablet", {"ZVShellYardMate", "ZVShellGeofences", "ZVShellFinder"}}),
+    ::testing::Values(MissingCase{"phone", {}}, MissingCase{"tablet", {"ZVShellFinder"}}),
     [](const auto& info) { return std::string(info.param.device); });
 
 class ServicesLaunchTest : public LaunchTest {};
