@@ -31,6 +31,9 @@ std::vector<ZVShellGeofences::Geofence> ZVYardMateShellGeofences::allGeofences()
 void ZVYardMateShellService::createGeofenceService() { ZVGeofenceService::sharedInstance(); }
 
 bool ZVYardMateShellService::launchYardMateOnRoot(const os::Ref<os::ViewController>& root) {
+    // The link screen asks what opening the section answers: it goes first.
+    if (auto link = std::dynamic_pointer_cast<ZVLinkToYardMateViewController>(root ? root->presentedViewController() : nullptr))
+        root->dismissViewControllerAnimated(false);
     if (auto phoneRoot = std::dynamic_pointer_cast<ZVNavigationRootViewController>(root)) {
         phoneRoot->launchYardMate();
         return true;
