@@ -1,5 +1,6 @@
 #include "app/yardmate/geofence/ZVGeofence.h"
 
+#include <cmath>
 #include <functional>
 
 #include "app/vehicles/dealers/ZVDealer.h"
@@ -36,7 +37,11 @@ os::Ref<ZVGeofence> ZVGeofence::initWithDictionary(const os::Value& value) {
     std::optional<ZVDealerId> id;
     if (auto text = geofenceText(*d, "id")) id = ZVDealerId(*text);
     std::optional<std::int64_t> radius;
-    if (const os::Value* r = d->find("radius"); r && r->isNumber()) radius = r->integerValue();
+    if (const os::Value* r = d->find("radius"); r && r->isNumber()) {
+        double v = r->number().value_or(0);
+        // A radius outside what a whole number of metres can hold reads as none.
+        if (std::isfinite(v) && std::fabs(v) < 9.0e15) radius = static_cast<std::int64_t>(v);
+    }
     auto geofence = os::make<ZVGeofence>(id, geofenceText(*d, "name"), lat, lon, radius);
     geofence->setDealerTalkRowPhoneNumber(geofenceText(*d, "dealerTalkRowPhoneNumber"));
     return geofence;

@@ -74,19 +74,21 @@ void ZVGeofenceRepository::loadFromBackingStore() {
     std::lock_guard lock(mutex_);
     auto stored = os::UserDefaults::standardUserDefaults()->objectForKey(kDefaultsKey);
     if (!stored || !stored->isText() || stored->text()->empty()) return;
-    list_.clear();
-    const std::string& text = *stored->text();
+    list_ = geofencesFromStoredText(*stored->text());
+}
+
+std::vector<os::Ref<ZVGeofence>> ZVGeofenceRepository::geofencesFromStoredText(const std::string& text) {
+    std::vector<os::Ref<ZVGeofence>> out;
     if (text.size() > kMaxStoredBytes) {
         os::log(os::LogLevel::Warn, "ZVGeofenceRepository: stored geofences too large, not read");
-        return;
+        return out;
     }
     auto parsed = os::JSONReader::read(text);
     if (!parsed || !parsed.value().isArray()) {
         os::log(os::LogLevel::Warn, "ZVGeofenceRepository: stored geofences are not a JSON array, not read");
-        return;
+        return out;
     }
-    for (const auto& element : *parsed.value().array()) {
-        // An element that is no object or lacks a numeric coordinate is dropped.
-        if (auto g = ZVGeofence::initWithDictionary(element)) list_.push_back(g);
-    }
+    for (const auto& element : *parsed.value().array())
+        if (auto g = ZVGeofence::initWithDictionary(element)) out.push_back(g);
+    return out;
 }

@@ -25,6 +25,9 @@ public:
     std::vector<os::Ref<ZVGeofence>> getAll() const;
     os::Ref<ZVGeofence> getByRegionId(const std::string& regionId) const;
     void persistToBackingStore();
+    // The geofences a stored "GEOFENCES" text holds: none when it is too large, not JSON or not an
+    // array; elements that are no object or lack a numeric coordinate are dropped.
+    static std::vector<os::Ref<ZVGeofence>> geofencesFromStoredText(const std::string& text);
     void loadFromBackingStore();
 
     std::string className() const override { return "ZVGeofenceRepository"; }
