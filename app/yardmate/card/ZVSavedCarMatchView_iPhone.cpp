@@ -79,7 +79,9 @@ void ZVSavedCarMatchView_iPhone::buildSubviews() {
     msrpLabel->setLineBreakMode(os::LineBreakMode::TruncateTail);
     vinDetailsButton = os::make<os::Button>(os::Rect(0, 0, 80, 26));
     vinDetailsButton->setTitleForState(std::string("Details"), os::ControlStateNormal);
-    vinDetailsButton->setTitleColorForState(accentBlue(), os::ControlStateNormal);
+    vinDetailsButton->setTitleColorForState(os::Color::white(), os::ControlStateNormal);
+    vinDetailsButton->setBackgroundColor(os::Color::withRGBA(0, 170 / 255.0, 253 / 255.0, 0.9));
+    vinDetailsButton->layer()->setCornerRadius(4);
     vinDetailsButton->titleLabel()->setFont(os::Font::boldSystemFont(13));
     calculateButton = cardLineButton();
     incentivesButton = cardLineButton();
@@ -123,16 +125,17 @@ void ZVSavedCarMatchView_iPhone::layoutSubviews() {
     imageView->setFrame(os::Rect(0, 0, W, imageHeight));
     activityIndicatorView->setCenter(os::Point{W / 2, imageHeight / 2});
     saveButton->setFrame(os::Rect(W - 48, y + 4, 44, 44));
+    vinDetailsButton->setFrame(os::Rect(W - 84, y + imageHeight - 32, 76, 26));
     y += imageHeight + 6;
     yearMakeModelLabel->setFrame(os::Rect(10, y, W - 20, 20));
     y += 20;
     styleNameLabel->setFrame(os::Rect(10, y, W - 20, 16));
     y += 18;
-    msrpLabel->setFrame(os::Rect(0, y, W - 90, 26));
-    vinDetailsButton->setFrame(os::Rect(W - 88, y, 80, 26));
+    msrpLabel->setFrame(os::Rect(0, y, W - 6, 26));
     y += 30;
     for (const auto& b : {calculateButton, incentivesButton, otherCarsOnLotButton, otherCarsNearbyButton}) {
         b->setFrame(os::Rect(0, y, W, kCardLineHeight - 1));
+        fitLine(b);
         y += kCardLineHeight;
     }
 }
@@ -157,14 +160,36 @@ void ZVSavedCarMatchView_iPhone::prepareForReuse() {
     noHaggleImage->setHidden(true);
     for (const auto& b : {calculateButton, incentivesButton, otherCarsOnLotButton, otherCarsNearbyButton})
         b->setAttributedTitleForState(std::nullopt, os::ControlStateNormal);
+    lines_.clear();
     activityIndicatorView->stopAnimating();
 }
 
 os::AttributedString ZVSavedCarMatchView_iPhone::lineTitle(const std::string& caption,
-                                                           const std::optional<std::string>& value) {
-    os::AttributedString text(caption, cardAttributes(os::Font::fontWithName("HelveticaNeue", 14)));
-    if (value) text.append(*value, cardAttributes(os::Font::fontWithName("HelveticaNeue-Bold", 14), accentBlue()));
+                                                           const std::optional<std::string>& value, double pointSize) {
+    os::AttributedString text(caption, cardAttributes(os::Font::fontWithName("HelveticaNeue", pointSize),
+                                                      os::Color::fromHex(0x333333)));
+    if (value) text.append(*value, cardAttributes(os::Font::fontWithName("HelveticaNeue-Bold", pointSize), accentBlue()));
     return text;
+}
+
+void ZVSavedCarMatchView_iPhone::setLine(const os::Ref<os::Button>& button, const std::string& caption,
+                                         const std::optional<std::string>& value) {
+    lines_[button.get()] = {caption, value};
+    button->setAttributedTitleForState(lineTitle(caption, value), os::ControlStateNormal);
+    fitLine(button);
+}
+
+void ZVSavedCarMatchView_iPhone::fitLine(const os::Ref<os::Button>& button) {
+    auto it = lines_.find(button.get());
+    const double room = button->bounds().size.width - 4;
+    if (it == lines_.end() || room <= 0) return;
+    static const os::Ref<os::Label> measure = os::make<os::Label>();
+    double size = 14;
+    for (; size > 14 * 0.8; size -= 0.5) {
+        measure->setAttributedText(lineTitle(it->second.first, it->second.second, size));
+        if (measure->sizeThatFits(os::Size{10000, kCardLineHeight}).width <= room) break;
+    }
+    button->setAttributedTitleForState(lineTitle(it->second.first, it->second.second, size), os::ControlStateNormal);
 }
 
 void ZVSavedCarMatchView_iPhone::setLineEnabled(os::Button& button, bool enabled) {
@@ -174,22 +199,21 @@ void ZVSavedCarMatchView_iPhone::setLineEnabled(os::Button& button, bool enabled
 
 void ZVSavedCarMatchView_iPhone::setIncentiveCount(long count) {
     incentiveCount_ = count;
-    incentivesButton->setAttributedTitleForState(lineTitle(kIncentivesCaption, std::to_string(count)), os::ControlStateNormal);
+    setLine(incentivesButton, kIncentivesCaption, std::to_string(count));
     setLineEnabled(*incentivesButton, count > 0);
 }
 
 void ZVSavedCarMatchView_iPhone::setCalculatedMonthlyPayment(double amount) {
-    calculateButton->setAttributedTitleForState(lineTitle(kPaymentCaption, cardCurrency(amount) + "/month"),
-                                                os::ControlStateNormal);
+    setLine(calculateButton, kPaymentCaption, cardCurrency(amount) + "/month");
 }
 
 void ZVSavedCarMatchView_iPhone::setOnLotCountWithDealerName(long count, const std::optional<std::string>&) {
-    otherCarsOnLotButton->setAttributedTitleForState(lineTitle(kOnLotCaption, std::to_string(count)), os::ControlStateNormal);
+    setLine(otherCarsOnLotButton, kOnLotCaption, std::to_string(count));
     setLineEnabled(*otherCarsOnLotButton, count > 0);
 }
 
 void ZVSavedCarMatchView_iPhone::setNearbyCountWithRange(long count, long) {
-    otherCarsNearbyButton->setAttributedTitleForState(lineTitle(kNearbyCaption, std::nullopt), os::ControlStateNormal);
+    setLine(otherCarsNearbyButton, kNearbyCaption, std::nullopt);
     setLineEnabled(*otherCarsNearbyButton, count > 0);
 }
 

@@ -2,7 +2,9 @@
 // One card of the saved-cars carousel: picture, title and style lines, the price line, the four
 // line buttons (payment, incentives, on this lot, nearby), the save button and the marks. The
 // owner fills it through the setters; taps go to the delegate, which acts on the centred card.
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "app/yardmate/card/ZVYardMateDelegate.h"
 #include "os/gfx/AttributedString.h"
@@ -64,10 +66,15 @@ public:
 private:
     void buildSubviews();
     void navigate(const char* identifier);
-    static os::AttributedString lineTitle(const std::string& caption, const std::optional<std::string>& value);
+    static os::AttributedString lineTitle(const std::string& caption, const std::optional<std::string>& value,
+                                          double pointSize = 14);
+    void setLine(const os::Ref<os::Button>& button, const std::string& caption, const std::optional<std::string>& value);
+    // A line wider than its button is drawn a little smaller (to 80 %) rather than cut off.
+    void fitLine(const os::Ref<os::Button>& button);
     static void setLineEnabled(os::Button& button, bool enabled);
 
     std::weak_ptr<ZVYardMateDelegate> yardMateDelegate_;
     long incentiveCount_ = 0;
     bool tapInstalled_ = false;
+    std::map<const os::Button*, std::pair<std::string, std::optional<std::string>>> lines_;
 };
