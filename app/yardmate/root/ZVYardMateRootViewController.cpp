@@ -42,7 +42,7 @@ void ZVYardMateRootViewController::registerScene() {
             tabs.push_back(lot);
         }
         root.setViewControllers(tabs);
-        root.setTitle("Yard Mate\u2120");
+        root.setTitle("Yard Mate");
     };
     os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
 }
