@@ -9,6 +9,7 @@
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/listings/ZVInventoryTableViewCellUtility.h"
 #include "app/listings/ZVListingTrackedInventory.h"
+#include "app/listings/ZVOlderInventoryListingHandler.h"
 #include "app/listings/ZVListingTrackedVehicle.h"
 #include "app/listings/ZVUnlockedAlertAnimating.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
@@ -140,6 +141,8 @@ void ZVInventoryListViewController::viewDidAppear(bool animated) {
 
 std::shared_ptr<ZVInventoryListingHandler> ZVInventoryListViewController::makeListingHandler(
     const os::Ref<ZVInventoryQuery>& query) {
+    // A dealer's stock, or stock without a dealer, goes through the older API, which sends both.
+    if (ZVOlderInventoryListingHandler::handlesQuery(*query)) return std::make_shared<ZVOlderInventoryListingHandler>(query);
     if (query->publicationState == 0) return GroupedStyleInventoryListingHandler::create(query);
     return os::make<ZVUsedInventoryListingHandler>(query);
 }

@@ -7,7 +7,8 @@
 // and page loads to tracking.
 //
 // Queries are numbered: a facet or page reply of an earlier query is dropped untouched, and a new
-// query never waits for an earlier query's page.
+// query never waits for an earlier query's page. A query that names a dealer or carries basic
+// filters pages through the older inventory API, which sends both.
 #include <cstdint>
 #include <functional>
 #include <memory>

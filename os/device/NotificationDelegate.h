@@ -15,6 +15,8 @@ class NotificationDelegate {
 public:
     virtual ~NotificationDelegate() = default;
     virtual void didReceiveLocalNotification(const LocalNotification&, NotificationAppState) {}
+    // The user opened a notification shown while the application was in the background.
+    virtual void didOpenLocalNotification(const LocalNotification&) {}
     virtual void didRegisterForRemoteNotificationsWithDeviceToken(const Data&) {}
     virtual void didFailToRegisterForRemoteNotificationsWithError(const Error&) {}
     virtual void didReceiveRemoteNotification(const Dictionary&, NotificationAppState) {}

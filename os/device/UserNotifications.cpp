@@ -79,7 +79,21 @@ void UserNotifications::deliver(std::uint64_t id) {
     }
     log(LogLevel::Info, std::string("Local notification ") + (shown ? "shown: " : "while active: ") +
                             notification.alertBody);
+    // In the background it waits in the notification list until the user opens it.
+    if (state == NotificationAppState::Background) return;
     if (auto d = delegate()) d->didReceiveLocalNotification(notification, state);
+}
+
+void UserNotifications::openNotification(const LocalNotification& notification) {
+    log(LogLevel::Info, "Local notification opened: " + notification.alertBody);
+    if (auto d = delegate()) d->didOpenLocalNotification(notification);
+}
+
+std::optional<LocalNotification> UserNotifications::lastShownNotification() const {
+    std::lock_guard lock(mutex_);
+    for (auto it = deliveries_.rbegin(); it != deliveries_.rend(); ++it)
+        if (it->shownToUser) return it->notification;
+    return std::nullopt;
 }
 
 void UserNotifications::cancelAllLocalNotifications() {

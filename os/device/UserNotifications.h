@@ -3,11 +3,14 @@
 // delivered to the delegate on the main queue with the application's state at delivery.
 //
 // Every delivery is recorded (tests). A delivery while the application is not active is also
-// shown to the user (recorded as shown); while active it only reaches the delegate.
+// shown to the user (recorded as shown); while active it only reaches the delegate. One shown
+// while the application is in the background reaches the delegate only when the user opens it
+// (openNotification: the application comes back and receives it).
 // One process-wide instance; a singleton reset drops it, pending notifications included.
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "os/base/Object.h"
@@ -43,6 +46,12 @@ public:
     void cancelAllLocalNotifications();
     std::vector<LocalNotification> scheduledLocalNotifications() const;
     int cancelAllCount() const;
+
+    // The user opens a shown notification (a tap on its banner); the delegate is told on the
+    // calling thread.
+    void openNotification(const LocalNotification& notification);
+    // The newest notification shown to the user, if any.
+    std::optional<LocalNotification> lastShownNotification() const;
 
     // Recorder (tests).
     std::vector<Delivery> deliveries() const;

@@ -143,6 +143,14 @@ std::shared_ptr<TextLayout::Result> layOut(const AttributedString& text, const T
     PangoAttrList* attrs = attributesFor(text, impl->attachments);
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
+    // Tab characters go to the platform's default tab stops, every 28 points.
+    if (text.string().find('\t') != std::string::npos) {
+        constexpr int kTabStops = 32;
+        PangoTabArray* tabs = pango_tab_array_new(kTabStops, TRUE);
+        for (int i = 0; i < kTabStops; ++i) pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, 28 * (i + 1));
+        pango_layout_set_tabs(layout, tabs);
+        pango_tab_array_free(tabs);
+    }
 
     ParagraphStyle style;
     for (const auto& run : text.runs())

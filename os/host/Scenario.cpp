@@ -227,6 +227,12 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
                                    t[1].is("landscape-right")))
                 return fail("rotate takes: rotate portrait|upside-down|landscape-left|landscape-right");
             c.text = t[1].text;
+        } else if (verb == "home") {
+            c.kind = Kind::Home;
+            if (t.size() != 1) return fail("home takes no arguments");
+        } else if (verb == "open") {
+            c.kind = Kind::OpenNotification;
+            if (t.size() != 2 || !t[1].is("notification")) return fail("open takes: open notification");
         } else if (verb == "wait") {
             c.kind = Kind::WaitIdle;
             if (t.size() != 2 || !t[1].is("idle")) return fail("wait takes: wait idle");

@@ -18,6 +18,9 @@
 //   swipe left | swipe right        a completed page turn of the front-most pager (left: next)
 //   rotate ORIENTATION              the device turns to portrait, upside-down, landscape-left or
 //                                   landscape-right (the front-most screen is rotated)
+//   home                            the home button: the application goes to the background
+//   open notification               a tap on the newest notification shown to the user: the
+//                                   application comes back and receives it
 //   wait idle                       until the main loop and background work are idle
 //   advance SECONDS                 moves time on
 //   clock YYYY-MM-DDTHH:MM:SS [ZONE]  the wall-clock time in the tz zone (default UTC), which also
@@ -35,7 +38,7 @@ namespace os {
 
 class Scenario {
 public:
-    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch, Swipe, Rotate };
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch, Swipe, Rotate, Home, OpenNotification };
 
     struct Command {
         Kind kind = Kind::WaitIdle;

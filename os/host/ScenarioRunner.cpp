@@ -1,5 +1,7 @@
 #include "os/host/ScenarioRunner.h"
 
+#include "os/device/UserNotifications.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -165,7 +167,9 @@ ScenarioRunner::Result ScenarioRunner::run(const Scenario& scenario) {
 std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) {
     ScreenDriver ui;
     using Kind = Scenario::Kind;
-    if (c.kind != Kind::Advance && c.kind != Kind::WaitIdle && c.kind != Kind::Clock && !ui.window()) return "no key window";
+    if (c.kind != Kind::Advance && c.kind != Kind::WaitIdle && c.kind != Kind::Clock && c.kind != Kind::Home &&
+        c.kind != Kind::OpenNotification && !ui.window())
+        return "no key window";
     ui.layout();
     switch (c.kind) {
     case Kind::Tap:
@@ -251,6 +255,15 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
                  : c.text == "landscape-left" ? InterfaceOrientation::LandscapeLeft
                                               : InterfaceOrientation::LandscapeRight;
         front->rotateTo(o);
+        return "";
+    }
+    case Kind::Home:
+        Application::sharedApplication()->enterBackground();
+        return "";
+    case Kind::OpenNotification: {
+        auto shown = UserNotifications::sharedInstance()->lastShownNotification();
+        if (!shown) return "no notification was shown";
+        UserNotifications::sharedInstance()->openNotification(*shown);
         return "";
     }
     case Kind::WaitIdle:

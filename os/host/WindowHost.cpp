@@ -129,6 +129,8 @@ struct WindowHost::Impl {
         const auto& newest = deliveries.back().notification;
         deliveriesSeen = deliveries.size();
         showBanner(applicationName(), newest.alertBody, kBannerSeconds);
+        // A banner of a notification the user was shown opens it when clicked.
+        if (deliveries.back().shownToUser) bannerNotification = newest;
     }
 
     // Calls and messages the device's services took since the last frame.
@@ -157,7 +159,20 @@ struct WindowHost::Impl {
         return "Notification";
     }
 
+    std::optional<LocalNotification> bannerNotification;
+
+    // A click on the banner of a shown notification: the application comes back and receives it.
+    bool openBannerAt(Point p) {
+        if (!banner || !bannerNotification || p.y > kBannerHeight) return false;
+        auto notification = *bannerNotification;
+        bannerNotification.reset();
+        bannerUntil = SDL_GetTicks();
+        UserNotifications::sharedInstance()->openNotification(notification);
+        return true;
+    }
+
     void showBanner(const std::string& heading, const std::string& text, double seconds) {
+        bannerNotification.reset();
         const double w = width / scale;
         banner = make<Window>(Rect(0, 0, w, kBannerHeight));
         banner->setBackgroundColor(Color::withRGBA(0.16, 0.16, 0.18, 0.96));
@@ -222,6 +237,12 @@ struct WindowHost::Impl {
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || !w) break;
+            if (!toPage && openBannerAt(toPoints(e.button.x, e.button.y, false))) break;
+            // In the background a click on the window brings the application back, as its icon would.
+            if (!toPage && Application::sharedApplication()->applicationState() == ApplicationState::Background) {
+                Application::sharedApplication()->becomeActive();
+                break;
+            }
             if (touching) w->touchCancelled();
             touching = true;
             w->touchBegan(toPoints(e.button.x, e.button.y, toPage), 0, std::max<int>(1, e.button.clicks));
@@ -265,6 +286,11 @@ struct WindowHost::Impl {
                 t->insertText(e.text.text);
             break;
         case SDL_KEYDOWN: {
+            // The Home key (or Ctrl+H) is the device's home button: the application goes to the background.
+            if (e.key.keysym.sym == SDLK_HOME || (e.key.keysym.sym == SDLK_h && (e.key.keysym.mod & KMOD_CTRL))) {
+                Application::sharedApplication()->enterBackground();
+                break;
+            }
             if (!w) break;
             auto responder = w->firstResponder();
             auto f = std::dynamic_pointer_cast<TextField>(responder);

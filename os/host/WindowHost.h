@@ -11,7 +11,9 @@
 // notification delivered (UserNotifications) shows for kBannerSeconds as a banner over the top of
 // the application's window: the application's name and the alert text. Every call or message the
 // device's services take (Telephony) shows the same way for kServiceBannerSeconds: "Phone" and
-// "Calling 8005550142…".
+// "Calling 8005550142…". The Home key (or Ctrl+H) is the device's home button: the application
+// goes to the background; a click on the window then brings it back. A click on the banner of a
+// notification shown while in the background opens it: the application comes back and receives it.
 #include <memory>
 #include <optional>
 #include <string>

@@ -119,6 +119,15 @@ public:
     void didReceiveLocalNotification(const LocalNotification& n, NotificationAppState) override {
         if (auto app = app_.lock()) app->receiveLocalNotification(n.dictionary());
     }
+    // Opened from outside: the application comes to the front, receives it while inactive, then
+    // becomes active.
+    void didOpenLocalNotification(const LocalNotification& n) override {
+        auto app = app_.lock();
+        if (!app) return;
+        app->enterForeground();
+        app->receiveLocalNotification(n.dictionary());
+        app->becomeActive();
+    }
     void didRegisterForRemoteNotificationsWithDeviceToken(const Data& token) override {
         if (auto app = app_.lock()) app->registerDeviceToken(token);
     }

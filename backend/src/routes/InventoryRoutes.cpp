@@ -136,6 +136,14 @@ struct ListingQuery {
         if (maxPrice && price > *maxPrice) return false;
         if (!extColor.empty() && !equalsIgnoringCase(extColor, l.value("exteriorGenericColor", ""))) return false;
         for (const auto& [key, value] : basic) {
+            // A negated filter ("-key:value") leaves out what matches; the API's location key names
+            // the listing's dealerLocationId.
+            if (!key.empty() && key[0] == '-') {
+                std::string field = key.substr(1) == "dealer_location_id" ? "dealerLocationId" : key.substr(1);
+                if (l.contains(field) && l[field].is_string() && equalsIgnoringCase(value, l[field].get<std::string>()))
+                    return false;
+                continue;
+            }
             if (l.contains(key) && l[key].is_string() && !equalsIgnoringCase(value, l[key].get<std::string>())) {
                 return false;
             }

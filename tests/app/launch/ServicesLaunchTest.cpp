@@ -40,8 +40,8 @@ void passGate(os::HeadlessHost& host) {
 
 class MissingServicesTest : public LaunchTest, public ::testing::WithParamInterface<MissingCase> {};
 
-// Yard Mate with its geofences and the phone's nearest-dealer link.
-TEST_P(MissingServicesTest, OnlyTheSubsystemsNotYetBuiltLeaveTheirServicesUnanswered) {
+// Every service a subsystem asks for is provided on both devices.
+TEST_P(MissingServicesTest, NoServiceIsLeftUnanswered) {
     // No position to wait for: the tablet asks for a ZIP at once.
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
     auto host = launch({.device = GetParam().device});
@@ -52,8 +52,7 @@ TEST_P(MissingServicesTest, OnlyTheSubsystemsNotYetBuiltLeaveTheirServicesUnansw
 
 INSTANTIATE_TEST_SUITE_P(
     Idioms, MissingServicesTest,
-    ::testing::Values(MissingCase{"phone", {"ZVShellYardMate", "ZVShellGeofences", "ZVShellNearestDealerLink"}},
-                      MissingCase{"tablet", {"ZVShellYardMate", "ZVShellGeofences"}}),
+    ::testing::Values(MissingCase{"phone", {}}, MissingCase{"tablet", {}}),
     [](const auto& info) { return std::string(info.param.device); });
 
 class ServicesLaunchTest : public LaunchTest {};

@@ -24,6 +24,7 @@ public:
         local.push_back(n);
         events.push_back("local " + n.alertBody + " " + std::to_string(static_cast<int>(state)));
     }
+    void didOpenLocalNotification(const os::LocalNotification& n) override { events.push_back("opened " + n.alertBody); }
     void didRegisterForRemoteNotificationsWithDeviceToken(const os::Data& token) override {
         events.push_back("token " + std::string(token.begin(), token.end()));
     }
@@ -57,7 +58,10 @@ TEST(UserNotifications, PresentedNowReachTheDelegateWithTheStateAtDelivery) {
     center->presentLocalNotificationNow(notification("b"));
     os::testing::runUntilIdle();
 
-    EXPECT_EQ(recorder->events, (std::vector<std::string>{"local a 2", "local b 0"}));
+    // In the background it is only shown; opening it tells the delegate.
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"local b 0"}));
+    center->openNotification(*center->lastShownNotification());
+    EXPECT_EQ(recorder->events.back(), "opened a");
     EXPECT_TRUE(recorder->allOnMain);
     EXPECT_EQ(recorder->local[0].soundName, "default");
     EXPECT_EQ(recorder->local[0].userInfo.get("dealerId").stringValue(), "42");
