@@ -56,7 +56,9 @@ void BaseCalloutView::setContentView(const os::Ref<os::View>& view) {
     if (contentView_) contentView_->removeFromSuperview();
     contentView_ = view;
     if (!view) return;
-    addSubview(view);
+    // The button stays on top of the content it overlaps.
+    if (accessory_->superview().get() == this) insertSubviewBelow(view, accessory_);
+    else addSubview(view);
     view->setTransform(os::AffineTransform::makeTranslation(kContentInset, kContentInset));
 }
 

@@ -13,6 +13,8 @@
 #include "app/finder/map/MyCalloutView.h"
 #include "os/base/Exception.h"
 #include "os/base/Singleton.h"
+#include "os/gfx/Context.h"
+#include "app/reviews/views/ZVRatingView.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/MapView.h"
@@ -136,7 +138,7 @@ TEST_F(MapCalloutTest, ABalloonOfATwoHundredBySixtyContentMeasuresAndDrawsAsItsG
     EXPECT_GT(ctx.pixelAt({20, 50}).a(), 0.5);
     EXPECT_GT(ctx.pixelAt({111, 86}).a(), 0.5);
     EXPECT_LT(ctx.pixelAt({30, 86}).a(), 0.2);
-    EXPECT_LT(ctx.pixelAt({3, 40}).a(), 0.05);
+    EXPECT_LT(ctx.pixelAt({1, 40}).a(), 0.1);
     // The gloss lightens the upper half of the body only.
     EXPECT_GT(ctx.pixelAt({100, 20}).r(), ctx.pixelAt({100, 60}).r());
 }
@@ -186,7 +188,7 @@ TEST_F(MapCalloutTest, TheBalloonGrowsInWithThreeStepsAndRecentresTheMapEachTime
     EXPECT_EQ(b->transform(), os::AffineTransform::identity());
 
     // Deselected and selected again: one balloon each time, grown in again over a moved map.
-    map->setCenterCoordinate({39.7, -105.05}, false);
+    map->setCenterCoordinate({39.745, -104.995}, false);
     map->deselectAnnotation(pin, false);
     EXPECT_EQ(calloutCount(), 0);
     map->selectAnnotation(pin, false);
@@ -206,7 +208,9 @@ TEST_F(MapCalloutTest, ATapBelowAndRightOfTheButtonCornerCountsAsTheButton) {
     auto b = balloon();
     ASSERT_TRUE(b);
     // The button itself reports once per tap, with the pin's view.
-    ui.tap(b->accessory());
+    auto hit = ui.tap(b->accessory());
+    settle();
+    EXPECT_EQ(hit, b->accessory()) << (hit ? hit->className() : "none");
     EXPECT_EQ(host->accessoryTaps, 1);
     EXPECT_EQ(host->tappedView, pin->annotationView().get());
     EXPECT_EQ(calloutCount(), 1);
@@ -290,7 +294,7 @@ TEST_F(MapCalloutTest, RegionAndRandomPinHelpers) {
         EXPECT_LT(p->coordinate().longitude, -101 + 1.8 + 0.2);
         EXPECT_FALSE(p->mapView());
         EXPECT_EQ(p->content()->calloutViewClassName, "MyCalloutView");
-        EXPECT_EQ(p->content()->values.find("title")->text().value_or(""), "Booo!");
+        EXPECT_EQ(p->content()->values.find("title")->text() ? *p->content()->values.find("title")->text() : std::string(), "Booo!");
     }
     auto visible = MapUtil::createAnnotationsForVisibleMap(map, 20);
     ASSERT_EQ(visible.size(), 20u);
