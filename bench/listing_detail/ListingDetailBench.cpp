@@ -38,6 +38,7 @@
 #include "os/testing/UIDriver.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/NavigationController.h"
+#include "os/ui/Storyboard.h"
 #include "os/ui/TableView.h"
 #include "os/ui/Window.h"
 
@@ -145,17 +146,23 @@ bool setUp(Screen& s) {
     // Each listing's photo goes into the memory cache at the size the detail asks for; then each
     // detail is drawn once and flattened for the floor.
     auto repository = ZCImageRepository::sharedInstance();
+    // The detail asks for its photo while its view loads, at the photo view's size in the scene.
+    auto probe = std::dynamic_pointer_cast<ZVInventoryDetailViewController>(
+        os::Storyboard::named("iPhone_Flexible")->instantiateViewControllerWithIdentifier("InventoryViewController"));
+    if (!probe || !probe->view() || !probe->vehicleImageView()) return false;
+    os::Size size = probe->vehicleImageView()->bounds().size;
     for (int i = 0; i < kListings; ++i) {
+        repository->memCache().setObjectForKey(
+            photo(i), ZCImageRepository::memCacheKeyForPathSize(*s.listings->inventoryAtIndex(i)->enlargedUrl, size));
         s.tap(i);
         auto detail = s.top();
         if (!detail || !detail->vehicleImageView() || !detail->contactDealerViewController()) return false;
-        os::Size size = detail->vehicleImageView()->bounds().size;
-        repository->memCache().setObjectForKey(
-            photo(i), ZCImageRepository::memCacheKeyForPathSize(*s.listings->inventoryAtIndex(i)->enlargedUrl, size));
         s.back();
         s.tap(i);
         auto shown = s.top();
-        if (!shown || shown->vehicleImageView()->image().get() == nullptr) return false;
+        // The photo from the cache, not the placeholder.
+        if (!shown || !shown->vehicleImageView()->image() || shown->vehicleImageView()->image()->pixelWidth() != 600)
+            return false;
         s.frames.emplace_back();
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
         s.back();
@@ -171,7 +178,8 @@ void BM_RowTapToDetail(benchmark::State& state) {
         benchmark::DoNotOptimize(image);
         state.PauseTiming();
         auto detail = s.top();
-        if (!detail || !detail->vehicleImageView()->image()) std::abort();
+        if (!detail || !detail->vehicleImageView()->image() || detail->vehicleImageView()->image()->pixelWidth() != 600)
+            std::abort();
         s.back();
         n = (n + 1) % kListings;
         state.ResumeTiming();
