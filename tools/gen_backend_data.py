@@ -709,8 +709,9 @@ def build_big_search(makes, dealers):
 # ---- Listing bad-input cases (listing detail, contact panel, filter sheet) ----
 # A lot of its own at a ZIP code no other search reaches, with listings that break the usual
 # shapes: no dealer on file, a guaranteed price without its contact, missing vehicle words,
-# colours without "|" or numbers, prices and mileages that are not numbers. Built without the
-# shared generator, so every other listing, dealer and region stays as it was.
+# colours without "|" or numbers, prices and mileages that are not numbers. Each is marked
+# "fixtureCase" (the data-set checks leave them out). Built without the shared generator, so
+# every other listing, dealer and region stays as it was.
 BAD_INPUT_ZIP = ("99501", "Anchorage", "AK", "4701", "743", 61.2176, -149.8631, False)
 
 
@@ -728,7 +729,7 @@ def build_bad_input_cases(makes):
         "address": f"1 Harbor Rd|{city}, {state} {zipcode}",
         "latitude": lat, "longitude": lon, "salesRating": 0, "serviceRating": 0, "salesReviewsCount": 0,
         "inPDP": 0, "premier": 0, "tier": 1, "hasUsedEntry": True, "smsNumber": None,
-        "website": "", "operations": {},
+        "website": "", "operations": {}, "fixtureCase": "bad input",
     }
 
     def listing(n, kind, **changes):
@@ -751,7 +752,7 @@ def build_bad_input_cases(makes):
             "msrpPrice": str(style["msrp"]), "inventoryPrice": str(style["msrp"] - 1500),
             "invoicePrice": "", "grpinventoryPrice": "", "guaranteedPrice": "N/A", "gpexperiationDate": "N/A",
             "stockNumber": f"{prefix}{serial}", "cityMpg": str(style["cityMpg"]), "hwyMpg": str(style["highwayMpg"]),
-            "photoCount": 0,
+            "photoCount": 0, "fixtureCase": "bad input",
         }
         entry.update(changes)
         return {k: v for k, v in entry.items() if v is not None}
@@ -908,6 +909,7 @@ def main():
     bad_dealer, bad_listings = build_bad_input_cases(makes)
     dealers.append(bad_dealer)
     listings += bad_listings
+    reviews["dealer"][bad_dealer["locationId"]] = []
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
