@@ -706,6 +706,76 @@ def build_big_search(makes, dealers):
     return listings
 
 
+# ---- Listing bad-input cases (listing detail, contact panel, filter sheet) ----
+# A lot of its own at a ZIP code no other search reaches, with listings that break the usual
+# shapes: no dealer on file, a guaranteed price without its contact, missing vehicle words,
+# colours without "|" or numbers, prices and mileages that are not numbers. Each is marked
+# "fixtureCase" (the data-set checks leave them out). Built without the shared generator, so
+# every other listing, dealer and region stays as it was.
+BAD_INPUT_ZIP = ("99501", "Anchorage", "AK", "4701", "743", 61.2176, -149.8631, False)
+
+
+def build_bad_input_cases(makes):
+    zipcode, city, state, _rid, _dma, lat, lon, _hub = BAD_INPUT_ZIP
+    make = next(m for m in makes if m["make"] == BIG_SEARCH["make"])
+    model = next(m for m in make["models"] if m["model"] == BIG_SEARCH["model"])
+    year = next(y for y in model["years"] if y["year"] == BIG_SEARCH["year"])
+    sub = year["submodels"][0]
+    style = sub["styles"][0]
+    dealer = {
+        "dealerId": "1009901", "usedDealerId": "2009901", "locationId": "9901",
+        "name": f"{city} {make['make']}", "make": make["make"], "phone": "N/A", "usedPhone": "N/A",
+        "street": "1 Harbor Rd", "city": city, "stateCode": state, "zip": zipcode,
+        "address": f"1 Harbor Rd|{city}, {state} {zipcode}",
+        "latitude": lat, "longitude": lon, "salesRating": 0, "serviceRating": 0, "salesReviewsCount": 0,
+        "inPDP": 0, "premier": 0, "tier": 1, "hasUsedEntry": True, "smsNumber": None,
+        "website": "", "operations": {}, "fixtureCase": "bad input",
+    }
+
+    def listing(n, kind, **changes):
+        serial = 990000 + n
+        vin = vin_with_check(f"{make['wmi']}{model['vinCode']}A70{YEAR_CODE[year['year']]}K{serial:06d}")
+        prefix = {"NEW": "N", "USED": "U", "CPO": "C"}[kind]
+        entry = {
+            "inventoryId": f"{prefix}-{serial}", "inventoryType": kind, "vin": vin,
+            "franchiseId": dealer["dealerId"], "dealerLocationId": dealer["locationId"],
+            "make": make["make"], "model": model["model"], "submodel": sub["subModelName"],
+            "subModelNiceName": sub["subModel"], "year": str(year["year"]),
+            "modelLinkCode": model["modelLinkCode"], "submodelId": str(sub["subModelId"]),
+            "modelYearId": str(year["modelYearId"]), "styleId": str(style["styleId"]),
+            "trim": style["trim"], "displayTrim": style["trim"], "styleName": style["shortName"],
+            "bodyType": style["bodyType"], "engineSize": style["engineSize"],
+            "engineValvegear": "DOHC", "transmission": "Automatic", "driveTrain": style["driveType"],
+            "exteriorColor": "Glacier White|250,250,250", "interiorColor": "Black|0,0,0",
+            "exteriorColorId": "C-11", "exteriorGenericColor": "White", "interiorGenericColor": "Black",
+            "mileage": "12000", "sellersComments": "N/A", "options": [], "features": [], "carfaxes": [],
+            "msrpPrice": str(style["msrp"]), "inventoryPrice": str(style["msrp"] - 1500),
+            "invoicePrice": "", "grpinventoryPrice": "", "guaranteedPrice": "N/A", "gpexperiationDate": "N/A",
+            "stockNumber": f"{prefix}{serial}", "cityMpg": str(style["cityMpg"]), "hwyMpg": str(style["highwayMpg"]),
+            "photoCount": 0, "fixtureCase": "bad input",
+        }
+        entry.update(changes)
+        return {k: v for k, v in entry.items() if v is not None}
+
+    listings = [
+        # No dealer on file for its ids.
+        listing(1, "USED", franchiseId="1009999", dealerLocationId="9999"),
+        # A guaranteed price without the dealer contact it comes with.
+        listing(2, "USED", guaranteedPrice=str(style["msrp"] - 2500), gpexperiationDate="${TODAY+7}"),
+        # Vehicle words missing or empty.
+        listing(3, "CPO", trim="", displayTrim=None, styleName="", bodyType=None, engineSize="",
+                transmission=None, driveTrain="", submodel="", cityMpg="N/A", hwyMpg=""),
+        # Colours without "|" or numbers.
+        listing(4, "USED", exteriorColor="Midnight Blue", interiorColor="Tan|tan,light,beige",
+                exteriorGenericColor="", interiorGenericColor=None),
+        # Prices and mileage that are not numbers.
+        listing(5, "USED", inventoryPrice="N/A", msrpPrice="", mileage="twelve thousand"),
+        # A new car whose ids are not numbers.
+        listing(6, "NEW", styleId="S-100", submodelId="", modelYearId="N/A", mileage="5"),
+    ]
+    return dealer, listings
+
+
 REVIEW_TITLES = ["Great commuter", "Better than expected", "Solid family car", "Fun to drive",
                  "A few rattles", "Would buy again", "Comfortable on long trips", "Not for me"]
 REVIEW_BODIES = ["Comfortable seats and a quiet cabin on the highway.",
@@ -801,7 +871,7 @@ def build_reviews(rng, makes, dealers):
 
 def regions():
     return [{"zip": z, "city": c, "stateCode": s, "regionId": r, "dma": d, "latitude": la, "longitude": lo}
-            for z, c, s, r, d, la, lo, _hub in ZIPS]
+            for z, c, s, r, d, la, lo, _hub in ZIPS + [BAD_INPUT_ZIP]]
 
 
 def write(out, name, value, per_line=False):
@@ -900,6 +970,10 @@ def main():
     dealers += metro
     reviews["dealer"].update(build_metro_reviews(metro))
     research_screen_cases(makes, reviews)
+    bad_dealer, bad_listings = build_bad_input_cases(makes)
+    dealers.append(bad_dealer)
+    listings += bad_listings
+    reviews["dealer"][bad_dealer["locationId"]] = []
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)

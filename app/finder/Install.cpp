@@ -1,8 +1,9 @@
 // The finder's screens: the phone result list, the destination of the search screens' result
-// segues, and the tablet finder with its facet tray, which the tablet root reaches through
-// ZVShellFinder.
+// segues, the tablet finder with its facet tray, which the tablet root reaches through
+// ZVShellFinder, and the dealer balloon's nib.
 #include "app/finder/ZHFinderController.h"
 #include "app/finder/ZVFinderController_iPhone.h"
+#include "app/finder/map/MyCalloutView.h"
 #include "app/finder/tray/ZHFacetsController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellFinder.h"
@@ -42,6 +43,7 @@ void zvInstallFinder(ZVInstaller& installer) {
         ZVFinderController_iPhone::registerScene();
         ZHFinderController::registerScene(zhfinder::kTabletStoryboard);
         ZHFacetsController::registerScenes(zhfinder::kTabletStoryboard);
+        MyCalloutView::registerNib();
     });
     installer.provide<ZVShellFinder>(std::make_shared<TabletFinder>());
 }

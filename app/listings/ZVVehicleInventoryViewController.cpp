@@ -129,7 +129,9 @@ void ZVVehicleInventoryViewController::syncUI() {
     auto table = list_ ? list_->tableView() : nullptr;
     if (!table) return;
     double adHeight = adView() ? adView()->frame().size.height : 0;
-    table->setContentInset(os::EdgeInsets{24, 0, adHeight, 0});
+    // No top inset: the list rests with its first listing under the count line, also after a
+    // pull past the top.
+    table->setContentInset(os::EdgeInsets{0, 0, adHeight, 0});
     table->setScrollIndicatorInsets(os::EdgeInsets{0, 0, adHeight, 0});
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/ScreenDriver.h"
@@ -254,6 +255,20 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
                  : c.text == "upside-down" ? InterfaceOrientation::PortraitUpsideDown
                  : c.text == "landscape-left" ? InterfaceOrientation::LandscapeLeft
                                               : InterfaceOrientation::LandscapeRight;
+        // The screen turns with the device: a change between portrait and landscape swaps the
+        // window's width and height (and the screen's) before the screens lay out again.
+        bool landscape = o == InterfaceOrientation::LandscapeLeft || o == InterfaceOrientation::LandscapeRight;
+        auto window = ui.window();
+        Size size = window->bounds().size;
+        if ((size.width > size.height) != landscape && size.width != size.height) {
+            Rect f = window->frame();
+            window->setFrame(Rect(f.origin.x, f.origin.y, size.height, size.width));
+            auto device = Device::currentDevice();
+            Size screen = device->screenSize();
+            if ((screen.width > screen.height) != landscape) device->setScreenSize(Size{screen.height, screen.width});
+            window->layoutIfNeeded();
+        }
+        Device::currentDevice()->setInterfaceOrientation(o);
         front->rotateTo(o);
         return "";
     }

@@ -309,6 +309,19 @@ struct WindowHost::Impl {
         }
     }
 
+    // A screen turned between portrait and landscape: the window turns with it, fitted again.
+    void turnWindowToFrame() {
+        if (!window || textureWidth <= 0 || textureHeight <= 0) return;
+        if ((textureWidth > textureHeight) == (width > height) || textureWidth == textureHeight) return;
+        double pointScale = scale / fit;
+        fit = 1;
+        if (room.width > 0 && room.height > 0) fit = std::min({1.0, room.width / textureWidth, room.height / textureHeight});
+        scale = pointScale * fit;
+        width = std::max(1, static_cast<int>(std::floor(textureWidth * fit + 1e-6)));
+        height = std::max(1, static_cast<int>(std::floor(textureHeight * fit + 1e-6)));
+        SDL_SetWindowSize(window, width, height);
+    }
+
     void draw() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -327,6 +340,7 @@ struct WindowHost::Impl {
                 texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                             textureWidth, textureHeight);
                 if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+                turnWindowToFrame();
             }
             if (texture) {
                 SDL_UpdateTexture(texture, nullptr, frame->pixelData(), frame->bytesPerRow());

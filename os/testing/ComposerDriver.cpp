@@ -1,6 +1,24 @@
 #include "os/testing/ComposerDriver.h"
 
 #include "os/testing/UIDriver.h"
+#include "os/ui/Button.h"
+
+namespace {
+
+// The sheet's rows: its buttons, top to bottom.
+void collectShareButtons(const os::Ref<os::View>& view, std::vector<os::Ref<os::Button>>& out) {
+    if (!view || view->isHidden()) return;
+    if (auto button = std::dynamic_pointer_cast<os::Button>(view)) out.push_back(button);
+    for (const auto& sub : view->subviews()) collectShareButtons(sub, out);
+}
+
+std::vector<os::Ref<os::Button>> shareButtonsOf(const os::Ref<os::ActivityViewController>& sheet) {
+    std::vector<os::Ref<os::Button>> out;
+    if (sheet) collectShareButtons(sheet->view(), out);
+    return out;
+}
+
+}  // namespace
 
 namespace os::testing {
 
@@ -45,6 +63,30 @@ bool ComposerDriver::cancelContactPicker() {
     picker->cancel();
     ui_.finishTransitions();
     return true;
+}
+
+std::vector<std::string> ComposerDriver::shareItems() const {
+    auto sheet = shareSheet();
+    return sheet ? sheet->activityItems() : std::vector<std::string>{};
+}
+
+std::vector<std::string> ComposerDriver::shareActivityTitles() const {
+    std::vector<std::string> titles;
+    for (const auto& button : shareButtonsOf(shareSheet())) titles.push_back(UIDriver::textOf(button));
+    return titles;
+}
+
+bool ComposerDriver::chooseShareActivity(const std::string& title) {
+    auto sheet = shareSheet();
+    if (!sheet || sheet->isFinished()) return false;
+    for (const auto& button : shareButtonsOf(sheet)) {
+        if (UIDriver::textOf(button) != title) continue;
+        ui_.tap(button);
+        if (!sheet->isFinished()) return false;  // covered: the tap did not reach the row
+        ui_.finishTransitions();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace os::testing

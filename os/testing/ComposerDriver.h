@@ -1,13 +1,14 @@
 #pragma once
 // Drives the device's modal services for tests: the composers' capability switches and the
-// address book, finding the presented composer, picker or movie screen, and finishing it with a
-// chosen result as the user would.
+// address book, finding the presented composer, picker, share sheet or movie screen, and finishing
+// it with a chosen result as the user would.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "os/base/Error.h"
+#include "os/ui/ActivityViewController.h"
 #include "os/ui/ContactPickerViewController.h"
 #include "os/ui/MailComposeViewController.h"
 #include "os/ui/MessageComposeViewController.h"
@@ -37,6 +38,11 @@ public:
     Ref<MessageComposeViewController> messageComposer() const { return presented<MessageComposeViewController>(); }
     Ref<ContactPickerViewController> contactPicker() const { return presented<ContactPickerViewController>(); }
     Ref<MoviePlayerViewController> moviePlayerScreen() const { return presented<MoviePlayerViewController>(); }
+    Ref<ActivityViewController> shareSheet() const { return presented<ActivityViewController>(); }
+    // The items of the presented share sheet; empty when none is presented.
+    std::vector<std::string> shareItems() const;
+    // The ways the presented share sheet offers, by title, Cancel last; empty when none.
+    std::vector<std::string> shareActivityTitles() const;
 
     // Each finishes the presented screen (false when there is none, or it already finished) and
     // lets the presenter's dismissal run to its end.
@@ -44,6 +50,10 @@ public:
     bool finishMessage(MessageComposeResult result);
     bool pickContact(std::size_t index);
     bool cancelContactPicker();
+    // Taps the share sheet's row of that title ("Message", "Mail", "Copy" or "Cancel") and lets
+    // the dismissal run; false when no sheet is up, it already finished, or no row has the title.
+    bool chooseShareActivity(const std::string& title);
+    bool cancelShareSheet() { return chooseShareActivity("Cancel"); }
 
 private:
     std::vector<Ref<ViewController>> presentationChain() const;

@@ -19,7 +19,8 @@ public:
     AnnotationView(Ref<Annotation> annotation, std::string reuseIdentifier);
 
     const Ref<Annotation>& annotation() const { return annotation_; }
-    void setAnnotation(Ref<Annotation> a) { annotation_ = std::move(a); }
+    // Overridable: the map sets it on every view it shows, reused ones included.
+    virtual void setAnnotation(Ref<Annotation> a) { annotation_ = std::move(a); }
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
 
     // Sizes the view to the image.

@@ -118,10 +118,12 @@ void RangeSlider::cancelTrackingWithEvent(const Event*) { active_ = 0; }
 void RangeSlider::drawRect(Context& ctx, const Rect& rect) {
     (void)rect;
     Rect t = trackRect();
-    ctx.setFillColor(trackTint_.value_or(Color::withWhite(0.72, 1)));
+    // Outside the thumbs the track is light grey; between them it takes the track tint, or the
+    // tint colour when none is set.
+    ctx.setFillColor(Color::withWhite(0.72, 1));
     ctx.fillRect(t);
     double a = xForValue(lower_), b = xForValue(upper_);
-    ctx.setFillColor(tintColor());
+    ctx.setFillColor(trackTint_.value_or(tintColor()));
     ctx.fillRect(Rect(a, t.minY(), b - a, t.size.height));
     for (const Rect& thumb : {lowerThumbRect(), upperThumbRect()}) {
         ctx.setFillColor(Color::white());

@@ -27,6 +27,7 @@ public:
     bool isContinuous() const { return continuous_; }
     void setContinuous(bool on) { continuous_ = on; }
 
+    // The colour of the track between the thumbs (the tint colour when unset).
     std::optional<Color> trackTintColor() const { return trackTint_; }
     void setTrackTintColor(std::optional<Color> c) { trackTint_ = c; setNeedsDisplay(); }
 

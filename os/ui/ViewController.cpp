@@ -333,6 +333,9 @@ bool ViewController::presentViewController(const Ref<ViewController>& controller
                    controller->presentationStyle_ == ModalPresentationStyle::Custom ||
                    controller->presentationStyle_ == ModalPresentationStyle::OverFullScreen) {
             view->setFrame(host->bounds());
+            // A full-screen presentation turns with the screen.
+            if (controller->presentationStyle_ != ModalPresentationStyle::Custom)
+                view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
         }
         host->addSubview(view);
     }

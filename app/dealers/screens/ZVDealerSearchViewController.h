@@ -25,7 +25,8 @@ public:
     static constexpr const char* kListSegue = "DealerListSegue";
     static void registerScene();
 
-    ZVDealerSearchViewController() = default;
+    // Titled as its drawer entry.
+    ZVDealerSearchViewController() { setTitle("Dealer Search"); }
 
     os::Ref<os::TableView> tableView() const { return tableView_.lock(); }
     os::Ref<os::View> adView() const { return adView_.lock(); }

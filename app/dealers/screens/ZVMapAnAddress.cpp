@@ -58,7 +58,7 @@ os::Ref<Content> ZVMapAnAddress::contentForDealer(const os::Ref<ZVDealer>& deale
     auto content = os::make<Content>();
     content->iconURL = os::Bundle::mainBundle()->pathForResource("pin_black", "png");
     content->calloutViewClassName = MyCalloutView::kClassName;
-    content->calloutView = &MyCalloutView::make;
+    content->calloutView = &MyCalloutView::initWithAnnotation;
     if (!dealer) return content;
     content->coordinate = os::Coordinate{dealer->latitude().value_or(0), dealer->longitude().value_or(0)};
     if (dealer->name()) content->values.set("dealerName", os::Value(*dealer->name()));

@@ -12,6 +12,11 @@ AnnotationView::AnnotationView(os::Ref<os::Annotation> annotation, std::string r
     setImage(os::ImageRegistry::imageNamed("pinRed"));
 }
 
+void AnnotationView::setAnnotation(os::Ref<os::Annotation> annotation) {
+    if (calloutAnnotation_ && annotation) calloutAnnotation_->setCoordinate(annotation->coordinate());
+    os::AnnotationView::setAnnotation(std::move(annotation));
+}
+
 void AnnotationView::didSelectAnnotationViewInMap(const os::Ref<os::MapView>& map) {
     auto pin = std::dynamic_pointer_cast<::Annotation>(annotation());
     if (!pin || !map) return;

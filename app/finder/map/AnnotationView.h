@@ -12,6 +12,8 @@ public:
     AnnotationView(os::Ref<os::Annotation> annotation, std::string reuseIdentifier = kReuseIdentifier);
 
     const os::Ref<CalloutAnnotation>& calloutAnnotation() const { return calloutAnnotation_; }
+    // An open balloon moves with the view to its new pin (the map reuses views).
+    void setAnnotation(os::Ref<os::Annotation> annotation) override;
     void didSelectAnnotationViewInMap(const os::Ref<os::MapView>& map) override;
     void didDeselectAnnotationViewInMap(const os::Ref<os::MapView>& map) override;
     std::string className() const override { return "AnnotationView"; }

@@ -1,31 +1,38 @@
 #include "app/finder/map/CalloutAnnotation.h"
 
 #include "app/finder/map/AnnotationView.h"
-#include "app/finder/map/MyCalloutView.h"
+#include "app/finder/map/BaseCalloutView.h"
 
 CalloutAnnotation::CalloutAnnotation(os::Ref<Content> content) : content_(std::move(content)) {
     if (content_) coordinate_ = content_->coordinate;
 }
 
+void CalloutAnnotation::setCoordinate(os::Coordinate c) {
+    coordinate_ = c;
+    if (auto balloon = calloutView_.lock()) balloon->setAnnotation(std::static_pointer_cast<CalloutAnnotation>(shared_from_this()));
+}
+
 os::Ref<os::AnnotationView> CalloutAnnotation::annotationViewInMap(const os::Ref<os::MapView>& map) {
     auto self = std::static_pointer_cast<CalloutAnnotation>(shared_from_this());
-    auto view = calloutView_.lock();
-    if (view) {
-        view->setAnnotation(self);
+    auto balloon = calloutView_.lock();
+    if (balloon) {
+        balloon->setAnnotation(self);
     } else if (content_) {
-        std::string identifier = content_->calloutViewClassName;
-        if (map && !identifier.empty()) view = map->dequeueReusableAnnotationViewWithIdentifier(identifier);
-        if (view) {
-            view->setAnnotation(self);
-            if (auto balloon = std::dynamic_pointer_cast<MyCalloutView>(view)) balloon->resetWithAnnotation(self);
+        const std::string& identifier = content_->calloutViewClassName;
+        if (map && !identifier.empty())
+            balloon = std::dynamic_pointer_cast<BaseCalloutView>(map->dequeueReusableAnnotationViewWithIdentifier(identifier));
+        if (balloon) {
+            balloon->setAnnotation(self);
+            balloon->resetWithAnnotation(self);
         } else if (content_->calloutView) {
-            view = content_->calloutView(self);
+            balloon = std::dynamic_pointer_cast<BaseCalloutView>(content_->calloutView(self));
         }
-        calloutView_ = view;
+        calloutView_ = balloon;
     }
-    if (auto balloon = std::dynamic_pointer_cast<MyCalloutView>(view)) {
-        balloon->setParentAnnotationView(parentAnnotationView());
-        balloon->setMapView(map);
-    }
-    return view;
+    if (!balloon) return nullptr;
+    balloon->setParentAnnotationView(parentAnnotationView());
+    balloon->setMapView(map);
+    // Placed over the pin it belongs to.
+    balloon->prepareOffset();
+    return balloon;
 }

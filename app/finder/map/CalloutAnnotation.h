@@ -6,17 +6,19 @@
 #include "os/ui/Annotation.h"
 
 class AnnotationView;
+class BaseCalloutView;
 
 class CalloutAnnotation : public os::Annotation, public AnnotationProtocol {
 public:
     explicit CalloutAnnotation(os::Ref<Content> content);
 
     os::Coordinate coordinate() const override { return coordinate_; }
-    void setCoordinate(os::Coordinate c) { coordinate_ = c; }
+    // A balloon already made is told again, so it re-measures.
+    void setCoordinate(os::Coordinate c);
     const os::Ref<Content>& content() const { return content_; }
     os::Ref<AnnotationView> parentAnnotationView() const { return parentAnnotationView_.lock(); }
     void setParentAnnotationView(const os::Ref<AnnotationView>& v) { parentAnnotationView_ = v; }
-    os::Ref<os::AnnotationView> calloutView() const { return calloutView_.lock(); }
+    os::Ref<BaseCalloutView> calloutView() const { return calloutView_.lock(); }
 
     os::Ref<os::AnnotationView> annotationViewInMap(const os::Ref<os::MapView>& map) override;
     std::string className() const override { return "CalloutAnnotation"; }
@@ -26,5 +28,5 @@ private:
     os::Ref<Content> content_;
     os::Weak<AnnotationView> parentAnnotationView_;
     // The map keeps the balloon; the balloon holds this annotation.
-    os::Weak<os::AnnotationView> calloutView_;
+    os::Weak<BaseCalloutView> calloutView_;
 };

@@ -91,6 +91,8 @@ void ZVLiveAdviceViewController::configureOnlineView() {
     for (const auto& button : {callButton(), textButton()}) {
         if (!button) continue;
         button->setEnabled(true);
+        // An earlier offline look leaves its grey behind: back to the nib's clear background.
+        button->setBackgroundColor(std::nullopt);
         setBorder(button);
     }
     if (!deviceCanCall()) disable(callButton());

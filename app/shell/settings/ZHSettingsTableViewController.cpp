@@ -99,7 +99,11 @@ void ZHSettingsTableViewController::updateFromLocationService() {
         auto self = weak.lock();
         if (!self) return;
         auto location = zvshell::currentUserLocation();
-        if (auto toggle = self->nearMeSwitch()) toggle->setOn(zvshell::currentLocationSettings().useCurrentLocation);
+        // On only where it can work: the stored choice with location services on and allowed.
+        bool usable = os::LocationManager::locationServicesEnabled() &&
+                      os::LocationManager::authorizationStatus() == os::kAuthorizationStatusAuthorizedAlways;
+        if (auto toggle = self->nearMeSwitch())
+            toggle->setOn(usable && zvshell::currentLocationSettings().useCurrentLocation);
         if (auto field = self->zipTextField()) field->setText(location.zipCode.value_or(""));
         if (auto label = self->cityStateLabel()) label->setText(location.cityStateCode.value_or(""));
         if (auto gear = self->activity()) gear->stopAnimating();

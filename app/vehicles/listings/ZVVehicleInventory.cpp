@@ -400,8 +400,11 @@ std::optional<std::string> ZVVehicleInventory::getDrivetrainInfo() const {
     if (!engineSize) return std::nullopt;
     std::string line = *engineSize == "0" ? "" : *engineSize + " Cylinder, ";
     if (engineValvegear && *engineValvegear != "N/A") line += capitalisedWords(*engineValvegear) + ", ";
-    line += capitalisedWords(transmission.value_or("")) + ", ";
+    std::string gearbox = capitalisedWords(transmission.value_or(""));
+    if (!gearbox.empty()) line += gearbox + ", ";
     line += driveAbbreviation(driveTrain);
+    // Without a drive the line ends at the last part, not at its separator.
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, ", ") == 0) line.resize(line.size() - 2);
     return line;
 }
 

@@ -83,7 +83,10 @@ struct Selection {
         if (!years.empty() && !years.count(Routes::integer(l.value("year", "")).value_or(0))) return false;
         if (dealAnchorOnly && !guaranteed(l)) return false;
         if (!dealerLocation.empty() && dealerLocation != l.value("dealerLocationId", "")) return false;
-        if (originKnown && radius > 0 && distance(data, l) > radius) return false;
+        // A listing whose lot is not on file is within no radius (as the dealer search has it).
+        if (originKnown && radius > 0 &&
+            (!data.dealerByLocation(l.value("dealerLocationId", "")) || distance(data, l) > radius))
+            return false;
         for (const auto& [key, accepted] : anyOf) {
             if (!accepted.count(lowerCase(l.value(key, "")))) return false;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/ZCNetworkConfiguration.h"
+#include "app/finder/map/MyCalloutView.h"
 #include "app/dealers/ZVTalkrowSMSRepository.h"
 #include "app/selection/ZVZipSelectionController.h"
 #include "app/shell/ZVInstaller.h"
@@ -51,6 +52,7 @@ protected:
         tracking = std::make_shared<zvtest::TrackingLog>(false);
         zvtest::provideKitBackends(tracking);
         ZVZipSelectionController::registerNib();
+        MyCalloutView::registerNib();
         zvInstallDealers(ZVInstaller::shared());
         ZVInstaller::shared().registerScenes();
         window = os::make<os::Window>(os::Device::currentDevice()->screenBounds());

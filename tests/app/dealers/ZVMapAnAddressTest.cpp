@@ -58,6 +58,10 @@ TEST_F(ZVMapAnAddressTest, OnePinWithItsBalloonOpen) {
     ASSERT_TRUE(b);
     EXPECT_EQ(b->calloutDealerName()->text(), "Summit Kelmont");
     EXPECT_EQ(b->calloutNumReviews()->text(), "12 reviews");
+    // Grown in: the glossy balloon with its pointer on the pin.
+    ui.advance(1);
+    settle();
+    snapshot("map_an_address_balloon");
     // Running it again never doubles the pin.
     screen->gotoLocation();
     settle();

@@ -21,8 +21,10 @@ TEST_F(DealersLaunchTest, EachDealerSceneIsItsScreen) {
     host->runUntilIdle();
     auto storyboard = os::Storyboard::named("iPhone_Flexible");
     ASSERT_TRUE(storyboard);
-    EXPECT_TRUE(std::dynamic_pointer_cast<ZVDealerSearchViewController>(
-        storyboard->instantiateViewControllerWithIdentifier("DealerSearch")));
+    auto search = std::dynamic_pointer_cast<ZVDealerSearchViewController>(
+        storyboard->instantiateViewControllerWithIdentifier("DealerSearch"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->title(), "Dealer Search");
     EXPECT_TRUE(std::dynamic_pointer_cast<ZVDealerListViewController>(
         storyboard->instantiateViewControllerWithIdentifier("DealerListViewController")));
     EXPECT_TRUE(std::dynamic_pointer_cast<ZVDealerDetailViewController>(

@@ -13,6 +13,7 @@
 #include "app/leads/certificate/ZVDealAnchorThankYouViewController.h"
 #include "app/leads/panel/ZVContactDealerViewController.h"
 #include "kits/crashreport/CrashReporter.h"
+#include "os/testing/ComposerDriver.h"
 #include "os/ui/ActivityViewController.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
 #include "app/shell/ZVInstaller.h"
@@ -407,8 +408,10 @@ TEST_F(ZVDealAnchorCertificateTest, ShareWithTheShortenerUpFailingAndSlow) {
     EXPECT_EQ(sheet->activityItems()[1].rfind(server.baseUrl() + "/s/", 0), 0u) << sheet->activityItems()[1];
     EXPECT_EQ(log->take(), Lines{"mobile_app_new_model_car_inventory_form_thank_you_deal_anchor:user_selection:"
                                  "name=deal_anchor_share_button:dealer_id=D-VIN-S"});
-    sheet->finishWithActivityType(std::string(os::ActivityViewController::kActivityTypeMail), true);
-    ui.finishTransitions();
+    os::testing::ComposerDriver sheets(ui);
+    EXPECT_EQ(sheets.shareActivityTitles(), (std::vector<std::string>{"Message", "Mail", "Copy", "Cancel"}));
+    ASSERT_TRUE(sheets.chooseShareActivity("Mail"));
+    EXPECT_FALSE(sheets.shareSheet());
     auto events = os::kit::CrashReporter::sharedInstance()->events();
     ASSERT_FALSE(events.empty());
     const auto& share = events.back();
@@ -427,8 +430,8 @@ TEST_F(ZVDealAnchorCertificateTest, ShareWithTheShortenerUpFailingAndSlow) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->activityItems()[1], screen->dealAnchorCertificateURL());
     std::size_t logged = os::kit::CrashReporter::sharedInstance()->events().size();
-    sheet->finishWithActivityType(std::nullopt, false);
-    ui.finishTransitions();
+    ASSERT_TRUE(sheets.cancelShareSheet());
+    EXPECT_FALSE(sheets.chooseShareActivity("Mail"));
     EXPECT_EQ(os::kit::CrashReporter::sharedInstance()->events().size(), logged);
 
     // Slow: the screen keeps working, further taps are ignored, the sheet opens once.

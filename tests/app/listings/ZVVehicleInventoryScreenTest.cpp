@@ -84,7 +84,7 @@ TEST_F(ZVVehicleInventoryScreenTest, TheSearchRunsFromTheVehicleWithHeadlineCoun
     EXPECT_FALSE(screen->availableFilters().empty());
     EXPECT_EQ(list->pageName(), "used_model_car_inventory_srp");
     auto table = list->tableView();
-    EXPECT_EQ(table->contentInset().top, 24);
+    EXPECT_EQ(table->contentInset().top, 0);
     EXPECT_EQ(table->contentInset().bottom, screen->adView()->frame().size.height);
     EXPECT_EQ(table->scrollIndicatorInsets().top, 0);
     auto border = screen->filterButton()->layer();
@@ -260,6 +260,24 @@ TEST_F(ZVVehicleInventoryScreenTest, SnapshotsOfPagingThroughTheResults) {
     EXPECT_TRUE(ui.findByText("Saved to Yard Mate\u2120"));
     ui.advance(2);
     EXPECT_FALSE(ui.findByText("Saved to Yard Mate\u2120"));
+}
+
+TEST_F(ZVVehicleInventoryScreenTest, PullingPastTheTopSpringsBackToTheFirstListing) {
+    open();
+    ui.layout();
+    ASSERT_TRUE(os::testing::waitForIdle());
+    ui.layout();
+    auto table = list->tableView();
+    double start = table->contentOffset().y;
+    double firstRowTop = table->convertRectToView(table->rectForRowAtIndexPath({0, 0}), nullptr).origin.y;
+    for (os::Point velocity : {os::Point{0, 0}, os::Point{0, 800}}) {
+        ui.drag(table, {0, 150}, velocity);
+        ui.advance(3);
+        ui.layout();
+        EXPECT_EQ(table->contentOffset().y, start);
+        EXPECT_EQ(table->convertRectToView(table->rectForRowAtIndexPath({0, 0}), nullptr).origin.y, firstRowTop);
+    }
+    snapshot("listings_5_after_pulling_past_top");
 }
 
 }  // namespace

@@ -298,7 +298,9 @@ protected:
 TEST_F(ZHSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainAfterARelaunch) {
     EXPECT_EQ(table->zipTextField()->text(), "");
     EXPECT_EQ(table->distanceLabel()->text(), "50");
-    EXPECT_TRUE(table->nearMeSwitch()->isOn());
+    EXPECT_EQ(table->nearMeSwitch()->isOn(), os::LocationManager::locationServicesEnabled() &&
+                                                  os::LocationManager::authorizationStatus() ==
+                                                      os::kAuthorizationStatusAuthorizedAlways);
 
     enterZip("62701");
     EXPECT_TRUE(alerts().empty());
@@ -324,3 +326,25 @@ TEST_F(ZHSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainA
     EXPECT_EQ(table->distanceSlider()->value(), 75);
     EXPECT_FALSE(table->nearMeSwitch()->isOn());
 }
+
+namespace {
+
+TEST_F(ZHSettingsRealProvidersTest, NearMeShowsOffWithoutLocationServicesWhateverIsStored) {
+    struct Case {
+        bool servicesOn;
+        os::AuthorizationStatus status;
+        bool shown;
+    };
+    for (const Case& c : {Case{true, os::kAuthorizationStatusAuthorizedAlways, true},
+                          Case{false, os::kAuthorizationStatusAuthorizedAlways, false},
+                          Case{true, os::kAuthorizationStatusDenied, false}}) {
+        os::LocationDriver::setLocationServicesEnabled(c.servicesOn);
+        os::LocationDriver::setAuthorizationStatus(c.status);
+        table->updateFromLocationService();
+        settle();
+        EXPECT_EQ(table->nearMeSwitch()->isOn(), c.shown) << c.servicesOn << " " << static_cast<int>(c.status);
+    }
+    os::LocationDriver::setLocationServicesEnabled(true);
+}
+
+}  // namespace

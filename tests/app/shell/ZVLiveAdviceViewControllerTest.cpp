@@ -112,6 +112,19 @@ TEST_F(ZVLiveAdviceViewControllerTest, OnlineAndOfflineLooks) {
     ASSERT_TRUE(composers.finishMail(os::MailComposeResult::Sent));
     settle();
     EXPECT_EQ(host->presentedViewController(), screen);
+    EXPECT_EQ(screen->textButton()->backgroundColor(), os::Color::withWhite(204 / 255.0));
+
+    // The same screen shown again in opening hours drops the offline grey.
+    host->dismissViewControllerAnimated(false);
+    settle();
+    os::Calendar pacific(*os::TimeZone::named("US/Pacific"));
+    ASSERT_TRUE(os::Clock::setVirtualNow(
+        pacific.dateFromComponents({.year = 2026, .month = 5, .day = 5, .hour = 10, .minute = 0}).secondsSince1970));
+    host->presentViewController(screen, false);
+    settle();
+    EXPECT_TRUE(screen->textButton()->isEnabled());
+    EXPECT_FALSE(screen->textButton()->backgroundColor());
+    EXPECT_FALSE(screen->callButton()->backgroundColor());
 }
 
 TEST_F(ZVLiveAdviceViewControllerTest, CallAndTextReachTheDeskOnlyWhereTheDeviceCan) {

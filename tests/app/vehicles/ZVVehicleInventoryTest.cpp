@@ -110,6 +110,20 @@ TEST(ZVVehicleInventoryTest, DriveTrainLines) {
     l->transmission = "automatic";
     l->driveTrain = "front wheel drive";
     EXPECT_EQ(l->getDrivetrainInfo(), "6 Cylinder, Dohc, Automatic, FWD");
+    // A drive the line cannot name, or no transmission, leaves no separator hanging.
+    l->driveTrain = "four wheel drive";
+    EXPECT_EQ(l->getDrivetrainInfo(), "6 Cylinder, Dohc, Automatic");
+    l->transmission.reset();
+    l->driveTrain = "all wheel drive";
+    EXPECT_EQ(l->getDrivetrainInfo(), "6 Cylinder, Dohc, AWD");
+    l->engineSize = "0";
+    l->engineValvegear = "N/A";
+    l->driveTrain.reset();
+    EXPECT_EQ(l->getDrivetrainInfo(), "");
+    l->engineSize = "6";
+    l->engineValvegear = "dohc";
+    l->transmission = "automatic";
+    l->driveTrain = "front wheel drive";
     l->setStyleName(std::string("LX 4dr Sedan (2.4L 4cyl 5A)"));
     EXPECT_EQ(l->mapDrivetrainInfoToReadableString(), "2.4L 4cyl 5-speed Automatic FWD");
     l->setStyleName(std::string("Base"));

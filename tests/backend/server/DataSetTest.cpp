@@ -100,6 +100,8 @@ TEST_F(DataSetTest, ListingsAreConsistentWithDealersAndCatalogue) {
     std::map<std::string, int> byType;
     ASSERT_GE(data->listings().size(), 300u);
     for (const Json& l : data->listings()) {
+        // The bad-input cases break these rules on purpose.
+        if (l.contains("fixtureCase")) continue;
         std::string vin = l["vin"];
         EXPECT_TRUE(vinCheckDigitValid(vin)) << vin;
         EXPECT_TRUE(vins.insert(vin).second) << "duplicate VIN " << vin;

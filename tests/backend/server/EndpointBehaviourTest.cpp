@@ -407,6 +407,21 @@ TEST_F(BackendTest, UsedInventoryHonoursRangesAndMatchesItsFacetItems) {
     EXPECT_LT(cheap["totalCount"].get<int>(), total);
 }
 
+TEST_F(BackendTest, BadInputListingsStayAtTheirOwnLot) {
+    // The lot at 99501 carries the odd listings; a listing whose lot is not on file is within no
+    // radius, so none of them reaches a search elsewhere.
+    const std::string query = "make=Aurelia&model=Solenne&pageNumber=1&pageSize=500&years=2015&sortBy=price";
+    Json there = getJson("/api/inventory/v3/uda/getInventories/?zipcode=99501&range=25&" + query);
+    std::set<std::string> ids;
+    for (const Json& l : there["inventory"]) ids.insert(l["inventoryId"].get<std::string>());
+    EXPECT_TRUE(ids.count("U-990002") && ids.count("C-990003") && ids.count("U-990004") && ids.count("U-990005"));
+    EXPECT_FALSE(ids.count("U-990001"));
+    Json here = getJson("/api/inventory/v3/uda/getInventories/?zipcode=62701&range=50&" + query);
+    for (const Json& l : here["inventory"]) EXPECT_NE(l["inventoryId"].get<std::string>().rfind("-99", 1), 1u) << l["inventoryId"];
+    Json items = getJson("/api/inventory/v3/uda/getInventoryPartialItems/?zipcode=62701&range=50&" + query);
+    EXPECT_EQ(items["inventoryPartialItemDtoList"].size(), here["inventory"].size());
+}
+
 }  // namespace
 }  // namespace backend::test
 

@@ -126,6 +126,30 @@ TEST_F(ScenarioTest, ScrollStaysInsideTheContent) {
     EXPECT_DOUBLE_EQ(table->contentOffset().y, -table->contentInset().top);
 }
 
+TEST_F(ScenarioTest, TurningToLandscapeSwapsTheWindowAndItsSnapshots) {
+    auto result = run("rotate landscape-left\nsnapshot turned\nrotate landscape-right\nsnapshot again\nrotate portrait\nsnapshot upright\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.snapshots.size(), 3u);
+    std::vector<std::pair<int, int>> sizes;
+    for (auto& path : result.snapshots) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        auto image = os::Image::fromData(os::Data(bytes.begin(), bytes.end()));
+        ASSERT_NE(image, nullptr) << path;
+        sizes.emplace_back(image->pixelWidth(), image->pixelHeight());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{1136, 640}, {1136, 640}, {640, 1136}}));
+    // The screen's table fills the turned window.
+    ASSERT_TRUE(run("rotate landscape-left").ok);
+    os::testing::UIDriver ui;
+    ui.layout();
+    auto table = ui.find<os::TableView>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(ui.window()->bounds().size, (os::Size{568, 320}));
+    EXPECT_EQ(table->convertRectToView(table->bounds(), nullptr).size.width, 568);
+    ASSERT_TRUE(run("rotate portrait").ok);
+}
+
 TEST_F(ScenarioTest, FailuresNameTheirLine) {
     struct Case {
         const char* script;

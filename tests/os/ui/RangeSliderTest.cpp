@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "os/gfx/Context.h"
 #include "os/ui/Window.h"
 
 namespace {
@@ -41,6 +42,25 @@ TEST(RangeSlider, CodeSetsBothQuietlyAndDragsMoveOneThumbWithoutCrossing) {
     window->touchMoved({150, 115});
     window->touchEnded({150, 115});
     EXPECT_EQ(changes, 0);
+}
+
+TEST(RangeSlider, TheTrackTintColoursTheRangeBetweenTheThumbs) {
+    auto slider = os::make<os::RangeSlider>(Rect(0, 0, 228, 31));
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(100);
+    slider->setLowerValueUpperValue(25, 75, false);
+    auto orange = os::Color::withRGBA(1.0, 0.4, 0.2, 1.0);
+    slider->setTrackTintColor(orange);
+    os::Context ctx(slider->bounds().size, 1);
+    slider->drawRect(ctx, slider->bounds());
+    os::Rect t = slider->trackRect();
+    double middle = t.midY();
+    double x = (slider->lowerThumbRect().maxX() + slider->upperThumbRect().minX()) / 2;
+    EXPECT_TRUE(ctx.pixelAt({x, middle}).isClose(orange, 0.02)) << ctx.pixelAt({x, middle}).description();
+    // Outside the thumbs: grey.
+    os::Color outside = ctx.pixelAt({t.minX() + 1, middle});
+    EXPECT_FALSE(outside.isClose(orange, 0.1));
+    EXPECT_TRUE(outside.isClose(os::Color::withWhite(0.72, 1), 0.05)) << outside.description();
 }
 
 }  // namespace
