@@ -11,6 +11,7 @@
 #include "app/research/pages/ZHReviewPage.h"
 #include "app/research/pages/ZHSpecsPage.h"
 #include "app/research/pages/ZHTechPage.h"
+#include "app/research/safety/ZHSafetyPage.h"
 
 namespace zhresearch {
 
@@ -26,8 +27,9 @@ void registerStyleDetailScenes() {
     ZHTechPage::registerScene(kStyleDetailStoryboard);
     ZHPhotosPage::registerScene(kStyleDetailStoryboard);
     ZHColorsPage::registerScene(kStyleDetailStoryboard);
+    ZHSafetyPage::registerScene(kStyleDetailStoryboard);
     // Pages that later screens build stay plain pages until they register their own scenes.
-    for (const char* title : {"Inventory", "Incentives", "Build & Price", "Consumer Ratings", "Safety Ratings"})
+    for (const char* title : {"Inventory", "Incentives", "Build & Price", "Consumer Ratings"})
         ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
 }
 
