@@ -1,0 +1,117 @@
+// The tablet style detail's research pages that replace the plain ones, as the launched
+// application installs them.
+#include <gtest/gtest.h>
+
+#include "LaunchTestSupport.h"
+#include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHStyle.h"
+#include "app/research/detail/ZHStyleController.h"
+#include "app/research/safety/ZHSafetyPage.h"
+#include "app/reviews/safety/ZVIIHSRatingView.h"
+#include "app/reviews/safety/ZVNHTSARatingView.h"
+#include "app/shell/assembly/ZVSceneRegistry.h"
+#include "os/device/LocationDriver.h"
+#include "os/testing/SnapshotCheck.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/Label.h"
+#include "os/ui/ScrollView.h"
+#include "os/ui/SegmentedControl.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/Window.h"
+#include "tests/app/TrackingLog.h"
+
+namespace {
+
+class StyleDetailPagesLaunchTest : public LaunchTest {
+protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        zvtest::provideKitBackends(log);
+    }
+    std::unique_ptr<os::HeadlessHost> start() {
+        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+        os::LocationDriver::moveTo(39.8100, -89.6500);
+        auto host = launch({.device = "tablet"});
+        for (int i = 0; i < 4; ++i) {
+            os::testing::advance(ZVAppDelegate::kGateDelay);
+            host->runUntilIdle();
+            os::testing::waitForIdle();
+        }
+        ZVSceneRegistry::registerPlaceholderScenes();
+        return host;
+    }
+    void settle(os::HeadlessHost& host) {
+        for (int i = 0; i < 5; ++i) {
+            os::testing::waitForIdle();
+            host.runUntilIdle();
+            os::testing::UIDriver(host.keyWindow()).layout();
+        }
+    }
+    os::Ref<ZHStyle> styleNamed(const std::string& model, long year) {
+        os::Ref<ZHFinderResult> result;
+        ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
+            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
+        os::testing::waitForIdle();
+        if (!result) return nullptr;
+        for (const auto& s : result->styles())
+            if (s->modelName() == model && s->year() == year) return s;
+        return result->styles().empty() ? nullptr : result->styles()[0];
+    }
+    os::Ref<ZHStyleController> open(os::HeadlessHost& host, os::Ref<ZHStyle> style) {
+        auto screen = os::cast<ZHStyleController>(
+            os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
+        if (!screen) return nullptr;
+        screen->setStyle(std::move(style));
+        screen->setSubnav(0);
+        auto root = host.keyWindow()->rootViewController();
+        root->addChildViewController(screen);
+        screen->view()->setFrame(root->view()->bounds());
+        root->view()->addSubview(screen->view());
+        screen->didMoveToParentViewController(root.get());
+        settle(host);
+        return screen;
+    }
+    template <class Page> os::Ref<Page> goTo(os::HeadlessHost& host, ZHStyleController& screen, int index) {
+        screen.pageSegments()->setSelectedSegmentIndex(index);
+        screen.pageSegments()->sendActionsForControlEvents(os::ControlEventValueChanged);
+        host.runFor(0.6);
+        settle(host);
+        auto pages = screen.visiblePages();
+        return pages.size() == 1 ? os::cast<Page>(pages[0]) : nullptr;
+    }
+    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
+};
+
+TEST_F(StyleDetailPagesLaunchTest, SafetyPageShowsTheStylesRatingsAndFeatures) {
+    auto host = start();
+    auto board = os::Storyboard::named("iPad_StyleDetail");
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(os::cast<ZHSafetyPage>(board->instantiateViewControllerWithIdentifier("Safety Ratings")));
+    auto screen = open(*host, styleNamed("Ferro", 2015));
+    ASSERT_TRUE(screen && screen->loaded());
+    screen->helpOverlayTapped();
+    host->runFor(0.4);
+    auto page = goTo<ZHSafetyPage>(*host, *screen, 5);
+    ASSERT_TRUE(page);
+    auto style = page->style();
+    ASSERT_TRUE(style && style->iihsRating() && style->nhtsaRating());
+    EXPECT_EQ(page->iihsContainer()->subviews().size(), style->iihsRating()->size());
+    EXPECT_EQ(page->nhtsaContainer()->subviews().size(), style->nhtsaRating()->size());
+    // The fixture's year: a rating text without ":::" and one without a value read as not tested.
+    std::vector<std::string> notTested;
+    for (const auto& row : page->nhtsaContainer()->subviews()) {
+        os::Ref<os::Label> title;
+        os::Ref<ZVNHTSARatingView> stars;
+        for (const auto& v : row->subviews()) {
+            if (auto l = std::dynamic_pointer_cast<os::Label>(v)) title = l;
+            if (auto s = std::dynamic_pointer_cast<ZVNHTSARatingView>(v)) stars = s;
+        }
+        ASSERT_TRUE(title && stars);
+        if (!stars->notAvailableView()->isHidden()) notTested.push_back(title->text());
+    }
+    EXPECT_EQ(notTested, (std::vector<std::string>{"Side Crash", "Rollover Resistance"}));
+    EXPECT_GT(page->scroller()->contentSize().height, 12);
+    EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/style_detail_safety.png"));
+}
+
+}  // namespace
