@@ -5,6 +5,7 @@
 #include "app/research/detail/ZHOverviewPage.h"
 #include "app/research/detail/ZHStyleController.h"
 #include "app/research/detail/ZHYearTrimController.h"
+#include "app/research/incentives/ZHIncentivesPage.h"
 #include "app/research/pages/ZHColorsPage.h"
 #include "app/research/pages/ZHPhotoPageTile.h"
 #include "app/research/pages/ZHPhotosPage.h"
@@ -28,8 +29,9 @@ void registerStyleDetailScenes() {
     ZHPhotosPage::registerScene(kStyleDetailStoryboard);
     ZHColorsPage::registerScene(kStyleDetailStoryboard);
     ZHSafetyPage::registerScene(kStyleDetailStoryboard);
+    ZHIncentivesPage::registerScene(kStyleDetailStoryboard);
     // Pages that later screens build stay plain pages until they register their own scenes.
-    for (const char* title : {"Inventory", "Incentives", "Build & Price", "Consumer Ratings"})
+    for (const char* title : {"Inventory", "Build & Price", "Consumer Ratings"})
         ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
 }
 

@@ -6,7 +6,16 @@
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/detail/ZHStyleController.h"
+#include "app/pricing/ZVIncentiveGroups.h"
+#include "app/pricing/lre/ZVStyleLRE.h"
+#include "app/pricing/screens/summary/ZVPriceSummaryController.h"
+#include "app/research/incentives/ZHIncentivesPage.h"
+#include "app/research/incentives/ZVLREPieChartController.h"
 #include "app/research/safety/ZHSafetyPage.h"
+#include "kits/plot/PieChart.h"
+#include "kits/plot/PlotTextLayer.h"
+#include "os/ui/ActivityIndicatorView.h"
+#include "os/ui/TableView.h"
 #include "app/reviews/safety/ZVIIHSRatingView.h"
 #include "app/reviews/safety/ZVNHTSARatingView.h"
 #include "app/shell/assembly/ZVSceneRegistry.h"
@@ -112,6 +121,62 @@ TEST_F(StyleDetailPagesLaunchTest, SafetyPageShowsTheStylesRatingsAndFeatures) {
     EXPECT_EQ(notTested, (std::vector<std::string>{"Side Crash", "Rollover Resistance"}));
     EXPECT_GT(page->scroller()->contentSize().height, 12);
     EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/style_detail_safety.png"));
+}
+
+TEST_F(StyleDetailPagesLaunchTest, IncentivesPageLoadsItsFourPartsAndRefetchesOnAZipChange) {
+    auto host = start();
+    auto screen = open(*host, styleNamed("Ferro", 2015));
+    ASSERT_TRUE(screen && screen->loaded());
+    screen->helpOverlayTapped();
+    host->runFor(0.4);
+    auto page = goTo<ZHIncentivesPage>(*host, *screen, 1);
+    ASSERT_TRUE(page);
+    host->runFor(0.5);
+    settle(*host);
+    auto style = page->style();
+    ASSERT_TRUE(style);
+    EXPECT_FALSE(page->incentivesActivityIndicator()->isAnimating());
+    ASSERT_TRUE(style->incentives());
+    EXPECT_EQ(page->incentivesNotAvailableView()->isHidden(), style->incentives()->count() > 0);
+    EXPECT_TRUE(page->usedIncentivesNotAvailableView()->isHidden());
+    EXPECT_EQ(page->currentPriceSummaryController(), page->priceNewSummaryController());
+    ASSERT_TRUE(style->lre() && style->lre()->isValid());
+    EXPECT_FALSE(page->lreSummaryView()->isHidden());
+    EXPECT_TRUE(page->lreNotAvailableView()->isHidden());
+    EXPECT_EQ(page->pieChartController()->pieData().size(), style->lre()->categoryTotals().size());
+    EXPECT_EQ(page->summaryScrollView()->contentSize().height, page->lreContainer()->frame().maxY());
+    EXPECT_FALSE(page->lrePriceLabel()->text().empty());
+    EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/style_detail_incentives_page.png"));
+    // A new ZIP code drops the cached results and asks for all of them again.
+    server.clearRequests();
+    page->didUpdateZipCode();
+    host->runFor(0.5);
+    settle(*host);
+    EXPECT_EQ(server.requestsTo("/mobilerest/mobile-rest-incentives/*").size(), 1u);
+    EXPECT_EQ(server.requestsTo("/mobilerest/mobile-rest-lre/*").size(), 1u);
+    EXPECT_TRUE(style->incentives());
+    EXPECT_TRUE(style->lre());
+}
+
+TEST(ZHIncentivesPageRulesTest, TaxCreditLineAndChartCategories) {
+    EXPECT_EQ(ZHIncentivesPage::taxCreditText(7500), std::optional<std::string>("A tax credit of $7,500 was applied."));
+    for (std::optional<double> none : {std::optional<double>(0), std::optional<double>(-5), std::optional<double>(0.4),
+                                       std::optional<double>()})
+        EXPECT_EQ(ZHIncentivesPage::taxCreditText(none), std::nullopt);
+    EXPECT_EQ(ZVLREPieChartController::categoryLabel(2), "Insurance");
+    EXPECT_EQ(ZVLREPieChartController::categoryLabel(7), "");
+    EXPECT_EQ(ZVLREPieChartController::categoryColor(1), os::Color::fromRGB255(191, 47, 55));
+    EXPECT_EQ(ZVLREPieChartController::categoryColor(-1), std::nullopt);
+    // A reply without financing: the insurance slice keeps its own label and colour.
+    auto chart = os::make<ZVLREPieChartController>();
+    chart->setPieData({{ZVStyleLRE::Depreciation, 9000}, {ZVStyleLRE::Insurance, 4000}});
+    auto pie = os::make<os::kit::PieChart>();
+    auto& plot = *pie;
+    EXPECT_EQ(chart->numberOfRecordsForPlot(plot), 2u);
+    EXPECT_EQ(chart->dataLabelForPlotRecord(plot, 1)->text(), "Insurance\n ");
+    EXPECT_EQ(chart->sliceFillForPieChartRecord(plot, 1), os::Color::fromRGB255(51, 153, 0));
+    EXPECT_EQ(chart->radialOffsetForPieChartRecord(plot, 0), 5);
+    EXPECT_EQ(chart->numberForPlotRecord(plot, 2), std::nullopt);
 }
 
 }  // namespace
