@@ -158,6 +158,30 @@ TEST_F(StyleDetailPagesLaunchTest, IncentivesPageLoadsItsFourPartsAndRefetchesOn
     EXPECT_TRUE(style->lre());
 }
 
+TEST_F(StyleDetailPagesLaunchTest, AUsedSelectionAsksNoIncentives) {
+    auto host = start();
+    auto screen = open(*host, styleNamed("Ferro", 2015));
+    ASSERT_TRUE(screen && screen->loaded());
+    screen->helpOverlayTapped();
+    host->runFor(0.4);
+    auto style = screen->style();
+    ASSERT_TRUE(style);
+    style->clearIncentives();
+    style->setSelectedPublicationState(1);
+    server.clearRequests();
+    auto page = goTo<ZHIncentivesPage>(*host, *screen, 1);
+    ASSERT_TRUE(page);
+    page->updateContent();
+    host->runFor(0.5);
+    settle(*host);
+    EXPECT_TRUE(server.requestsTo("/mobilerest/mobile-rest-incentives/*").empty());
+    EXPECT_FALSE(page->usedIncentivesNotAvailableView()->isHidden());
+    EXPECT_TRUE(page->incentivesNotAvailableView()->isHidden());
+    EXPECT_FALSE(page->incentivesActivityIndicator()->isAnimating());
+    EXPECT_EQ(page->currentPriceSummaryController(), page->usedPriceSummaryController());
+    EXPECT_TRUE(page->deliveryChargeLabel1()->isHidden());
+}
+
 TEST(ZHIncentivesPageRulesTest, TaxCreditLineAndChartCategories) {
     EXPECT_EQ(ZHIncentivesPage::taxCreditText(7500), std::optional<std::string>("A tax credit of $7,500 was applied."));
     for (std::optional<double> none : {std::optional<double>(0), std::optional<double>(-5), std::optional<double>(0.4),
