@@ -182,6 +182,30 @@ TEST_F(StyleDetailPagesLaunchTest, AUsedSelectionAsksNoIncentives) {
     EXPECT_TRUE(page->deliveryChargeLabel1()->isHidden());
 }
 
+TEST_F(StyleDetailPagesLaunchTest, FailedIncentivesAndCostShowTheirNotAvailableStates) {
+    auto host = start();
+    auto screen = open(*host, styleNamed("Ferro", 2015));
+    ASSERT_TRUE(screen && screen->loaded());
+    screen->helpOverlayTapped();
+    host->runFor(0.4);
+    auto style = screen->style();
+    ASSERT_TRUE(style);
+    style->clearZipSpecificContent();
+    server.backend().script("GET", "/mobilerest/mobile-rest-incentives/*", {.status = 500});
+    server.backend().script("GET", "/mobilerest/mobile-rest-lre/*", {.body = std::string("{\"totalLRE\": \"lots\"")});
+    auto page = goTo<ZHIncentivesPage>(*host, *screen, 1);
+    ASSERT_TRUE(page);
+    page->didUpdateZipCode();
+    host->runFor(0.5);
+    settle(*host);
+    EXPECT_FALSE(style->incentives());
+    EXPECT_FALSE(page->incentivesActivityIndicator()->isAnimating());
+    EXPECT_FALSE(page->incentivesNotAvailableView()->isHidden());
+    EXPECT_FALSE(page->lreNotAvailableView()->isHidden());
+    EXPECT_TRUE(page->lreSummaryView()->isHidden());
+    EXPECT_EQ(page->summaryScrollView()->contentSize().height, page->summaryScrollView()->frame().size.height);
+}
+
 TEST(ZHIncentivesPageRulesTest, TaxCreditLineAndChartCategories) {
     EXPECT_EQ(ZHIncentivesPage::taxCreditText(7500), std::optional<std::string>("A tax credit of $7,500 was applied."));
     for (std::optional<double> none : {std::optional<double>(0), std::optional<double>(-5), std::optional<double>(0.4),
