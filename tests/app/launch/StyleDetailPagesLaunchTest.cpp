@@ -147,6 +147,21 @@ TEST_F(StyleDetailPagesLaunchTest, IncentivesPageLoadsItsFourPartsAndRefetchesOn
     EXPECT_EQ(page->summaryScrollView()->contentSize().height, page->lreContainer()->frame().maxY());
     EXPECT_FALSE(page->lrePriceLabel()->text().empty());
     EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/style_detail_incentives_page.png"));
+    // Opening the third offer of the flattened list reports the toggle (and a page view first).
+    auto groups = style->incentives()->groups();
+    ASSERT_GE(groups.size(), 2u);
+    auto third = groups[1]->incentives().at(0);
+    third->setIsOpen(true);
+    log->take();
+    page->setIsPageTracked(false);
+    page->didToggleIncentive(third);
+    auto lines = log->take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("_model_mydp_lre_incentives:page_enter"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(":link_click"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("link_action=expand"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("name=full_incentive"), std::string::npos) << lines[1];
+    EXPECT_EQ(style->incentives()->flattenedIndexForIncentive(third) + 1, 3);
     // A new ZIP code drops the cached results and asks for all of them again.
     server.clearRequests();
     page->didUpdateZipCode();
