@@ -974,6 +974,7 @@ def main():
     dealers.append(bad_dealer)
     listings += bad_listings
     reviews["dealer"][bad_dealer["locationId"]] = []
+    tablet_pages_cases(makes, reviews)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
@@ -998,6 +999,22 @@ def main():
         "abRoutes": {"price_unlock": "/ios/price_unlock", "in_app_msg_campaign": "/ios/in_app_msg_campaign",
                      "ad_free": "/ios/ad_free"},
     })
+
+
+# ---- Tablet style-detail pages (safety) ----
+# The richest style's year: a test not made (-1) on both lists, and texts the detail reply passes
+# on as they stand: one without ":::" and one without a value.
+def tablet_pages_cases(makes, reviews):
+    make_name, model_name, year_value, _ = RESEARCH_LONG_LIST
+    for make in makes:
+        for model in make["models"]:
+            for year in model["years"]:
+                if make["make"] != make_name or model["model"] != model_name or year["year"] != year_value:
+                    continue
+                record = reviews["safety"].setdefault(str(year["modelYearId"]), {})
+                record["iihsRoofStrength"] = "Not Tested"
+                record["nhtsaSide"] = 0
+                record["ratingTexts"] = {"iihs": ["Small Overlap Front"], "nhtsa": ["Rollover Resistance:::"]}
 
 
 if __name__ == "__main__":

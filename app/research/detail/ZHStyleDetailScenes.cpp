@@ -5,12 +5,14 @@
 #include "app/research/detail/ZHOverviewPage.h"
 #include "app/research/detail/ZHStyleController.h"
 #include "app/research/detail/ZHYearTrimController.h"
+#include "app/research/incentives/ZHIncentivesPage.h"
 #include "app/research/pages/ZHColorsPage.h"
 #include "app/research/pages/ZHPhotoPageTile.h"
 #include "app/research/pages/ZHPhotosPage.h"
 #include "app/research/pages/ZHReviewPage.h"
 #include "app/research/pages/ZHSpecsPage.h"
 #include "app/research/pages/ZHTechPage.h"
+#include "app/research/safety/ZHSafetyPage.h"
 
 namespace zhresearch {
 
@@ -26,8 +28,10 @@ void registerStyleDetailScenes() {
     ZHTechPage::registerScene(kStyleDetailStoryboard);
     ZHPhotosPage::registerScene(kStyleDetailStoryboard);
     ZHColorsPage::registerScene(kStyleDetailStoryboard);
+    ZHSafetyPage::registerScene(kStyleDetailStoryboard);
+    ZHIncentivesPage::registerScene(kStyleDetailStoryboard);
     // Pages that later screens build stay plain pages until they register their own scenes.
-    for (const char* title : {"Inventory", "Incentives", "Build & Price", "Consumer Ratings", "Safety Ratings"})
+    for (const char* title : {"Inventory", "Build & Price", "Consumer Ratings"})
         ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
 }
 

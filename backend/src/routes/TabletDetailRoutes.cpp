@@ -64,6 +64,14 @@ Json detail(const DataStore& data, const StyleRef& ref) {
              {"nhtsaRolloverPost2011", "Rollover"}}) {
         if (safety.contains(key)) nhtsa.push_back(std::string(title) + ":::" + std::to_string(stars(safety[key]) - 1));
     }
+    // Rating texts a record carries as they stand (a test without a value, say).
+    if (safety.contains("ratingTexts") && safety["ratingTexts"].is_object()) {
+        for (auto [list, name] : {std::pair<Json*, const char*>{&iihs, "iihs"}, {&nhtsa, "nhtsa"}}) {
+            const Json& texts = safety["ratingTexts"].value(name, Json::array());
+            if (!texts.is_array()) continue;
+            for (const Json& t : texts) list->push_back(t);
+        }
+    }
     out["iihs"] = iihs;
     out["nhtsa"] = nhtsa;
 
