@@ -439,7 +439,7 @@ void ZHPhotoFlipper::playVideo(const os::Ref<ZCAsset>& asset) {
     if (auto value = os::Bundle::mainBundle()->objectForInfoDictionaryKey(kVideoTokenSetting); value && value->text())
         token = *value->text();
     auto video = os::cast<ZCVideoAsset>(asset);
-    auto videoId = video ? video->videoId() : std::nullopt;
+    auto videoId = video ? video->brightcoveVideoId() : std::nullopt;
     auto catalogue = os::make<os::kit::VideoCatalogue>(token);
     os::Weak<ZHPhotoFlipper> weak = self<ZHPhotoFlipper>();
     auto removePlayer = [weak] {
