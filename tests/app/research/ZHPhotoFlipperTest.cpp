@@ -34,8 +34,8 @@ os::Ref<ZCAsset> photo(int n) {
 
 os::Ref<ZCAsset> video(const std::string& id) {
     auto a = os::make<ZCVideoAsset>(os::Value(os::Dictionary{
-        {"id", std::string("v")}, {"displayTitle", std::string("Walkaround")}, {"brightcoveVideoId", id},
-        {"photoSrcs", os::Array{os::Value(photoStem(90) + "_600.jpg")}}}));
+        {"id", std::string("v")}, {"displayTitle", std::string("Walkaround")}, {"brightcoveVideoId", id}}));
+    a->setAssetPaths({photoStem(90) + "_600.jpg"});
     a->setAssetWidths({600});
     return a;
 }
@@ -113,7 +113,7 @@ protected:
 TEST(ZHPhotoFlipperRulesTest, TitlesAndLoadAhead) {
     EXPECT_EQ(ZHPhotoFlipper::titleFor(4, 10), "4 of 10");
     struct Case { long index; std::size_t count; std::vector<long> ahead; };
-    for (auto c : std::vector<Case>{{0, 10, {}}, {1, 10, {0, 2}}, {8, 10, {7}}, {9, 10, {8}},
+    for (auto c : std::vector<Case>{{0, 10, {1}}, {1, 10, {0, 2}}, {8, 10, {7}}, {9, 10, {8}},
                                     {0, 1, {}}, {0, 2, {}}, {1, 2, {0}}, {0, 0, {}}, {3, 10, {2, 4}}})
         EXPECT_EQ(ZHPhotoFlipper::loadAheadIndexes(c.index, c.count), c.ahead) << c.index << " of " << c.count;
 }
@@ -133,34 +133,34 @@ TEST_F(ZHPhotoFlipperTest, OpensAtItsIndexWithTitleCaptionAndStrip) {
     EXPECT_TRUE(page->videoArrow()->isHidden());
     auto views = events("photoflipper");
     ASSERT_FALSE(views.empty());
-    EXPECT_EQ(views.front(), "new_model_photoflipper_photos_all:page_enter:caption_visible=false");
+    EXPECT_EQ(views.front(), "mobile_app_new_model_photoflipper_photos_all:page_enter:caption_visible=false");
     EXPECT_TRUE(os::testing::matchesReference(driver.snapshot(), "tests/app/research/reference/PhotoFlipper.png"));
 }
 
 TEST_F(ZHPhotoFlipperTest, PagingLoadsAheadAndAThumbnailTapJumps) {
-    auto flipper = open(photos(10), 0);
+    auto flipper = open(photos(20), 0);
     log->take();
     server.clearRequests();
     flipper->enlargementCarousel->setIndex(1);
     flipper->carouselDidChangePage(*flipper->enlargementCarousel, 1);
     settle();
-    EXPECT_EQ(flipper->titleLabel->text(), "2 of 10");
+    EXPECT_EQ(flipper->titleLabel->text(), "2 of 20");
     EXPECT_GE(requestsFor(3), 1u);  // the next one, index 2
     EXPECT_EQ(flipper->thumbCarousel->highlightedIndex(), 1);
     EXPECT_FALSE(events(":swipe").empty());
 
     server.clearRequests();
-    flipper->enlargementCarousel->setIndex(8);
-    flipper->carouselDidChangePage(*flipper->enlargementCarousel, 8);
+    flipper->enlargementCarousel->setIndex(18);
+    flipper->carouselDidChangePage(*flipper->enlargementCarousel, 18);
     settle();
-    EXPECT_EQ(requestsFor(10), 0u);  // the second-to-last page loads nothing after it
+    EXPECT_EQ(requestsFor(20), 0u);  // the second-to-last page loads nothing after it
     // The strip follows a page far out of its visible part.
     EXPECT_GT(flipper->thumbCarousel->contentOffset().x, 0);
 
     flipper->carouselDidSelectIndex(*flipper->thumbCarousel, 2);
     settle();
     EXPECT_EQ(flipper->enlargementCarousel->index(), 2);
-    EXPECT_EQ(flipper->titleLabel->text(), "3 of 10");
+    EXPECT_EQ(flipper->titleLabel->text(), "3 of 20");
 }
 
 TEST_F(ZHPhotoFlipperTest, APhotoTapTogglesFullScreenAndTheLandscapeAdHidesWithTheHeader) {
@@ -244,11 +244,12 @@ TEST_F(ZHPhotoFlipperTest, AReusedTileDropsTheLateImage) {
 }
 
 TEST_F(ZHPhotoFlipperTest, AssetsScreenShowsOneAssetPerTileAndIgnoresSelection) {
-    os::Nib::registerNib("PlainAssetTile", [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
+    os::Nib::registerNib("PlainAssetTile", [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
         auto tile = os::make<ZCCarouselViewTile>(os::Rect(0, 0, 400, 300));
         auto image = os::make<os::ImageView>(os::Rect(0, 0, 400, 300));
         tile->addSubview(image);
         tile->setImageView(image);
+        if (auto carousel = os::cast<ZCCarouselView>(owner)) carousel->setNibTile(tile);
         return {tile};
     });
     auto screen = os::make<ZHPhotoAssetsController>();
@@ -260,8 +261,8 @@ TEST_F(ZHPhotoFlipperTest, AssetsScreenShowsOneAssetPerTileAndIgnoresSelection) 
     screen->reload();
     EXPECT_EQ(screen->numberOfTilesInCarousel(*carousel), 0u);
     screen->carouselDidSelectIndex(*carousel, 0);
-    auto a = os::make<ZCVideoAsset>(os::Value(os::Dictionary{
-        {"photoSrcs", os::Array{os::Value(photoStem(7) + "_500.jpg")}}}));
+    auto a = video("cat-2");
+    a->setAssetPaths({photoStem(7) + "_500.jpg"});
     screen->setAssets({a});
     screen->reload();
     EXPECT_EQ(screen->carouselSizeForTileAtIndex(*carousel, 0), os::Size(400, 300));
