@@ -3,6 +3,7 @@
 // ZVShellFinder.
 #include "app/finder/ZHFinderController.h"
 #include "app/finder/ZVFinderController_iPhone.h"
+#include "app/finder/phone/ZVFacetsController_iPhone.h"
 #include "app/finder/tray/ZHFacetsController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellFinder.h"
@@ -40,6 +41,7 @@ public:
 void zvInstallFinder(ZVInstaller& installer) {
     installer.addScenes([] {
         ZVFinderController_iPhone::registerScene();
+        ZVFacetsController_iPhone::registerScenes(ZVFinderController_iPhone::kStoryboard);
         ZHFinderController::registerScene(zhfinder::kTabletStoryboard);
         ZHFacetsController::registerScenes(zhfinder::kTabletStoryboard);
     });
