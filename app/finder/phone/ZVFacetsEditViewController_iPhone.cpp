@@ -72,7 +72,6 @@ void ZVFacetsEditViewController_iPhone::registerScene(const std::string& storybo
              c.setView(root);
              auto bar = os::make<os::View>(os::Rect(0, 0, kEditorWidth, 44));
              bar->setBackgroundColor(os::Color::fromHex(0xDDDDDD));
-             bar->setAutoresizingMask(os::AutoresizingFlexibleWidth);
              root->addSubview(bar);
              c.clearAllFacetsButton = os::make<os::Button>(os::Rect(8, 7, 100, 30));
              c.clearAllFacetsButton->setTitleForState(std::string("Clear All"), os::ControlStateNormal);
@@ -82,10 +81,10 @@ void ZVFacetsEditViewController_iPhone::registerScene(const std::string& storybo
              c.dismissButton->setTitleForState(std::string("Done"), os::ControlStateNormal);
              c.dismissButton->setTitleColorForState(os::Color::fromHex(0x004D99), os::ControlStateNormal);
              c.dismissButton->setAccessibilityLabel("Done");
-             c.dismissButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
              bar->addSubview(c.dismissButton);
              c.facetsTableView = os::make<ZCTableView>(os::Rect(0, 44, kEditorWidth, 416));
-             c.facetsTableView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+             // The panel's content keeps its width: the tray covers the panel's right edge.
+             c.facetsTableView->setAutoresizingMask(os::AutoresizingFlexibleHeight);
              c.facetsTableView->setBackgroundColor(os::Color::fromHex(0x1E1E1E));
              c.facetsTableView->setAccessibilityLabel("Selected Facet List");
              root->addSubview(c.facetsTableView);
@@ -177,8 +176,8 @@ long ZVFacetsEditViewController_iPhone::tableViewNumberOfRowsInSection(os::Table
     return it == selectedFacetsDictionary_.end() ? 0 : static_cast<long>(it->second.size());
 }
 
-os::Ref<os::View> ZVFacetsEditViewController_iPhone::tableViewViewForHeaderInSection(os::TableView&, long section) {
-    double w = view()->bounds().size.width;
+os::Ref<os::View> ZVFacetsEditViewController_iPhone::tableViewViewForHeaderInSection(os::TableView& table, long section) {
+    double w = table.bounds().size.width;
     auto header = os::make<os::View>(os::Rect(0, 0, w, 25));
     header->setBackgroundColor(os::Color::fromHex(0xCCCCCC));
     header->addSubview(patternBackground("GradientSubhead.jpg", header->bounds()));

@@ -281,9 +281,11 @@ TEST_F(PhoneTrayTest, ThePriceDrawerSteps5kAndAResetLeavesItsRange) {
     EXPECT_EQ(price->slider->rangeValue().end, 40000);
     EXPECT_EQ(price->defaultFacet()->name(), "default");
     tray->handleFacetButtonSelectWithFacetIndex(tray->facetPriceControl, 3);
-    tray->allFacetsRemovedFromDrawer(nullptr, false);  // resets every drawer
+    tray->pullDownFilterIfNecessary();  // resets every drawer
     settle();
+    EXPECT_EQ(tray->selectedDrawer(), tray->drawerControllers()[0]);
     EXPECT_EQ(price->slider->rangeValue().start, 20000);
+    EXPECT_EQ(price->slider->rangeValue().end, 40000);
 }
 
 TEST_F(PhoneTrayTest, TheEditSceneGroupsRemovesAndClosesFromTheStrip) {
@@ -320,8 +322,10 @@ TEST_F(PhoneTrayTest, TheEditSceneGroupsRemovesAndClosesFromTheStrip) {
     EXPECT_EQ(names(tray->finderResult()->selectedFacets()), (std::vector<std::string>{"Sedan", "Used"}));
 
     // A tap on the glass pane closes the scene.
+    ASSERT_TRUE(driver.tapLabel("OK"));
+    settle();
     ASSERT_TRUE(tray->glassPane());
-    driver.tap(tray->glassPane());
+    driver.tapAt({20, 300});  // the 45-point strip of the tray beside the editor
     settle();
     EXPECT_FALSE(tray->isEditView());
     EXPECT_FALSE(tray->glassPane()->superview());
@@ -347,6 +351,7 @@ TEST_F(PhoneTrayTest, ClearAllKeepsTheYearChoicesWithOrWithoutThem) {
 
     // Without a Year facet the table drops exactly the groups that went.
     auto result = os::make<ZHFinderResult>(ZHFacetList{make("Aurelia"), type("Sedan")});
+    editor->setDelegate(nullptr);
     editor->setFinderResult(result);
     editor->reloadAnimated(false);
     driver.layout();
