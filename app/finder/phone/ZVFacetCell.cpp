@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kCellWidth = 320;
+constexpr double kPhoneFacetCellWidth = 320;
 
 os::Ref<os::Label> makeFacetLabel(double x, double width) {
     auto label = os::make<os::Label>(os::Rect(x, 0, width, ZVFacetCell::kRowHeight));
@@ -26,7 +26,7 @@ os::Ref<os::Label> makeFacetLabel(double x, double width) {
 
 os::Ref<os::ImageView> makeCheckmark() {
     auto check = os::make<os::ImageView>(os::ImageRegistry::imageNamed("facet_checkmark.png"));
-    check->setFrame(os::Rect(kCellWidth - 40, 13, 24, 24));
+    check->setFrame(os::Rect(kPhoneFacetCellWidth - 40, 13, 24, 24));
     check->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     check->setHidden(true);
     check->setAccessibilityLabel("Selected");
@@ -34,10 +34,10 @@ os::Ref<os::ImageView> makeCheckmark() {
 }
 
 template <class Cell> os::Ref<Cell> makeCell(const char* identifier, double labelX) {
-    auto cell = os::make<Cell>(os::Rect(0, 0, kCellWidth, ZVFacetCell::kRowHeight));
+    auto cell = os::make<Cell>(os::Rect(0, 0, kPhoneFacetCellWidth, ZVFacetCell::kRowHeight));
     cell->setReuseIdentifier(identifier);
     cell->setBackgroundColor(os::Color::clear());
-    auto label = makeFacetLabel(labelX, kCellWidth - labelX - 48);
+    auto label = makeFacetLabel(labelX, kPhoneFacetCellWidth - labelX - 48);
     cell->contentView()->addSubview(label);
     cell->setFacetLabel(label);
     return cell;
@@ -45,7 +45,7 @@ template <class Cell> os::Ref<Cell> makeCell(const char* identifier, double labe
 
 }  // namespace
 
-ZVFacetCell::ZVFacetCell() : os::TableViewCell(os::Rect(0, 0, kCellWidth, kRowHeight)) {}
+ZVFacetCell::ZVFacetCell() : os::TableViewCell(os::Rect(0, 0, kPhoneFacetCellWidth, kRowHeight)) {}
 ZVFacetCell::ZVFacetCell(const os::Rect& frame) : os::TableViewCell(frame) {}
 
 void ZVFacetCell::registerNibs() {

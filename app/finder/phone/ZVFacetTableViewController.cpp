@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr double kMakeDrawerWidth = 220;
-constexpr double kDrawerWidth = 264;
-constexpr double kDrawerHeight = 400;
+constexpr double kPhoneMakeDrawerWidth = 220;
+constexpr double kPhoneDrawerWidth = 264;
+constexpr double kPhoneDrawerHeight = 400;
 
 os::Ref<os::TableView> makeFacetList(const os::Rect& frame, const char* label) {
     auto table = os::make<os::TableView>(frame);
@@ -20,15 +20,15 @@ os::Ref<os::TableView> makeFacetList(const os::Rect& frame, const char* label) {
 }
 
 void buildFacetDrawer(ZVFacetTableViewController& c, bool withModels) {
-    double width = withModels ? kMakeDrawerWidth : kDrawerWidth;
-    auto root = c.makeRootView(os::Rect(0, 0, width, kDrawerHeight));
+    double width = withModels ? kPhoneMakeDrawerWidth : kPhoneDrawerWidth;
+    auto root = c.makeRootView(os::Rect(0, 0, width, kPhoneDrawerHeight));
     root->setBackgroundColor(os::Color::fromHex(0x222222));
     root->setClipsToBounds(false);
     c.setView(root);
     c.facetTableView = makeFacetList(root->bounds(), "Facet List");
     root->addSubview(c.facetTableView);
     if (!withModels) return;
-    c.facetDetailTableView = makeFacetList(os::Rect(90, 0, width - 90, kDrawerHeight), "Model List");
+    c.facetDetailTableView = makeFacetList(os::Rect(90, 0, width - 90, kPhoneDrawerHeight), "Model List");
     c.facetDetailTableView->setAutoresizingMask(os::AutoresizingFlexibleHeight);
     c.facetDetailTableView->setBackgroundColor(os::Color::fromHex(0x2A2A2A));
     c.facetDetailTableView->setHidden(true);

@@ -18,24 +18,24 @@
 
 namespace {
 
-constexpr double kButtonColumnWidth = 50;
-constexpr double kHandleHeight = 34;
+constexpr double kPhoneTrayButtonColumnWidth = 50;
+constexpr double kPhoneTrayHandleHeight = 34;
 
 void buildPhoneTrayView(ZVFacetsController_iPhone& c) {
     auto screen = os::Device::currentDevice()->screenBounds().size;
-    double width = screen.width, height = screen.height - 64 - kHandleHeight;
+    double width = screen.width, height = screen.height - 64 - kPhoneTrayHandleHeight;
     auto root = os::make<ZCExtrudingView>(os::Rect(0, -height, width, height));
     root->setBackgroundColor(os::Color::fromHex(0x222222));
     root->setClipsToBounds(false);
     root->setAccessibilityLabel("Facet Tray");
     c.setView(root);
 
-    c.facetsBaseView = os::make<ZCExtrudingView>(os::Rect(kButtonColumnWidth, 0, width - kButtonColumnWidth, height));
+    c.facetsBaseView = os::make<ZCExtrudingView>(os::Rect(kPhoneTrayButtonColumnWidth, 0, width - kPhoneTrayButtonColumnWidth, height));
     c.facetsBaseView->setBackgroundColor(os::Color::fromHex(0x222222));
     c.facetsBaseView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     root->addSubview(c.facetsBaseView);
 
-    c.buttonsView = os::make<os::View>(os::Rect(0, 0, kButtonColumnWidth, height));
+    c.buttonsView = os::make<os::View>(os::Rect(0, 0, kPhoneTrayButtonColumnWidth, height));
     c.buttonsView->setBackgroundColor(os::Color::fromHex(0x111111));
     c.buttonsView->setAutoresizingMask(os::AutoresizingFlexibleHeight);
     root->addSubview(c.buttonsView);
@@ -44,7 +44,7 @@ void buildPhoneTrayView(ZVFacetsController_iPhone& c) {
                           {&c.facetFeatureControl, "Features", 2}, {&c.facetPriceControl, "Price", 3},
                           {&c.facetYearControl, "Year", 4}};
     for (const auto& s : specs) {
-        auto button = os::make<os::Button>(os::Rect(0, 13 + s.index * 58.0, kButtonColumnWidth, 54));
+        auto button = os::make<os::Button>(os::Rect(0, 13 + s.index * 58.0, kPhoneTrayButtonColumnWidth, 54));
         button->setTitleForState(std::string(s.title), os::ControlStateNormal);
         button->setTitleColorForState(os::Color::fromHex(0x999999), os::ControlStateNormal);
         button->setTitleColorForState(os::Color::white(), os::ControlStateSelected);
@@ -54,14 +54,14 @@ void buildPhoneTrayView(ZVFacetsController_iPhone& c) {
         c.buttonsView->addSubview(button);
         *s.outlet = button;
     }
-    c.facetEditControl = os::make<os::Button>(os::Rect(0, height - 54, kButtonColumnWidth, 44));
+    c.facetEditControl = os::make<os::Button>(os::Rect(0, height - 54, kPhoneTrayButtonColumnWidth, 44));
     c.facetEditControl->setTitleForState(std::string("Edit"), os::ControlStateNormal);
     c.facetEditControl->titleLabel()->setFont(os::Font::fontWithName("Helvetica-Bold", 11));
     c.facetEditControl->setAccessibilityLabel("Edit Facets");
     c.facetEditControl->setAutoresizingMask(os::AutoresizingFlexibleTopMargin);
     c.buttonsView->addSubview(c.facetEditControl);
 
-    auto handle = os::make<os::Label>(os::Rect(0, height, width, kHandleHeight));
+    auto handle = os::make<os::Label>(os::Rect(0, height, width, kPhoneTrayHandleHeight));
     handle->setText("Refine Search");
     handle->setTextAlignment(os::TextAlignment::Center);
     handle->setFont(os::Font::fontWithName("Helvetica-Bold", 13));

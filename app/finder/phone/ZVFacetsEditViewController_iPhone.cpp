@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kEditorWidth = 275;
+constexpr double kPhoneEditorWidth = 275;
 
 os::Ref<os::ImageView> patternBackground(const char* image, const os::Rect& frame) {
     auto view = os::make<os::ImageView>(os::ImageRegistry::imageNamed(image));
@@ -66,23 +66,23 @@ void ZVFacetsEditViewController_iPhone::registerScene(const std::string& storybo
         {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVFacetsEditViewController_iPhone>(); },
          .view = [](os::ViewController& vc) {
              auto& c = static_cast<ZVFacetsEditViewController_iPhone&>(vc);
-             auto root = c.makeRootView(os::Rect(0, 0, kEditorWidth, 460));
+             auto root = c.makeRootView(os::Rect(0, 0, kPhoneEditorWidth, 460));
              root->setBackgroundColor(os::Color::fromHex(0x1E1E1E));
              root->setAccessibilityLabel("Selected Facets");
              c.setView(root);
-             auto bar = os::make<os::View>(os::Rect(0, 0, kEditorWidth, 44));
+             auto bar = os::make<os::View>(os::Rect(0, 0, kPhoneEditorWidth, 44));
              bar->setBackgroundColor(os::Color::fromHex(0xDDDDDD));
              root->addSubview(bar);
              c.clearAllFacetsButton = os::make<os::Button>(os::Rect(8, 7, 100, 30));
              c.clearAllFacetsButton->setTitleForState(std::string("Clear All"), os::ControlStateNormal);
              c.clearAllFacetsButton->setAccessibilityLabel("Clear All");
              bar->addSubview(c.clearAllFacetsButton);
-             c.dismissButton = os::make<os::Button>(os::Rect(kEditorWidth - 78, 7, 70, 30));
+             c.dismissButton = os::make<os::Button>(os::Rect(kPhoneEditorWidth - 78, 7, 70, 30));
              c.dismissButton->setTitleForState(std::string("Done"), os::ControlStateNormal);
              c.dismissButton->setTitleColorForState(os::Color::fromHex(0x004D99), os::ControlStateNormal);
              c.dismissButton->setAccessibilityLabel("Done");
              bar->addSubview(c.dismissButton);
-             c.facetsTableView = os::make<ZCTableView>(os::Rect(0, 44, kEditorWidth, 416));
+             c.facetsTableView = os::make<ZCTableView>(os::Rect(0, 44, kPhoneEditorWidth, 416));
              // The panel's content keeps its width: the tray covers the panel's right edge.
              c.facetsTableView->setAutoresizingMask(os::AutoresizingFlexibleHeight);
              c.facetsTableView->setBackgroundColor(os::Color::fromHex(0x1E1E1E));

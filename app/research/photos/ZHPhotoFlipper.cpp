@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr double kHeaderHeight = 44;
-constexpr double kBoxHeight = 130;  // caption 45 over a strip of 85
-constexpr double kPortraitAdHeight = 90;
+constexpr double kFlipperHeaderHeight = 44;
+constexpr double kFlipperBoxHeight = 130;  // caption 45 over a strip of 85
+constexpr double kFlipperAdHeight = 90;
 
-os::Ref<os::View> videoMarker(os::Rect frame) {
+os::Ref<os::View> flipperVideoMarker(os::Rect frame) {
     auto marker = os::make<os::ImageView>(os::ImageRegistry::imageNamed("MediaPlay@2x.png"));
     marker->setFrame(os::Rect(frame.size.width / 2 - 22, frame.size.height / 2 - 22, 44, 44));
     marker->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin |
@@ -40,12 +40,7 @@ os::Ref<os::View> videoMarker(os::Rect frame) {
     return marker;
 }
 
-os::Ref<ZCAsset> assetOfTile(const os::Ref<os::View>& tile) {
-    auto t = os::cast<ZCCarouselViewTile>(tile);
-    return t ? os::cast<ZCAsset>(t->userObject()) : nullptr;
-}
-
-bool isVideo(const os::Ref<ZCAsset>& asset) { return asset && asset->assetClass() == 1; }
+bool isFlipperVideo(const os::Ref<ZCAsset>& asset) { return asset && asset->assetClass() == 1; }
 
 }  // namespace
 
@@ -71,7 +66,7 @@ void ZHPhotoFlipper::registerNibs() {
         spinner->setAccessibilityLabel("Photo Spinner");
         tile->addSubview(spinner);
         tile->setActivitySpinner(spinner);
-        auto marker = videoMarker(frame);
+        auto marker = flipperVideoMarker(frame);
         tile->addSubview(marker);
         tile->setVideoArrow(marker);
         if (carousel) carousel->setNibTile(tile);
@@ -85,7 +80,7 @@ void ZHPhotoFlipper::registerNibs() {
         image->setClipsToBounds(true);
         tile->addSubview(image);
         tile->setImageView(image);
-        auto marker = videoMarker(frame);
+        auto marker = flipperVideoMarker(frame);
         tile->addSubview(marker);
         tile->setVideoArrow(marker);
         if (auto carousel = os::cast<ZCCarouselView>(owner)) carousel->setNibTile(tile);
@@ -129,7 +124,7 @@ void ZHPhotoFlipper::loadView() {
     enlargementCarousel->setAccessibilityLabel("Photo Pages");
     root->addSubview(enlargementCarousel);
 
-    headerView = os::make<os::View>(os::Rect(0, 0, W, kHeaderHeight));
+    headerView = os::make<os::View>(os::Rect(0, 0, W, kFlipperHeaderHeight));
     headerView->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     headerView->setBackgroundColor(os::Color::withWhite(0.1, 0.85));
     headerView->setAccessibilityLabel("Photo Header");
@@ -141,7 +136,7 @@ void ZHPhotoFlipper::loadView() {
         if (auto s = weak.lock()) s->backPressed();
     }, os::ControlEventTouchUpInside);
     headerView->addSubview(backButton);
-    titleLabel = os::make<os::Label>(os::Rect(100, 0, W - 200, kHeaderHeight));
+    titleLabel = os::make<os::Label>(os::Rect(100, 0, W - 200, kFlipperHeaderHeight));
     titleLabel->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     titleLabel->setTextAlignment(os::TextAlignment::Center);
     titleLabel->setTextColor(os::Color::white());
@@ -149,7 +144,7 @@ void ZHPhotoFlipper::loadView() {
     titleLabel->setAccessibilityLabel("Photo Position");
     headerView->addSubview(titleLabel);
 
-    thumbnailCaptionBox = os::make<os::View>(os::Rect(0, H - kPortraitAdHeight - kBoxHeight, W, kBoxHeight));
+    thumbnailCaptionBox = os::make<os::View>(os::Rect(0, H - kFlipperAdHeight - kFlipperBoxHeight, W, kFlipperBoxHeight));
     thumbnailCaptionBox->setBackgroundColor(os::Color::withWhite(0.1, 0.85));
     thumbnailCaptionBox->setAccessibilityLabel("Thumbnail Box");
     root->addSubview(thumbnailCaptionBox);
@@ -162,12 +157,12 @@ void ZHPhotoFlipper::loadView() {
     caption->setLineBreakMode(os::LineBreakMode::TruncateTail);
     caption->setAccessibilityLabel("Photo Caption");
     captionAdBox->addSubview(caption);
-    thumbCarousel = os::make<ZCCarouselView>(os::Rect(0, 45, W, kBoxHeight - 45));
+    thumbCarousel = os::make<ZCCarouselView>(os::Rect(0, 45, W, kFlipperBoxHeight - 45));
     thumbCarousel->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     thumbCarousel->setAccessibilityLabel("Thumbnails");
     thumbnailCaptionBox->addSubview(thumbCarousel);
 
-    adView = os::make<ZCAdView>(os::Rect(0, H - kPortraitAdHeight, W, kPortraitAdHeight));
+    adView = os::make<ZCAdView>(os::Rect(0, H - kFlipperAdHeight, W, kFlipperAdHeight));
     adView->setAccessibilityLabel("Photo Flipper Ad");
     root->addSubview(adView);
     adView->setViewController(me);
@@ -256,11 +251,11 @@ void ZHPhotoFlipper::viewDidLayoutSubviews() {
     adView->removeFromSuperview();
     double boxHeight = thumbnailCaptionBox->frame().size.height;
     if (isPortrait()) {
-        adView->setFrame(os::Rect(0, H - kPortraitAdHeight, W, kPortraitAdHeight));
+        adView->setFrame(os::Rect(0, H - kFlipperAdHeight, W, kFlipperAdHeight));
         view()->addSubview(adView);
         os::Rect cb = captionAdBox->bounds();
         caption->setFrame(os::Rect(cb.origin.x + 20, cb.origin.y, cb.size.width - 40, cb.size.height));
-        thumbnailCaptionBox->setFrame(os::Rect(0, H - kPortraitAdHeight - boxHeight, W, boxHeight));
+        thumbnailCaptionBox->setFrame(os::Rect(0, H - kFlipperAdHeight - boxHeight, W, boxHeight));
     } else {
         adView->setFrame(os::Rect(W - 512, 0, 512, 45));
         captionAdBox->addSubview(adView);
@@ -339,7 +334,7 @@ os::Ref<os::View> ZHPhotoFlipper::carouselTileForIndex(ZCCarouselView& carousel,
     auto tile = os::cast<ZCCarouselViewTile>(carousel.dequeueReuseableTileWithIdentifier(std::string(kTileIdentifier)));
     if (!tile || index >= assets_.size()) return tile;
     auto asset = assets_[index];
-    if (tile->videoArrow()) tile->videoArrow()->setHidden(!isVideo(asset));
+    if (tile->videoArrow()) tile->videoArrow()->setHidden(!isFlipperVideo(asset));
     tile->setUserObject(asset);
     if (&carousel == enlargementCarousel.get()) {
         tile->setFrame(carousel.rectForTileAtIndex(static_cast<int>(index)));
@@ -362,7 +357,7 @@ os::Ref<os::View> ZHPhotoFlipper::carouselUpdateTileForIndex(ZCCarouselView& car
     if (!t) return tile;
     auto asset = assets_[index];
     sizeImageViewOfTile(tile);
-    if (t->videoArrow()) t->videoArrow()->setHidden(!isVideo(asset));
+    if (t->videoArrow()) t->videoArrow()->setHidden(!isFlipperVideo(asset));
     if (t->imageView()) {
         auto repository = ZCImageRepository::sharedInstance();
         os::Weak<ZCCarouselViewTile> weak = t;
@@ -385,7 +380,7 @@ void ZHPhotoFlipper::carouselDidSelectIndex(ZCCarouselView& carousel, unsigned i
         updateTitle();
         trackWithSwipe(true);
         os::ViewAnimation::transitionWithView(enlargementCarousel, 0.3, os::ViewAnimationOptionTransitionCrossDissolve, [] {});
-    } else if (isVideo(assets_[index])) {
+    } else if (isFlipperVideo(assets_[index])) {
         playVideo(assets_[index]);
     } else {
         toggleFullscreen();
