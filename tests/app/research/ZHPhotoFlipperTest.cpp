@@ -179,6 +179,19 @@ TEST_F(ZHPhotoFlipperTest, APhotoTapTogglesFullScreenAndTheLandscapeAdHidesWithT
     EXPECT_TRUE(flipper->headerView->transform().isIdentity());
 }
 
+TEST_F(ZHPhotoFlipperTest, InPortraitTheAdStaysAtTheBottomThroughFullScreen) {
+    os::ViewController::setCurrentOrientation(os::InterfaceOrientation::Portrait);
+    window->setFrame(os::Rect(0, 0, 768, 1024));
+    auto flipper = open(photos(3), 0);
+    EXPECT_EQ(flipper->adView->frame(), os::Rect(0, 1024 - 90, 768, 90));
+    EXPECT_EQ(flipper->adView->superview(), flipper->view());
+    EXPECT_EQ(flipper->thumbnailCaptionBox->frame().origin.y + flipper->thumbnailCaptionBox->frame().size.height, 1024 - 90);
+    flipper->toggleFullscreen();
+    settle();
+    EXPECT_TRUE(flipper->headerView->isHidden());
+    EXPECT_FALSE(flipper->adView->isHidden());
+}
+
 TEST_F(ZHPhotoFlipperTest, VideosPlayWhenFoundAndThePlayerLeavesWhenNot) {
     os::kit::VideoCatalogue::addScriptedVideo({"cat-1", "Walkaround", "http://127.0.0.1:9/v.mp4", 60});
     auto flipper = open({video("cat-1"), video("cat-missing"), photo(1)}, 0);
