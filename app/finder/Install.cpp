@@ -1,9 +1,10 @@
 // The finder's screens: the phone result list, the destination of the search screens' result
 // segues, the tablet finder with its facet tray, which the tablet root reaches through
-// ZVShellFinder, and the dealer balloon's nib.
+// ZVShellFinder, the phone facet tray's scenes, and the dealer balloon's nib.
 #include "app/finder/ZHFinderController.h"
 #include "app/finder/ZVFinderController_iPhone.h"
 #include "app/finder/map/MyCalloutView.h"
+#include "app/finder/phone/ZVFacetsController_iPhone.h"
 #include "app/finder/tray/ZHFacetsController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellFinder.h"
@@ -41,6 +42,7 @@ public:
 void zvInstallFinder(ZVInstaller& installer) {
     installer.addScenes([] {
         ZVFinderController_iPhone::registerScene();
+        ZVFacetsController_iPhone::registerScenes(ZVFinderController_iPhone::kStoryboard);
         ZHFinderController::registerScene(zhfinder::kTabletStoryboard);
         ZHFacetsController::registerScenes(zhfinder::kTabletStoryboard);
         MyCalloutView::registerNib();

@@ -6,6 +6,7 @@
 #include "app/research/detail/ZHStyleDetailScenes.h"
 #include "app/research/grid/ZHRecentController.h"
 #include "app/research/grid/ZHStyleGridTile.h"
+#include "app/research/photos/ZHPhotoFlipper.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 #include "app/shell/ZVInstaller.h"
 
@@ -26,5 +27,6 @@ void zvInstallResearch(ZVInstaller& installer) {
         ZHRecentController::registerScene();
         ZHStyleGridTile::registerNib();
         zhresearch::registerStyleDetailScenes();
+        ZHPhotoFlipper::registerNibs();
     });
 }

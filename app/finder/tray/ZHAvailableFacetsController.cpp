@@ -1,5 +1,8 @@
 #include "app/finder/tray/ZHAvailableFacetsController.h"
 
+#include "os/ui/GradientLayer.h"
+#include "os/ui/Layer.h"
+
 void ZHAvailableFacetsController::setFinderResult(const os::Ref<ZHFinderResult>& result) {
     finderResult_ = result;
     if (!result) return;
@@ -17,4 +20,11 @@ bool ZHAvailableFacetsController::isSelected(const ZHFacet& facet) const {
 unsigned ZHAvailableFacetsController::supportedInterfaceOrientations() const {
     return os::InterfaceOrientationMaskPortrait | os::InterfaceOrientationMaskPortraitUpsideDown |
            os::InterfaceOrientationMaskLandscapeLeft | os::InterfaceOrientationMaskLandscapeRight;
+}
+
+void ZHAvailableFacetsController::enableBackgroundView() {
+    auto background = backgroundView();
+    if (!background) return;
+    const auto& layers = background->layer()->sublayers();
+    if (!layers.empty() && os::cast<os::GradientLayer>(layers.front())) layers.front()->removeFromSuperlayer();
 }

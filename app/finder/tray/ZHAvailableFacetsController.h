@@ -29,6 +29,12 @@ public:
     virtual void refreshUIWithReset(bool) {}
     virtual void reloadDetails() {}
     bool isSelected(const ZHFacet& facet) const;
+    // A background whose first layer may be a gradient; held without ownership.
+    os::Ref<os::View> backgroundView() const { return backgroundView_.lock(); }
+    virtual void setBackgroundView(const os::Ref<os::View>& v) { backgroundView_ = v; }
+    // Takes a gradient that is the background view's first sublayer off it.
+    void enableBackgroundView();
+    void disableBackgroundView() { enableBackgroundView(); }
 
     unsigned supportedInterfaceOrientations() const override;
     std::string className() const override { return "ZHAvailableFacetsController"; }
@@ -40,4 +46,5 @@ protected:
     std::int32_t facetType_ = 0;
     ZHFacetList items_;
     os::Ref<ZHFinderResult> finderResult_;
+    os::Weak<os::View> backgroundView_;
 };

@@ -559,7 +559,8 @@ void ZHFacetsController::baseFacetsRepositoryBaseFacetsUpdated(ZHBaseFacetReposi
 
 void ZHFacetsController::loadStyles() {
     if (!finderResult_) return;
-    const bool facetsOnly = false;
+    // A tray moved off its place (the phone's pulled-down tray) asks for the facets only.
+    const bool facetsOnly = isViewLoaded() && !view()->transform().isIdentity();
     if (auto spinner = activitySpinner(); spinner && !facetsOnly) spinner->startAnimating();
     os::log(os::LogLevel::Debug, "loadStyles - START");
     os::Weak<ZHFacetsController> weak = self<ZHFacetsController>();

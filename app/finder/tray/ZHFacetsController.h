@@ -58,11 +58,11 @@ public:
 
     // ---- State ----
     os::Ref<os::ViewController> selectedDrawer() const { return selectedDrawer_.lock(); }
-    void setSelectedDrawer(const os::Ref<os::ViewController>& drawer);
+    virtual void setSelectedDrawer(const os::Ref<os::ViewController>& drawer);
     bool facetsChanged() const { return facetsChanged_; }
     bool facetsLoaded() const { return facetsLoaded_; }
     const os::Ref<ZHFinderResult>& finderResult() const { return finderResult_; }
-    void setFinderResult(const os::Ref<ZHFinderResult>& result);
+    virtual void setFinderResult(const os::Ref<ZHFinderResult>& result);
     const std::vector<os::Ref<ZHAvailableFacetsController>>& drawerControllers() const { return drawerControllers_; }
     const os::Ref<ZHBreadcrumbsController>& breadcrumbsController() const { return breadcrumbsController_; }
     const os::Ref<ZHSortController>& sortController() const { return sortController_; }
@@ -95,9 +95,9 @@ public:
     virtual void updateHeight(double height);
     virtual void updateHeightToSelected();
     void setTrayShadow(bool on);
-    void drawerButtonTapped(const os::Ref<os::GestureRecognizer>& recognizer);
-    void trayTapped();
-    void trayPanned(const os::Ref<os::GestureRecognizer>& recognizer);
+    virtual void drawerButtonTapped(const os::Ref<os::GestureRecognizer>& recognizer);
+    virtual void trayTapped();
+    virtual void trayPanned(const os::Ref<os::GestureRecognizer>& recognizer);
     void sortTapped();
 
     // ---- Selection and query ----
