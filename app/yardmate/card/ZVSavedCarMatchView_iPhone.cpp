@@ -192,15 +192,20 @@ void ZVSavedCarMatchView_iPhone::fitLine(const os::Ref<os::Button>& button) {
     button->setAttributedTitleForState(lineTitle(it->second.first, it->second.second, size), os::ControlStateNormal);
 }
 
-void ZVSavedCarMatchView_iPhone::setLineEnabled(os::Button& button, bool enabled) {
+namespace {
+
+// A line with nothing behind it is off and faded.
+void enableCardLine(os::Button& button, bool enabled) {
     button.setEnabled(enabled);
     button.setAlpha(enabled ? 1.0 : 0.2);
 }
 
+}  // namespace
+
 void ZVSavedCarMatchView_iPhone::setIncentiveCount(long count) {
     incentiveCount_ = count;
     setLine(incentivesButton, kIncentivesCaption, std::to_string(count));
-    setLineEnabled(*incentivesButton, count > 0);
+    enableCardLine(*incentivesButton, count > 0);
 }
 
 void ZVSavedCarMatchView_iPhone::setCalculatedMonthlyPayment(double amount) {
@@ -209,12 +214,12 @@ void ZVSavedCarMatchView_iPhone::setCalculatedMonthlyPayment(double amount) {
 
 void ZVSavedCarMatchView_iPhone::setOnLotCountWithDealerName(long count, const std::optional<std::string>&) {
     setLine(otherCarsOnLotButton, kOnLotCaption, std::to_string(count));
-    setLineEnabled(*otherCarsOnLotButton, count > 0);
+    enableCardLine(*otherCarsOnLotButton, count > 0);
 }
 
 void ZVSavedCarMatchView_iPhone::setNearbyCountWithRange(long count, long) {
     setLine(otherCarsNearbyButton, kNearbyCaption, std::nullopt);
-    setLineEnabled(*otherCarsNearbyButton, count > 0);
+    enableCardLine(*otherCarsNearbyButton, count > 0);
 }
 
 void ZVSavedCarMatchView_iPhone::setPriceForSoldInventory(const os::Ref<ZVVehicleInventory>&) {

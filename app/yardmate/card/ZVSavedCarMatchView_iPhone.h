@@ -71,7 +71,6 @@ private:
     void setLine(const os::Ref<os::Button>& button, const std::string& caption, const std::optional<std::string>& value);
     // A line wider than its button is drawn a little smaller (to 80 %) rather than cut off.
     void fitLine(const os::Ref<os::Button>& button);
-    static void setLineEnabled(os::Button& button, bool enabled);
 
     std::weak_ptr<ZVYardMateDelegate> yardMateDelegate_;
     long incentiveCount_ = 0;
