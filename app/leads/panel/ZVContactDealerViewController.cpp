@@ -1,5 +1,6 @@
 #include "app/leads/panel/ZVContactDealerViewController.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/core/NumberFormatterPrice.h"
@@ -18,6 +19,7 @@
 #include "app/leads/forms/ZVLeadViewController.h"
 #include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
 #include "os/gfx/Font.h"
+#include "os/gfx/TextLayout.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/UserDefaults.h"
 #include "os/ui/ActivityIndicatorView.h"
@@ -92,6 +94,8 @@ void ZVContactDealerViewController::buildView() {
     certificate->setTitleForState(std::string("View Certificate"), os::ControlStateNormal);
     certificate->setTitleColorForState(os::Color::fromRGB255(0, 114, 188), os::ControlStateNormal);
     certificate->titleLabel()->setFont(os::Font::fontWithName("HelveticaNeue-Bold", 11));
+    certificate->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    certificate->titleLabel()->setMinimumScaleFactor(0.6);
     root->addSubview(certificate);
     auto button = os::make<os::Button>(os::Rect(0, 0, 10, 10));
     button->setBackgroundColor(os::Color::withRGBA(1.0, 0.4, 0.2, 1.0));
@@ -168,25 +172,34 @@ void ZVContactDealerViewController::layoutPanel() {
     if (auto d = disclaimerLabel()) d->setFrame(os::Rect(W - buttonWidth - 12, (H + 40) / 2 - 3, buttonWidth, 11));
     double left = 12, textWidth = W - buttonWidth - 36;
     bool anchor = dealAnchorLabel() && !dealAnchorLabel()->isHidden();
-    double y = 5;
+    // Tight lines, so that the two-line offer text below fits the panel's height.
+    double y = anchor ? 2 : 5;
     if (anchor) {
         dealAnchorLabel()->setFrame(os::Rect(left, y, textWidth, 13));
-        y += 13;
+        y += 12;
     }
     if (auto n = dealerNameLabel()) n->setFrame(os::Rect(left, y, textWidth, 17));
-    y += 17;
+    y += 16;
     if (auto s = starRatingLabel()) s->setFrame(os::Rect(left, y, textWidth, 15));
-    y += 15;
+    y += 14;
     double certificateHeight =
         viewCertificateButtonHeightConstraint() ? viewCertificateButtonHeightConstraint()->constant() : 0;
     bool certificate = viewCertificateButton() && !viewCertificateButton()->isHidden() && certificateHeight > 0;
-    double detailHeight = H - y - 3;
+    // The offer text keeps both its lines (the price, then the saving) even where the panel is short.
+    double detailHeight = std::max(H - y, 33.0);
     if (auto d = detailLabel()) {
+        d->setFrame(os::Rect(left, y, textWidth, detailHeight));
         if (certificate) {
-            d->setFrame(os::Rect(left, y, textWidth * 0.55, detailHeight));
-            viewCertificateButton()->setFrame(os::Rect(left + textWidth * 0.55, y + 4, textWidth * 0.45, certificateHeight));
-        } else {
-            d->setFrame(os::Rect(left, y, textWidth, detailHeight));
+            // The certificate button sits on the price line, right of the price.
+            double priceWidth = textWidth * 0.5;
+            if (d->hasAttributedText()) {
+                auto text = d->attributedText().string();
+                auto price = text.substr(0, text.find('\n'));
+                priceWidth = std::min(textWidth * 0.6,
+                                      os::sizeWithFont(price, os::Font::fontWithName("HelveticaNeue-Bold", 17)).width + 6);
+            }
+            viewCertificateButton()->setFrame(
+                os::Rect(left + priceWidth, y, textWidth - priceWidth, std::max(certificateHeight, 21.0)));
         }
     }
 }
