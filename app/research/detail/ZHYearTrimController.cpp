@@ -194,10 +194,12 @@ void ZHYearTrimController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, kYtPickerWidth, kYtPickerHeight));
     root->setBackgroundColor(os::Color::fromHex(0xF3F4F7));
     root->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    root->setClipsToBounds(true);
 
     auto carousel = os::make<ZCCarouselView>(os::Rect(0, 6, kYtPickerWidth, kYtTileHeight));
     carousel->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     carousel->setPagingEnabled(true);
+    carousel->setClipsToBounds(false);
     carousel->setAccessibilityLabel("Years");
     root->addSubview(carousel);
     yearCarousel_ = carousel;
@@ -212,7 +214,8 @@ void ZHYearTrimController::buildView() {
     selectTrimlabel_ = band;
     auto bandTitle = os::make<os::Label>(os::Rect(10, 0, 280, 24));
     bandTitle->setText("Select a Trim");
-    bandTitle->setFont(os::Font::boldSystemFont(13));
+    bandTitle->setFont(os::Font::boldSystemFont(12));
+    bandTitle->setLineBreakMode(os::LineBreakMode::TruncateTail);
     bandTitle->setTextColor(os::Color::fromHex(0x333333));
     bandTitle->setBackgroundColor(os::Color::clear());
     band->addSubview(bandTitle);
@@ -249,6 +252,7 @@ void ZHYearTrimController::buildView() {
 
     auto done = os::make<os::Button>(os::Rect(kYtPickerWidth - 112, kYtPickerHeight - 48, 100, 36));
     done->setTitleForState("Done", os::ControlStateNormal);
+    done->setTitleColorForState(os::Color::fromHex(0x1f5fa8), os::ControlStateNormal);
     done->setAccessibilityLabel("Done");
     done->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     os::Weak<ZHYearTrimController> weak = self<ZHYearTrimController>();
@@ -259,6 +263,7 @@ void ZHYearTrimController::buildView() {
 
     auto spinner = os::make<ZCActivitySpinner>(os::Rect(kYtPickerWidth / 2 - 30, kYtListTop + listHeight / 2 - 30, 60, 60));
     spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
+    spinner->setHidden(true);
     root->addSubview(spinner);
     activitySpinner_ = spinner;
     setView(root);
@@ -331,7 +336,42 @@ void ZHYearTrimController::viewDidLoad() {
 
 void ZHYearTrimController::viewDidLayoutSubviews() {
     ZHViewController::viewDidLayoutSubviews();
+    layoutPanels();
     updateCarouselCoverFlow();
+}
+
+// The carousel is one tile wide in the middle, its neighbours drawn past its edges, so that each
+// page is one year; the lists share the width below it.
+void ZHYearTrimController::layoutPanels() {
+    auto root = view();
+    auto carousel = yearCarousel();
+    auto trimView = trimView_.lock();
+    auto styles = styleTable();
+    auto features = commonFeatureView();
+    if (!root || !carousel || !trimView || !styles || !features) return;
+    double W = root->bounds().size.width, H = root->bounds().size.height;
+    if (W == laidOutWidth_) return;
+    laidOutWidth_ = W;
+    double w = yearTileSize_.width > 0 ? yearTileSize_.width : kYtTileWidth;
+    carousel->setFrame(os::Rect(std::round((W - w) / 2), 6, w, kYtTileHeight));
+    carousel->setIndex(static_cast<int>(selectedYearIndex_));
+    double listHeight = H - kYtListTop - kYtListBottomGap;
+    double inner = W - 48;
+    double trimWidth = std::floor(inner * 0.3), styleWidth = std::floor(inner * 0.4);
+    trimView->setFrame(os::Rect(12, kYtListTop, trimWidth, listHeight));
+    if (auto band = selectTrimlabel_.lock()) band->setFrame(os::Rect(0, 0, trimWidth, 24));
+    if (auto trims = trimTable()) trims->setFrame(os::Rect(0, 24, trimWidth, listHeight - 24));
+    styles->setFrame(os::Rect(24 + trimWidth, kYtListTop, styleWidth, listHeight));
+    double fx = 36 + trimWidth + styleWidth;
+    features->setFrame(os::Rect(fx, kYtListTop, W - 12 - fx, listHeight));
+    if (auto title = commonFeatureTitle()) title->setFrame(os::Rect(0, 0, W - 12 - fx, 22));
+    if (auto label = commonFeatureLabel()) {
+        auto f = label->frame();
+        label->setFrame(os::Rect(0, 26, W - 12 - fx, f.size.height));
+    }
+    updateCommonFeatures();
+    if (trimTable()) updateTrimTable();
+    updateStyleTable();
 }
 
 void ZHYearTrimController::viewDidAppear(bool animated) {
@@ -353,8 +393,15 @@ void ZHYearTrimController::queueCountChanged() {
     auto spinner = activitySpinner();
     if (!spinner || !observedQueue_) return;
     bool busy = observedQueue_->operationCount() > 0;
-    if (busy && !spinner->animating()) spinner->startAnimating();
-    else if (!busy && spinner->animating()) spinner->stopAnimating();
+    if (busy && !spinner->animating()) {
+        spinner->setHidden(false);
+        spinner->startAnimating();
+    } else if (!busy && spinner->animating()) {
+        os::Weak<ZCActivitySpinner> weakSpinner = spinner;
+        spinner->stopAnimatingWithRetryCompletion(false, [weakSpinner] {
+            if (auto s = weakSpinner.lock(); s && !s->animating()) s->setHidden(true);
+        });
+    }
 }
 
 void ZHYearTrimController::reload() {
@@ -395,7 +442,9 @@ void ZHYearTrimController::updateStyleTable() {
     if (!table || !trim || trim->styles().empty()) return;
     table->reloadData();
     os::IndexPath path = os::IndexPath::forRowInSection(static_cast<long>(std::min(trim->selectedStyleIndex(), trim->styles().size() - 1)), 0);
-    table->selectRowAtIndexPath(path, false, os::TableViewScrollPosition::Middle);
+    // A row taller than the list keeps its name in view.
+    bool tall = table->rectForRowAtIndexPath(path).size.height > table->bounds().size.height;
+    table->selectRowAtIndexPath(path, false, tall ? os::TableViewScrollPosition::Top : os::TableViewScrollPosition::Middle);
 }
 
 void ZHYearTrimController::updateCommonFeatures() {

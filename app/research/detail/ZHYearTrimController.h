@@ -132,6 +132,7 @@ public:
 
 private:
     void queueCountChanged();
+    void layoutPanels();
     os::Ref<ZHYTRTrim> selectedTrim() const;
 
     os::Weak<ZCVariableFontsLabel> styleLabel_;
@@ -147,5 +148,6 @@ private:
     std::size_t selectedYearIndex_ = 0;
     os::Size yearTileSize_;
     os::Rect yearTileImageFrame_;
+    double laidOutWidth_ = -1;
     os::Ref<os::OperationQueue> observedQueue_;
 };

@@ -21,6 +21,7 @@
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
+#include "os/ui/Layer.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableView.h"
 #include "os/ui/Window.h"
