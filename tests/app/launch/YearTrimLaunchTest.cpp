@@ -151,6 +151,23 @@ TEST_F(YearTrimLaunchTest, ChangeTrimOpensThePickerWhichChangesYearTrimAndStyle)
         }
     }
 
+    // Settling on another year asks its trims; the year's trim and style choice start again.
+    std::size_t yearBefore = result->selectedYearIndex();
+    ASSERT_GT(yearBefore, 0u);  // the fixture style is not its model's oldest year
+    {
+        auto trimsBefore = result->trims().front();
+        ui.drag(carousel, os::Point(w * 0.9, 0), os::Point(400, 0));
+        ui.finishScrolling(carousel);
+        settle(*host);
+        EXPECT_EQ(result->selectedYearIndex(), yearBefore - 1);
+        EXPECT_EQ(picker->selectedYearIndex(), yearBefore - 1);
+        EXPECT_EQ(result->selectedTrimIndex(), 0u);
+        ASSERT_FALSE(result->trims().empty());
+        EXPECT_NE(result->trims().front(), trimsBefore);
+        EXPECT_EQ(picker->styleLabel()->contents()[0].substr(0, 4), std::to_string(*result->selectedYear()->year()));
+        EXPECT_FALSE(picker->activitySpinner()->animating());
+    }
+
     // Another trim swaps the styles after the dim; the same trim again changes nothing.
     if (result->trims().size() > 1) {
         ASSERT_TRUE(ui.selectRow(picker->trimTable(), os::IndexPath::forRowInSection(1, 0)));
