@@ -196,4 +196,38 @@ TEST_F(YearTrimLaunchTest, ChangeTrimOpensThePickerWhichChangesYearTrimAndStyle)
     if (chosenId != styleId) EXPECT_NE(screen->style()->styleId(), styleId);
 }
 
+// A failed trims request for a new year leaves the lists as they were and the spinner stopped.
+TEST_F(YearTrimLaunchTest, AFailedTrimsRequestLeavesTheLists) {
+    auto host = start();
+    auto screen = open(*host);
+    ASSERT_TRUE(screen && screen->loaded());
+    os::testing::UIDriver ui(host->keyWindow());
+    ASSERT_TRUE(ui.tapLabel("Change Trim"));
+    host->runFor(0.6);
+    settle(*host);
+    auto picker = screen->openedZHYearTrimController();
+    ASSERT_TRUE(picker);
+    auto result = picker->yearTrimResult();
+    ASSERT_TRUE(result && result->selectedYearIndex() > 0 && !result->trims().empty());
+    auto trimsBefore = result->trims();
+    long rowsBefore = picker->trimTable()->numberOfRowsInSection(0);
+    backend::ScriptedReply failure;
+    failure.status = 500;
+    server.backend().script("GET", "/mobilerest/mobile-rest-trim/*", failure);
+    auto carousel = picker->yearCarousel();
+    ui.drag(carousel, os::Point(carousel->tileSize().width * 0.9, 0), os::Point(400, 0));
+    ui.finishScrolling(carousel);
+    settle(*host);
+    host->runFor(1.1);
+    settle(*host);
+    EXPECT_EQ(result->trims(), trimsBefore);
+    EXPECT_EQ(picker->trimTable()->numberOfRowsInSection(0), rowsBefore);
+    EXPECT_FALSE(picker->activitySpinner()->animating());
+    // Done still hands the result back and the screen closes the picker.
+    ASSERT_TRUE(ui.tapLabel("Done"));
+    host->runFor(0.6);
+    settle(*host);
+    EXPECT_FALSE(screen->openedZHYearTrimController());
+}
+
 }  // namespace
