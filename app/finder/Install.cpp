@@ -3,6 +3,10 @@
 // ZVShellFinder.
 #include "app/finder/ZHFinderController.h"
 #include "app/finder/ZVFinderController_iPhone.h"
+#include "app/finder/inventory/ZHInventoryDetailController_old.h"
+#include "app/finder/inventory/ZHInventoryPage.h"
+#include "app/finder/map/ZVVehicleInventoryCard_iPad.h"
+#include "app/research/ZHResearchInterface.h"
 #include "app/finder/tray/ZHFacetsController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellFinder.h"
@@ -42,6 +46,9 @@ void zvInstallFinder(ZVInstaller& installer) {
         ZVFinderController_iPhone::registerScene();
         ZHFinderController::registerScene(zhfinder::kTabletStoryboard);
         ZHFacetsController::registerScenes(zhfinder::kTabletStoryboard);
+        ZHInventoryPage::registerScene(zhresearch::kStyleDetailStoryboard);
+        ZHInventoryDetailController_old::registerScene(zhresearch::kStyleDetailStoryboard);
+        ZVVehicleInventoryCard_iPad::registerNib();
     });
     installer.provide<ZVShellFinder>(std::make_shared<TabletFinder>());
 }

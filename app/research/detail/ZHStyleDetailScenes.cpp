@@ -27,7 +27,7 @@ void registerStyleDetailScenes() {
     ZHPhotosPage::registerScene(kStyleDetailStoryboard);
     ZHColorsPage::registerScene(kStyleDetailStoryboard);
     // Pages that later screens build stay plain pages until they register their own scenes.
-    for (const char* title : {"Inventory", "Incentives", "Build & Price", "Consumer Ratings", "Safety Ratings"})
+    for (const char* title : {"Incentives", "Build & Price", "Consumer Ratings", "Safety Ratings"})
         ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
 }
 
