@@ -113,6 +113,13 @@ void ZHInventoryPage::viewDidLayoutSubviews() {
         inventoryDetailController_->view()->setFrame(os::Rect(os::Point{0, 0}, contentView_->frame().size));
 }
 
+void ZHInventoryPage::didMoveToParentViewController(os::ViewController* parent) {
+    ZHStylePageController::didMoveToParentViewController(parent);
+    if (!parent || !inventoryDetailController_ || inventoryDetailController_->isAppearedOrAppearing()) return;
+    inventoryDetailController_->beginAppearanceTransition(true, false);
+    inventoryDetailController_->endAppearanceTransition();
+}
+
 os::Ref<Content> ZHInventoryPage::contentForDealer(const os::Ref<ZVDealer>& dealer) const {
     auto content = os::make<Content>();
     content->iconURL = os::Bundle::mainBundle()->pathForResource("pinRed", "png");

@@ -49,6 +49,8 @@ public:
     void trackScreen() override {}
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    // Placed in its carousel tile: the embedded list appears (and loads) with it.
+    void didMoveToParentViewController(os::ViewController* parent) override;
     std::string className() const override { return "ZHInventoryPage"; }
 
 private:

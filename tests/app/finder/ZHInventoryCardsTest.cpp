@@ -148,6 +148,9 @@ TEST(ZVVehicleInventoryTableControllerTest, RowsHeightsExpansionAndUpdateNotices
                                 std::string("Aurelia"), false, false, "", "", "", "", true, true, true});
     auto noMake = listingFor({"no make", 1, std::nullopt, std::string("18500"), std::nullopt, std::nullopt, std::nullopt,
                               false, false, "", "", "", "", true, true, true});
+    noMake->vin = "VIN0002";
+    noMake->inventoryId = "I-2";
+    withMake->inventoryId = "I-1";
     list->addInventory(withMake);
     list->addInventory(noMake);
     EXPECT_EQ(controller->tableViewNumberOfRowsInSection(*table, 0), 2);

@@ -17,6 +17,7 @@
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/detail/ZHStyleController.h"
 #include "app/shell/assembly/ZVSceneRegistry.h"
+#include "app/widgets/activity/ZCActivitySpinner.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/dealers/ZVDealerList.h"
@@ -67,7 +68,16 @@ protected:
         ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
             {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
         os::testing::waitForIdle();
-        return result && !result->styles().empty() ? result->styles()[0] : nullptr;
+        if (!result) return nullptr;
+        // The fixture's big search: a 2015 Solenne around 62701.
+        for (const auto& style : result->styles())
+            if (style->modelName() == std::optional<std::string>("Solenne") && style->year() == 2015) return style;
+        for (const auto& style : result->styles())
+            if (style->modelName() == std::optional<std::string>("Solenne")) {
+                style->setYear(2015);
+                return style;
+            }
+        return nullptr;
     }
     os::Ref<ZHInventoryPage> open(os::HeadlessHost& host) {
         auto screen = os::cast<ZHStyleController>(
@@ -81,6 +91,9 @@ protected:
         root->view()->addSubview(screen->view());
         screen->didMoveToParentViewController(root.get());
         screen_ = screen;
+        settle(host);
+        screen->helpOverlayTapped();
+        host.runFor(0.4);
         settle(host);
         for (const auto& page : screen->visiblePages())
             if (auto inventory = os::cast<ZHInventoryPage>(page)) return inventory;
@@ -129,6 +142,9 @@ TEST_F(TabletInventoryLaunchTest, TheInstalledPageLoadsListingsAndDealersWithThe
     EXPECT_EQ(pinNames(*page), names);
     EXPECT_EQ(pinCount(*page), names.size());
     EXPECT_GE(page->mapView()->region().span.latitudeDelta, ZHInventoryPage::kRegionMargin - 1e-9);
+    host->runFor(2);
+    settle(*host);
+    EXPECT_FALSE(screen_->activitySpinner()->animating());
     EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/tablet_inventory_listings.png"));
 
     // Expanding the first row grows it and selects its dealer's pin.
