@@ -72,11 +72,6 @@ protected:
         // The fixture's big search: a 2015 Solenne around 62701.
         for (const auto& style : result->styles())
             if (style->modelName() == std::optional<std::string>("Solenne") && style->year() == 2015) return style;
-        for (const auto& style : result->styles())
-            if (style->modelName() == std::optional<std::string>("Solenne")) {
-                style->setYear(2015);
-                return style;
-            }
         return nullptr;
     }
     os::Ref<ZHInventoryPage> open(os::HeadlessHost& host) {
@@ -98,6 +93,21 @@ protected:
         for (const auto& page : screen->visiblePages())
             if (auto inventory = os::cast<ZHInventoryPage>(page)) return inventory;
         return nullptr;
+    }
+    // The page taken down, its remembered page and help overlay forgotten and every download it started ended before the next test launches.
+    void finish(os::HeadlessHost& host) {
+        if (screen_) {
+            screen_->setLastPageNumber(std::nullopt);  // the next launch opens as it would have
+            screen_->setShownBefore(false);
+            screen_->willMoveToParentViewController(nullptr);
+            screen_->view()->removeFromSuperview();
+            screen_->removeFromParentViewController();
+            screen_ = nullptr;
+        }
+        for (int i = 0; i < 4; ++i) {
+            host.runFor(1);
+            settle(host);
+        }
     }
     static std::set<std::string> pinNames(const ZHInventoryPage& page) {
         std::set<std::string> names;
@@ -178,6 +188,7 @@ TEST_F(TabletInventoryLaunchTest, TheInstalledPageLoadsListingsAndDealersWithThe
     EXPECT_EQ(pinCount(*page), located);
     EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<long>(dealers->dealers().size()));
     EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/tablet_inventory_dealers.png"));
+    finish(*host);
 }
 
 TEST_F(TabletInventoryLaunchTest, ListingsSortAndLoadMoreInOrder) {
@@ -204,6 +215,7 @@ TEST_F(TabletInventoryLaunchTest, ListingsSortAndLoadMoreInOrder) {
     for (const auto& line : events)
         if (line.find(":sort") != std::string::npos) sorted = true;
     EXPECT_TRUE(sorted);
+    finish(*host);
 }
 
 }  // namespace
