@@ -13,6 +13,7 @@
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
+#include "os/device/Device.h"
 #include "os/testing/Testing.h"
 #include "os/ui/Application.h"
 #include "os/ui/Button.h"
@@ -122,6 +123,7 @@ TEST(ZVVehicleInventoryCardTest, CardHeightsFollowOrientationAndExpansion) {
 
 TEST(ZVVehicleInventoryTableControllerTest, RowsHeightsExpansionAndUpdateNotices) {
     os::resetAllSingletons();
+    os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
     auto app = os::Application::sharedApplication();
     auto table = os::make<os::TableView>(os::Rect(0, 0, 728, 490));
     auto controller = os::make<ZVVehicleInventoryTableController_iPad_old>();
@@ -169,6 +171,7 @@ TEST(ZVVehicleInventoryTableControllerTest, RowsHeightsExpansionAndUpdateNotices
     controller->tableViewDidSelectRowAtIndexPath(*table, os::IndexPath{0, 0});  // no listing there now
     EXPECT_EQ(controller->expandedIndexPaths().count("00"), 1u);
     os::NotificationCenter::defaultCenter()->removeObserver(token);
+    os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
 }
 
 class ZHInventoryPagePinsTest : public ::testing::Test {
