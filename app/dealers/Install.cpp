@@ -1,5 +1,8 @@
 // Subsystem 10 gives the phone its dealer screens: the drawer's dealer search, the dealer list,
 // the dealer page and its sales reviews, and the dealer address map's nib.
+#include "app/dealers/tablet/ZHDealerDetailController_old.h"
+#include "app/dealers/tablet/ZVDealerListTableController.h"
+#include "app/research/ZHResearchInterface.h"
 #include "app/dealers/screens/ZVDealerDetailViewController.h"
 #include "app/dealers/screens/ZVDealerListViewController.h"
 #include "app/dealers/screens/ZVDealerReviewsViewController.h"
@@ -14,5 +17,7 @@ void zvInstallDealers(ZVInstaller& installer) {
         ZVDealerDetailViewController::registerScene();
         ZVDealerReviewsViewController::registerScene();
         ZVMapAnAddress::registerNib();
+        ZHDealerDetailController_old::registerScene(zhresearch::kStyleDetailStoryboard);
+        ZVDealerListTableController::registerNib();
     });
 }

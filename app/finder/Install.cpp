@@ -1,10 +1,15 @@
 // The finder's screens: the phone result list, the destination of the search screens' result
 // segues, the tablet finder with its facet tray, which the tablet root reaches through
-// ZVShellFinder, the phone facet tray's scenes, and the dealer balloon's nib.
+// ZVShellFinder, the phone facet tray's scenes, the style detail's inventory page with its
+// listing cards, and the dealer balloon's nib.
 #include "app/finder/ZHFinderController.h"
 #include "app/finder/ZVFinderController_iPhone.h"
 #include "app/finder/map/MyCalloutView.h"
 #include "app/finder/phone/ZVFacetsController_iPhone.h"
+#include "app/finder/inventory/ZHInventoryDetailController_old.h"
+#include "app/finder/inventory/ZHInventoryPage.h"
+#include "app/finder/map/ZVVehicleInventoryCard_iPad.h"
+#include "app/research/ZHResearchInterface.h"
 #include "app/finder/tray/ZHFacetsController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellFinder.h"
@@ -46,6 +51,9 @@ void zvInstallFinder(ZVInstaller& installer) {
         ZHFinderController::registerScene(zhfinder::kTabletStoryboard);
         ZHFacetsController::registerScenes(zhfinder::kTabletStoryboard);
         MyCalloutView::registerNib();
+        ZHInventoryPage::registerScene(zhresearch::kStyleDetailStoryboard);
+        ZHInventoryDetailController_old::registerScene(zhresearch::kStyleDetailStoryboard);
+        ZVVehicleInventoryCard_iPad::registerNib();
     });
     installer.provide<ZVShellFinder>(std::make_shared<TabletFinder>());
 }

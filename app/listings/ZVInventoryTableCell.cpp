@@ -1,7 +1,7 @@
 #include "app/listings/ZVInventoryTableCell.h"
 
 #include "app/core/NumberFormatterPrice.h"
-#include "app/listings/ZVInventoryCellDelegate.h"
+#include "app/vehicles/listings/ZVInventoryCellDelegate.h"
 #include "app/listings/ZVInventoryDealerOffers.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"

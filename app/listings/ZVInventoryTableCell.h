@@ -7,6 +7,7 @@
 #include <string>
 
 #include "os/gfx/AttributedString.h"
+#include "app/vehicles/listings/ZVInventoryCell.h"
 #include "os/ui/TableViewCell.h"
 
 namespace os {
@@ -18,7 +19,7 @@ class Label;
 class ZVInventoryCellDelegate;
 class ZVVehicleInventory;
 
-class ZVInventoryTableCell : public os::TableViewCell {
+class ZVInventoryTableCell : public os::TableViewCell, public ZVInventoryCell {
 public:
     ZVInventoryTableCell();
     ZVInventoryTableCell(os::TableViewCellStyle style, std::string reuseIdentifier);
@@ -54,7 +55,7 @@ public:
     void setSaveUnsaveButton(const os::Ref<os::Button>& v);
     std::shared_ptr<ZVInventoryCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<ZVInventoryCellDelegate>& d) { delegate_ = d; }
-    const os::Ref<ZVVehicleInventory>& vehicleInventory() const { return vehicleInventory_; }
+    const os::Ref<ZVVehicleInventory>& vehicleInventory() const override { return vehicleInventory_; }
 
     void awakeFromNib() override;
     virtual void setVehicleInventory(const os::Ref<ZVVehicleInventory>& inventory);

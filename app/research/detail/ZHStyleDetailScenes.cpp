@@ -31,7 +31,7 @@ void registerStyleDetailScenes() {
     ZHSafetyPage::registerScene(kStyleDetailStoryboard);
     ZHIncentivesPage::registerScene(kStyleDetailStoryboard);
     // Pages that later screens build stay plain pages until they register their own scenes.
-    for (const char* title : {"Inventory", "Build & Price", "Consumer Ratings"})
+    for (const char* title : {"Build & Price", "Consumer Ratings"})
         ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
 }
 

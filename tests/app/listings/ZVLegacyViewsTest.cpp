@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ListingsTestSupport.h"
-#include "app/listings/ZVInventoryCellDelegate.h"
+#include "app/vehicles/listings/ZVInventoryCellDelegate.h"
 #include "app/listings/ZVInventoryDetailDealerInfoView.h"
 #include "app/listings/ZVInventoryDetailVehicleInfoView.h"
 #include "app/listings/ZVSavedInventoryTableCell.h"
@@ -124,7 +124,7 @@ TEST_F(ZVLegacyViewsTest, SavedCardStyleTextPriceAndSoldState) {
 TEST_F(ZVLegacyViewsTest, TheCardsSaveTapGoesToItsDelegate) {
     struct Owner : ZVInventoryCellDelegate {
         int taps = 0;
-        void inventoryCellDidTapSave(ZVInventoryTableCell&) override { ++taps; }
+        void inventoryCellDidTapSave(ZVInventoryCell&) override { ++taps; }
     };
     auto cell = ZVInventoryTableCell::loadFromNib<ZVInventoryTableCell>();
     auto owner = std::make_shared<Owner>();

@@ -1,0 +1,253 @@
+#include "app/finder/inventory/ZHInventoryPage.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/finder/inventory/ZHInventoryDetailController_old.h"
+#include "app/finder/map/Annotation.h"
+#include "app/finder/map/AnnotationViewProtocol.h"
+#include "app/finder/map/Content.h"
+#include "app/finder/map/MyCalloutView.h"
+#include "app/finder/map/ZCMapUtil.h"
+#include "app/finder/model/ZHStyle.h"
+#include "app/research/ZHResearchInterface.h"
+#include "app/finder/model/ZHStyleToVehicle.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/dealers/ZVDealerList.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/vehicles/location/ZVLocation.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "os/storage/Bundle.h"
+#include "os/base/Exception.h"
+#include "os/base/Log.h"
+#include "os/ui/ActivityIndicatorView.h"
+#include "os/ui/MapView.h"
+#include "os/ui/PinAnnotationView.h"
+#include "os/ui/Storyboard.h"
+
+namespace {
+constexpr double kMapHeight = 300;
+constexpr double kStartSpan = 0.03;
+}  // namespace
+
+void ZHInventoryPage::registerScene(const std::string& storyboard) {
+    os::Storyboard::registerScene(
+        storyboard, kSceneIdentifier,
+        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHInventoryPage>(); },
+         .view = [](os::ViewController& c) { static_cast<ZHInventoryPage&>(c).buildView(); },
+         .segues = {},
+         .objects = {}});
+}
+
+ZHInventoryPage::~ZHInventoryPage() {
+    if (mapView_) mapView_->setDelegate(nullptr);
+    if (inventoryDetailController_) inventoryDetailController_->removeFromParentViewController();
+}
+
+void ZHInventoryPage::buildView() {
+    auto root = makeRootView(os::Rect(0, 0, 728, 790));
+    root->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
+    root->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    double W = root->bounds().size.width, H = root->bounds().size.height;
+    auto map = os::make<os::MapView>(os::Rect(0, 0, W, kMapHeight));
+    map->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    map->setAccessibilityLabel("Dealer Map");
+    map->setDelegate(std::shared_ptr<os::MapViewDelegate>(self<ZHInventoryPage>(), static_cast<os::MapViewDelegate*>(this)));
+    auto content = os::make<os::View>(os::Rect(0, kMapHeight, W, H - kMapHeight));
+    content->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    root->addSubview(map);
+    root->addSubview(content);
+    setTitle("Inventory");
+    setView(root);
+    mapView_ = map;
+    contentView_ = content;
+}
+
+void ZHInventoryPage::viewDidLoad() {
+    ZHStylePageController::viewDidLoad();
+    if (style()) currentVehicle_ = ZHStyleToVehicle::sharedInstance()->getVehicleEquivalent(*style());
+    if (!currentVehicle_) currentVehicle_ = os::make<ZVVehicle>();
+    if (!currentVehicle_->dealers()) currentVehicle_->setDealers(ZVDealerList::dealerList());
+
+    auto me = self<ZHInventoryPage>();
+    auto board = storyboard() ? storyboard() : os::Storyboard::named(zhresearch::kStyleDetailStoryboard);
+    auto child = board ? std::dynamic_pointer_cast<ZHInventoryDetailController_old>(
+                             board->instantiateViewControllerWithIdentifier(ZHInventoryDetailController_old::kSceneIdentifier))
+                       : nullptr;
+    if (child) {
+        child->setParentController(me);
+        child->setStyle(style());
+        child->setDelegate(std::shared_ptr<os::ScrollViewDelegate>(me, static_cast<os::ScrollViewDelegate*>(this)));
+        addChildViewController(child);
+        auto childView = child->view();
+        if (auto spinner = child->activitySpinner()) spinner->removeFromSuperview();
+        child->setActivitySpinner(nullptr);
+        contentView_->addSubview(childView);
+        inventoryDetailController_ = child;
+    }
+
+    auto location = ZVLocationService::sharedInstance()->userLocation();
+    if (location && location->latitude() && location->longitude()) {
+        os::CoordinateRegion region{os::Coordinate{*location->latitude(), *location->longitude()},
+                                    os::CoordinateSpan{kStartSpan, kStartSpan}};
+        try {
+            mapView_->setRegion(region);
+        } catch (const os::Exception& e) {
+            os::log(os::LogLevel::Error, "Error calculating new map region: " + e.reason());
+        }
+    }
+    if (child) {
+        child->view()->setFrame(os::Rect(os::Point{0, 0}, contentView_->frame().size));
+        child->view()->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+        child->didMoveToParentViewController(this);
+    }
+}
+
+void ZHInventoryPage::viewDidLayoutSubviews() {
+    ZHStylePageController::viewDidLayoutSubviews();
+    if (inventoryDetailController_ && inventoryDetailController_->isViewLoaded())
+        inventoryDetailController_->view()->setFrame(os::Rect(os::Point{0, 0}, contentView_->frame().size));
+}
+
+void ZHInventoryPage::didMoveToParentViewController(os::ViewController* parent) {
+    ZHStylePageController::didMoveToParentViewController(parent);
+    if (!parent || !inventoryDetailController_ || inventoryDetailController_->isAppearedOrAppearing()) return;
+    inventoryDetailController_->beginAppearanceTransition(true, false);
+    inventoryDetailController_->endAppearanceTransition();
+}
+
+os::Ref<Content> ZHInventoryPage::contentForDealer(const os::Ref<ZVDealer>& dealer) const {
+    auto content = os::make<Content>();
+    content->iconURL = os::Bundle::mainBundle()->pathForResource("pinRed", "png");
+    content->calloutViewClassName = MyCalloutView::kClassName;
+    content->calloutView = &MyCalloutView::make;
+    if (!dealer) return content;
+    content->coordinate = os::Coordinate{dealer->latitude().value_or(0), dealer->longitude().value_or(0)};
+    if (dealer->name()) content->values.set("dealerName", os::Value(*dealer->name()));
+    if (dealer->salesReviewsCount()) content->values.set("dealerNumReviews", os::Value(*dealer->salesReviewsCount()));
+    if (dealer->salesRating()) content->values.set("dealerSalesRating", os::Value(*dealer->salesRating()));
+    content->values.set("dealer", os::Value(std::static_pointer_cast<os::Object>(dealer)));
+    return content;
+}
+
+os::Ref<Annotation> ZHInventoryPage::annotationForDealer(const os::Ref<ZVDealer>& dealer) const {
+    // A dealer without a position gets no pin: it would sit at 0, 0 and stretch the region.
+    if (!dealer || !dealer->latitude() || !dealer->longitude()) return nullptr;
+    auto annotation = os::make<Annotation>(contentForDealer(dealer));
+    annotation->setMapView(mapView_);
+    return annotation;
+}
+
+void ZHInventoryPage::showInventoryDealersOnMap() {
+    std::vector<os::Ref<ZVVehicleInventory>> listings;
+    if (currentVehicle_ && currentVehicle_->inventory()) listings = currentVehicle_->inventory()->listings();
+    std::vector<std::string> order;
+    std::map<std::string, os::Ref<ZVDealer>> byName;
+    for (const auto& listing : listings) {
+        auto dealer = listing ? listing->dealer() : nullptr;
+        if (!dealer || !dealer->name()) continue;
+        if (!byName.count(*dealer->name())) order.push_back(*dealer->name());
+        byName[*dealer->name()] = dealer;
+    }
+    std::vector<os::Ref<Annotation>> annotations;
+    for (const auto& name : order)
+        if (auto a = annotationForDealer(byName[name])) annotations.push_back(a);
+    showOnMap(annotations);
+}
+
+void ZHInventoryPage::showDealersOnMap() {
+    std::vector<os::Ref<Annotation>> annotations;
+    if (currentVehicle_ && currentVehicle_->dealers())
+        for (const auto& dealer : currentVehicle_->dealers()->dealers())
+            if (auto a = annotationForDealer(dealer)) annotations.push_back(a);
+    showOnMap(annotations);
+}
+
+void ZHInventoryPage::showDealerOnMapCallout(const os::Ref<ZVDealer>& dealer, bool callout) {
+    auto annotation = annotationForDealer(dealer);
+    showOnMap(annotation ? std::vector<os::Ref<Annotation>>{annotation} : std::vector<os::Ref<Annotation>>{});
+    if (callout && annotation && mapView_) mapView_->selectAnnotation(annotation, true);
+}
+
+void ZHInventoryPage::showOnMap(const std::vector<os::Ref<Annotation>>& annotations) {
+    if (!mapView_) return;
+    mapView_->removeAllAnnotations();
+    if (annotations.empty()) return;
+    try {
+        auto first = annotations.front()->coordinate();
+        double minLat = first.latitude, maxLat = first.latitude, minLon = first.longitude, maxLon = first.longitude;
+        for (const auto& a : annotations) {
+            auto c = a->coordinate();
+            minLat = std::min(minLat, c.latitude);
+            maxLat = std::max(maxLat, c.latitude);
+            minLon = std::min(minLon, c.longitude);
+            maxLon = std::max(maxLon, c.longitude);
+        }
+        os::CoordinateRegion region{os::Coordinate{(minLat + maxLat) / 2, (minLon + maxLon) / 2},
+                                    os::CoordinateSpan{maxLat - minLat + kRegionMargin, maxLon - minLon + kRegionMargin}};
+        mapView_->setRegion(region);
+    } catch (const os::Exception& e) {
+        os::log(os::LogLevel::Error, "Error calculating new map region: " + e.reason());
+    }
+    std::vector<os::Ref<os::Annotation>> all(annotations.begin(), annotations.end());
+    mapView_->addAnnotations(all);
+}
+
+void ZHInventoryPage::callOutSelectedDealer(const os::Ref<ZVDealer>& dealer) {
+    if (!mapView_ || !dealer) return;
+    for (const auto& a : mapView_->annotations()) {
+        auto pin = std::dynamic_pointer_cast<Annotation>(a);
+        if (!pin || !pin->content()) continue;
+        auto pinDealer = pin->content()->values.get("dealer").objectAs<ZVDealer>();
+        if (pinDealer && pinDealer->name() == dealer->name()) mapView_->selectAnnotation(pin, true);
+    }
+}
+
+os::Ref<os::AnnotationView> ZHInventoryPage::mapViewViewForAnnotation(os::MapView& map,
+                                                                       const os::Ref<os::Annotation>& annotation) {
+    if (os::MapView::isUserLocationAnnotation(annotation)) return nullptr;
+    if (auto own = std::dynamic_pointer_cast<AnnotationProtocol>(annotation))
+        return own->annotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+    auto pin = map.dequeueReusableAnnotationViewWithIdentifier("MKPinAnnotationView");
+    if (!pin)
+        pin = os::make<os::PinAnnotationView>(annotation, "MKPinAnnotationView");
+    else
+        pin->setAnnotation(annotation);
+    return pin;
+}
+
+void ZHInventoryPage::mapViewDidSelectAnnotationView(os::MapView& map, os::AnnotationView& view) {
+    if (os::MapView::isUserLocationAnnotation(view.annotation())) return;
+    if (auto own = dynamic_cast<AnnotationViewProtocol*>(&view)) {
+        os::log(os::LogLevel::Debug, view.className() + " conforms");
+        own->didSelectAnnotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+    } else {
+        os::log(os::LogLevel::Error, view.className() + " DOES NOT conform");
+    }
+}
+
+void ZHInventoryPage::mapViewDidDeselectAnnotationView(os::MapView& map, os::AnnotationView& view) {
+    if (os::MapView::isUserLocationAnnotation(view.annotation())) return;
+    if (auto own = dynamic_cast<AnnotationViewProtocol*>(&view))
+        own->didDeselectAnnotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+}
+
+void ZHInventoryPage::mapViewAnnotationViewCalloutAccessoryControlTapped(os::MapView&, os::AnnotationView& view,
+                                                                         os::Control&) {
+    auto pin = std::dynamic_pointer_cast<Annotation>(view.annotation());
+    os::Ref<ZVDealer> dealer;
+    if (pin && pin->content())
+        dealer = pin->content()->values.get("dealer").objectAs<ZVDealer>();
+    ZCMapUtil::mapDirectionsToDealer(dealer);
+    os::Dictionary params{{"name", os::Value(std::string("get_directions"))},
+                          {"link_type", os::Value(std::string("new_window"))}};
+    if (dealer && dealer->dealerId()) params.set("f_id", os::Value(dealer->dealerId()->text()));
+    if (dealer && dealer->locationId()) params.set("loc_id", os::Value(dealer->locationId()->text()));
+    ZCTrackingService::sharedInstance()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeStyleInventoryExtraParams(
+        ZCTrackingName("inventory_page_ipad"), kEventTypeLinkClick, style() ? style()->trackedStyle() : nullptr, nullptr,
+        std::move(params)));
+}

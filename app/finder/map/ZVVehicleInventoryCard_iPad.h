@@ -1,0 +1,102 @@
+#pragma once
+// The tablet listing card: title, photo, year and condition badge, style, mileage and price, the
+// dealer box, and in its expanded part the specification rows and additional details. Lays itself
+// out collapsed or expanded for portrait and landscape.
+#include <optional>
+#include <string>
+
+#include "app/finder/map/ZVInventoryCard.h"
+#include "os/gfx/Geometry.h"
+
+namespace os {
+class Label;
+}
+
+class ZVVehicleInventoryTableController_iPad_old;
+
+class ZVVehicleInventoryCard_iPad : public ZVInventoryCard {
+public:
+    static constexpr const char* kNibName = "ZVVehicleInventoryCard_iPad";
+    static constexpr std::uint32_t kPriceColor = 0x90BE3F;
+    // Registers the nib (once).
+    static void registerNib();
+    // A card as the nib lays it out at `width`, awakeFromNib run.
+    static os::Ref<ZVVehicleInventoryCard_iPad> loadFromNib(double width = 728);
+
+    using ZVInventoryCard::ZVInventoryCard;
+
+#define ZV_CARD_OUTLET(Type, name, Name)                       \
+    os::Ref<Type> name() const { return name##_.lock(); }      \
+    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
+    ZV_CARD_OUTLET(os::Label, name, Name)
+    ZV_CARD_OUTLET(os::ImageView, nameGradientImageView, NameGradientImageView)
+    ZV_CARD_OUTLET(os::Button, thumbnailButton, ThumbnailButton)
+    ZV_CARD_OUTLET(os::Label, style, Style)
+    ZV_CARD_OUTLET(os::Label, price, Price)
+    ZV_CARD_OUTLET(os::Label, miles, Miles)
+    ZV_CARD_OUTLET(os::View, yearPubStateView, YearPubStateView)
+    ZV_CARD_OUTLET(os::Label, yearLabel, YearLabel)
+    ZV_CARD_OUTLET(os::Label, pubStateLabel, PubStateLabel)
+    ZV_CARD_OUTLET(os::ImageView, pubStateImageView, PubStateImageView)
+    ZV_CARD_OUTLET(os::View, specView, SpecView)
+    ZV_CARD_OUTLET(os::Label, highlightsLabel, HighlightsLabel)
+    ZV_CARD_OUTLET(os::Label, body, Body)
+    ZV_CARD_OUTLET(os::Label, mpg, Mpg)
+    ZV_CARD_OUTLET(os::Label, color, Color)
+    ZV_CARD_OUTLET(os::Label, interior, Interior)
+    ZV_CARD_OUTLET(os::Label, engine, Engine)
+    ZV_CARD_OUTLET(os::Label, transmission, Transmission)
+    ZV_CARD_OUTLET(os::Label, drive, Drive)
+    ZV_CARD_OUTLET(os::Label, stockNumber, StockNumber)
+    ZV_CARD_OUTLET(os::Label, vin, Vin)
+    ZV_CARD_OUTLET(os::Label, additionalDetailsLabel, AdditionalDetailsLabel)
+    ZV_CARD_OUTLET(os::Label, additionalDetails, AdditionalDetails)
+    ZV_CARD_OUTLET(os::View, dealerView, DealerView)
+    ZV_CARD_OUTLET(os::ImageView, premierDealerLogoImageView, PremierDealerLogoImageView)
+    ZV_CARD_OUTLET(os::ImageView, dealerLogoSeparator, DealerLogoSeparator)
+    ZV_CARD_OUTLET(os::Label, dealerInfo, DealerInfo)
+    ZV_CARD_OUTLET(os::Button, dealerInfoButton, DealerInfoButton)
+    ZV_CARD_OUTLET(os::View, cardView, CardView)
+    ZV_CARD_OUTLET(os::ImageView, cardBackgroundImageView, CardBackgroundImageView)
+    ZV_CARD_OUTLET(os::View, topView, TopView)
+    ZV_CARD_OUTLET(os::View, centerView, CenterView)
+    ZV_CARD_OUTLET(os::ImageView, noLongerAvailableBackgroundImageView, NoLongerAvailableBackgroundImageView)
+    ZV_CARD_OUTLET(ZVVehicleInventoryTableController_iPad_old, controller, Controller)
+#undef ZV_CARD_OUTLET
+    bool added() const { return added_; }
+
+    void prepareForReuse() override;
+    void awakeFromNib() override;
+    void layoutSubviews() override;
+    os::Size intrinsicContentSize() const override;
+    void setVehicleInventory(const os::Ref<ZVVehicleInventory>& listing) override;
+    void updateSaveButton() override;
+    void setInventoryDataNotAvailable(bool v) override;
+
+    std::string modelName() const;
+    void updateFrame();
+    static void placeViewBelowWithSpacing(os::View& view, const os::View& below, double spacing);
+    os::Size layoutSpecViewWithColumns(int columns);
+    void addDividerToSpecViewItems();
+    static os::Size labelSizeWithText(const os::Label& label, const std::string& text);
+    static os::Size labelSizeConstrainedToWidth(const os::Label& label, double width);
+    os::Size sizeStyleNameLabel() const;
+    os::Size sizeAdditionalDetailsLabel() const;
+    // Portrait: the status bar in either portrait orientation.
+    static bool isPortrait();
+
+    std::string className() const override { return "ZVVehicleInventoryCard_iPad"; }
+
+private:
+    void build(double width);
+
+    bool added_ = false;
+    os::Weak<os::Label> name_, style_, price_, miles_, yearLabel_, pubStateLabel_, highlightsLabel_, body_, mpg_,
+        color_, interior_, engine_, transmission_, drive_, stockNumber_, vin_, additionalDetailsLabel_,
+        additionalDetails_, dealerInfo_;
+    os::Weak<os::ImageView> nameGradientImageView_, pubStateImageView_, premierDealerLogoImageView_,
+        dealerLogoSeparator_, cardBackgroundImageView_, noLongerAvailableBackgroundImageView_;
+    os::Weak<os::Button> thumbnailButton_, dealerInfoButton_;
+    os::Weak<os::View> yearPubStateView_, specView_, dealerView_, cardView_, topView_, centerView_;
+    os::Weak<ZVVehicleInventoryTableController_iPad_old> controller_;
+};

@@ -1,0 +1,221 @@
+// The tablet inventory page as the launched application installs it: "Inventory" of
+// "iPad_StyleDetail" is the real page, opened from the nearby count (start index 98); its listings
+// and dealerships load from the fixture back end, pins follow the tab on show, a row expands, a
+// listing is saved and the sort menu re-sorts.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "LaunchTestSupport.h"
+#include "app/finder/inventory/ZHInventoryDetailController_old.h"
+#include "app/finder/inventory/ZHInventoryPage.h"
+#include "app/finder/map/Annotation.h"
+#include "app/finder/map/Content.h"
+#include "app/finder/map/ZVVehicleInventoryCard_iPad.h"
+#include "app/finder/map/ZVVehicleInventoryTableController_old.h"
+#include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHStyle.h"
+#include "app/research/detail/ZHStyleController.h"
+#include "app/shell/assembly/ZVSceneRegistry.h"
+#include "app/widgets/activity/ZCActivitySpinner.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/dealers/ZVDealerList.h"
+#include "app/vehicles/listings/ZVInventoryRepository.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "os/device/LocationDriver.h"
+#include "os/testing/SnapshotCheck.h"
+#include "os/testing/UIDriver.h"
+#include "os/ui/Button.h"
+#include "os/ui/Label.h"
+#include "os/ui/MapView.h"
+#include "os/ui/SegmentedControl.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/TableView.h"
+#include "os/ui/Window.h"
+#include "tests/app/TrackingLog.h"
+
+namespace {
+
+class TabletInventoryLaunchTest : public LaunchTest {
+protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        zvtest::provideKitBackends(log);
+    }
+    std::unique_ptr<os::HeadlessHost> start() {
+        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+        os::LocationDriver::moveTo(39.8100, -89.6500);
+        auto host = launch({.device = "tablet"});
+        for (int i = 0; i < 4; ++i) {
+            os::testing::advance(ZVAppDelegate::kGateDelay);
+            host->runUntilIdle();
+            os::testing::waitForIdle();
+        }
+        ZVSceneRegistry::registerPlaceholderScenes();
+        return host;
+    }
+    void settle(os::HeadlessHost& host) {
+        for (int i = 0; i < 6; ++i) {
+            os::testing::waitForIdle();
+            host.runUntilIdle();
+            os::testing::UIDriver(host.keyWindow()).layout();
+        }
+    }
+    os::Ref<ZHStyle> fixtureStyle() {
+        os::Ref<ZHFinderResult> result;
+        ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
+            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
+        os::testing::waitForIdle();
+        if (!result) return nullptr;
+        // The fixture's big search: a 2015 Solenne around 62701.
+        for (const auto& style : result->styles())
+            if (style->modelName() == std::optional<std::string>("Solenne") && style->year() == 2015) return style;
+        return nullptr;
+    }
+    os::Ref<ZHInventoryPage> open(os::HeadlessHost& host) {
+        auto screen = os::cast<ZHStyleController>(
+            os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
+        if (!screen) return nullptr;
+        screen->setStyle(fixtureStyle());
+        screen->setStartIndex(98);
+        auto root = host.keyWindow()->rootViewController();
+        root->addChildViewController(screen);
+        screen->view()->setFrame(root->view()->bounds());
+        root->view()->addSubview(screen->view());
+        screen->didMoveToParentViewController(root.get());
+        screen_ = screen;
+        settle(host);
+        screen->helpOverlayTapped();
+        host.runFor(0.4);
+        settle(host);
+        for (const auto& page : screen->visiblePages())
+            if (auto inventory = os::cast<ZHInventoryPage>(page)) return inventory;
+        return nullptr;
+    }
+    // The page taken down, its remembered page and help overlay forgotten and every download it started ended before the next test launches.
+    void finish(os::HeadlessHost& host) {
+        if (screen_) {
+            screen_->setLastPageNumber(std::nullopt);  // the next launch opens as it would have
+            screen_->setShownBefore(false);
+            screen_->willMoveToParentViewController(nullptr);
+            screen_->view()->removeFromSuperview();
+            screen_->removeFromParentViewController();
+            screen_ = nullptr;
+        }
+        for (int i = 0; i < 4; ++i) {
+            host.runFor(1);
+            settle(host);
+        }
+    }
+    static std::set<std::string> pinNames(const ZHInventoryPage& page) {
+        std::set<std::string> names;
+        for (const auto& a : page.mapView()->annotations())
+            if (auto pin = std::dynamic_pointer_cast<Annotation>(a)) if (auto t = pin->content()->values.get("dealerName").text()) names.insert(*t);
+        return names;
+    }
+    static std::size_t pinCount(const ZHInventoryPage& page) {
+        std::size_t n = 0;
+        for (const auto& a : page.mapView()->annotations())
+            if (std::dynamic_pointer_cast<Annotation>(a)) ++n;
+        return n;
+    }
+    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
+    os::Ref<ZHStyleController> screen_;
+};
+
+TEST_F(TabletInventoryLaunchTest, TheInstalledPageLoadsListingsAndDealersWithTheirPins) {
+    auto host = start();
+    EXPECT_FALSE(os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Inventory")->className() ==
+                 "ZHOverviewPage");
+    auto page = open(*host);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(screen_->page(), 0);
+    auto child = page->inventoryDetailController();
+    ASSERT_TRUE(child);
+    EXPECT_FALSE(child->activitySpinner());
+    EXPECT_EQ(child->currentVehicle(), page->currentVehicle());
+    auto list = page->currentVehicle()->inventory();
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->inventoryCount(), 0);
+    auto count = child->countLabel()->text();
+    EXPECT_NE(count.find(" Found"), std::string::npos) << count;
+    auto table = child->table();
+    ASSERT_GT(table->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZVVehicleInventoryCard_iPad>(table->cellForRowAtIndexPath(os::IndexPath{0, 0})));
+
+    // One pin per dealer name among the listings, fitted with the margin.
+    std::set<std::string> names;
+    for (const auto& l : list->listings())
+        if (l->dealer() && l->dealer()->name() && l->dealer()->latitude()) names.insert(*l->dealer()->name());
+    EXPECT_EQ(pinNames(*page), names);
+    EXPECT_EQ(pinCount(*page), names.size());
+    EXPECT_GE(page->mapView()->region().span.latitudeDelta, ZHInventoryPage::kRegionMargin - 1e-9);
+    host->runFor(2);
+    settle(*host);
+    EXPECT_FALSE(screen_->activitySpinner()->animating());
+    EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/tablet_inventory_listings.png"));
+
+    // Expanding the first row grows it and selects its dealer's pin.
+    auto first = list->inventoryAtIndex(0);
+    double before = *child->tableViewHeightForRowAtIndexPath(*table, os::IndexPath{0, 0});
+    child->tableViewDidSelectRowAtIndexPath(*table, os::IndexPath{0, 0});
+    settle(*host);
+    EXPECT_TRUE(first->expanded);
+    EXPECT_GT(*child->tableViewHeightForRowAtIndexPath(*table, os::IndexPath{0, 0}), before);
+    EXPECT_FALSE(page->mapView()->selectedAnnotations().empty());
+
+    // Saving from the card.
+    auto card = std::dynamic_pointer_cast<ZVVehicleInventoryCard_iPad>(table->cellForRowAtIndexPath(os::IndexPath{0, 0}));
+    ASSERT_TRUE(card);
+    card->handleSaveTap();
+    settle(*host);
+    EXPECT_TRUE(ZVInventoryRepository::sharedInstance()->isSaved(first));
+    EXPECT_TRUE(card->saveButton()->isSelected());
+
+    // Dealerships: the dealer list and its pins.
+    child->segmentedControl()->setSelectedSegmentIndex(1);
+    child->segmentedControl()->sendActionsForControlEvents(os::ControlEventValueChanged);
+    settle(*host);
+    auto dealers = page->currentVehicle()->dealers();
+    ASSERT_TRUE(dealers);
+    ASSERT_FALSE(dealers->dealers().empty());
+    EXPECT_NE(child->countLabel()->text().find("Dealership"), std::string::npos) << child->countLabel()->text();
+    std::size_t located = 0;
+    for (const auto& d : dealers->dealers())
+        if (d->latitude() && d->longitude()) ++located;
+    EXPECT_EQ(pinCount(*page), located);
+    EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<long>(dealers->dealers().size()));
+    EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/tablet_inventory_dealers.png"));
+    finish(*host);
+}
+
+TEST_F(TabletInventoryLaunchTest, ListingsSortAndLoadMoreInOrder) {
+    auto host = start();
+    auto page = open(*host);
+    ASSERT_TRUE(page);
+    auto child = page->inventoryDetailController();
+    auto list = page->currentVehicle()->inventory();
+    ASSERT_TRUE(list && child);
+    if (list->moreComing()) {
+        auto held = list->inventoryCount();
+        child->loadMore();
+        settle(*host);
+        EXPECT_GT(list->inventoryCount(), held);
+        EXPECT_EQ(list->lastPageLoaded, 2);
+    }
+    child->sortListings(1);
+    settle(*host);
+    EXPECT_EQ(child->invSortOrder(), 1u);
+    EXPECT_EQ(list->lastPageLoaded, 1);
+    EXPECT_GT(list->inventoryCount(), 0);
+    auto events = log->take();
+    bool sorted = false;
+    for (const auto& line : events)
+        if (line.find(":sort") != std::string::npos) sorted = true;
+    EXPECT_TRUE(sorted);
+    finish(*host);
+}
+
+}  // namespace
