@@ -41,10 +41,16 @@ void ZHConsumerReviewCell::registerNib() {
     });
 }
 
-os::Ref<ZHConsumerReviewCell> ZHConsumerReviewCell::makeCell() { return os::make<ZHConsumerReviewCell>(); }
+os::Ref<ZHConsumerReviewCell> ZHConsumerReviewCell::makeCell() {
+    auto cell = os::make<ZHConsumerReviewCell>();
+    cell->buildSubviews();
+    return cell;
+}
 
 ZHConsumerReviewCell::ZHConsumerReviewCell()
-    : os::TableViewCell(os::TableViewCellStyle::Default, std::string(kReuseIdentifier)) {
+    : os::TableViewCell(os::TableViewCellStyle::Default, std::string(kReuseIdentifier)) {}
+
+void ZHConsumerReviewCell::buildSubviews() {
     setFrame(os::Rect(0, 0, kReviewCellWidth, 160));
     setSelectionStyle(os::TableViewCellSelectionStyle::None);
     auto& content = *contentView();

@@ -25,6 +25,8 @@ public:
     static os::Ref<ZHConsumerReviewCell> makeCell();
 
     ZHConsumerReviewCell();
+    // The labels, stars and separator of the cell (after construction: views keep weak links).
+    void buildSubviews();
 
     os::Ref<os::Label> titleLabel() const { return titleLabel_; }
     os::Ref<os::Label> userLabel() const { return userLabel_; }

@@ -24,7 +24,16 @@ double ZHAverageReviewCell::heightForIdentifier(const std::string& identifier) {
 }
 
 ZHAverageReviewCell::ZHAverageReviewCell(const std::string& identifier)
-    : os::TableViewCell(os::TableViewCellStyle::Default, identifier) {
+    : os::TableViewCell(os::TableViewCellStyle::Default, identifier), identifier_(identifier) {}
+
+os::Ref<ZHAverageReviewCell> ZHAverageReviewCell::cellWithIdentifier(const std::string& identifier) {
+    auto cell = os::make<ZHAverageReviewCell>(identifier);
+    cell->buildSubviews();
+    return cell;
+}
+
+void ZHAverageReviewCell::buildSubviews() {
+    const std::string& identifier = identifier_;
     double height = heightForIdentifier(identifier);
     setFrame(os::Rect(0, 0, kSummaryWidth, height));
     setSelectionStyle(os::TableViewCellSelectionStyle::None);
@@ -117,7 +126,7 @@ os::Ref<os::TableViewCell> ZHConsumerReviewSummaryTableController::tableViewCell
                                                                                                  const os::IndexPath& path) {
     std::string identifier = summaryIdentifierForRow(path.row);
     auto cell = std::dynamic_pointer_cast<ZHAverageReviewCell>(table.dequeueReusableCellWithIdentifier(identifier));
-    if (!cell) cell = os::make<ZHAverageReviewCell>(identifier);
+    if (!cell) cell = ZHAverageReviewCell::cellWithIdentifier(identifier);
     cell->updateWithAverageReview(averageForRow(path.row));
     cell->showsSeparator(true);
     return cell;

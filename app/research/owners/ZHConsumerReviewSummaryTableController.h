@@ -15,6 +15,8 @@ class ZHAverageReviewCell : public os::TableViewCell {
 public:
     // "MainReviewTitleCell", "MainReviewSummaryCell" or "OtherYearsCell".
     explicit ZHAverageReviewCell(const std::string& identifier);
+    static os::Ref<ZHAverageReviewCell> cellWithIdentifier(const std::string& identifier);
+    void buildSubviews();
     static double heightForIdentifier(const std::string& identifier);
 
     os::Ref<os::Label> titleLabel() const { return titleLabel_; }
@@ -29,6 +31,7 @@ public:
     std::string className() const override { return "ZHAverageReviewCell"; }
 
 private:
+    std::string identifier_;
     os::Ref<os::Label> titleLabel_, numberOfReviewsLabel_;
     std::vector<os::Ref<ZHSafetyRatingView>> stars_;
     os::Ref<os::View> separator_;
