@@ -1,5 +1,7 @@
 #include "app/research/owners/ZHConsumerReviewCell.h"
 
+#include <algorithm>
+
 #include "app/research/owners/ZHConsumerReviewTableController.h"
 #include "app/research/safety/ZHSafetyRatingView.h"
 #include "os/gfx/AttributedString.h"
@@ -29,6 +31,10 @@ os::Ref<os::Label> reviewLabel(os::View& parent, const os::Rect& frame, const os
     label->setOpaque(false);
     parent.addSubview(label);
     return label;
+}
+// Owner reviews carry their text as "body"; the shared review field is the fallback.
+std::optional<std::string> reviewBody(const ZHConsumerReview& review) {
+    return review.body() ? review.body() : review.userReviewBody();
 }
 }  // namespace
 
@@ -101,7 +107,7 @@ os::Ref<ZHConsumerReviewCellSize> ZHConsumerReviewCell::idealSizeForReviewExpand
     auto size = ZHConsumerReviewCellSize::consumerReviewCellSize();
     size->titleSize = labelSizeWithText(*titleLabel_, review.title());
     size->authorSize = labelSizeWithText(*userLabel_, authorLine(review));
-    size->bodySize = labelSizeWithText(*bodyLabel_, review.userReviewBody());
+    size->bodySize = labelSizeWithText(*bodyLabel_, reviewBody(review));
     double total = titleLabel_->frame().origin.y + size->titleSize.height + 15 + size->authorSize.height +
                    size->bodySize.height + 10;
     if (expanded) {
@@ -123,7 +129,7 @@ void ZHConsumerReviewCell::updateLayoutWithSizeExpanded(const os::Ref<ZHConsumer
     for (auto& l : {staticFavorite_, favoriteLabel_, staticImprovements_, improvementsLabel_}) l->setHidden(!expanded);
     titleLabel_->setText(review ? review->title().value_or("") : "");
     userLabel_->setText(review ? authorLine(*review) : "");
-    bodyLabel_->setText(review ? review->userReviewBody().value_or("") : "");
+    bodyLabel_->setText(review ? reviewBody(*review).value_or("") : "");
     favoriteLabel_->setText(review ? review->favoriteFeatures().value_or("") : "");
     improvementsLabel_->setText(review ? review->suggestImprovements().value_or("") : "");
     setAccessibilityLabel(review ? review->title().value_or("") : "");
@@ -139,11 +145,22 @@ void ZHConsumerReviewCell::updateWidth(double width) {
     setupResizeMaskForSizing();
     auto f = frame();
     setFrame(os::Rect(f.origin.x, f.origin.y, width, f.size.height));
-    layoutIfNeeded();
+    fitLabelsToWidth(width);
+}
+
+void ZHConsumerReviewCell::fitLabelsToWidth(double width) {
+    // The labels follow the new width at once, so that measuring does not wait for a layout pass.
+    double textWidth = std::max(0.0, width - 2 * kReviewTextX);
+    for (auto& l : {titleLabel_, userLabel_, bodyLabel_, favoriteLabel_, improvementsLabel_, staticFavorite_, staticImprovements_}) {
+        auto lf = l->frame();
+        double w = l == titleLabel_ ? std::max(0.0, textWidth - kReviewStarWidth - 10) : textWidth;
+        l->setFrame(os::Rect(lf.origin.x, lf.origin.y, w, lf.size.height));
+    }
 }
 
 void ZHConsumerReviewCell::layoutSubviews() {
     os::TableViewCell::layoutSubviews();
+    fitLabelsToWidth(bounds().size.width);
     updateFrames();
 }
 

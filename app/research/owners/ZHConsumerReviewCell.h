@@ -51,6 +51,8 @@ public:
     std::string className() const override { return "ZHConsumerReviewCell"; }
 
 private:
+    void fitLabelsToWidth(double width);
+
     os::Ref<os::Label> titleLabel_, userLabel_, staticVehicle_, vehicleLabel_, staticReview_, bodyLabel_, staticFavorite_,
         favoriteLabel_, staticImprovements_, improvementsLabel_;
     os::Ref<ZHSafetyRatingView> star_;

@@ -45,7 +45,7 @@ void ZHAverageReviewCell::buildSubviews() {
     content->addSubview(selectedBackground_);
     bool main = identifier == kSummaryMainCell;
     titleLabel_ = os::make<os::Label>(os::Rect(12, 8, kSummaryWidth - 24, 20));
-    titleLabel_->setFont(os::Font::boldSystemFont(identifier == kSummaryTitleCell ? 16 : 14));
+    titleLabel_->setFont(os::Font::boldSystemFont(identifier == kSummaryTitleCell ? 15 : 14));
     titleLabel_->setLineBreakMode(os::LineBreakMode::TruncateTail);
     numberOfReviewsLabel_ = os::make<os::Label>(os::Rect(12, 30, 150, 18));
     numberOfReviewsLabel_->setFont(os::Font::systemFont(12));

@@ -98,6 +98,12 @@ protected:
     long rows(const ZHConsumerReviewsPage& page) {
         return page.reviewTableController()->table()->numberOfRowsInSection(0);
     }
+    bool tracked(const std::string& line) {
+        auto lines = log->lines();
+        for (const auto& l : lines)
+            if (l == line) return true;
+        return false;
+    }
     os::Ref<ZHStyleController> screen_;
     std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
 };
@@ -145,7 +151,7 @@ TEST_F(ConsumerRatingsLaunchTest, SortPopoverReloadsTheFirstPageInTheChosenOrder
     auto reviews = page->style()->consumerReviews();
     for (int i = 1; i < reviews->reviewCount(); ++i)
         EXPECT_GE(reviews->reviewForIndex(i - 1)->ratingOverall(), reviews->reviewForIndex(i)->ratingOverall());
-    EXPECT_TRUE(log->contains("sort"));
+    EXPECT_TRUE(tracked("mobile_app_used_model_mydp_consumer_reviews:sort:criteria=rating-desc"));
 }
 
 TEST_F(ConsumerRatingsLaunchTest, LoadMoreAsksTheNextPageSkipsHeldReviewsAndAFailedPageStopsTheFooter) {
@@ -174,7 +180,7 @@ TEST_F(ConsumerRatingsLaunchTest, LoadMoreAsksTheNextPageSkipsHeldReviewsAndAFai
     EXPECT_EQ(server.backend().requestsTo(pagePath(*page->style(), 2)).size(), 1u);
     EXPECT_EQ(rows(*page), 30);
     EXPECT_FALSE(list->loadMoreActivityIndicator()->isAnimating());
-    EXPECT_TRUE(log->contains("paginate"));
+    EXPECT_TRUE(tracked("mobile_app_used_model_mydp_consumer_reviews:paginate:direction=load_more"));
 }
 
 }  // namespace
