@@ -124,7 +124,7 @@ os::Ref<Content> ZHInventoryPage::contentForDealer(const os::Ref<ZVDealer>& deal
     auto content = os::make<Content>();
     content->iconURL = os::Bundle::mainBundle()->pathForResource("pinRed", "png");
     content->calloutViewClassName = MyCalloutView::kClassName;
-    content->calloutView = &MyCalloutView::make;
+    content->calloutView = &MyCalloutView::initWithAnnotation;
     if (!dealer) return content;
     content->coordinate = os::Coordinate{dealer->latitude().value_or(0), dealer->longitude().value_or(0)};
     if (dealer->name()) content->values.set("dealerName", os::Value(*dealer->name()));

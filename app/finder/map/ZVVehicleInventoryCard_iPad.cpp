@@ -12,6 +12,7 @@
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
+#include "os/ui/Layer.h"
 #include "os/ui/Nib.h"
 
 namespace {

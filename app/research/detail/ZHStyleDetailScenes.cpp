@@ -6,6 +6,7 @@
 #include "app/research/detail/ZHStyleController.h"
 #include "app/research/detail/ZHYearTrimController.h"
 #include "app/research/incentives/ZHIncentivesPage.h"
+#include "app/research/owners/ZHConsumerReviewsPage.h"
 #include "app/research/pages/ZHColorsPage.h"
 #include "app/research/pages/ZHPhotoPageTile.h"
 #include "app/research/pages/ZHPhotosPage.h"
@@ -30,8 +31,9 @@ void registerStyleDetailScenes() {
     ZHColorsPage::registerScene(kStyleDetailStoryboard);
     ZHSafetyPage::registerScene(kStyleDetailStoryboard);
     ZHIncentivesPage::registerScene(kStyleDetailStoryboard);
+    ZHConsumerReviewsPage::registerScene(kStyleDetailStoryboard);
     // Pages that later screens build stay plain pages until they register their own scenes.
-    for (const char* title : {"Build & Price", "Consumer Ratings"})
+    for (const char* title : {"Build & Price"})
         ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
 }
 
