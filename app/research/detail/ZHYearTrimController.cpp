@@ -111,7 +111,7 @@ void ZHYearTrimTableCell::setSelectedAnimated(bool selected, bool animated) {
 double ZHYearTrimTableCell::layoutLabelAtOriginY(const os::Ref<os::Label>& label, double y) {
     auto f = label->frame();
     auto font = label->font();
-    os::Size measured = os::sizeWithFont(label->text(), font, os::Size(f.size.width, 1e9));
+    os::Size measured = os::sizeWithFont(label->text(), font, os::Size{f.size.width, 1e9});
     label->setFrame(os::Rect(f.origin.x, y, f.size.width, measured.height));
     double line = font.lineHeight();
     label->setNumberOfLines(line > 0 ? static_cast<long>(measured.height / line) : 0);
@@ -459,7 +459,7 @@ void ZHYearTrimController::updateCommonFeatures() {
         // Top-aligned under the title: as tall as the lines, within the panel.
         auto f = label->frame();
         double limit = commonFeatureView() ? commonFeatureView()->bounds().size.height - f.origin.y : f.size.height;
-        double h = os::sizeWithFont(label->text(), label->font(), os::Size(f.size.width, 1e9)).height;
+        double h = os::sizeWithFont(label->text(), label->font(), os::Size{f.size.width, 1e9}).height;
         label->setFrame(os::Rect(f.origin.x, f.origin.y, f.size.width, std::min(h, std::max(0.0, limit))));
     } else {
         title->setText("");
@@ -496,19 +496,19 @@ void ZHYearTrimController::updateCarouselCoverFlow() {
         os::Transaction::begin();
         os::Transaction::setDisableActions(true);
         if (std::abs(d) < 0.5) {
-            layer->setAnchorPoint(os::Point(0.5, 0.5));
-            layer->setPosition(os::Point(img.size.width / 2, img.size.height / 2));
+            layer->setAnchorPoint(os::Point{0.5, 0.5});
+            layer->setPosition(os::Point{img.size.width / 2, img.size.height / 2});
             if (result_ && result_->yearPhotos()) {
                 const auto& years = *result_->yearPhotos();
                 auto it = std::find(years.begin(), years.end(), os::cast<ZHYTRYear>(tile->userObject()));
                 if (it != years.end()) selectedYearIndex_ = static_cast<std::size_t>(it - years.begin());
             }
         } else if (d < 0) {
-            layer->setAnchorPoint(os::Point(0, 0.5));
-            layer->setPosition(os::Point(0, img.size.height / 2));
+            layer->setAnchorPoint(os::Point{0, 0.5});
+            layer->setPosition(os::Point{0, img.size.height / 2});
         } else {
-            layer->setAnchorPoint(os::Point(1, 0.5));
-            layer->setPosition(os::Point(img.size.width, img.size.height / 2));
+            layer->setAnchorPoint(os::Point{1, 0.5});
+            layer->setPosition(os::Point{img.size.width, img.size.height / 2});
         }
         double angle = std::clamp(-0.3 * std::numbers::pi * r, -0.3 * std::numbers::pi, 0.3 * std::numbers::pi);
         layer->setTransform(os::Transform3D::makeTranslation(-0.45 * r * w, 0, 0).concat(os::Transform3D::makeRotation(angle, 0, 1, 0)));
@@ -545,7 +545,7 @@ os::Ref<os::View> ZHYearTrimController::carouselTileForIndex(ZCCarouselView& car
     if (year->enhancedPhotoUrl()) {
         os::Weak<ZCCarouselViewTile> weakTile = tile;
         images->downloadImageByPathKeySizeCallbackRetina(
-            *year->enhancedPhotoUrl(), self<ZHYearTrimController>(), os::Size(258, 163),
+            *year->enhancedPhotoUrl(), self<ZHYearTrimController>(), os::Size{258, 163},
             [weakTile, yearText](os::Ref<os::Image> photo, std::optional<os::Error>) {
                 auto t = weakTile.lock();
                 if (!t || !photo || !t->titleLabel() || t->titleLabel()->text() != yearText) return;
