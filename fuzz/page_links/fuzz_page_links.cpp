@@ -21,7 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string clean = zhhtml::sanitize(text);
     std::string lower = clean;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.find("<script") != std::string::npos || lower.find("<iframe") != std::string::npos) std::abort();
+    // An element named so, not a longer name that starts alike ("<scriptcript>" is harmless).
+    auto hasElement = [&](const std::string& open) {
+        for (auto at = lower.find(open); at != std::string::npos; at = lower.find(open, at + 1)) {
+            std::size_t after = at + open.size();
+            char c = after < lower.size() ? lower[after] : ' ';
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != ':') return true;
+        }
+        return false;
+    };
+    if (hasElement("<script") || hasElement("<iframe")) std::abort();
     std::string escaped = zhhtml::escape(text);
     if (escaped.find('<') != std::string::npos || escaped.find('"') != std::string::npos) std::abort();
     return 0;
