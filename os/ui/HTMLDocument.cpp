@@ -264,6 +264,7 @@ std::optional<HTMLOnclick> HTMLDocument::readOnclick(std::string_view handler) {
     std::size_t paren = h.find('(');
     if (paren == std::string::npos || paren == 0 || h.back() != ')') return std::nullopt;
     std::string name = trim(h.substr(0, paren));
+    if (name.empty()) return std::nullopt;  // ";(x)": no function named
     for (char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return std::nullopt;
     if (std::isdigit(static_cast<unsigned char>(name[0]))) return std::nullopt;

@@ -241,6 +241,7 @@ TEST(HTMLDocument, OnclickHandlersAreReadWithoutRunningThem) {
              {"window.location=somewhere", std::nullopt, "", {}, false},
              {"f(g(1))", std::nullopt, "", {}, false},
              {"1bad(2)", std::nullopt, "", {}, false},
+             {";(h);", std::nullopt, "", {}, false},
              {"", std::nullopt, "", {}, false},
          }) {
         auto read = os::HTMLDocument::readOnclick(c.handler);
