@@ -161,7 +161,7 @@ void ZVVehicleInventoryCard_iPad::build(double width) {
         center->addSubview(v);
     card->addSubview(center);
 
-    // The expanded part: specification rows in columns, then the additional details.
+    // The expanded part: the vehicle's feature rows in columns, then the additional details.
     auto expanded = os::make<os::View>(os::Rect(0, 140, W, 250));
     expanded->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     auto highlights = cardLabel(os::Rect(10, 0, 300, 22), os::Font::boldSystemFont(14), os::Color::fromHex(0x333333));

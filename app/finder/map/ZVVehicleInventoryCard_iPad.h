@@ -1,6 +1,6 @@
 #pragma once
 // The tablet listing card: title, photo, year and condition badge, style, mileage and price, the
-// dealer box, and in its expanded part the specification rows and additional details. Lays itself
+// dealer box, and in its expanded part the vehicle's feature rows and additional details. Lays itself
 // out collapsed or expanded for portrait and landscape.
 #include <optional>
 #include <string>

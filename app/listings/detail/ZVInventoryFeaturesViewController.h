@@ -1,5 +1,5 @@
 #pragma once
-// The standard features and specifications of one listing's style: the thirteen fixed sections
+// The standard features and specs of one listing's style: the thirteen fixed sections
 // first, then the style's other categories in the order met. The features load once per listing
 // object through the features repository and are kept in the listing.
 #include <map>

@@ -1,5 +1,5 @@
 #pragma once
-// The style tile's specifications card: the engine and the utility lists.
+// The style tile's specs card: the engine and the utility lists.
 #include "app/research/grid/ZHListLabel.h"
 
 class ZHSpecCardView : public os::View {

@@ -1,6 +1,6 @@
 #pragma once
 // The tile of a style grid: the style's photo, a title, a year line and one of four cards chosen
-// by the grid's subnav (overview, review, technology, specifications). It fetches its photo, the
+// by the grid's subnav (overview, review, technology, specs). It fetches its photo, the
 // technology badges and the nearby count itself and tells the grid which page a tap opens.
 #include <optional>
 #include <string>
