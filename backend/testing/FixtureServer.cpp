@@ -28,6 +28,10 @@ FixtureServer::FixtureServer() {
 FixtureServer::~FixtureServer() {
     backend_.stop();
     if (bundleReplaced_) Bundle::setMainBundlePath("");
+    for (const auto& folder : bundleFolders_) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);  // links and settings only
+    }
 }
 
 bool FixtureServer::installAsEnvironment(const std::string& environment,
@@ -51,6 +55,7 @@ bool FixtureServer::installAsEnvironment(const std::string& environment,
     fs::path folder = fs::path(root) / ("FixtureBundle-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     std::error_code ec;
     fs::create_directories(folder, ec);
+    if (!ec) bundleFolders_.push_back(folder.string());
     if (ec) {
         ADD_FAILURE() << "cannot make " << folder << ": " << ec.message();
         return false;

@@ -55,6 +55,7 @@ public:
 private:
     backend::FixtureBackend backend_;
     bool bundleReplaced_ = false;
+    std::vector<std::string> bundleFolders_;  // the settings bundles made here, removed with the server
 };
 
 }  // namespace os::testing
