@@ -24,7 +24,7 @@ void ZVDealerDetailHeaderView::registerNib() {
         auto header = os::make<ZVDealerDetailHeaderView>(os::Rect(0, 0, 320, 60));
         header->setBackgroundColor(os::Color::white());
         header->setClipsToBounds(true);
-        auto distance = os::make<os::Label>(os::Rect(kMargin, 8, 320 - 2 * kMargin, kDistanceHeight));
+        auto distance = os::make<os::Label>(os::Rect(kMargin, 8, 220, kDistanceHeight));
         distance->setFont(os::Font::systemFont(13));
         distance->setTextColor(os::Color::fromHex(0x666666));
         auto rating = os::make<ZVRatingView>(os::Rect(kMargin, 8 + kDistanceHeight + 4, 150, 20));
