@@ -285,11 +285,28 @@ void ZVDealerDetailViewController_old::viewDidLayoutSubviews() {
     }
 }
 
+void ZVDealerDetailViewController_old::viewWillAppear(bool animated) {
+    os::ViewController::viewWillAppear(animated);
+    if (!reloadOnAppear_) return;
+    reloadOnAppear_ = false;
+    updateContent();
+}
+
 void ZVDealerDetailViewController_old::viewWillDisappear(bool animated) {
     os::ViewController::viewWillDisappear(animated);
     auto key = self<os::Object>();
     ZCDownloadQueue::cancelAllWithKeyShared(key);
     reviewsRepository()->cancelRequestsWithKey(key);
+    // A cancelled request never answers: the footer is offered again, a first page asked again.
+    if (morePending_) {
+        morePending_ = false;
+        loadMoreActivityIndicator_->stopAnimating();
+        loadMoreActivityIndicator_->setHidden(true);
+    }
+    if (firstPagePending_) {
+        firstPagePending_ = false;
+        reloadOnAppear_ = true;
+    }
 }
 
 // ---- Content ----
@@ -305,6 +322,7 @@ void ZVDealerDetailViewController_old::updateContent() {
         didLoadReviews();
         return;
     }
+    firstPagePending_ = true;
     os::Weak<ZVDealerDetailViewController_old> weak = self<ZVDealerDetailViewController_old>();
     newTalkrowRepository()->getTalkrowSMSNumberForDealerCallback(dealer_, [weak] {
         os::DispatchQueue::main()->async([weak] {
@@ -360,6 +378,7 @@ void ZVDealerDetailViewController_old::setFooter(bool moreComing) {
 }
 
 void ZVDealerDetailViewController_old::didLoadReviews() {
+    firstPagePending_ = false;
     auto reviews = dealer_ ? dealer_->reviews() : nullptr;
     dealerSalesReviewsController_->setReviews(reviews);
     table_->setDataSource(std::shared_ptr<os::TableViewDataSource>(
@@ -395,7 +414,9 @@ void ZVDealerDetailViewController_old::displayReviewCountMessageHideAsteriskAndH
 }
 
 void ZVDealerDetailViewController_old::loadMoreAction() {
-    if (!dealer_) return;
+    // One page at a time: a second tap while one is coming would ask for the same page again.
+    if (!dealer_ || morePending_) return;
+    morePending_ = true;
     loadMoreActivityIndicator_->setHidden(false);
     loadMoreActivityIndicator_->startAnimating();
     auto reviews = dealer_->reviews();
@@ -410,6 +431,7 @@ void ZVDealerDetailViewController_old::loadMoreAction() {
 }
 
 void ZVDealerDetailViewController_old::didLoadMoreReviews() {
+    morePending_ = false;
     auto reviews = dealer_ ? dealer_->reviews() : nullptr;
     dealerSalesReviewsController_->setReviews(reviews);
     setFooter(reviews && reviews->moreComing());
@@ -445,6 +467,7 @@ void ZVDealerDetailViewController_old::sortDealerReviews(long sortCode) {
     sortOrder_ = static_cast<std::int32_t>(sortCode);
     // A page still out for the earlier order must not land in the list of the new one.
     reviewsRepository()->cancelRequestsWithKey(self<os::Object>());
+    morePending_ = false;
     if (loadMoreActivityIndicator_) {
         loadMoreActivityIndicator_->stopAnimating();
         loadMoreActivityIndicator_->setHidden(true);

@@ -86,6 +86,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     unsigned supportedInterfaceOrientations() const override;
     bool shouldAutorotate() const override { return false; }
@@ -137,6 +138,8 @@ private:
     bool hideDealerDistance_ = false;
     std::int32_t sortOrder_ = 2;
     double headerHeight_ = 0;
+    // Requests out: leaving the page cancels them, and a first page cut off so is asked again on return.
+    bool firstPagePending_ = false, morePending_ = false, reloadOnAppear_ = false;
     os::Ref<ZVTalkrowSMSRepository> talkrowRepository_;
     os::Ref<ZVReviewsRepository> reviewsRepository_;
     os::Ref<ZCTrackingService> trackingService_;

@@ -240,6 +240,38 @@ TEST_F(ZVOlderDealerPageTest, ALatePageOfTheEarlierOrderNeverJoinsTheNewList) {
     EXPECT_TRUE(events("paginate").empty());
 }
 
+TEST_F(ZVOlderDealerPageTest, OnePageAtATimeAndAPageCutOffByLeavingIsAskedAgain) {
+    open(olderPageDealer(0));
+    server.backend().script("GET", "/mobilerest/mobile-rest-reviews/drr/*", {.delay = std::chrono::milliseconds(300), .times = 1});
+    page->loadMoreAction();
+    page->loadMoreAction();
+    settle();
+    EXPECT_EQ(reviewPages().size(), 2u);
+    EXPECT_EQ(rows(), 20);
+
+    // Leaving while the first page is out cancels it; coming back asks again.
+    server.clearRequests();
+    server.backend().script("GET", "/mobilerest/mobile-rest-reviews/drr/*", {.delay = std::chrono::milliseconds(300), .times = 1});
+    page = std::dynamic_pointer_cast<ZVDealerDetailViewController_old>(
+        os::Storyboard::named("iPhone")->instantiateViewControllerWithIdentifier("DealerDetails"));
+    auto fresh = olderPageDealer(3);
+    page->setDealer(fresh);
+    nav = os::make<os::NavigationController>(page);
+    window->setRootViewController(nav);
+    ui.layout();
+    page->didSelectMap();
+    ui.finishTransitions();
+    settle();
+    EXPECT_EQ(reviewPages().size(), 1u);
+    EXPECT_EQ(page->table()->numberOfRowsInSection(0), 0);
+    nav->popViewControllerAnimated(false);
+    ui.finishTransitions();
+    settle();
+    EXPECT_EQ(reviewPages().size(), 2u);
+    EXPECT_GT(page->table()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(page->activityIndicator()->isAnimating());
+}
+
 TEST_F(ZVOlderDealerPageTest, FailedRepliesLeaveTheCallButtonAndNoSortControl) {
     server.backend().script("GET", "/mobilerest/mobile-rest-reviews/drr/*", {.status = 500});
     server.backend().script("GET", "/v1/zemvale/dealer-rooftops/*", {.status = 500});
