@@ -33,7 +33,7 @@ os::Ref<ZVFindDealerCardView_iPad> ZVFindDealerCardView_iPad::makeCard(double wi
     const unsigned centre = os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleRightMargin;
     const unsigned right = os::AutoresizingFlexibleLeftMargin;
     double third = (width - 32) / 3;
-    double middle = 16 + third + 8, end = width - 16 - 170;
+    double middle = 16 + third + 8, end = width - 16 - 190;
 
     auto panel = os::make<os::View>(os::Rect(8, 4, width - 16, 92));
     panel->setAutoresizingMask(os::AutoresizingFlexibleWidth);
@@ -64,10 +64,12 @@ os::Ref<ZVFindDealerCardView_iPad> ZVFindDealerCardView_iPad::makeCard(double wi
     card->numVehicles = cardLabel(os::Rect(end, 30, 170, 18), os::Font::boldSystemFont(13), 0x2A6EBB, right);
     card->premierDealerImage = badge;
 
-    auto link = [&](const char* title, double x, const char* label) {
-        auto button = os::make<os::Button>(os::Rect(x, 52, 80, 24));
+    os::Ref<ZVLabel> callText;
+    auto link = [&](const char* title, double x, double w, const char* label) {
+        auto button = os::make<os::Button>(os::Rect(x, 52, w, 24));
         button->setAutoresizingMask(right);
-        auto text = os::make<ZVLabel>(os::Rect(0, 2, 80, 20));
+        auto text = os::make<ZVLabel>(os::Rect(0, 2, w, 20));
+        callText = text;
         text->setText(title);
         text->setFont(os::Font::systemFont(13));
         text->setTextColor(os::Color::fromRGB255(0, 77, 153));
@@ -77,8 +79,10 @@ os::Ref<ZVFindDealerCardView_iPad> ZVFindDealerCardView_iPad::makeCard(double wi
         button->setAccessibilityLabel(label);
         return button;
     };
-    auto call = link("Call", end, "Call Dealer");
-    auto map = link("Map It", end + 90, "Map Dealer");
+    auto call = link("Call", end, 110, "Call Dealer");
+    card->callLabel_ = callText;
+    card->callButton_ = call;
+    auto map = link("Map It", end + 120, 70, "Map Dealer");
     os::Weak<ZVFindDealerCardView_iPad> weak = card;
     call->addTarget(
         call.get(), [weak](const os::Ref<os::Control>&, const os::Event*) {
@@ -118,6 +122,8 @@ void ZVFindDealerCardView_iPad::setDealer(const os::Ref<ZVDealer>& dealer) {
             address1->setFrame(os::Rect(a.origin.x, y, a.size.width, a.size.height));
         }
     }
+    if (auto call = callButton_.lock()) call->setHidden(!dealer || !dealer->phoneNumberURL());
+    if (auto text = callLabel_.lock()) text->setText(dealer ? dealer->phoneNumber().value_or("") : std::string());
     placeViewBelowWithSpacing(address2, dealerName, 0);
     double salesRating = dealer && dealer->salesRating() ? os::Value(*dealer->salesRating()).doubleValue() : 0;
     auto reviews = dealer ? dealer->salesReviewsCount() : std::nullopt;

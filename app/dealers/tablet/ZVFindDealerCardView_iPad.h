@@ -3,6 +3,7 @@
 // is not premier), sizes its panel, and measures the height its dealer needs.
 #include "app/dealers/tablet/ZVFindDealerCardView.h"
 #include "app/dealers/tablet/ZVDealerCardSize.h"
+#include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
 
 class ZVFindDealerCardView_iPad : public ZVFindDealerCardView {
@@ -16,6 +17,8 @@ public:
     os::Ref<os::ImageView> cardBackgroundImageView() const { return cardBackgroundImageView_.lock(); }
     void setCardBackgroundImageView(const os::Ref<os::ImageView>& v) { cardBackgroundImageView_ = v; }
 
+    os::Ref<os::Button> callButton() const { return callButton_.lock(); }
+
     void setDealer(const os::Ref<ZVDealer>& dealer) override;
     float intrinsicHeight() override;
     os::Size sizeAddressStreetLabel() override;
@@ -23,6 +26,9 @@ public:
     std::string className() const override { return "ZVFindDealerCardView_iPad"; }
 
 private:
+    // The call link reads the dealer's phone number; without a dialable one it is hidden.
+    os::Weak<os::Button> callButton_;
+    os::Weak<os::Label> callLabel_;
     os::Weak<os::View> cardView_;
     os::Weak<os::ImageView> cardBackgroundImageView_;
 };

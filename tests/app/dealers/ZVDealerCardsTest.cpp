@@ -138,6 +138,16 @@ TEST_F(ZVDealerCardsTest, ACardShowsDistanceVehiclesAndStars) {
         card(0)->setDealer(dealer);
         EXPECT_EQ(card(0)->numVehicles->text(), c.text);
     }
+    // The call link reads the phone number, and goes without a dialable one.
+    EXPECT_FALSE(card(0)->callButton()->isHidden());
+    auto callText = std::dynamic_pointer_cast<ZVLabel>(card(0)->callButton()->subviews().back());
+    ASSERT_TRUE(callText);
+    EXPECT_EQ(callText->text(), "(303) 555-2100");
+    for (auto phone : {std::optional<std::string>("N/A"), std::optional<std::string>()}) {
+        dealer->setPhoneNumber(phone);
+        card(0)->setDealer(dealer);
+        EXPECT_TRUE(card(0)->callButton()->isHidden());
+    }
     EXPECT_EQ(card(0)->address1->text(), "2100 Lakeside Ave");
     EXPECT_EQ(card(0)->address2->text(), "Denver, CO 80202");
     ASSERT_TRUE(card(0)->rating->spellOutLabel());
