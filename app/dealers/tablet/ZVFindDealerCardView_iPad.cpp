@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kBadgeHeight = 18;
 
-os::Ref<os::Label> cardLabel(const os::Rect& frame, const os::Font& font, unsigned hex, unsigned mask) {
+os::Ref<os::Label> padCardLabel(const os::Rect& frame, const os::Font& font, unsigned hex, unsigned mask) {
     auto l = os::make<os::Label>(frame);
     l->setFont(font);
     l->setTextColor(os::Color::fromHex(hex));
@@ -49,19 +49,19 @@ os::Ref<ZVFindDealerCardView_iPad> ZVFindDealerCardView_iPad::makeCard(double wi
     auto badge = os::make<os::View>(os::Rect(16, 10, 110, kBadgeHeight));
     badge->setBackgroundColor(os::Color::fromRGB255(88, 162, 0));
     badge->layer()->setCornerRadius(3);
-    auto badgeText = cardLabel(badge->bounds(), os::Font::boldSystemFont(10), 0xFFFFFF, 0);
+    auto badgeText = padCardLabel(badge->bounds(), os::Font::boldSystemFont(10), 0xFFFFFF, 0);
     badgeText->setText("PREMIER DEALER");
     badgeText->setTextAlignment(os::TextAlignment::Center);
     badge->addSubview(badgeText);
 
-    card->dealerName = cardLabel(os::Rect(16, 10, third, 20), os::Font::boldSystemFont(16), 0x222222, left);
+    card->dealerName = padCardLabel(os::Rect(16, 10, third, 20), os::Font::boldSystemFont(16), 0x222222, left);
     card->dealerName->setNumberOfLines(0);
-    card->address1 = cardLabel(os::Rect(middle, 10, third, 18), os::Font::systemFont(13), 0x555555, centre);
-    card->address2 = cardLabel(os::Rect(middle, 30, third, 18), os::Font::systemFont(13), 0x555555, centre);
+    card->address1 = padCardLabel(os::Rect(middle, 10, third, 18), os::Font::systemFont(13), 0x555555, centre);
+    card->address2 = padCardLabel(os::Rect(middle, 30, third, 18), os::Font::systemFont(13), 0x555555, centre);
     card->rating = os::make<ZVRatingView>(os::Rect(16, 50, third, 20));
     card->rating->setAutoresizingMask(left);
-    card->distance = cardLabel(os::Rect(end, 10, 170, 18), os::Font::systemFont(13), 0x666666, right);
-    card->numVehicles = cardLabel(os::Rect(end, 30, 170, 18), os::Font::boldSystemFont(13), 0x2A6EBB, right);
+    card->distance = padCardLabel(os::Rect(end, 10, 170, 18), os::Font::systemFont(13), 0x666666, right);
+    card->numVehicles = padCardLabel(os::Rect(end, 30, 170, 18), os::Font::boldSystemFont(13), 0x2A6EBB, right);
     card->premierDealerImage = badge;
 
     os::Ref<ZVLabel> callText;
