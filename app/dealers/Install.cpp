@@ -1,5 +1,6 @@
 // Subsystem 10 gives the phone its dealer screens: the drawer's dealer search, the dealer list,
-// the dealer page and its sales reviews, and the dealer address map's nib.
+// the dealer page and its sales reviews, the older dealer page, and the dealer address map's nib.
+#include "app/dealers/old/ZVDealerDetailViewController_old.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/dealers/tablet/ZVDealerListTableController.h"
 #include "app/research/ZHResearchInterface.h"
@@ -17,6 +18,7 @@ void zvInstallDealers(ZVInstaller& installer) {
         ZVDealerDetailViewController::registerScene();
         ZVDealerReviewsViewController::registerScene();
         ZVMapAnAddress::registerNib();
+        ZVDealerDetailViewController_old::registerScene();
         ZHDealerDetailController_old::registerScene(zhresearch::kStyleDetailStoryboard);
         ZVDealerListTableController::registerNib();
     });

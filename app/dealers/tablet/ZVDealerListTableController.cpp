@@ -1,66 +1,57 @@
 #include "app/dealers/tablet/ZVDealerListTableController.h"
 
+#include "app/core/ZCNibUtil.h"
 #include "app/core/ZCUtil.h"
-#include "app/dealers/ZVDealerText.h"
+#include "app/dealers/tablet/ZVFindDealerCardView_iPad.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/dealers/ZVDealerList.h"
-#include "os/ui/Label.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/widgets/tables/ZVSectionHeaderCell.h"
+#include "os/ui/Application.h"
 #include "os/ui/Nib.h"
 #include "os/ui/TableView.h"
 
 namespace {
 
-// The plain dealer card: name, address, phone and rating line.
-class ZVFindDealerCardCell : public os::TableViewCell {
-public:
-    using os::TableViewCell::TableViewCell;
-    void build(double width) {
-        setFrame(os::Rect(0, 0, width, ZVDealerListTableController::kCardHeight));
-        setSelectionStyle(os::TableViewCellSelectionStyle::Gray);
-        auto content = contentView();
-        auto label = [&](const os::Rect& r, const os::Font& f, std::uint32_t color) {
-            auto l = os::make<os::Label>(r);
-            l->setFont(f);
-            l->setTextColor(os::Color::fromHex(color));
-            l->setLineBreakMode(os::LineBreakMode::TruncateTail);
-            l->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-            content->addSubview(l);
-            return l;
-        };
-        name_ = label(os::Rect(16, 10, width - 32, 22), os::Font::boldSystemFont(16), 0x222222);
-        address_ = label(os::Rect(16, 34, width - 32, 18), os::Font::systemFont(13), 0x555555);
-        phone_ = label(os::Rect(16, 54, width - 32, 18), os::Font::systemFont(13), 0x2A6EBB);
-        rating_ = label(os::Rect(16, 74, width - 32, 16), os::Font::systemFont(12), 0x777777);
-    }
-    void fill(const ZVDealer& dealer) {
-        name_->setText(dealer.name().value_or("Dealer"));
-        std::string address = dealer.street().value_or("");
-        if (dealer.cityStateZipcode()) address += (address.empty() ? "" : ", ") + *dealer.cityStateZipcode();
-        address_->setText(address);
-        phone_->setText(dealer.phoneNumber().value_or(""));
-        rating_->setText(zvdealers::starLine(dealer.salesRating()) + " " + zvdealers::bracketedCount(dealer.salesReviewsCount()));
-        setAccessibilityLabel(dealer.name().value_or("Dealer"));
-    }
-    std::string className() const override { return "ZVFindDealerCard"; }
+constexpr double kTabletCardWidth = 728;
 
-private:
-    os::Ref<os::Label> name_, address_, phone_, rating_;
-};
+// Hands a nib's card to the controller that loads it, with the controller as the card's delegate.
+void handToOwner(const os::Ref<ZVFindDealerCardView>& card, const os::Ref<os::Object>& owner) {
+    auto controller = std::dynamic_pointer_cast<ZVDealerListTableController>(owner);
+    if (!controller) return;
+    controller->setDealerCell(card);
+    card->setDelegate(std::shared_ptr<ZVDealerListControllerDelegate>(
+        controller, static_cast<ZVDealerListControllerDelegate*>(controller.get())));
+}
 
 }  // namespace
 
 void ZVDealerListTableController::registerNib() {
-    if (os::Nib::hasNib(kNibName)) return;
-    os::Nib::registerNib(kNibName, [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
-        auto cell = os::make<ZVFindDealerCardCell>(os::TableViewCellStyle::Default, std::string(kCellIdentifier));
-        cell->build(728);
-        return {cell};
-    });
+    const std::string phone = std::string(kNibName) + "_iPhone", tablet = std::string(kNibName) + "_iPad";
+    if (!os::Nib::hasNib(phone))
+        os::Nib::registerNib(phone, [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
+            auto card = ZVFindDealerCardView::makeCard();
+            handToOwner(card, owner);
+            return {card};
+        });
+    if (!os::Nib::hasNib(tablet))
+        os::Nib::registerNib(tablet, [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
+            os::Ref<ZVFindDealerCardView> card = ZVFindDealerCardView_iPad::makeCard(kTabletCardWidth);
+            handToOwner(card, owner);
+            return {card};
+        });
 }
 
 void ZVDealerListTableController::setDealerList(const os::Ref<ZVDealerList>& list) {
-    if (list != dealerList_) cellSizes_.clear();
-    dealerList_ = list;
+    if (list != dealerList_) dealerList_ = list;
+}
+
+os::Ref<ZVFindDealerCardView> ZVDealerListTableController::loadCard() {
+    registerNib();
+    if (auto nib = os::Nib::nibWithName(ZCNibUtil::platformNibName(kNibName))) nib->instantiateWithOwner(self<os::Object>());
+    auto card = dealerCell_;
+    dealerCell_.reset();
+    return card;
 }
 
 long ZVDealerListTableController::tableViewNumberOfRowsInSection(os::TableView&, long) {
@@ -71,20 +62,59 @@ long ZVDealerListTableController::tableViewNumberOfRowsInSection(os::TableView&,
 
 os::Ref<os::TableViewCell> ZVDealerListTableController::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                    const os::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<ZVFindDealerCardCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) {
-        cell = os::make<ZVFindDealerCardCell>(os::TableViewCellStyle::Default, std::string(kCellIdentifier));
-        cell->build(table.bounds().size.width);
-    }
-    auto dealer = dealerList_ ? dealerList_->dealerAtIndex(path.row) : nullptr;
-    if (dealer) cell->fill(*dealer);
+    if (dealerList_ && !dealerList_->dealers().empty()) return tableViewDealerCellForIndexPath(table, path);
+    return tableViewEmptyCellForIndexPath(table, path);
+}
+
+os::Ref<os::TableViewCell> ZVDealerListTableController::tableViewDealerCellForIndexPath(os::TableView& table,
+                                                                                    const os::IndexPath& path) {
+    auto card = std::dynamic_pointer_cast<ZVFindDealerCardView>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    if (!card) card = loadCard();
+    if (!card) return os::make<os::TableViewCell>();
+    card->setDealer(dealerList_ ? dealerList_->dealerAtIndex(path.row) : nullptr);
+    return card;
+}
+
+os::Ref<os::TableViewCell> ZVDealerListTableController::tableViewEmptyCellForIndexPath(os::TableView& table,
+                                                                                   const os::IndexPath&) {
+    auto cell = std::dynamic_pointer_cast<ZVSectionHeaderCell>(table.dequeueReusableCellWithIdentifier(kEmptyCellIdentifier));
+    if (!cell) cell = os::make<ZVSectionHeaderCell>(os::TableViewCellStyle::Default, std::string(kEmptyCellIdentifier));
+    cell->setAccessibilityLabel("No Dealerships");
+    cell->setTransparent(ZCUtil::isiPad());
     return cell;
 }
 
-std::optional<double> ZVDealerListTableController::tableViewHeightForRowAtIndexPath(os::TableView&,
+std::optional<double> ZVDealerListTableController::tableViewHeightForRowAtIndexPath(os::TableView& table,
                                                                                  const os::IndexPath& path) {
-    auto it = cellSizes_.find(path.row);
-    if (it != cellSizes_.end()) return it->second;
-    cellSizes_[path.row] = kCardHeight;
-    return kCardHeight;
+    if (!sizingCell_) sizingCell_ = loadCard();
+    if (!sizingCell_) return 0.0;
+    os::Rect f = sizingCell_->frame();
+    if (f.size.width != table.frame().size.width) {
+        sizingCell_->setFrame(os::Rect(f.origin.x, f.origin.y, table.frame().size.width, f.size.height));
+        sizingCell_->layoutIfNeeded();
+    }
+    sizingCell_->setDealer(dealerList_ ? dealerList_->dealerAtIndex(path.row) : nullptr);
+    return static_cast<double>(sizingCell_->intrinsicHeight());
+}
+
+void ZVDealerListTableController::tableViewDidSelectRowAtIndexPath(os::TableView& table, const os::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+}
+
+void ZVDealerListTableController::didCallDealer(const os::Ref<ZVDealer>& dealer) {
+    if (ZCUtil::isiPad() || !dealer) return;
+    // A phone without digits ("N/A") dials nothing and tells nobody.
+    auto url = dealer->phoneNumberURL();
+    if (!url) return;
+    os::Application::sharedApplication()->openURL(url->absoluteString());
+    if (auto d = delegate()) d->didCallDealer(dealer);
+}
+
+void ZVDealerListTableController::didSelectMap(const os::Ref<ZVDealer>& dealer) {
+    if (auto d = delegate()) d->didSelectMap(dealer);
+}
+
+void ZVDealerListTableController::didSimulateDealerLocation(bool answer, const os::Ref<ZVDealer>& dealer) {
+    if (answer && dealer) ZVLocationService::sharedInstance()->enterTestModeAtDealer(dealer);
+    if (auto d = delegate()) d->didSimulateDealerLocation(answer, dealer);
 }
