@@ -27,14 +27,20 @@ double measuredHeight(const os::Label& label, const std::string& text) {
 void ZVDealerDetailHeaderView_iPad::registerNib() {
     if (os::Nib::hasNib(kNibName)) return;
     os::Nib::registerNib(kNibName, [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
-        auto header = os::make<ZVDealerDetailHeaderView_iPad>(os::Rect(0, 0, kWidth, 150));
-        header->connectActions();
+        auto header = ZVDealerDetailHeaderView_iPad::headerView();
         if (auto o = std::dynamic_pointer_cast<ZVDealerDetailHeaderOwner>(owner)) o->setDealerHeaderView(header);
         return {header};
     });
 }
 
-ZVDealerDetailHeaderView_iPad::ZVDealerDetailHeaderView_iPad(const os::Rect& frame) : os::View(frame) { build(); }
+ZVDealerDetailHeaderView_iPad::ZVDealerDetailHeaderView_iPad(const os::Rect& frame) : os::View(frame) {}
+
+os::Ref<ZVDealerDetailHeaderView_iPad> ZVDealerDetailHeaderView_iPad::headerView() {
+    auto header = os::make<ZVDealerDetailHeaderView_iPad>(os::Rect(0, 0, kWidth, 150));
+    header->build();
+    header->connectActions();
+    return header;
+}
 
 void ZVDealerDetailHeaderView_iPad::build() {
     setAutoresizingMask(os::AutoresizingFlexibleWidth);

@@ -20,6 +20,8 @@ public:
     // The nib's owner, when it is a ZVDealerDetailHeaderOwner, receives the header.
     static void registerNib();
     explicit ZVDealerDetailHeaderView_iPad(const os::Rect& frame);
+    // A header with its lines and button, as the nib gives it.
+    static os::Ref<ZVDealerDetailHeaderView_iPad> headerView();
 
     const os::Ref<ZVDealer>& currentDealer() const { return currentDealer_; }
     bool hidesDistance() const { return hidesDistance_; }
