@@ -1047,12 +1047,12 @@ def tablet_dealer_page_cases(makes, dealers, listings, reviews):
             "website": f"http://www.{nice(name)}.example.test",
             "operations": {d: "09:00AM-07:00PM" for d in ("Monday", "Tuesday", "Wednesday", "Thursday", "Friday")},
         }
-        return {k: v for k, v in entry.items() if v is not None}
+        return entry
 
     premier = dealer(1, f"Treasure Valley {make['make']}", True, "(208) 555-0101", 4.6, 23, 0.01, -0.02,
                      "1200 Fairview Ave")
     plain = dealer(2, f"Foothills {make['make']}", False, "(208) 555-0102", 3.8, 0, 0.03, 0.02, "410 Warm Springs Rd")
-    no_phone = dealer(3, f"Capitol Boulevard {make['make']} of {city}", True, None, 0, 6, -0.02, 0.01,
+    no_phone = dealer(3, f"Capitol Boulevard {make['make']} of {city}", True, "", 0, 6, -0.02, 0.01,
                       "88 Capitol Blvd")
     dealers += [premier, plain, no_phone]
 

@@ -42,7 +42,7 @@ struct FixtureDealer {
 };
 constexpr FixtureDealer kPremier{1, "Treasure Valley Aurelia", true, "(208) 555-0101", "4.6", 23};
 constexpr FixtureDealer kPlain{2, "Foothills Aurelia", false, "(208) 555-0102", "3.8", 0};
-constexpr FixtureDealer kNoPhone{3, "Capitol Boulevard Aurelia of Boise", true, nullptr, "0", 6};
+constexpr FixtureDealer kNoPhone{3, "Capitol Boulevard Aurelia of Boise", true, "", "0", 6};
 
 os::Ref<ZVDealer> dealerFor(const FixtureDealer& f) {
     auto d = os::make<ZVDealer>();
