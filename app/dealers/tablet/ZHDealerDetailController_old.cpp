@@ -72,7 +72,6 @@ void ZHDealerDetailController_old::registerScene(const std::string& storyboard) 
     sortSegue.kind = os::SegueKind::Popover;
     sortSegue.makeDestination = []() -> os::Ref<os::ViewController> { return os::make<os::TableViewController>(); };
     sortSegue.popoverContentSize = os::Size{231, 88};
-    sortSegue.anchorRect = os::Rect(600, 0, 100, 40);
     os::Storyboard::registerScene(
         storyboard, kSceneIdentifier,
         {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHDealerDetailController_old>(); },
@@ -112,7 +111,7 @@ void ZHDealerDetailController_old::buildView() {
 
     auto header = os::make<os::View>(os::Rect(0, 0, W, 200));
     header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    header->setBackgroundColor(os::Color::white());
+    header->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
     auto selectorBar = os::make<os::View>(os::Rect(0, 0, W, kSelectorBarHeight));
     selectorBar->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     selectorBar->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
@@ -599,6 +598,8 @@ void ZHDealerDetailController_old::prepareForSegue(os::StoryboardSegue& segue, c
         sortTable_ = t;
     }
     if (popoverController_) popoverController_->setPopoverContentSize(os::Size{231, 88});
+    // The popover points at the sort button wherever the header has put it.
+    if (sortBy_ && view()) segue.setAnchorRect(sortBy_->convertRectToView(sortBy_->bounds(), view()));
 }
 
 os::Ref<os::TableView> ZHDealerDetailController_old::sortTable() const { return sortTable_.lock(); }

@@ -75,10 +75,10 @@ void ZVDealerDetailHeaderView_iPad::build() {
     dealerPhoneLabel_->setAccessibilityLabel("Dealer Phone");
     ratingView_ = os::make<ZVRatingView>(os::Rect(20, 116, 200, 20));
     content->addSubview(ratingView_);
-    dealerDistance_ = label(os::Rect(W - 220, 0, 200, 18), os::Font::systemFont(14), 0x777777, 1);
+    dealerDistance_ = label(os::Rect(W - 220, 32, 200, 18), os::Font::systemFont(14), 0x777777, 1);
     dealerDistance_->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     dealerDistance_->setTextAlignment(os::TextAlignment::Right);
-    auto directions = os::make<os::Button>(os::Rect(W - 180, 26, 160, 32));
+    auto directions = os::make<os::Button>(os::Rect(W - 180, 56, 160, 32));
     directions->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     directions->setTitleForState(std::string("Get Directions"), os::ControlStateNormal);
     directions->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
