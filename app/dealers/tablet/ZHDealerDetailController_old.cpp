@@ -298,6 +298,8 @@ void ZHDealerDetailController_old::viewDidLoad() {
 
 void ZHDealerDetailController_old::viewWillAppear(bool animated) {
     ZHStylePageController::viewWillAppear(animated);
+    // Without a page behind it the background has nothing to show.
+    camouflageView_->setHidden(!camouflageView_->target());
     resizeHeader();
     trackScreen();
 }
