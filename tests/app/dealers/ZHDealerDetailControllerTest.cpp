@@ -454,3 +454,23 @@ TEST_F(ZHDealerDetailControllerTest, TheListingUpdateNotificationReloadsTheTable
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZHDealerDetailControllerTest, DirectionsToADealerWithoutAPositionOpenNothingAndAreTracked) {
+    open(kPlain);
+    dealer->setLatitude(std::nullopt);
+    dealer->setLongitude(std::nullopt);
+    tracking->take();
+    page->dealerHeaderView()->getDirectionsButton()->sendActionsForControlEvents(os::ControlEventTouchUpInside);
+    settle();
+    auto clicks = events("link_click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_NE(clicks[0].find("dealer_detail_header_iPad:link_click"), std::string::npos) << clicks[0];
+    EXPECT_NE(clicks[0].find("name=get_directions"), std::string::npos) << clicks[0];
+    EXPECT_NE(clicks[0].find("link_type=new_window"), std::string::npos) << clicks[0];
+    EXPECT_NE(clicks[0].find("f_id=1009802"), std::string::npos) << clicks[0];
+    EXPECT_NE(clicks[0].find("loc_id=9802"), std::string::npos) << clicks[0];
+}
+
+}  // namespace
