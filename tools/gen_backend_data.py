@@ -871,7 +871,7 @@ def build_reviews(rng, makes, dealers):
 
 def regions():
     return [{"zip": z, "city": c, "stateCode": s, "regionId": r, "dma": d, "latitude": la, "longitude": lo}
-            for z, c, s, r, d, la, lo, _hub in ZIPS + [BAD_INPUT_ZIP]]
+            for z, c, s, r, d, la, lo, _hub in ZIPS + [BAD_INPUT_ZIP, DEALER_PAGE_ZIP]]
 
 
 def write(out, name, value, per_line=False):
@@ -975,6 +975,7 @@ def main():
     listings += bad_listings
     reviews["dealer"][bad_dealer["locationId"]] = []
     tablet_pages_cases(makes, reviews)
+    tablet_dealer_page_cases(makes, dealers, listings, reviews)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
@@ -1015,6 +1016,103 @@ def tablet_pages_cases(makes, reviews):
                 record["iihsRoofStrength"] = "Not Tested"
                 record["nhtsaSide"] = 0
                 record["ratingTexts"] = {"iihs": ["Small Overlap Front"], "nhtsa": ["Rollover Resistance:::"]}
+
+
+
+# ---- Tablet dealer page ----
+# Three dealers of the big search's make around a ZIP code no other search reaches: a premier
+# dealer with 26 new listings of each submodel (a second page) and a few used ones, some without a
+# photo or a price; a dealer that is not premier and has no reviews; a premier dealer without a
+# phone whose reviews are old (a sales rating of 0 with reviews). Built without the shared
+# generator, so every other dealer, listing and review stays as it was.
+DEALER_PAGE_ZIP = ("83702", "Boise", "ID", "4801", "757", 43.6135, -116.2035, False)
+
+
+def tablet_dealer_page_cases(makes, dealers, listings, reviews):
+    rng = Rng(20261228)
+    zipcode, city, state, _rid, _dma, lat, lon, _hub = DEALER_PAGE_ZIP
+    make = next(m for m in makes if m["make"] == BIG_SEARCH["make"])
+    model = next(m for m in make["models"] if m["model"] == BIG_SEARCH["model"])
+    year = next(y for y in model["years"] if y["year"] == BIG_SEARCH["year"])
+
+    def dealer(n, name, premier, phone, rating, count, dlat, dlon, street):
+        entry = {
+            "dealerId": f"10098{n:02d}", "usedDealerId": f"20098{n:02d}", "locationId": f"98{n:02d}",
+            "name": name, "make": make["make"], "phone": phone, "usedPhone": phone,
+            "street": street, "city": city, "stateCode": state, "zip": zipcode,
+            "address": f"{street}|{city}, {state} {zipcode}",
+            "latitude": round(lat + dlat, 4), "longitude": round(lon + dlon, 4),
+            "salesRating": rating, "serviceRating": 4.0, "salesReviewsCount": count,
+            "inPDP": 1, "premier": 1 if premier else 0, "tier": 2, "hasUsedEntry": True, "smsNumber": None,
+            "website": f"http://www.{nice(name)}.example.test",
+            "operations": {d: "09:00AM-07:00PM" for d in ("Monday", "Tuesday", "Wednesday", "Thursday", "Friday")},
+        }
+        return entry
+
+    premier = dealer(1, f"Treasure Valley {make['make']}", True, "(208) 555-0101", 4.6, 23, 0.01, -0.02,
+                     "1200 Fairview Ave")
+    plain = dealer(2, f"Foothills {make['make']}", False, "(208) 555-0102", 3.8, 0, 0.03, 0.02, "410 Warm Springs Rd")
+    no_phone = dealer(3, f"Capitol Boulevard {make['make']} of {city}", True, "", 0, 6, -0.02, 0.01,
+                      "88 Capitol Blvd")
+    dealers += [premier, plain, no_phone]
+
+    serial = 980000
+
+    def listing(at, kind, sub, k, photo=True, priced=True):
+        nonlocal serial
+        serial += 1
+        style = sub["styles"][k % len(sub["styles"])]
+        vin = vin_with_check(f"{make['wmi']}{model['vinCode']}A70{YEAR_CODE[year['year']]}B{serial:06d}")
+        prefix = {"NEW": "N", "USED": "U", "CPO": "C"}[kind]
+        inv_id = f"{prefix}-{serial}"
+        msrp = style["msrp"] + (k % 9) * 250
+        price = msrp - 400 - (k * 37 % 11) * 100 if kind == "NEW" else int(msrp * 0.72) + (k % 5) * 300
+        entry = {
+            "inventoryId": inv_id, "inventoryType": kind, "vin": vin,
+            "franchiseId": at["dealerId"] if kind == "NEW" else at["usedDealerId"],
+            "dealerLocationId": at["locationId"],
+            "make": make["make"], "model": model["model"], "submodel": sub["subModelName"],
+            "subModelNiceName": sub["subModel"], "year": str(year["year"]),
+            "modelLinkCode": model["modelLinkCode"], "submodelId": str(sub["subModelId"]),
+            "modelYearId": str(year["modelYearId"]), "styleId": str(style["styleId"]),
+            "trim": style["trim"], "displayTrim": style["trim"], "styleName": style["shortName"],
+            "bodyType": style["bodyType"], "engineSize": style["engineSize"],
+            "engineValvegear": "DOHC", "transmission": "Automatic", "driveTrain": style["driveType"],
+            "exteriorColor": "Glacier White|250,250,250", "interiorColor": "Black|0,0,0",
+            "exteriorColorId": "C-11", "exteriorGenericColor": "White", "interiorGenericColor": "Black",
+            "mileage": str(5 + k) if kind == "NEW" else str(18000 + k * 1300),
+            "sellersComments": "N/A" if kind == "NEW" else COMMENTS[k % len(COMMENTS)],
+            "options": sorted({OPTIONS[(k + j) % len(OPTIONS)] for j in range(2)}), "features": [], "carfaxes": [],
+            "msrpPrice": str(msrp) if priced else "", "inventoryPrice": str(price) if priced else "N/A",
+            "invoicePrice": "", "grpinventoryPrice": "", "guaranteedPrice": "N/A", "gpexperiationDate": "N/A",
+            "stockNumber": f"{prefix}{serial}", "cityMpg": str(style["cityMpg"]), "hwyMpg": str(style["highwayMpg"]),
+            "photoCount": 1 + k % 4 if photo else 0,
+        }
+        if photo:
+            lower = inv_id.lower().replace("-", "")
+            entry["f34PhotoUrlE"] = f"${{BASE}}/photos/{lower}_1_300.jpg"
+            entry["f34PhotoUrlT"] = f"${{BASE}}/photos/{lower}_1_175.jpg"
+        return entry
+
+    for sub in year["submodels"]:
+        for k in range(26):
+            listings.append(listing(premier, "NEW", sub, k, photo=k % 9 != 4, priced=k != 7))
+        for k in range(3):
+            listings.append(listing(premier, "USED", sub, k, photo=k != 1))
+        listings.append(listing(plain, "NEW", sub, 0))
+        listings.append(listing(no_phone, "NEW", sub, 1))
+
+    titles = ["Smooth purchase", "Helpful sales team", "Paperwork took a while", "Fair offer on my trade"]
+    for at, total in ((premier, 23), (plain, 0), (no_phone, 6)):
+        items = []
+        for k in range(total):
+            r = owner_review(rng, f"D-{at['locationId']}-{k}", 2015, {"styleId": 0, "shortName": ""})
+            for key in ("styleId", "styleName", "performance", "comfort", "fuelEconomy", "fun", "interior", "exterior",
+                        "buildQuality", "reliability"):
+                r.pop(key)
+            r["title"] = titles[k % len(titles)]
+            items.append(r)
+        reviews["dealer"][at["locationId"]] = items
 
 
 if __name__ == "__main__":

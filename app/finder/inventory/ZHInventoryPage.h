@@ -32,6 +32,10 @@ public:
     const os::Ref<ZHInventoryDetailController_old>& inventoryDetailController() const { return inventoryDetailController_; }
     const std::string& pageNameFromChildController() const override { return pageNameFromChildController_; }
     void setPageNameFromChildController(std::string name) override { pageNameFromChildController_ = std::move(name); }
+    void presentPhotoFlipperFromPointIndexScaleWithInventory(os::Point point, long index, double scale,
+                                                              const os::Ref<ZVVehicleInventory>& inventory) override {
+        ZHStylePageController::presentPhotoFlipperFromPointIndexScaleWithInventory(point, index, scale, inventory);
+    }
 
     os::Ref<Content> contentForDealer(const os::Ref<ZVDealer>& dealer) const;
     void showInventoryDealersOnMap();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "LaunchTestSupport.h"
+#include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/finder/inventory/ZHInventoryDetailController_old.h"
 #include "app/finder/inventory/ZHInventoryPage.h"
 #include "app/finder/map/Annotation.h"
@@ -27,6 +28,7 @@
 #include "os/device/LocationDriver.h"
 #include "os/testing/SnapshotCheck.h"
 #include "os/testing/UIDriver.h"
+#include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Button.h"
 #include "os/ui/Label.h"
 #include "os/ui/MapView.h"
@@ -215,6 +217,58 @@ TEST_F(TabletInventoryLaunchTest, ListingsSortAndLoadMoreInOrder) {
     for (const auto& line : events)
         if (line.find(":sort") != std::string::npos) sorted = true;
     EXPECT_TRUE(sorted);
+    finish(*host);
+}
+
+TEST_F(TabletInventoryLaunchTest, DealersAndListingDealersOpenTheDealerPageWithItsSegments) {
+    auto host = start();
+    auto page = open(*host);
+    ASSERT_TRUE(page);
+    auto child = page->inventoryDetailController();
+    ASSERT_TRUE(child);
+    auto table = child->table();
+
+    // A listing's dealer: reviews and "Listings".
+    auto listing = page->currentVehicle()->inventory()->inventoryAtIndex(0);
+    ASSERT_TRUE(listing && listing->dealer());
+    child->didSelectDealer(listing);
+    settle(*host);
+    auto dealerPage = std::dynamic_pointer_cast<ZHDealerDetailController_old>(child->presentedViewController());
+    ASSERT_TRUE(dealerPage);
+    EXPECT_EQ(dealerPage->dealer(), listing->dealer());
+    EXPECT_EQ(dealerPage->vehicle(), page->currentVehicle());
+    EXPECT_EQ(dealerPage->parentController().get(), static_cast<ZHDealerMapPage*>(page.get()));
+    EXPECT_EQ(dealerPage->selector()->numberOfSegments(), 2);
+    EXPECT_EQ(dealerPage->selector()->titleForSegmentAtIndex(1), std::optional<std::string>("Listings"));
+    EXPECT_FALSE(dealerPage->activityIndicator()->isAnimating());
+    dealerPage->goBack();
+    host->runFor(1);
+    settle(*host);
+    EXPECT_FALSE(child->presentedViewController());
+
+    // A dealer row: three segments; the listings of the dealer load into the new-listing list.
+    child->segmentedControl()->setSelectedSegmentIndex(1);
+    child->segmentedControl()->sendActionsForControlEvents(os::ControlEventValueChanged);
+    settle(*host);
+    auto dealers = page->currentVehicle()->dealers();
+    ASSERT_TRUE(dealers && !dealers->dealers().empty());
+    child->tableViewDidSelectRowAtIndexPath(*table, os::IndexPath{0, 0});
+    settle(*host);
+    dealerPage = std::dynamic_pointer_cast<ZHDealerDetailController_old>(child->presentedViewController());
+    ASSERT_TRUE(dealerPage);
+    EXPECT_EQ(dealerPage->dealer(), dealers->dealerAtIndex(0));
+    EXPECT_EQ(dealerPage->selector()->numberOfSegments(), 3);
+    EXPECT_TRUE(dealerPage->dealerHeaderView());
+    dealerPage->selector()->setSelectedSegmentIndex(1);
+    dealerPage->selector()->sendActionsForControlEvents(os::ControlEventValueChanged);
+    settle(*host);
+    auto text = dealerPage->numberOfReviews()->text();
+    if (dealerPage->dealer()->premierDealer())
+        EXPECT_NE(text.find("Listings Found"), std::string::npos) << text;
+    else
+        EXPECT_EQ(text, "Inventory only available for Premier Dealers");
+    dealerPage->goBack();
+    host->runFor(1);
     finish(*host);
 }
 
