@@ -32,6 +32,12 @@ std::set<std::string> typeSet(const std::string& type) {
     return out;
 }
 
+// A record's field, or null when the record lacks it.
+Json field(const Json& record, const char* key) {
+    auto it = record.find(key);
+    return it == record.end() ? Json() : *it;
+}
+
 struct Entry {
     Json json;
     double distance = 0;
@@ -100,21 +106,21 @@ void Routes::installDealers(Router& router, const RouteContext& context) {
                 e.name = lowerCase(dealer.value("name", ""));
                 e.rating = dealer.value("salesRating", 0.0);
                 e.tier = dealer.value("tier", 0);
-                e.json = {{"dealerName", dealer["name"]},
+                e.json = {{"dealerName", field(dealer, "name")},
                           {"dealerMake", usedEntry ? std::string("Used") : dealer.value("make", "")},
-                          {"dealerId", usedEntry ? dealer["usedDealerId"] : dealer["dealerId"]},
-                          {"dealerLocationId", dealer["locationId"]},
+                          {"dealerId", usedEntry ? field(dealer, "usedDealerId") : field(dealer, "dealerId")},
+                          {"dealerLocationId", field(dealer, "locationId")},
                           {"countMatchedVehicles", std::to_string(count)},
-                          {"dealerPhone", usedEntry ? dealer["usedPhone"] : dealer["phone"]},
-                          {"dealerAddress", dealer["address"]},
-                          {"dealerLatitude", dealer["latitude"]},
-                          {"dealerLongitude", dealer["longitude"]},
+                          {"dealerPhone", usedEntry ? field(dealer, "usedPhone") : field(dealer, "phone")},
+                          {"dealerAddress", field(dealer, "address")},
+                          {"dealerLatitude", field(dealer, "latitude")},
+                          {"dealerLongitude", field(dealer, "longitude")},
                           {"dealerSaleRating", decimal(dealer.value("salesRating", 0.0))},
                           {"dealerServiceRating", decimal(dealer.value("serviceRating", 0.0))},
                           {"dealerSalesReviewsCount", std::to_string(dealer.value("salesReviewsCount", 0))},
-                          {"dealerInPDP", dealer["inPDP"]},
-                          {"premierDealer", dealer["premier"]},
-                          {"dealerWebsite", dealer["website"]}};
+                          {"dealerInPDP", field(dealer, "inPDP")},
+                          {"premierDealer", field(dealer, "premier")},
+                          {"dealerWebsite", field(dealer, "website")}};
                 entries.push_back(std::move(e));
             };
             bool wantsNew = types.count("NEW") || types.count("CPO");
