@@ -88,6 +88,8 @@ void ZHPricingPage::viewDidLoad() {
     }
     if (auto toggle = publicationStateToggle(); toggle && style())
         toggle->setSelectedSegmentIndex(style()->selectedPublicationState() == 0 ? 0 : 1);
+    // The carousel may show the page before it appears: the ZIP code is shown from the start.
+    zipViewController_->viewDidLoad();
     hideShowPublicationStateToggle();
     updateContent();
     selectedOptionsTableController_->refreshOptions();
