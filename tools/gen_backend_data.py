@@ -975,6 +975,7 @@ def main():
     listings += bad_listings
     reviews["dealer"][bad_dealer["locationId"]] = []
     tablet_pages_cases(makes, reviews)
+    tablet_pricing_cases(makes, reviews)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
@@ -1015,6 +1016,38 @@ def tablet_pages_cases(makes, reviews):
                 record["iihsRoofStrength"] = "Not Tested"
                 record["nhtsaSide"] = 0
                 record["ratingTexts"] = {"iihs": ["Small Overlap Front"], "nhtsa": ["Rollover Resistance:::"]}
+
+
+
+# ---- Tablet style-detail pages (owner reviews, cost to own) ----
+# The 2015 hybrid sedan of the Lumen (sold new and used, with a tax credit): more owner reviews
+# than two pages hold, and its base style's cost to own without financing (paid in cash). The
+# model's 2016 hybrid sedan has no owner reviews. Drawn from a generator of its own.
+TABLET_PRICING_MODEL = ("Halden", "Lumen", "Sedan Hybrid")
+TABLET_PRICING_REVIEWS = {2015: 60, 2016: 0}
+TABLET_PRICING_LRE_OMIT = {200100519: ["financing"]}
+
+
+def tablet_pricing_cases(makes, reviews):
+    rng = Rng(20261229)
+    make_name, model_name, sub_name = TABLET_PRICING_MODEL
+    for make in makes:
+        for model in make["models"]:
+            if make["make"] != make_name or model["model"] != model_name:
+                continue
+            for year in model["years"]:
+                for sub in year["submodels"]:
+                    if sub["subModelName"] != sub_name:
+                        continue
+                    for style in sub["styles"]:
+                        if style["styleId"] in TABLET_PRICING_LRE_OMIT:
+                            style["lreOmit"] = TABLET_PRICING_LRE_OMIT[style["styleId"]]
+                    count = TABLET_PRICING_REVIEWS.get(year["year"])
+                    if count is None:
+                        continue
+                    reviews["owner"][str(sub["subModelId"])] = [
+                        owner_review(rng, f"LH-{year['year']}-{k + 1:03d}", year["year"], sub["styles"][k % len(sub["styles"])])
+                        for k in range(count)]
 
 
 if __name__ == "__main__":
