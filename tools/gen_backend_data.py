@@ -1020,12 +1020,12 @@ def tablet_pages_cases(makes, reviews):
 
 
 # ---- Tablet style-detail pages (owner reviews, cost to own) ----
-# The 2015 hybrid sedan of the Lumen (sold new and used, with a tax credit): more owner reviews
-# than two pages hold, and its base style's cost to own without financing (paid in cash). The
-# model's 2016 hybrid sedan has no owner reviews. Drawn from a generator of its own.
-TABLET_PRICING_MODEL = ("Halden", "Lumen", "Sedan Hybrid")
-TABLET_PRICING_REVIEWS = {2015: 60, 2016: 0}
-TABLET_PRICING_LRE_OMIT = {200100519: ["financing"]}
+# The 2015 hybrid sedan of the Quilla (sold new and used): more owner reviews than two pages
+# hold, and its base style's cost to own with a tax credit and without financing (paid in
+# cash). The model's 2014 hybrid sedan has no owner reviews. Drawn from a generator of its own.
+TABLET_PRICING_MODEL = ("Aurelia", "Quilla", "Sedan Hybrid")
+TABLET_PRICING_REVIEWS = {2015: 60, 2014: 0}
+TABLET_PRICING_STYLE = {200100095: {"lreOmit": ["financing"], "federalTaxCredit": 1500}}
 
 
 def tablet_pricing_cases(makes, reviews):
@@ -1040,13 +1040,12 @@ def tablet_pricing_cases(makes, reviews):
                     if sub["subModelName"] != sub_name:
                         continue
                     for style in sub["styles"]:
-                        if style["styleId"] in TABLET_PRICING_LRE_OMIT:
-                            style["lreOmit"] = TABLET_PRICING_LRE_OMIT[style["styleId"]]
+                        style.update(TABLET_PRICING_STYLE.get(style["styleId"], {}))
                     count = TABLET_PRICING_REVIEWS.get(year["year"])
                     if count is None:
                         continue
                     reviews["owner"][str(sub["subModelId"])] = [
-                        owner_review(rng, f"LH-{year['year']}-{k + 1:03d}", year["year"], sub["styles"][k % len(sub["styles"])])
+                        owner_review(rng, f"QH-{year['year']}-{k + 1:03d}", year["year"], sub["styles"][k % len(sub["styles"])])
                         for k in range(count)]
 
 

@@ -396,7 +396,8 @@ void ZHPricingPage::buildView() {
 
     // Right: the new/used toggle over the options table.
     auto pricing = os::make<os::View>(os::Rect(kPricingRightX, 10, kPricingRightWidth, kPricingPageHeight - 20));
-    pricing->setAutoresizingMask(os::AutoresizingFlexibleHeight | os::AutoresizingFlexibleLeftMargin);
+    // The summary keeps its width; the options take what the page has left.
+    pricing->setAutoresizingMask(os::AutoresizingFlexibleHeight | os::AutoresizingFlexibleWidth);
     root->addSubview(pricing);
     pricingView_ = pricing;
     auto optionsHolder = os::make<os::View>(pricing->bounds());
@@ -404,11 +405,13 @@ void ZHPricingPage::buildView() {
     pricing->addSubview(optionsHolder);
     optionsView_ = optionsHolder;
     auto toggleContainer = os::make<os::View>(os::Rect(0, 0, kPricingRightWidth, kPricingToggleHeight));
+    toggleContainer->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     toggleContainer->setHidden(true);
     optionsHolder->addSubview(toggleContainer);
     publicationStateContainer_ = toggleContainer;
     auto toggle = os::make<os::SegmentedControl>(std::vector<std::string>{"New", "Used"});
     toggle->setFrame(os::Rect((kPricingRightWidth - 200) / 2, 7, 200, 30));
+    toggle->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     toggle->setSelectedSegmentIndex(0);
     toggle->setAccessibilityLabel("New or Used");
     toggle->addTarget(this, [weak](const os::Ref<os::Control>&, const os::Event*) {
@@ -424,6 +427,7 @@ void ZHPricingPage::buildView() {
     optionsTable_ = table;
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
     spinner->setCenter(os::Point{kPricingRightWidth / 2, 120});
+    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     spinner->setHidesWhenStopped(true);
     spinner->setHidden(true);
     optionsHolder->addSubview(spinner);

@@ -336,7 +336,8 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
         double gallonsPerYear = 15000.0 / std::max(1, style.value("combinedMpg", 25));
         static const char* const names[] = {"depreciation", "taxesAndFees", "insurance", "financing",
                                             "fuelCost",     "maintenance",  "repairs"};
-        // A style may leave categories out of its cost to own ("lreOmit": names above).
+        // A style may leave categories out of its cost to own ("lreOmit": names above) and name
+        // its own tax credit ("federalTaxCredit").
         std::set<std::string> omitted;
         if (auto it = style.find("lreOmit"); it != style.end() && it->is_array())
             for (const Json& name : *it)
@@ -355,7 +356,7 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
         }
         Json reply = {{"lre", roundTo(total, 1)},
                       {"totalCashPrice", roundTo(price * (1 + tax), 1)},
-                      {"federalTaxCredit", !used && style.value("combinedMpg", 0) >= 38 ? 2500 : 0},
+                      {"federalTaxCredit", used ? 0 : style.value("federalTaxCredit", style.value("combinedMpg", 0) >= 38 ? 2500 : 0)},
                       {"costPerMile", std::round(total / 75000.0 * 100) / 100},
                       {"depreciation", depreciation},
                       {"taxesAndFees", taxes},
