@@ -97,7 +97,7 @@ TEST(ZHSafetyRatingViewTest, DrawsShadowsHalfOverlaysAndNotTested) {
         EXPECT_EQ(overlay->path.boundingBox(), base->path.boundingBox());
         const os::Rect star = base->path.boundingBox(), half = clip->path.boundingBox();
         EXPECT_EQ(half.origin.x, star.origin.x);
-        EXPECT_DOUBLE_EQ(half.size.width, star.size.width / 2);
+        EXPECT_DOUBLE_EQ(half.size.width, view->font().lineHeight() / 2);  // each star takes a line height
         view->setHideEmptyStarRatings(true);
     }
     view->setRating(std::nullopt);
