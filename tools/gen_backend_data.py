@@ -976,6 +976,7 @@ def main():
     reviews["dealer"][bad_dealer["locationId"]] = []
     tablet_pages_cases(makes, reviews)
     tablet_dealer_page_cases(makes, dealers, listings, reviews)
+    tablet_pricing_cases(makes, reviews)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
@@ -1113,6 +1114,36 @@ def tablet_dealer_page_cases(makes, dealers, listings, reviews):
             r["title"] = titles[k % len(titles)]
             items.append(r)
         reviews["dealer"][at["locationId"]] = items
+
+
+# ---- Tablet style-detail pages (owner reviews, cost to own) ----
+# The 2015 hybrid sedan of the Quilla (sold new and used): more owner reviews than two pages
+# hold, and its base style's cost to own with a tax credit and without financing (paid in
+# cash). The model's 2014 hybrid sedan has no owner reviews. Drawn from a generator of its own.
+TABLET_PRICING_MODEL = ("Aurelia", "Quilla", "Sedan Hybrid")
+TABLET_PRICING_REVIEWS = {2015: 60, 2014: 0}
+TABLET_PRICING_STYLE = {200100095: {"lreOmit": ["financing"], "federalTaxCredit": 1500}}
+
+
+def tablet_pricing_cases(makes, reviews):
+    rng = Rng(20261229)
+    make_name, model_name, sub_name = TABLET_PRICING_MODEL
+    for make in makes:
+        for model in make["models"]:
+            if make["make"] != make_name or model["model"] != model_name:
+                continue
+            for year in model["years"]:
+                for sub in year["submodels"]:
+                    if sub["subModelName"] != sub_name:
+                        continue
+                    for style in sub["styles"]:
+                        style.update(TABLET_PRICING_STYLE.get(style["styleId"], {}))
+                    count = TABLET_PRICING_REVIEWS.get(year["year"])
+                    if count is None:
+                        continue
+                    reviews["owner"][str(sub["subModelId"])] = [
+                        owner_review(rng, f"QH-{year['year']}-{k + 1:03d}", year["year"], sub["styles"][k % len(sub["styles"])])
+                        for k in range(count)]
 
 
 if __name__ == "__main__":

@@ -97,9 +97,11 @@ void ZVPricingRepository::calculateGRPWithCallbackAndCancellationKey(const os::R
         return;
     }
     if (!style) return;
+    const std::uint64_t number = startPriceRequest(style.get());
     auto zip = zipCode();
     if (!zip || zip->empty()) {
         os::log(os::LogLevel::Error, "!!No zipcode detected to make pricing call.");
+        finishPriceRequest(style.get(), number);
         onMain(completion);
         return;
     }
@@ -122,18 +124,25 @@ void ZVPricingRepository::calculateGRPWithCallbackAndCancellationKey(const os::R
                        : style->isUsed() ? "/api/grp/grpservice/calculateusedgrp"
                                          : "/api/grp/grpservice/findcertifiedpriceforstyle";
     bool certified = style->isCPO();
-    downloadDelegate_->requestWithPathParamsAndCallback(path, query, [style, completion, certified](const os::Ref<ZCDownloadQueueItem>& item) {
+    os::Weak<ZVPricingRepository> weak = self<ZVPricingRepository>();
+    downloadDelegate_->requestWithPathParamsAndCallback(path, query, [weak, style, completion, certified, number](const os::Ref<ZCDownloadQueueItem>& item) {
         if (item->cancelledInCallbackPhase()) return;
         if (!item->isSuccessful()) {
             item->logFailure();
-            onMain(completion);
+            onMain([weak, style, completion, number] {
+                auto repository = weak.lock();
+                if (repository && !repository->finishPriceRequest(style.get(), number)) return;
+                completion();
+            });
             return;
         }
         os::Data body = item->data();
         std::optional<os::Value> reply;
         if (!certified)
             if (auto d = item->jsonDictionary()) reply = os::Value(std::move(*d));
-        onMain([style, completion, certified, body, reply] {
+        onMain([weak, style, completion, certified, body, reply, number] {
+            auto repository = weak.lock();
+            if (repository && !repository->finishPriceRequest(style.get(), number)) return;
             if (!style->price()) style->setPrice(ZVPrice::stylePrice());
             auto prices = ZVPriceAssembler::sharedInstance();
             if (certified) prices->updatePriceWithCPO(*style->price(), std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
@@ -142,4 +151,19 @@ void ZVPricingRepository::calculateGRPWithCallbackAndCancellationKey(const os::R
             completion();
         });
     });
+}
+
+std::uint64_t ZVPricingRepository::startPriceRequest(const ZVStyle* style) {
+    std::lock_guard lock(priceRequestsMutex_);
+    const std::uint64_t number = ++priceRequestCount_;
+    latestPriceRequest_[style] = number;
+    return number;
+}
+
+bool ZVPricingRepository::finishPriceRequest(const ZVStyle* style, std::uint64_t number) {
+    std::lock_guard lock(priceRequestsMutex_);
+    auto found = latestPriceRequest_.find(style);
+    if (found == latestPriceRequest_.end() || found->second != number) return false;
+    latestPriceRequest_.erase(found);
+    return true;
 }

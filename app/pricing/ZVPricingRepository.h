@@ -3,7 +3,10 @@
 // or certified price for the ZIP code in force. Replies are applied to the style on the main
 // queue; completions follow there.
 
+#include <cstdint>
 #include <functional>
+#include <mutex>
+#include <unordered_map>
 
 #include "app/core/ZCDownloadDelegate.h"
 
@@ -20,12 +23,22 @@ public:
     // nothing is sent and the completion runs on the main queue.
     void loadStyleConfigWithCallbackAndCancellationKey(const os::Ref<ZVStyle>& style, Completion completion,
                                                        ZCDownloadDelegate::Key key);
-    // The key is accepted and not used: cancelling a screen's downloads does not stop it.
+    // The key is accepted and not used: cancelling a screen's downloads does not stop it. Each
+    // request for a style is numbered: a reply that arrives after a later request for the same
+    // style was sent is dropped (neither applied nor completed), so the latest selection's price
+    // stands whatever order the replies come back in.
     void calculateGRPWithCallbackAndCancellationKey(const os::Ref<ZVStyle>& style, Completion completion,
                                                     ZCDownloadDelegate::Key key);
 
     std::string className() const override { return "ZVPricingRepository"; }
 
 private:
+    std::uint64_t startPriceRequest(const ZVStyle* style);
+    // True for the style's latest request, which it also forgets.
+    bool finishPriceRequest(const ZVStyle* style, std::uint64_t number);
+
     os::Ref<ZCDownloadDelegate> downloadDelegate_;
+    std::mutex priceRequestsMutex_;
+    std::uint64_t priceRequestCount_ = 0;
+    std::unordered_map<const ZVStyle*, std::uint64_t> latestPriceRequest_;
 };

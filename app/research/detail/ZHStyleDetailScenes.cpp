@@ -2,7 +2,6 @@
 
 #include "app/research/ZHResearchInterface.h"
 #include "app/research/detail/ZHArticleController.h"
-#include "app/research/detail/ZHOverviewPage.h"
 #include "app/research/detail/ZHStyleController.h"
 #include "app/research/detail/ZHYearTrimController.h"
 #include "app/research/incentives/ZHIncentivesPage.h"
@@ -13,6 +12,8 @@
 #include "app/research/pages/ZHReviewPage.h"
 #include "app/research/pages/ZHSpecsPage.h"
 #include "app/research/pages/ZHTechPage.h"
+#include "app/research/pricing/ZHPricingPage.h"
+#include "app/research/pricing/ZHSelectedOptionsTableController.h"
 #include "app/research/safety/ZHSafetyPage.h"
 
 namespace zhresearch {
@@ -32,9 +33,8 @@ void registerStyleDetailScenes() {
     ZHSafetyPage::registerScene(kStyleDetailStoryboard);
     ZHIncentivesPage::registerScene(kStyleDetailStoryboard);
     ZHConsumerReviewsPage::registerScene(kStyleDetailStoryboard);
-    // Pages that later screens build stay plain pages until they register their own scenes.
-    for (const char* title : {"Build & Price"})
-        ZHOverviewPage::registerScene(kStyleDetailStoryboard, title);
+    ZHSelectedOptionsTableController::registerNibs();
+    ZHPricingPage::registerScene(kStyleDetailStoryboard);
 }
 
 }  // namespace zhresearch

@@ -170,9 +170,13 @@ void ZHIncentivesPage::updateContentForceReload(bool) {
 void ZHIncentivesPage::didLoadIncentives() {
     incentivesTableController_->clearCellSizeCache();
     if (auto spinner = incentivesActivityIndicator()) spinner->stopAnimating();
-    if (auto table = incentivesTable()) table->reloadData();
     auto s = style();
     bool hasNew = s && s->hasNewStyle();
+    if (auto table = incentivesTable()) {
+        table->reloadData();
+        // A used selection shows its note in place of the incentives the style still holds.
+        table->setHidden(!hasNew);
+    }
     if (auto used = usedIncentivesNotAvailableView()) used->setHidden(hasNew);
     if (auto none = incentivesNotAvailableView())
         none->setHidden(!hasNew || (s->incentives() && s->incentives()->count() > 0));

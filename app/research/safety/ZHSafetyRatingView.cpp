@@ -63,7 +63,13 @@ void ZHSafetyRatingView::drawStarOutOf5(double rating, const os::Color& emptyCol
         if (!(color == os::Color::clear()))
             draw(os::Color::withWhite(1, 0.08), os::Rect(x + std::floor(h * 0.1), std::floor(H * 0.1), h, H));
         draw(color, os::Rect(x, 0, h, H));
-        if (stars[i] == Star::Half) draw(textColor(), os::Rect(x + std::floor(h * 0.1), 0, h / 2.3, h));
+        if (stars[i] == Star::Half) {
+            // The left half of the same star, drawn over the empty one.
+            context.saveGState();
+            context.clipToRect(os::Rect(x, 0, h / 2, H));
+            draw(textColor(), os::Rect(x, 0, h, H));
+            context.restoreGState();
+        }
         x += h;
     }
 }

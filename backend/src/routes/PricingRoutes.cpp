@@ -334,6 +334,14 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
              fuel = Json::array(), maintenance = Json::array(), repairs = Json::array();
         double value = price, total = 0;
         double gallonsPerYear = 15000.0 / std::max(1, style.value("combinedMpg", 25));
+        static const char* const names[] = {"depreciation", "taxesAndFees", "insurance", "financing",
+                                            "fuelCost",     "maintenance",  "repairs"};
+        // A style may leave categories out of its cost to own ("lreOmit": names above) and name
+        // its own tax credit ("federalTaxCredit").
+        std::set<std::string> omitted;
+        if (auto it = style.find("lreOmit"); it != style.end() && it->is_array())
+            for (const Json& name : *it)
+                if (name.is_string()) omitted.insert(name.get<std::string>());
         for (int y = 0; y < 5; ++y) {
             double lost = value * (y == 0 && !used ? 0.2 : 0.12);
             value -= lost;
@@ -341,21 +349,24 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
                             gallonsPerYear * 2.8, 400.0 + y * 250, y < 3 && !used ? 0.0 : 300.0 + y * 150};
             Json* lists[] = {&depreciation, &taxes, &insurance, &financing, &fuel, &maintenance, &repairs};
             for (int k = 0; k < 7; ++k) {
+                if (omitted.count(names[k])) continue;
                 lists[k]->push_back(roundTo(row[k], 1));
                 total += roundTo(row[k], 1);
             }
         }
-        return json({{"lre", roundTo(total, 1)},
-                     {"totalCashPrice", roundTo(price * (1 + tax), 1)},
-                     {"federalTaxCredit", !used && style.value("combinedMpg", 0) >= 38 ? 2500 : 0},
-                     {"costPerMile", std::round(total / 75000.0 * 100) / 100},
-                     {"depreciation", depreciation},
-                     {"taxesAndFees", taxes},
-                     {"insurance", insurance},
-                     {"financing", financing},
-                     {"fuelCost", fuel},
-                     {"maintenance", maintenance},
-                     {"repairs", repairs}});
+        Json reply = {{"lre", roundTo(total, 1)},
+                      {"totalCashPrice", roundTo(price * (1 + tax), 1)},
+                      {"federalTaxCredit", used ? 0 : style.value("federalTaxCredit", style.value("combinedMpg", 0) >= 38 ? 2500 : 0)},
+                      {"costPerMile", std::round(total / 75000.0 * 100) / 100},
+                      {"depreciation", depreciation},
+                      {"taxesAndFees", taxes},
+                      {"insurance", insurance},
+                      {"financing", financing},
+                      {"fuelCost", fuel},
+                      {"maintenance", maintenance},
+                      {"repairs", repairs}};
+        for (const auto& name : omitted) reply.erase(name);
+        return json(reply);
     });
 
     router.add("GET", "/calculators/rest/calculator/getcalculatorresults", [data](const Exchange& ex) {

@@ -2,6 +2,8 @@
 // and the star rating view's stars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/safety/ZHRatingString.h"
 #include "app/research/safety/ZHSafetyPage.h"
@@ -78,6 +80,26 @@ TEST(ZHSafetyRatingViewTest, DrawsShadowsHalfOverlaysAndNotTested) {
     EXPECT_EQ(drawnTexts(*view).size(), 5u * 2 + 1);
     view->setHideEmptyStarRatings(true);
     EXPECT_EQ(drawnTexts(*view).size(), 3u * 2 + 2 + 1);  // clear empties and the half's base have no shadow
+    // The half overlay is the left half of its own star: drawn in the same place, clipped at
+    // its middle, so it never reaches the next star.
+    {
+        view->setHideEmptyStarRatings(false);
+        os::Context context(view->bounds().size, 1);
+        context.setRecording(true);
+        view->drawRect(context, view->bounds());
+        const auto& ops = context.operations();
+        auto clip = std::find_if(ops.begin(), ops.end(), [](const os::DrawOperation& op) { return op.kind == os::DrawOperation::Kind::Clip; });
+        ASSERT_NE(clip, ops.end());
+        auto base = std::prev(clip), overlay = std::next(clip);
+        ASSERT_EQ(base->kind, os::DrawOperation::Kind::Text);
+        ASSERT_NE(overlay, ops.end());
+        ASSERT_EQ(overlay->kind, os::DrawOperation::Kind::Text);
+        EXPECT_EQ(overlay->path.boundingBox(), base->path.boundingBox());
+        const os::Rect star = base->path.boundingBox(), half = clip->path.boundingBox();
+        EXPECT_EQ(half.origin.x, star.origin.x);
+        EXPECT_DOUBLE_EQ(half.size.width, view->font().lineHeight() / 2);  // each star takes a line height
+        view->setHideEmptyStarRatings(true);
+    }
     view->setRating(std::nullopt);
     EXPECT_EQ(view->rating(), 0);
     view->setRating(-1);
