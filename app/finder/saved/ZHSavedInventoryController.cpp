@@ -38,6 +38,30 @@ constexpr double kListRightMargin = 15;
 constexpr double kMapLeft = 15;
 constexpr double kMapWidthShare = 0.4;
 
+// The section's navigation controller. The tablet root tells a section it will appear when the
+// section slides in and takes it away without a word; the screen on top hears of both, so that
+// its list reloads each time the section comes on screen.
+class SavedInventoryNavigationController : public os::NavigationController {
+public:
+    using os::NavigationController::NavigationController;
+    void viewWillAppear(bool animated) override {
+        os::NavigationController::viewWillAppear(animated);
+        if (auto top = topViewController()) {
+            top->beginAppearanceTransition(true, animated);
+            top->endAppearanceTransition();
+        }
+    }
+    void willMoveToParentViewController(os::ViewController* parent) override {
+        os::NavigationController::willMoveToParentViewController(parent);
+        if (parent) return;
+        if (auto top = topViewController()) {
+            top->beginAppearanceTransition(false, false);
+            top->endAppearanceTransition();
+        }
+    }
+    std::string className() const override { return "SavedInventoryNavigationController"; }
+};
+
 }  // namespace
 
 void ZHSavedInventoryController::registerScene(const std::string& storyboard) {
@@ -45,7 +69,7 @@ void ZHSavedInventoryController::registerScene(const std::string& storyboard) {
     os::Storyboard::registerScene(storyboard, kSceneIdentifier,
                                   {.controller = [storyboard]() -> os::Ref<os::ViewController> {
                                        auto screen = make(storyboard);
-                                       return os::make<os::NavigationController>(screen);
+                                       return os::make<SavedInventoryNavigationController>(screen);
                                    },
                                    .view = nullptr,
                                    .segues = {},
@@ -71,7 +95,7 @@ void ZHSavedInventoryController::buildView() {
     root->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     double W = root->bounds().size.width, H = root->bounds().size.height;
     auto map = os::make<os::MapView>(os::Rect(kMapLeft, kListTop, std::floor(W * kMapWidthShare), H - kListTop - 15));
-    map->setAutoresizingMask(os::AutoresizingFlexibleHeight | os::AutoresizingFlexibleRightMargin);
+    map->setAutoresizingMask(os::AutoresizingFlexibleHeight);
     map->setAccessibilityLabel("Saved Dealer Map");
     map->setDelegate(std::shared_ptr<os::MapViewDelegate>(self<ZHSavedInventoryController>(), static_cast<os::MapViewDelegate*>(this)));
     root->addSubview(map);
@@ -107,8 +131,13 @@ void ZHSavedInventoryController::viewDidLoad() {
 }
 
 void ZHSavedInventoryController::layoutList() {
-    if (!inventoryDetailController_ || !mapView_ || !inventoryDetailController_->isViewLoaded()) return;
+    if (!mapView_) return;
     auto b = view()->bounds();
+    // The map takes a share of the width in either orientation; the list the rest.
+    auto m = mapView_->frame();
+    double mapWidth = std::floor(b.size.width * kMapWidthShare);
+    if (m.size.width != mapWidth) mapView_->setFrame(os::Rect(m.origin.x, m.origin.y, mapWidth, m.size.height));
+    if (!inventoryDetailController_ || !inventoryDetailController_->isViewLoaded()) return;
     double x = mapView_->frame().origin.x + mapView_->frame().size.width + 1;
     inventoryDetailController_->view()->setFrame(
         os::Rect(x, kListTop, std::max(0.0, b.size.width - x - kListRightMargin), std::max(0.0, b.size.height - kListTop)));

@@ -37,7 +37,6 @@
 namespace {
 
 constexpr double kHeaderHeight = 44;
-constexpr double kSummaryHeight = 44;
 
 os::Value textValue(std::string text) { return os::Value(std::move(text)); }
 
@@ -106,32 +105,27 @@ void ZHSavedInventoryDetailController_old::buildView() {
     double W = root->bounds().size.width, H = root->bounds().size.height;
     os::Weak<ZHSavedInventoryDetailController_old> weak = self<ZHSavedInventoryDetailController_old>();
 
+    // The header bar carries the count line and the sort button.
     auto header = os::make<os::ImageView>(os::Rect(0, 0, W, kHeaderHeight));
     header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     header->setBackgroundColor(os::Color::fromHex(0x3A3A3A));
-    auto title = os::make<os::Label>(os::Rect(10, 0, W - 20, kHeaderHeight));
-    title->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    title->setFont(os::Font::boldSystemFont(18));
-    title->setTextColor(os::Color::white());
-    title->setText("Saved Cars");
-    title->setAccessibilityLabel("Saved Title");
-    header->addSubview(title);
     root->addSubview(header);
 
-    auto summary = os::make<os::View>(os::Rect(0, kHeaderHeight, W, kSummaryHeight));
+    auto summary = os::make<os::View>(os::Rect(0, 0, W, kHeaderHeight));
     summary->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    summary->setBackgroundColor(os::Color::white());
-    auto count = os::make<os::Label>(os::Rect(10, 10, W - 200, 24));
+    summary->setBackgroundColor(os::Color::clear());
+    auto count = os::make<os::Label>(os::Rect(12, 10, W - 190, 24));
     count->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    count->setFont(os::Font::boldSystemFont(16));
-    count->setTextColor(os::Color::fromHex(0x333333));
+    count->setFont(os::Font::boldSystemFont(17));
+    count->setTextColor(os::Color::white());
     count->setAccessibilityLabel("Saved Count");
-    auto sortLabel = os::make<os::Label>(os::Rect(W - 180, 10, 60, 24));
+    auto sortLabel = os::make<os::Label>(os::Rect(W - 170, 10, 62, 24));
     sortLabel->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     sortLabel->setFont(os::Font::systemFont(14));
-    sortLabel->setTextColor(os::Color::fromHex(0x777777));
+    sortLabel->setTextColor(os::Color::fromHex(0xCCCCCC));
+    sortLabel->setTextAlignment(os::TextAlignment::Right);
     sortLabel->setText("Sort by:");
-    auto sortButton = os::make<os::Button>(os::Rect(W - 116, 8, 106, 28));
+    auto sortButton = os::make<os::Button>(os::Rect(W - 104, 8, 96, 28));
     sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     sortButton->setTitleForState(std::string("Price"), os::ControlStateNormal);
     sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
@@ -147,7 +141,7 @@ void ZHSavedInventoryDetailController_old::buildView() {
     summary->setHidden(true);
     root->addSubview(summary);
 
-    double tableTop = kHeaderHeight + kSummaryHeight;
+    double tableTop = kHeaderHeight;
     auto table = os::make<os::TableView>(os::Rect(0, tableTop, W, H - tableTop));
     table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     table->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
@@ -195,12 +189,7 @@ void ZHSavedInventoryDetailController_old::viewDidLoad() {
             savedInventoryHeaderView_->setContentMode(os::ContentMode::ScaleToFill);
         }
     }
-    auto parent = parentController();
-    if (table_ && parent && parent->mapView() && savedInventoryHeaderView_) {
-        auto f = table_->frame();
-        double height = parent->mapView()->frame().size.height - savedInventoryHeaderView_->frame().size.height + 15;
-        if (height > 0) table_->setFrame(os::Rect(f.origin.x, f.origin.y, f.size.width, height));
-    }
+    // The table runs from under the header bar to the list's foot, level with the map beside it.
 }
 
 void ZHSavedInventoryDetailController_old::viewWillAppear(bool animated) {
