@@ -871,7 +871,7 @@ def build_reviews(rng, makes, dealers):
 
 def regions():
     return [{"zip": z, "city": c, "stateCode": s, "regionId": r, "dma": d, "latitude": la, "longitude": lo}
-            for z, c, s, r, d, la, lo, _hub in ZIPS + [BAD_INPUT_ZIP]]
+            for z, c, s, r, d, la, lo, _hub in ZIPS + [BAD_INPUT_ZIP, SAVED_CASES_ZIP]]
 
 
 def write(out, name, value, per_line=False):
@@ -975,7 +975,7 @@ def main():
     listings += bad_listings
     reviews["dealer"][bad_dealer["locationId"]] = []
     tablet_pages_cases(makes, reviews)
-    saved_inventory_cases(makes, dealers, listings)
+    saved_inventory_cases(makes, dealers, listings, reviews)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
@@ -1007,21 +1007,21 @@ def main():
 # tests save: a new car priced by its MSRP, one whose type is "new" in lower case (priced by its
 # listed price), prices missing or unreadable, and one VIN listed twice under two listing ids. A
 # saved listing the service no longer returns is an id the tests save that no listing carries.
-SAVED_CASES_ZIP = ("59601", "Helena", "MT", 46.5891, -112.0391)
+SAVED_CASES_ZIP = ("83001", "Jackson", "WY", "4801", "767", 43.4799, -110.7624, False)
 
 
-def saved_inventory_cases(makes, dealers, listings):
-    zipcode, city, state, lat, lon = SAVED_CASES_ZIP
+def saved_inventory_cases(makes, dealers, listings, reviews):
+    zipcode, city, state, _rid, _dma, lat, lon, _hub = SAVED_CASES_ZIP
     make = next(m for m in makes if m["make"] == BIG_SEARCH["make"])
     model = next(m for m in make["models"] if m["model"] == BIG_SEARCH["model"])
     year = next(y for y in model["years"] if y["year"] == BIG_SEARCH["year"])
     sub = year["submodels"][0]
     style = sub["styles"][0]
     lots = []
-    for n, (street, dlat, dlon) in enumerate([("12 Last Chance Gulch", 0.0, 0.0), ("400 Prospect Ave", 0.08, 0.12)]):
+    for n, (street, dlat, dlon) in enumerate([("140 Broadway Ave", 0.0, 0.0), ("600 Snow King Ave", 0.08, 0.12)]):
         lots.append({
             "dealerId": f"10099{11 + n}", "usedDealerId": f"20099{11 + n}", "locationId": f"99{11 + n}",
-            "name": f"{city} {make['make']}", "make": make["make"], "phone": f"(406) 555-01{20 + n}",
+            "name": f"{city} {make['make']}", "make": make["make"], "phone": f"(307) 555-01{20 + n}",
             "usedPhone": "N/A", "street": street, "city": city, "stateCode": state, "zip": zipcode,
             "address": f"{street}|{city}, {state} {zipcode}",
             "latitude": round(lat + dlat, 4), "longitude": round(lon + dlon, 4),
@@ -1030,6 +1030,8 @@ def saved_inventory_cases(makes, dealers, listings):
             "website": "", "operations": {}, "fixtureCase": "saved listings",
         })
     dealers.extend(lots)
+    for lot in lots:
+        reviews["dealer"][lot["locationId"]] = []
 
     def listing(n, kind, lot, serial=None, **changes):
         serial = serial or 991000 + n

@@ -59,7 +59,7 @@ protected:
     }
     std::unique_ptr<os::HeadlessHost> start() {
         os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
-        os::LocationDriver::moveTo(46.5891, -112.0391);
+        os::LocationDriver::moveTo(43.4799, -110.7624);
         auto host = launch({.device = "tablet"});
         settle(*host);
         return host;
@@ -267,7 +267,7 @@ TEST_F(SavedInventoryLaunchTest, TheTrayOpensTheSavedListingsWithTheirPinsSortsA
     auto control = os::make<os::Button>(os::Rect(0, 0, 10, 10));
     screen->mapViewAnnotationViewCalloutAccessoryControlTapped(*screen->mapView(), *pinView, *control);
     ASSERT_EQ(os::MapItem::openRequests().size(), 1u);
-    EXPECT_EQ(os::MapItem::openRequests()[0].items.back()->placemark()->coordinate().latitude, 46.5891);
+    EXPECT_EQ(os::MapItem::openRequests()[0].items.back()->placemark()->coordinate().latitude, 43.4799);
     EXPECT_EQ(events("get_directions"),
               (std::vector<std::string>{"mobile_app_saved_inventory:link_click:name=get_directions:link_type=new_window:f_id=1009911:loc_id=9911"}));
 
@@ -293,7 +293,7 @@ TEST_F(SavedInventoryLaunchTest, TheTrayOpensTheSavedListingsWithTheirPinsSortsA
     ASSERT_TRUE(dealerPage->vehicle());
     EXPECT_EQ(dealerPage->dealer(), expanded->dealer());
     EXPECT_EQ(events("listing_dlrname_link"),
-              (std::vector<std::string>{"mobile_app_saved_inventory:user_selection:name=listing_dlrname_link:position=" + position + ":loc_id=9911:phone_number=4065550120"}));
+              (std::vector<std::string>{"mobile_app_saved_inventory:user_selection:name=listing_dlrname_link:position=" + position + ":loc_id=9911:phone_number=3075550120"}));
     list->dismissViewControllerAnimated(false);
     settle(*host, 2);
 
