@@ -871,7 +871,7 @@ def build_reviews(rng, makes, dealers):
 
 def regions():
     return [{"zip": z, "city": c, "stateCode": s, "regionId": r, "dma": d, "latitude": la, "longitude": lo}
-            for z, c, s, r, d, la, lo, _hub in ZIPS + [BAD_INPUT_ZIP, DEALER_PAGE_ZIP]]
+            for z, c, s, r, d, la, lo, _hub in ZIPS + [BAD_INPUT_ZIP, DEALER_PAGE_ZIP, SAVED_CASES_ZIP]]
 
 
 def write(out, name, value, per_line=False):
@@ -977,6 +977,7 @@ def main():
     tablet_pages_cases(makes, reviews)
     tablet_dealer_page_cases(makes, dealers, listings, reviews)
     tablet_pricing_cases(makes, reviews)
+    saved_inventory_cases(makes, dealers, listings, reviews)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
@@ -1001,6 +1002,82 @@ def main():
         "abRoutes": {"price_unlock": "/ios/price_unlock", "in_app_msg_campaign": "/ios/in_app_msg_campaign",
                      "ad_free": "/ios/ad_free"},
     })
+
+
+# ---- Tablet saved listings ----
+# Two lots of one name at a ZIP code no other search reaches, with the listings the saved-listings
+# tests save: a new car priced by its MSRP, one whose type is "new" in lower case (priced by its
+# listed price), prices missing or unreadable, and one VIN listed twice under two listing ids. A
+# saved listing the service no longer returns is an id the tests save that no listing carries.
+SAVED_CASES_ZIP = ("83001", "Jackson", "WY", "4801", "767", 43.4799, -110.7624, False)
+
+
+def saved_inventory_cases(makes, dealers, listings, reviews):
+    zipcode, city, state, _rid, _dma, lat, lon, _hub = SAVED_CASES_ZIP
+    make = next(m for m in makes if m["make"] == BIG_SEARCH["make"])
+    model = next(m for m in make["models"] if m["model"] == BIG_SEARCH["model"])
+    year = next(y for y in model["years"] if y["year"] == BIG_SEARCH["year"])
+    sub = year["submodels"][0]
+    style = sub["styles"][0]
+    lots = []
+    for n, (street, dlat, dlon) in enumerate([("140 Broadway Ave", 0.0, 0.0), ("600 Snow King Ave", 0.08, 0.12)]):
+        lots.append({
+            "dealerId": f"10099{11 + n}", "usedDealerId": f"20099{11 + n}", "locationId": f"99{11 + n}",
+            "name": f"{city} {make['make']}", "make": make["make"], "phone": f"(307) 555-01{20 + n}",
+            "usedPhone": "N/A", "street": street, "city": city, "stateCode": state, "zip": zipcode,
+            "address": f"{street}|{city}, {state} {zipcode}",
+            "latitude": round(lat + dlat, 4), "longitude": round(lon + dlon, 4),
+            "salesRating": 4.5 - n, "serviceRating": 4.0, "salesReviewsCount": 12 + n,
+            "inPDP": 0, "premier": 0, "tier": 1, "hasUsedEntry": False, "smsNumber": None,
+            "website": "", "operations": {}, "fixtureCase": "saved listings",
+        })
+    dealers.extend(lots)
+    for lot in lots:
+        reviews["dealer"][lot["locationId"]] = []
+
+    def listing(n, kind, lot, serial=None, **changes):
+        serial = serial or 991000 + n
+        vin = vin_with_check(f"{make['wmi']}{model['vinCode']}A70{YEAR_CODE[year['year']]}K{serial:06d}")
+        prefix = {"NEW": "N", "USED": "U", "CPO": "C"}[kind.upper()]
+        inv_id = f"{prefix}-{991000 + n}"
+        entry = {
+            "inventoryId": inv_id, "inventoryType": kind, "vin": vin,
+            "franchiseId": lot["dealerId"], "dealerLocationId": lot["locationId"],
+            "make": make["make"], "model": model["model"], "submodel": sub["subModelName"],
+            "subModelNiceName": sub["subModel"], "year": str(year["year"]),
+            "modelLinkCode": model["modelLinkCode"], "submodelId": str(sub["subModelId"]),
+            "modelYearId": str(year["modelYearId"]), "styleId": str(style["styleId"]),
+            "trim": style["trim"], "displayTrim": style["trim"], "styleName": style["shortName"],
+            "bodyType": style["bodyType"], "engineSize": style["engineSize"],
+            "engineValvegear": "DOHC", "transmission": "Automatic", "driveTrain": style["driveType"],
+            "exteriorColor": "Glacier White|250,250,250", "interiorColor": "Black|0,0,0",
+            "exteriorColorId": "C-11", "exteriorGenericColor": "White", "interiorGenericColor": "Black",
+            "mileage": "15" if kind.upper() == "NEW" else "24000", "sellersComments": "N/A",
+            "options": [], "features": [], "carfaxes": [],
+            "msrpPrice": str(style["msrp"]), "inventoryPrice": str(style["msrp"] - 1500),
+            "invoicePrice": "", "grpinventoryPrice": "", "guaranteedPrice": "N/A", "gpexperiationDate": "N/A",
+            "stockNumber": f"{prefix}{991000 + n}", "cityMpg": str(style["cityMpg"]),
+            "hwyMpg": str(style["highwayMpg"]), "photoCount": 3, "fixtureCase": "saved listings",
+        }
+        lower = inv_id.lower().replace("-", "")
+        entry["f34PhotoUrlE"] = f"${{BASE}}/photos/{lower}_1_300.jpg"
+        entry["f34PhotoUrlT"] = f"${{BASE}}/photos/{lower}_1_175.jpg"
+        entry.update(changes)
+        return {k: v for k, v in entry.items() if v is not None}
+
+    first, second = lots
+    listings += [
+        # Priced by the MSRP text: 31000.
+        listing(1, "NEW", first, msrpPrice="31000", inventoryPrice="29000"),
+        # "new" in lower case: priced by the listed price, 33000.
+        listing(2, "new", first, msrpPrice="10000", inventoryPrice="33000"),
+        # An unreadable price and a missing one: both 0.
+        listing(3, "USED", second, inventoryPrice="call for price"),
+        listing(4, "CPO", second, inventoryPrice=None, photoCount=0, f34PhotoUrlE=None, f34PhotoUrlT=None),
+        # One car listed twice: the same VIN under two listing ids.
+        listing(5, "USED", second, inventoryPrice="21500"),
+        listing(6, "USED", second, serial=991005, inventoryPrice="21900"),
+    ]
 
 
 # ---- Tablet style-detail pages (safety) ----

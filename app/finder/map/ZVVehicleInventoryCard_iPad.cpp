@@ -168,6 +168,7 @@ void ZVVehicleInventoryCard_iPad::build(double width) {
     highlights->setText("Vehicle Highlights");
     expanded->addSubview(highlights);
     auto spec = os::make<os::View>(os::Rect(10, 24, W - 20, 108));
+    spec->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     double rowWidth = std::floor((W - 40) / 3);
     const std::pair<const char*, void (ZVVehicleInventoryCard_iPad::*)(const os::Ref<os::Label>&)> rows[] = {
         {"Body", &ZVVehicleInventoryCard_iPad::setBody},
@@ -447,6 +448,30 @@ os::Size ZVVehicleInventoryCard_iPad::layoutSpecViewWithColumns(int columns) {
     if (items.empty()) return {};
     std::size_t perColumn = (items.size() + columns - 1) / columns;
     double rowHeight = items.front()->frame().size.height;
+    // On a card narrower than it was built for (a narrow list) the columns shrink to fit.
+    double fit = std::floor((spec->bounds().size.width - 10 * (columns - 1)) / columns);
+    if (fit > 0 && fit < items.front()->frame().size.width) {
+        for (const auto& item : items) {
+            auto f = item->frame();
+            f.size.width = fit;
+            item->setFrame(f);
+            // The title and its value share the narrower row; a divider spans it.
+            const auto& parts = item->subviews();
+            double titleWidth = std::min(96.0, std::floor(fit * 0.45));
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                auto pf = parts[i]->frame();
+                if (i == 0) {
+                    pf.size.width = titleWidth;
+                } else if (i == 1) {
+                    pf.origin.x = titleWidth + 2;
+                    pf.size.width = std::max(0.0, fit - pf.origin.x);
+                } else {
+                    pf.size.width = fit;
+                }
+                parts[i]->setFrame(pf);
+            }
+        }
+    }
     double x = 0, right = 0, bottom = 0;
     for (std::size_t start = 0; start < items.size(); start += perColumn) {
         double widest = 0, y = 0;

@@ -39,7 +39,6 @@ const std::vector<ZVSceneRegistry::Scene>& ZVSceneRegistry::scenes() {
         {"iPad", "Home", "Home"},
         {"iPad", "Finder", "Finder"},
         {"iPad", "Recent", "Recently Viewed"},
-        {"iPad", "SavedInventory", "Saved Inventory"},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "app/vehicles/listings/ZVInventoryRepository.h"
 
 #include <algorithm>
+#include <set>
 #include <mutex>
 
 #include "app/core/DictionaryNilSafe.h"
@@ -506,6 +507,12 @@ void ZVInventoryRepository::sendRemoval(const os::Ref<ZVVehicleInventory>& listi
 
 void ZVInventoryRepository::unsaveRemoteInventory(const os::Ref<ZVVehicleInventory>& listing) {
     if (!listing || !isSaved(listing)) return;
+    // A VIN saved more than once (a car listed again under a new id) is unsaved as a whole: the
+    // account forgets each of its items, or the next refresh would bring the car back.
+    std::vector<os::Ref<ZVVehicleInventory>> items;
+    std::set<std::string> ids;
+    for (const auto& l : savedInventory_)
+        if (l->isEqual(*listing) && ids.insert(l->inventoryId.value_or("")).second) items.push_back(l);
     removeFromSaved(listing);
     listing->saved = false;
     std::string vin = listing->vin.value_or("");
@@ -517,7 +524,11 @@ void ZVInventoryRepository::unsaveRemoteInventory(const os::Ref<ZVVehicleInvento
         unsavedWhilePending_.insert(vin);
         return;
     }
-    sendRemoval(listing);
+    if (items.empty()) items.push_back(listing);
+    for (const auto& item : items) {
+        item->saved = false;
+        sendRemoval(item);
+    }
 }
 
 void ZVInventoryRepository::loadRemoteSavedInventoryWithCallback(int fullRefresh, Callback callback) {

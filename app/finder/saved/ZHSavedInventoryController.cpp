@@ -1,0 +1,383 @@
+#include "app/finder/saved/ZHSavedInventoryController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/finder/map/Annotation.h"
+#include "app/finder/map/AnnotationViewProtocol.h"
+#include "app/finder/map/Content.h"
+#include "app/finder/map/MyCalloutView.h"
+#include "app/finder/map/ZCMapUtil.h"
+#include "app/finder/saved/ZHSavedInventoryDetailController_old.h"
+#include "app/research/ZHResearchInterface.h"
+#include "app/research/detail/ZHViewController.h"
+#include "app/reviews/media/ZVMediaGalleryViewController.h"
+#include "app/tracking/ZCTrackingEvent.h"
+#include "app/tracking/ZCTrackingService.h"
+#include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/vehicles/location/ZVLocation.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "app/vehicles/media/ZVVehicleMediaList.h"
+#include "os/base/Exception.h"
+#include "os/base/Log.h"
+#include "os/storage/Bundle.h"
+#include "os/ui/MapView.h"
+#include "os/ui/NavigationController.h"
+#include "os/ui/PinAnnotationView.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/ViewAnimation.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+constexpr double kListTop = 59;
+constexpr double kListRightMargin = 15;
+constexpr double kMapLeft = 15;
+constexpr double kMapWidthShare = 0.4;
+
+// The section's navigation controller. The tablet root tells a section it will appear when the
+// section slides in and takes it away without a word; the screen on top hears of both, so that
+// its list reloads each time the section comes on screen.
+class SavedInventoryNavigationController : public os::NavigationController {
+public:
+    using os::NavigationController::NavigationController;
+    void viewWillAppear(bool animated) override {
+        os::NavigationController::viewWillAppear(animated);
+        if (auto top = topViewController()) {
+            top->beginAppearanceTransition(true, animated);
+            top->endAppearanceTransition();
+        }
+    }
+    void willMoveToParentViewController(os::ViewController* parent) override {
+        os::NavigationController::willMoveToParentViewController(parent);
+        if (parent) return;
+        if (auto top = topViewController()) {
+            top->beginAppearanceTransition(false, false);
+            top->endAppearanceTransition();
+        }
+    }
+    std::string className() const override { return "SavedInventoryNavigationController"; }
+};
+
+}  // namespace
+
+void ZHSavedInventoryController::registerScene(const std::string& storyboard) {
+    ZHSavedInventoryDetailController_old::registerScene(storyboard);
+    os::Storyboard::registerScene(storyboard, kSceneIdentifier,
+                                  {.controller = [storyboard]() -> os::Ref<os::ViewController> {
+                                       auto screen = make(storyboard);
+                                       return os::make<SavedInventoryNavigationController>(screen);
+                                   },
+                                   .view = nullptr,
+                                   .segues = {},
+                                   .objects = {}});
+}
+
+os::Ref<ZHSavedInventoryController> ZHSavedInventoryController::make(const std::string& storyboard) {
+    auto screen = os::make<ZHSavedInventoryController>();
+    screen->setTitle("Saved Cars");
+    if (auto board = os::Storyboard::named(storyboard)) screen->setStoryboard(board, kSceneIdentifier);
+    return screen;
+}
+
+ZHSavedInventoryController::~ZHSavedInventoryController() {
+    if (inventoryDetailController_) inventoryDetailController_->removeFromParentViewController();
+    inventoryDetailController_ = nullptr;
+    if (mapView_) mapView_->setDelegate(nullptr);
+}
+
+void ZHSavedInventoryController::buildView() {
+    auto root = makeRootView(os::Rect(0, 0, 944, 660));
+    root->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
+    root->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    double W = root->bounds().size.width, H = root->bounds().size.height;
+    auto map = os::make<os::MapView>(os::Rect(kMapLeft, kListTop, std::floor(W * kMapWidthShare), H - kListTop - 15));
+    map->setAutoresizingMask(os::AutoresizingFlexibleHeight);
+    map->setAccessibilityLabel("Saved Dealer Map");
+    map->setDelegate(std::shared_ptr<os::MapViewDelegate>(self<ZHSavedInventoryController>(), static_cast<os::MapViewDelegate*>(this)));
+    root->addSubview(map);
+    setView(root);
+    mapView_ = map;
+}
+
+void ZHSavedInventoryController::loadView() { buildView(); }
+
+void ZHSavedInventoryController::viewDidLoad() {
+    os::ViewController::viewDidLoad();
+    auto board = storyboard() ? storyboard() : os::Storyboard::named("iPad");
+    auto child = board ? os::cast<ZHSavedInventoryDetailController_old>(
+                             board->instantiateViewControllerWithIdentifier(ZHSavedInventoryDetailController_old::kSceneIdentifier))
+                       : nullptr;
+    if (child) {
+        inventoryDetailController_ = child;
+        child->setParentController(self<ZHSavedInventoryController>());
+        addChildViewController(child);
+        view()->addSubview(child->view());
+        layoutList();
+    }
+    auto location = ZVLocationService::sharedInstance()->userLocation();
+    if (mapView_ && location && location->latitude() && location->longitude()) {
+        try {
+            mapView_->setRegion(os::CoordinateRegion{os::Coordinate{*location->latitude(), *location->longitude()},
+                                                     os::CoordinateSpan{kStartSpan, kStartSpan}});
+        } catch (const os::Exception& e) {
+            os::log(os::LogLevel::Error, "Error calculating new map region: " + e.reason());
+        }
+    }
+    if (child) child->didMoveToParentViewController(this);
+}
+
+void ZHSavedInventoryController::layoutList() {
+    if (!mapView_) return;
+    auto b = view()->bounds();
+    // The map takes a share of the width in either orientation; the list the rest.
+    auto m = mapView_->frame();
+    double mapWidth = std::floor(b.size.width * kMapWidthShare);
+    if (m.size.width != mapWidth) mapView_->setFrame(os::Rect(m.origin.x, m.origin.y, mapWidth, m.size.height));
+    if (!inventoryDetailController_ || !inventoryDetailController_->isViewLoaded()) return;
+    double x = mapView_->frame().origin.x + mapView_->frame().size.width + 1;
+    inventoryDetailController_->view()->setFrame(
+        os::Rect(x, kListTop, std::max(0.0, b.size.width - x - kListRightMargin), std::max(0.0, b.size.height - kListTop)));
+}
+
+void ZHSavedInventoryController::viewDidLayoutSubviews() {
+    os::ViewController::viewDidLayoutSubviews();
+    layoutList();
+}
+
+// ---- Pins ----
+
+std::string ZHSavedInventoryController::pinKey(const ZVDealer& dealer) {
+    if (dealer.locationId() && !dealer.locationId()->text().empty()) return "loc:" + dealer.locationId()->text();
+    return dealer.name() ? "name:" + *dealer.name() : std::string();
+}
+
+os::Ref<Content> ZHSavedInventoryController::contentForDealer(const os::Ref<ZVDealer>& dealer) const {
+    auto content = os::make<Content>();
+    content->iconURL = os::Bundle::mainBundle()->pathForResource("pinRed", "png");
+    content->calloutViewClassName = MyCalloutView::kClassName;
+    content->calloutView = &MyCalloutView::initWithAnnotation;
+    if (!dealer) return content;
+    content->coordinate = os::Coordinate{dealer->latitude().value_or(0), dealer->longitude().value_or(0)};
+    if (dealer->name()) content->values.set("dealerName", os::Value(*dealer->name()));
+    if (dealer->salesReviewsCount()) content->values.set("dealerNumReviews", os::Value(*dealer->salesReviewsCount()));
+    if (dealer->salesRating()) content->values.set("dealerSalesRating", os::Value(*dealer->salesRating()));
+    content->values.set("dealer", os::Value(std::static_pointer_cast<os::Object>(dealer)));
+    return content;
+}
+
+void ZHSavedInventoryController::showSavedInventoryDealersInRangeOnMap() {
+    std::vector<os::Ref<ZVVehicleInventory>> listings;
+    if (inventoryDetailController_ && inventoryDetailController_->inventoryList())
+        listings = inventoryDetailController_->inventoryList()->listings();
+    std::vector<std::string> order;
+    std::map<std::string, os::Ref<ZVDealer>> byKey;
+    for (const auto& listing : listings) {
+        auto dealer = listing ? listing->dealer() : nullptr;
+        if (!dealer) continue;
+        auto key = pinKey(*dealer);
+        if (key.empty()) continue;
+        if (!byKey.count(key)) order.push_back(key);
+        byKey[key] = dealer;  // a later listing's dealer stands
+    }
+    std::vector<os::Ref<Annotation>> annotations;
+    for (const auto& key : order) {
+        const auto& dealer = byKey[key];
+        // A dealer without a position gets no pin: it would sit at 0, 0 and stretch the region.
+        if (!dealer->latitude() || !dealer->longitude()) continue;
+        auto annotation = os::make<Annotation>(contentForDealer(dealer));
+        annotation->setMapView(mapView_);
+        annotations.push_back(annotation);
+    }
+    showOnMap(annotations);
+}
+
+void ZHSavedInventoryController::showOnMap(const std::vector<os::Ref<Annotation>>& annotations) {
+    if (!mapView_) return;
+    for (const auto& a : mapView_->annotations()) {
+        if (os::MapView::isUserLocationAnnotation(a)) continue;
+        try {
+            mapView_->removeAnnotation(a);
+        } catch (const os::Exception& e) {
+            os::log(os::LogLevel::Error, "Error removing annotations: " + e.reason());
+        }
+    }
+    if (annotations.empty()) return;
+    try {
+        auto first = annotations.front()->coordinate();
+        double minLat = first.latitude, maxLat = first.latitude, minLon = first.longitude, maxLon = first.longitude;
+        for (const auto& a : annotations) {
+            auto c = a->coordinate();
+            minLat = std::min(minLat, c.latitude);
+            maxLat = std::max(maxLat, c.latitude);
+            minLon = std::min(minLon, c.longitude);
+            maxLon = std::max(maxLon, c.longitude);
+        }
+        mapView_->setRegion(os::CoordinateRegion{
+            os::Coordinate{(minLat + maxLat) * 0.5, (minLon + maxLon) * 0.5},
+            os::CoordinateSpan{maxLat - minLat + kRegionMargin, maxLon - minLon + kRegionMargin}});
+    } catch (const os::Exception& e) {
+        os::log(os::LogLevel::Error, "Error calculating new map region: " + e.reason());
+    }
+    mapView_->addAnnotations(std::vector<os::Ref<os::Annotation>>(annotations.begin(), annotations.end()));
+}
+
+void ZHSavedInventoryController::moveMapToSelectedDealer(const os::Ref<ZVDealer>& dealer) {
+    if (!mapView_ || !dealer) return;
+    auto key = pinKey(*dealer);
+    if (key.empty()) return;
+    for (const auto& a : mapView_->annotations()) {
+        auto pin = std::dynamic_pointer_cast<Annotation>(a);
+        if (!pin || !pin->content()) continue;
+        auto pinDealer = pin->content()->values.get("dealer").objectAs<ZVDealer>();
+        if (pinDealer && pinKey(*pinDealer) == key) mapView_->selectAnnotation(pin, true);
+    }
+}
+
+// ---- Photos ----
+
+void ZHSavedInventoryController::presentPhotoFlipperFromPointIndexScaleWithAssetsForInventory(
+    os::Point, unsigned index, float, const std::vector<os::Ref<ZCAsset>>&, const os::Ref<ZVVehicleInventory>& inventory) {
+    if (!inventory) return;
+    auto board = os::Storyboard::named("iPhone_Flexible");
+    auto nav = board ? os::cast<os::NavigationController>(board->instantiateViewControllerWithIdentifier(zhresearch::kMediaGalleryScene))
+                     : nullptr;
+    auto gallery = nav ? os::cast<ZVMediaGalleryViewController>(nav->topViewController()) : nullptr;
+    if (!gallery) {
+        os::log(os::LogLevel::Error, "The media gallery is not available");
+        return;
+    }
+    auto roll = inventory->photos ? inventory->photos->photoRoll() : std::vector<os::Ref<ZVVehicleMedia>>{};
+    gallery->setStartingIndex(index < roll.size() ? static_cast<long>(index) : 0);
+    gallery->setInventory(inventory);
+    gallery->setMediaList(roll);
+    presentViewController(nav, true);
+}
+
+// ---- Zoom presentation ----
+
+os::Ref<os::ViewController> ZHSavedInventoryController::windowRootController() const {
+    auto v = viewIfLoaded();
+    auto window = v ? v->window() : nullptr;
+    return window ? window->rootViewController() : nullptr;
+}
+
+void ZHSavedInventoryController::presentViewControllerPointScale(const os::Ref<os::ViewController>& controller,
+                                                                os::Point point, float scale) {
+    auto root = windowRootController();
+    if (!root || !controller) return;
+    flipperScale_ = scale;
+    root->addChildViewController(controller);
+    auto rootView = root->view();
+    auto v = controller->view();
+    v->setAlpha(0);
+    v->setFrame(os::Rect(os::Point{0, 0}, rootView->bounds().size));
+    v->setCenter(point);
+    flipperOrigin_ = point;
+    v->setTransform(os::AffineTransform::makeScale(scale, scale));
+    rootView->addSubview(v);
+    controller->didMoveToParentViewController(root.get());
+    os::Rect b = rootView->bounds();
+    os::Weak<ZHSavedInventoryController> weak = self<ZHSavedInventoryController>();
+    os::ViewAnimation::animateWithDuration(
+        0.5,
+        [v, b] {
+            v->setCenter(os::Point{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+            v->setAlpha(1);
+            v->setTransform(os::AffineTransform::identity());
+        },
+        [weak, controller](bool) {
+            controller->willMoveToParentViewController(nullptr);
+            if (auto cv = controller->viewIfLoaded()) cv->removeFromSuperview();
+            controller->removeFromParentViewController();
+            auto s = weak.lock();
+            if (!s) return;
+            s->setModalPresentationStyle(os::ModalPresentationStyle::FullScreen);
+            s->presentViewController(controller, false);
+            if (auto tracked = os::cast<ZHViewController>(controller)) tracked->trackScreen();
+        });
+}
+
+void ZHSavedInventoryController::dismissViewController(const os::Ref<os::ViewController>& controller) {
+    if (!controller) return;
+    dismissViewControllerAnimated(false);
+    auto root = windowRootController();
+    auto v = controller->view();
+    if (!root) {
+        if (v) v->removeFromSuperview();
+        return;
+    }
+    auto rootView = root->view();
+    v->removeFromSuperview();
+    os::Rect b = rootView->bounds();
+    v->setCenter(os::Point{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
+    root->addChildViewController(controller);
+    rootView->addSubview(v);
+    controller->didMoveToParentViewController(root.get());
+    os::Point origin = flipperOrigin_;
+    double scale = flipperScale_;
+    os::ViewAnimation::animateWithDuration(
+        0.5,
+        [v, origin, scale] {
+            v->setCenter(origin);
+            v->setAlpha(0);
+            v->setTransform(os::AffineTransform::makeScale(scale, scale));
+        },
+        [controller](bool) {
+            controller->willMoveToParentViewController(nullptr);
+            if (auto cv = controller->viewIfLoaded()) cv->removeFromSuperview();
+            controller->removeFromParentViewController();
+        });
+}
+
+void ZHSavedInventoryController::photoFlipperWasDismissed(os::ViewController& controller) {
+    dismissViewController(controller.self<os::ViewController>());
+}
+
+// ---- Map ----
+
+os::Ref<os::AnnotationView> ZHSavedInventoryController::mapViewViewForAnnotation(os::MapView& map,
+                                                                                 const os::Ref<os::Annotation>& annotation) {
+    if (os::MapView::isUserLocationAnnotation(annotation)) return nullptr;
+    if (auto own = std::dynamic_pointer_cast<AnnotationProtocol>(annotation))
+        return own->annotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+    auto pin = map.dequeueReusableAnnotationViewWithIdentifier("MKPinAnnotationView");
+    if (!pin)
+        pin = os::make<os::PinAnnotationView>(annotation, "MKPinAnnotationView");
+    else
+        pin->setAnnotation(annotation);
+    return pin;
+}
+
+void ZHSavedInventoryController::mapViewDidSelectAnnotationView(os::MapView& map, os::AnnotationView& view) {
+    if (os::MapView::isUserLocationAnnotation(view.annotation())) return;
+    if (auto own = dynamic_cast<AnnotationViewProtocol*>(&view)) {
+        os::log(os::LogLevel::Debug, view.className() + " conforms");
+        own->didSelectAnnotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+    } else {
+        os::log(os::LogLevel::Debug, view.className() + " DOES NOT conform");
+    }
+}
+
+void ZHSavedInventoryController::mapViewDidDeselectAnnotationView(os::MapView& map, os::AnnotationView& view) {
+    if (os::MapView::isUserLocationAnnotation(view.annotation())) return;
+    if (auto own = dynamic_cast<AnnotationViewProtocol*>(&view))
+        own->didDeselectAnnotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+}
+
+void ZHSavedInventoryController::mapViewAnnotationViewCalloutAccessoryControlTapped(os::MapView&, os::AnnotationView& view,
+                                                                                    os::Control&) {
+    auto pin = std::dynamic_pointer_cast<Annotation>(view.annotation());
+    os::Ref<ZVDealer> dealer;
+    if (pin && pin->content()) dealer = pin->content()->values.get("dealer").objectAs<ZVDealer>();
+    ZCMapUtil::mapDirectionsToDealer(dealer);
+    os::Dictionary params{{"name", os::Value(std::string("get_directions"))},
+                          {"link_type", os::Value(std::string("new_window"))}};
+    if (dealer && dealer->dealerId()) params.set("f_id", os::Value(dealer->dealerId()->text()));
+    if (dealer && dealer->locationId()) params.set("loc_id", os::Value(dealer->locationId()->text()));
+    ZCTrackingService::sharedInstance()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeStyleInventoryExtraParams(
+        ZCTrackingName(kPageName), kEventTypeLinkClick, nullptr, nullptr, std::move(params)));
+}
