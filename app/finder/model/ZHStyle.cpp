@@ -26,6 +26,11 @@
 
 namespace {
 
+// Every key readTabletKeys reads (with the feature assembler's), and no other.
+constexpr std::string_view kTabletKeys[] = {"performance", "specs", "cons", "pros", "horsepower",
+                                            "inventoryNewOnly", "editorialReview", "crr", "technologies",
+                                            "colorsMap", "featuresMap", "iihs", "nhtsa", "assets"};
+
 template <class JSON> std::int64_t integerOrZero(const JSON& d, std::string_view key) {
     return zvjson::integer(d, key).value_or(0);
 }
@@ -129,12 +134,14 @@ template <class JSON> void ZHStyle::readKeys(const JSON& d, bool tablet) {
     if constexpr (std::is_same_v<JSON, os::Value>) {
         readTabletKeys(d);
     } else {
-        // The detail is read from a Value of the style's own keys; the other years' styles, which
-        // the finder result reads apart, are not converted.
-        os::Dictionary own;
-        for (std::size_t i = 0, n = d.size(); i < n; ++i)
-            if (d.keyAt(i) != "otherStyles") own.set(std::string(d.keyAt(i)), d.valueAt(i).toValue());
-        readTabletKeys(os::Value(std::move(own)));
+        // The detail is read from a Value of the keys it reads, the rest is not converted.
+        os::Dictionary detail;
+        for (std::size_t i = 0, n = d.size(); i < n; ++i) {
+            std::string_view key = d.keyAt(i);
+            if (std::find(std::begin(kTabletKeys), std::end(kTabletKeys), key) != std::end(kTabletKeys))
+                detail.set(std::string(key), d.valueAt(i).toValue());
+        }
+        readTabletKeys(os::Value(std::move(detail)));
     }
 }
 
@@ -148,6 +155,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+// Reads the keys of kTabletKeys only: a key read here is added there.
 void ZHStyle::readTabletKeys(const os::Value& d) {
     if (auto p = zvjson::texts(d, "performance")) {
         performance_ = std::move(*p);

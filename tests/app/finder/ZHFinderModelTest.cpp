@@ -126,6 +126,8 @@ os::Value readOut(const ZHFinderResult& r) {
             {"submodelId", s->submodelId() ? os::Value(*s->submodelId()) : os::Value(nullptr)},
             {"performance", s->displayPerformance().value_or("-")},
             {"pros", s->pros().value_or("-")},
+            {"cons", s->cons().value_or("-")},
+            {"nhtsa", s->nhtsaRating() ? os::Value(*s->nhtsaRating()) : os::Value(nullptr)},
             {"review", s->review() ? s->review()->pros().value_or("-") : "-"},
             {"reviews", s->consumerReviews() ? s->consumerReviews()->hasReviews() : false},
             {"iihs", s->iihsRating() ? os::Value(*s->iihsRating()) : os::Value(nullptr)},
@@ -160,7 +162,8 @@ TEST(ZHFinderResultTest, CompactReplyReadsAsTheValueDoes) {
     const std::string odd = R"({"styles": [
         {"styleId": 1, "make": "Aurelia", "model": "Varo", "year": 2015.0, "publicationState": "NEW_USED",
          "msrp": 20000, "destination": 850, "subModelIds": [4, "x"], "name": null, "make": "Borel",
-         "performance": ["0-60 in 6.1 s", 3, "top 240 km/h"], "specs": ["2.0 L"], "pros": "quick", "horsepower": 240,
+         "performance": ["0-60 in 6.1 s", 3, "top 240 km/h"], "specs": ["2.0 L"], "pros": "quick", "cons": "thirsty", "horsepower": 240,
+         "inventoryNewOnly": "YES", "nhtsa": [5],
          "technologies": [{"name": "Lane keeping"}, {"name": "Night view"}, 5],
          "editorialReview": {"pro": "roomy", "con": "loud"}, "iihs": [1, null, "G"],
          "otherStyles": {"2014": {"styleId": 2, "year": 2014, "msrp": 18000}, "2013": 7, "2012": {"styleId": 3}}},
