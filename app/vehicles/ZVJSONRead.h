@@ -13,6 +13,7 @@
 #include "app/core/DictionaryNilSafe.h"
 #include "app/core/ZCJSONUtility.h"
 #include "os/base/Value.h"
+#include "os/json/CompactDocument.h"
 
 namespace zvjson {
 
@@ -63,6 +64,68 @@ inline std::optional<double> numberOrNumericText(const os::Value& object, std::s
     if (v->isNumber()) return v->number();
     if (v->text()) return os::leadingDouble(*v->text());
     return std::nullopt;
+}
+
+// The same reads of a compact document's node, by the same rules. A container comes back as a
+// node (nullopt where the Value forms give nullptr).
+using CompactNode = os::CompactDocument::Node;
+inline std::optional<CompactNode> valueForKey(const CompactNode& object, std::string_view key) {
+    auto found = object.find(key);
+    if (found && found->isNull()) return std::nullopt;
+    return found;
+}
+inline std::optional<std::string> text(const CompactNode& object, std::string_view key) {
+    if (auto v = valueForKey(object, key))
+        if (auto t = v->text()) return std::string(*t);
+    return std::nullopt;
+}
+inline std::optional<double> number(const CompactNode& object, std::string_view key) {
+    if (auto v = valueForKey(object, key)) return v->number();
+    return std::nullopt;
+}
+template <std::signed_integral T = std::int64_t>
+inline std::optional<T> integer(const CompactNode& object, std::string_view key) {
+    auto v = valueForKey(object, key);
+    if (!v) return std::nullopt;
+    if (auto i = v->integer()) return std::in_range<T>(*i) ? std::optional<T>(static_cast<T>(*i)) : std::nullopt;
+    return ZCJSONUtility::integerFromDouble<T>(v->real());
+}
+inline std::optional<bool> boolean(const CompactNode& object, std::string_view key) {
+    if (auto v = valueForKey(object, key)) return v->boolean();
+    return std::nullopt;
+}
+inline std::optional<CompactNode> array(const CompactNode& object, std::string_view key) {
+    auto v = valueForKey(object, key);
+    return v && v->isArray() ? v : std::nullopt;
+}
+inline std::optional<CompactNode> dictionary(const CompactNode& object, std::string_view key) {
+    auto v = valueForKey(object, key);
+    return v && v->isDictionary() ? v : std::nullopt;
+}
+inline std::optional<std::vector<std::string>> texts(const CompactNode& object, std::string_view key) {
+    auto a = array(object, key);
+    if (!a) return std::nullopt;
+    std::vector<std::string> out;
+    for (CompactNode e : a->elements())
+        if (auto t = e.text()) out.emplace_back(*t);
+    return out;
+}
+
+// The elements of an array in either form (nothing for anything else), and a dictionary's
+// entries as f(key, value) in order.
+inline const os::Array& elements(const os::Value& v) {
+    static const os::Array kNone;
+    return v.array() ? *v.array() : kNone;
+}
+inline const os::Array& elements(const os::Array& a) { return a; }
+inline CompactNode::Elements elements(const CompactNode& n) { return n.elements(); }
+template <class F> void forEachEntry(const os::Value& object, F&& f) {
+    if (const os::Dictionary* d = object.dictionary())
+        for (const auto& [key, value] : *d) f(std::string_view(key), value);
+}
+template <class F> void forEachEntry(const CompactNode& object, F&& f) {
+    if (!object.isDictionary()) return;
+    for (std::size_t i = 0, n = object.size(); i < n; ++i) f(object.keyAt(i), object.valueAt(i));
 }
 
 inline void setText(os::Dictionary& d, const std::optional<std::string>& value, std::string key) {

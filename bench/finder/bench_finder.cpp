@@ -11,6 +11,7 @@
 #include "app/finder/model/ZHFinderResult.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
+#include "os/json/JSONContent.h"
 #include "os/json/JSONReader.h"
 #include "os/storage/Sandbox.h"
 
@@ -27,6 +28,38 @@ void BM_ReadFinderResult(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadFinderResult)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same reply read compact, as replies from kCompactThreshold up are (this one is below it).
+void BM_ReadFinderResultCompact(benchmark::State& state) {
+    for (auto _ : state) {
+        auto reply = os::JSONContent::read(g_bytes, os::JSONReader::Options{}, 0);
+        auto result = os::make<ZHFinderResult>();
+        result->updateWithDictionaryFacetsOnlyIdiom(reply.value(), false, 1);
+        benchmark::DoNotOptimize(result->styles().size());
+    }
+}
+BENCHMARK(BM_ReadFinderResultCompact)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The phone reads no detail keys: its compact read converts nothing.
+void BM_ReadFinderResultPhone(benchmark::State& state) {
+    for (auto _ : state) {
+        auto reply = os::JSONReader::read(g_bytes);
+        auto result = os::make<ZHFinderResult>();
+        result->updateWithDictionaryFacetsOnlyIdiom(reply.value(), false, 0);
+        benchmark::DoNotOptimize(result->styles().size());
+    }
+}
+BENCHMARK(BM_ReadFinderResultPhone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ReadFinderResultPhoneCompact(benchmark::State& state) {
+    for (auto _ : state) {
+        auto reply = os::JSONContent::read(g_bytes, os::JSONReader::Options{}, 0);
+        auto result = os::make<ZHFinderResult>();
+        result->updateWithDictionaryFacetsOnlyIdiom(reply.value(), false, 0);
+        benchmark::DoNotOptimize(result->styles().size());
+    }
+}
+BENCHMARK(BM_ReadFinderResultPhoneCompact)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ParseFloor(benchmark::State& state) {
     for (auto _ : state) {
@@ -55,6 +88,13 @@ int main(int argc, char** argv) {
         std::printf("(1) tablet styles-and-facets reply (%zu bytes) into a finder result: %.3f ms, floor %.3f ms, "
                     "ratio %.2f (targets: ratio at most 3.00, under 10 ms)\n",
                     g_bytes.size(), ours, floor, ours / floor);
+    if (floor > 0) {
+        double compact = reporter.realTime["BM_ReadFinderResultCompact"] / 1e6;
+        double phone = reporter.realTime["BM_ReadFinderResultPhone"] / 1e6;
+        double phoneCompact = reporter.realTime["BM_ReadFinderResultPhoneCompact"] / 1e6;
+        std::printf("    read compact: %.3f ms, ratio %.2f; the phone's read: %.3f ms, compact %.3f ms (%.2f of it)\n",
+                    compact, compact / floor, phone, phoneCompact, phone > 0 ? phoneCompact / phone : 0.0);
+    }
     std::filesystem::remove_all(dir);
     return 0;
 }

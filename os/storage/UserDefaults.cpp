@@ -81,7 +81,8 @@ struct UserDefaults::State {
     }
 
     void load();
-    bool writeFile(bool force);
+    // Writes the values when they changed since the last write.
+    bool writeFile();
 };
 
 Ref<UserDefaults> UserDefaults::standardUserDefaults() {
@@ -112,7 +113,7 @@ void UserDefaults::resetStandardUserDefaults() {
         old.swap(s.instance);
     }
     // Written before the next instance reads the file, even while others still hold this one.
-    if (old) old->state_->writeFile(false);
+    if (old) old->state_->writeFile();
 }
 
 UserDefaults::UserDefaults(std::string filePath) : state_(std::make_shared<State>()) {
@@ -121,7 +122,7 @@ UserDefaults::UserDefaults(std::string filePath) : state_(std::make_shared<State
 }
 
 // The last owner going writes what is pending, before the destructor returns.
-UserDefaults::~UserDefaults() { state_->writeFile(false); }
+UserDefaults::~UserDefaults() { state_->writeFile(); }
 
 const std::string& UserDefaults::filePath() const { return state_->filePath; }
 
@@ -155,14 +156,14 @@ void UserDefaults::State::load() {
                             "; starting empty");
 }
 
-bool UserDefaults::State::writeFile(bool force) {
+bool UserDefaults::State::writeFile() {
     if (filePath.empty()) return true;
     std::lock_guard writing(writeMutex);
     Dictionary snapshot;
     {
         std::lock_guard lock(mutex);
         writeScheduled = false;
-        if (!dirty && !force) return true;
+        if (!dirty) return true;
         snapshot = values;
         dirty = false;
     }
@@ -187,7 +188,7 @@ void UserDefaults::change(const std::function<bool(Dictionary&)>& edit) {
     state_->dirty = true;
     if (state_->writeScheduled) return;
     state_->writeScheduled = true;
-    auto write = [state = state_] { writeQueue()->async([state] { state->writeFile(false); }); };
+    auto write = [state = state_] { writeQueue()->async([state] { state->writeFile(); }); };
     // From the main thread the write waits for the end of the run-loop turn, so that every change
     // of one turn goes out in one write.
     if (RunLoop::isMainThread())
@@ -320,6 +321,6 @@ Dictionary UserDefaults::persistentValues() const {
     return state_->values;
 }
 
-bool UserDefaults::synchronize() { return state_->writeFile(true); }
+bool UserDefaults::synchronize() { return state_->writeFile(); }
 
 }  // namespace os

@@ -73,8 +73,9 @@ public:
     // The stored values only: what the file holds.
     Dictionary persistentValues() const;
 
-    // Writes the file now and waits; false when it cannot be written (the values stay in memory
-    // and the next change tries again).
+    // Writes what changed since the last write now and waits (a write already under way is
+    // waited for; with nothing changed the file is left as it is); false when it cannot be
+    // written (the values stay in memory and the next change or synchronize tries again).
     bool synchronize();
 
     struct State;

@@ -29,9 +29,10 @@ void ZHFinderRepository::finderResultWithResultFacetsOnlyCompletion(const os::Re
             if (download->localCancelFlag()) return;
             auto error = download->error();
             os::Ref<ZHFinderResult> reply;
-            auto item = download->item();
-            if (!error && item && item->dictionary())
-                reply = ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(*item, selected, facetsOnly);
+            // Read as received: a large reply stays compact and only the styles' detail is converted.
+            auto content = download->jsonContent();
+            if (!error && content && content->isDictionary())
+                reply = ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(*content, selected, facetsOnly);
             else if (!error)
                 error = os::Error("ZHFinderRepository", 2);  // a reply that is no object
             if (completion) completion(reply, error);
@@ -71,9 +72,9 @@ void ZHFinderRepository::loadStylesKeyCallback(const std::vector<os::Ref<ZHStyle
                 return;
             }
             auto error = download->error();
-            auto item = download->item();
+            auto content = download->jsonContent();
             std::optional<std::vector<os::Ref<ZHStyle>>> result;
-            if (!error && item && item->dictionary()) result = ZHFinderResult::initWithDictionary(*item)->styles();
+            if (!error && content && content->isDictionary()) result = ZHFinderResult::initWithDictionary(*content)->styles();
             if (!callback) return;
             os::DispatchQueue::main()->async([callback, result = std::move(result), error] { callback(result, error); });
         });
@@ -87,8 +88,8 @@ std::string value(const std::optional<std::string>& text) { return ZCNetworkUtil
 // A download's error, or a failure of its own when the reply is no JSON object.
 std::optional<os::Error> replyError(const os::Ref<ZHDownload>& download) {
     if (auto error = download->error()) return error;
-    auto item = download->item();
-    if (!item || !item->dictionary()) return os::Error("ZHFinderRepository", 2);
+    auto content = download->jsonContent();
+    if (!content || !content->isDictionary()) return os::Error("ZHFinderRepository", 2);
     return std::nullopt;
 }
 

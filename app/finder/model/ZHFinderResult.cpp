@@ -43,6 +43,20 @@ os::Ref<ZHFinderResult> ZHFinderResult::initWithDictionary(const os::Value& repl
     return r;
 }
 
+os::Ref<ZHFinderResult> ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(const os::JSONContent& reply,
+                                                                                      const ZHFacetList& selected,
+                                                                                      bool facetsOnly) {
+    auto r = os::make<ZHFinderResult>(selected);
+    r->updateWithDictionaryFacetsOnlyIdiom(reply, facetsOnly, currentIdiom());
+    return r;
+}
+
+os::Ref<ZHFinderResult> ZHFinderResult::initWithDictionary(const os::JSONContent& reply) {
+    auto r = os::make<ZHFinderResult>();
+    r->updateWithDictionaryFacetsOnlyIdiom(reply, false, currentIdiom());
+    return r;
+}
+
 std::string ZHFinderResult::queryStringForPlatformFacetsOnly(int idiom, bool facetsOnly) {
     hasYearRange_ = false;
     bool model = false;
@@ -88,9 +102,24 @@ void ZHFinderResult::updateWithDictionaryFacetsOnly(const os::Value& reply, bool
 }
 
 void ZHFinderResult::updateWithDictionaryFacetsOnlyIdiom(const os::Value& reply, bool facetsOnly, int idiom) {
+    readReply(reply, facetsOnly, idiom);
+}
+
+void ZHFinderResult::updateWithDictionaryFacetsOnlyIdiom(const os::JSONContent& reply, bool facetsOnly, int idiom) {
+    reply.visit([&](const auto& root) { readReply(root, facetsOnly, idiom); });
+}
+
+namespace {
+
+const os::Value& asValue(const os::Value& v) { return v; }
+os::Value asValue(const os::CompactDocument::Node& n) { return n.toValue(); }
+
+}  // namespace
+
+template <class JSON> void ZHFinderResult::readReply(const JSON& reply, bool facetsOnly, int idiom) {
     styles_.clear();
     submodels_.clear();
-    if (!reply.dictionary()) return;
+    if (!reply.isDictionary()) return;
     if (!facetsOnly) {
         bool isNew = false, isUsed = false, isCpo = false;
         for (const auto& f : selectedFacets_) {
@@ -99,22 +128,22 @@ void ZHFinderResult::updateWithDictionaryFacetsOnlyIdiom(const os::Value& reply,
             isUsed |= n == "USED";
             isCpo |= n == "CPO";
         }
-        const os::Value* iconPaths = zvjson::dictionary(reply, "technologyIconPaths");
-        auto build = [&](const os::Value& object, bool icons) {
+        auto iconPaths = zvjson::dictionary(reply, "technologyIconPaths");
+        auto build = [&](const JSON& object, bool icons) {
             auto s = ZHStyle::initWithDictionaryForTablet(object, idiom == 1);
             if (icons && iconPaths)
                 for (const auto& tech : s->technologies())
                     if (tech->name()) tech->setTitledIconPath(zvjson::text(*iconPaths, *tech->name()));
             return s;
         };
-        auto withState = [&](const os::Value& object, std::int32_t state, bool icons) {
+        auto withState = [&](const JSON& object, std::int32_t state, bool icons) {
             auto s = build(object, icons);
             s->setPublicationState(state);
             return s;
         };
-        if (const os::Array* styles = zvjson::array(reply, "styles")) {
-            for (const os::Value& object : *styles) {
-                if (!object.dictionary()) continue;
+        if (auto styles = zvjson::array(reply, "styles")) {
+            for (const JSON& object : zvjson::elements(*styles)) {
+                if (!object.isDictionary()) continue;
                 auto main = build(object, true);
                 if (isCpo && isUsed)
                     styles_.push_back(withState(object, 2, true));
@@ -131,10 +160,9 @@ void ZHFinderResult::updateWithDictionaryFacetsOnlyIdiom(const os::Value& reply,
                     }
                 }
                 styles_.push_back(main);
-                if (const os::Value* others = zvjson::dictionary(object, "otherStyles")) {
-                    for (const auto& [key, other] : *others->dictionary()) {
-                        (void)key;
-                        if (!other.dictionary()) continue;
+                if (auto others = zvjson::dictionary(object, "otherStyles")) {
+                    zvjson::forEachEntry(*others, [&](std::string_view, const JSON& other) {
+                        if (!other.isDictionary()) return;
                         hasYearRange_ = true;
                         auto s = build(other, false);
                         if (isNew) s->setPublicationState(0);
@@ -144,7 +172,7 @@ void ZHFinderResult::updateWithDictionaryFacetsOnlyIdiom(const os::Value& reply,
                             styles_.push_back(withState(other, 1, false));
                         }
                         styles_.push_back(s);
-                    }
+                    });
                 }
             }
         }
@@ -154,19 +182,19 @@ void ZHFinderResult::updateWithDictionaryFacetsOnlyIdiom(const os::Value& reply,
     for (int type = 0; type < 3; ++type)
         if (auto names = zvjson::texts(reply, keys[type]))
             for (const auto& n : *names) facets[type].push_back(ZHFacet::initWithFacetTypeName(type, n));
-    if (const os::Value* byMake = zvjson::dictionary(reply, "facet-models-by-make"))
-        for (const auto& [make, models] : *byMake->dictionary())
-            if (const os::Array* list = models.array())
-                for (const auto& m : *list)
-                    if (m.text())
-                        facets[ZHFacetTypeModel].push_back(
-                            ZHFacet::initWithFacetTypeNameDetailName(ZHFacetTypeModel, *m.text(), std::string(make)));
+    if (auto byMake = zvjson::dictionary(reply, "facet-models-by-make"))
+        zvjson::forEachEntry(*byMake, [&](std::string_view make, const JSON& models) {
+            for (const JSON& m : zvjson::elements(models))
+                if (auto name = m.text())
+                    facets[ZHFacetTypeModel].push_back(ZHFacet::initWithFacetTypeNameDetailName(
+                        ZHFacetTypeModel, std::string(*name), std::string(make)));
+        });
     availableFacetsByType_ = std::move(facets);
     if (reply.find("photoSrc")) photoSrc_ = zvjson::text(reply, "photoSrc");
-    if (const os::Array* selected = zvjson::array(reply, "selectedFacets")) {
+    if (auto selected = zvjson::array(reply, "selectedFacets")) {
         ZHFacetList list;
-        for (const auto& d : *selected)
-            if (d.dictionary()) ZHFacetListAdd(list, ZHFacet::initWithDictionary(d));
+        for (const JSON& d : zvjson::elements(*selected))
+            if (d.isDictionary()) ZHFacetListAdd(list, ZHFacet::initWithDictionary(asValue(d)));
         selectedFacets_ = std::move(list);
     }
 }

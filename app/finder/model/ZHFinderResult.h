@@ -10,6 +10,7 @@
 #include "app/finder/model/ZHFacet.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
+#include "os/json/JSONContent.h"
 
 class ZHStyle;
 
@@ -24,6 +25,11 @@ public:
                                                                                 const ZHFacetList& selected,
                                                                                 bool facetsOnly);
     static os::Ref<ZHFinderResult> initWithDictionary(const os::Value& reply);
+    // The same from a reply as read (a large one compact).
+    static os::Ref<ZHFinderResult> initWithDictionaryAndSelectedFacetsFacetsOnly(const os::JSONContent& reply,
+                                                                                const ZHFacetList& selected,
+                                                                                bool facetsOnly);
+    static os::Ref<ZHFinderResult> initWithDictionary(const os::JSONContent& reply);
 
     const ZHFacetList& selectedFacets() const { return selectedFacets_; }
     // Duplicates (by facet equality) are dropped.
@@ -57,6 +63,7 @@ public:
     void updateWithDictionaryFacetsOnly(const os::Value& reply, bool facetsOnly);
     // As above for the given idiom (0 phone, 1 tablet), which decides a new-and-used style's state.
     void updateWithDictionaryFacetsOnlyIdiom(const os::Value& reply, bool facetsOnly, int idiom);
+    void updateWithDictionaryFacetsOnlyIdiom(const os::JSONContent& reply, bool facetsOnly, int idiom);
     static int currentIdiom();
     // Idiom 0 phone, 1 tablet. Resets hasYearRange and sets it for a year range.
     std::string queryStringForPlatformFacetsOnly(int idiom, bool facetsOnly);
@@ -70,6 +77,8 @@ public:
     std::string className() const override { return "ZHFinderResult"; }
 
 private:
+    template <class JSON> void readReply(const JSON& reply, bool facetsOnly, int idiom);
+
     bool hasYearRange_ = false;
     ZHFacetList selectedFacets_;
     ZHFacetList browsedFacets_;

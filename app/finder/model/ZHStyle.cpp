@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <type_traits>
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/core/StringHTML.h"
@@ -25,7 +26,14 @@
 
 namespace {
 
-std::int64_t integerOrZero(const os::Value& d, std::string_view key) { return zvjson::integer(d, key).value_or(0); }
+// Every key readTabletKeys reads (with the feature assembler's), and no other.
+constexpr std::string_view kTabletKeys[] = {"performance", "specs", "cons", "pros", "horsepower",
+                                            "inventoryNewOnly", "editorialReview", "crr", "technologies",
+                                            "colorsMap", "featuresMap", "iihs", "nhtsa", "assets"};
+
+template <class JSON> std::int64_t integerOrZero(const JSON& d, std::string_view key) {
+    return zvjson::integer(d, key).value_or(0);
+}
 
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -58,8 +66,16 @@ os::Ref<ZHStyle> ZHStyle::initWithDictionary(const os::Value& d) {
 }
 
 os::Ref<ZHStyle> ZHStyle::initWithDictionaryForTablet(const os::Value& d, bool tablet) {
+    return initWithObjectForTablet(d, tablet);
+}
+
+os::Ref<ZHStyle> ZHStyle::initWithDictionaryForTablet(const os::CompactDocument::Node& d, bool tablet) {
+    return initWithObjectForTablet(d, tablet);
+}
+
+template <class JSON> os::Ref<ZHStyle> ZHStyle::initWithObjectForTablet(const JSON& d, bool tablet) {
     auto s = os::make<ZHStyle>();
-    s->updateWithDictionaryForTablet(d, tablet);
+    s->readKeys(d, tablet);
     s->setCondition(ZVGRPCondition::grpConditionForId("AVERAGE"));
     long age = currentYear() - static_cast<long>(s->year_.value_or(0));
     s->setMileage(age < 1 ? 15000.0 : age * 15000.0);
@@ -71,8 +87,12 @@ void ZHStyle::updateWithDictionary(const os::Value& d) {
     updateWithDictionaryForTablet(d, os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad);
 }
 
-void ZHStyle::updateWithDictionaryForTablet(const os::Value& d, bool tablet) {
-    if (!d.dictionary()) return;
+void ZHStyle::updateWithDictionaryForTablet(const os::Value& d, bool tablet) { readKeys(d, tablet); }
+
+// The list keys are read from either form; the tablet's detail keys from a Value (a node is
+// converted for them).
+template <class JSON> void ZHStyle::readKeys(const JSON& d, bool tablet) {
+    if (!d.isDictionary()) return;
     makeName_ = zvjson::text(d, "make");
     makeNiceName_ = zvjson::text(d, "makeNiceName");
     modelName_ = zvjson::text(d, "model");
@@ -97,8 +117,11 @@ void ZHStyle::updateWithDictionaryForTablet(const os::Value& d, bool tablet) {
     destination_ = zvjson::number(d, "destination");
     cpoPrice_ = zvjson::number(d, "cpoPrice");
     modelLinkCode_ = zvjson::text(d, "modelLinkCode");
-    if (auto ids = zvjson::array(d, "subModelIds"); ids && !ids->empty() && ids->front().isNumber())
-        submodelId_ = ids->front().integerValue();
+    if (auto ids = zvjson::array(d, "subModelIds")) {
+        const auto& elements = zvjson::elements(*ids);
+        if (elements.begin() != elements.end() && (*elements.begin()).isNumber())
+            submodelId_ = (*elements.begin()).integerValue();
+    }
 
     std::string city = cityMPG() ? std::to_string(cityMPG()) : "- ";
     std::string highway = highwayMPG() ? std::to_string(highwayMPG()) : " -";
@@ -107,7 +130,19 @@ void ZHStyle::updateWithDictionaryForTablet(const os::Value& d, bool tablet) {
     if (publicationState_ == 0 || publicationState_ == 3) price = static_cast<double>(msrp()) + destination_.value_or(0);
     displayPriceNumber_ = price;
     displayPrice_ = price > 0 ? formatPrice(price).value_or("N/A") : "N/A";
-    if (tablet) readTabletKeys(d);
+    if (!tablet) return;
+    if constexpr (std::is_same_v<JSON, os::Value>) {
+        readTabletKeys(d);
+    } else {
+        // The detail is read from a Value of the keys it reads, the rest is not converted.
+        os::Dictionary detail;
+        for (std::size_t i = 0, n = d.size(); i < n; ++i) {
+            std::string_view key = d.keyAt(i);
+            if (std::find(std::begin(kTabletKeys), std::end(kTabletKeys), key) != std::end(kTabletKeys))
+                detail.set(std::string(key), d.valueAt(i).toValue());
+        }
+        readTabletKeys(os::Value(std::move(detail)));
+    }
 }
 
 namespace {
@@ -120,6 +155,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+// Reads the keys of kTabletKeys only: a key read here is added there.
 void ZHStyle::readTabletKeys(const os::Value& d) {
     if (auto p = zvjson::texts(d, "performance")) {
         performance_ = std::move(*p);

@@ -18,6 +18,7 @@
 #include "app/vehicles/styles/ZVFinderStyle.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "os/base/Value.h"
+#include "os/json/CompactDocument.h"
 
 class ZVStyleFeatureGroup;
 class ZVStyleFeatureCategory;
@@ -36,6 +37,8 @@ public:
     ZHStyle() = default;
     static os::Ref<ZHStyle> initWithDictionary(const os::Value& dictionary);
     static os::Ref<ZHStyle> initWithDictionaryForTablet(const os::Value& dictionary, bool tablet);
+    // The same from a node of a compact reply.
+    static os::Ref<ZHStyle> initWithDictionaryForTablet(const os::CompactDocument::Node& dictionary, bool tablet);
     // The keys of the tablet detail are read on the tablet only (the device's idiom).
     void updateWithDictionary(const os::Value& dictionary);
     void updateWithDictionaryForTablet(const os::Value& dictionary, bool tablet);
@@ -153,6 +156,8 @@ public:
     std::string className() const override { return "ZHStyle"; }
 
 private:
+    template <class JSON> static os::Ref<ZHStyle> initWithObjectForTablet(const JSON& dictionary, bool tablet);
+    template <class JSON> void readKeys(const JSON& dictionary, bool tablet);
     void readTabletKeys(const os::Value& dictionary);
 
     std::optional<double> invoice_, cpoPrice_, destination_, horsepower_;

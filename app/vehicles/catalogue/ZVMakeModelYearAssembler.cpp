@@ -59,7 +59,7 @@ template <class Node> std::optional<std::vector<os::Ref<ZVModelYear>>> catalogue
             auto year = ZVModelYear::modelYear();
             year->setPublicationState(state);
             year->setYear(number ? *number : element.intValue());
-            years.push_back(year);
+            years.push_back(std::move(year));
         }
     }
     return years;
@@ -71,7 +71,7 @@ template <class Node> os::Ref<ZVModel> catalogueModel(const Node& entry) {
     model->setName(catalogueText(entry, "model"));
     model->setNiceName(catalogueText(entry, "niceName"));
     if (auto pss = cataloguePresent(entry, "pss"))
-        if (auto years = catalogueModelYears(*pss)) model->addModelYears(*years);
+        if (auto years = catalogueModelYears(*pss)) model->addModelYears(std::move(*years));
     model->sortYears();
     return model;
 }

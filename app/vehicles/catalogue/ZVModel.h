@@ -33,6 +33,8 @@ public:
     void addModelYear(const os::Ref<ZVModelYear>& modelYear);
     // With the bookkeeping of in-production and the year bounds.
     void addModelYears(const std::vector<os::Ref<ZVModelYear>>& modelYears);
+    // The same, taking the list's references over.
+    void addModelYears(std::vector<os::Ref<ZVModelYear>>&& modelYears);
     void sortYears();
     int compare(const ZVModel& other) const;
     bool matchesYearFacet(const ZVFinderFacet& facet) const;
@@ -42,6 +44,7 @@ public:
 
 private:
     void addModelYearOf(const os::Ref<ZVModelYear>& modelYear, const os::Ref<ZVModel>& me);
+    void addModelYearOf(os::Ref<ZVModelYear>&& modelYear, const os::Ref<ZVModel>& me);
 
     std::optional<std::string> name_, niceName_;
     std::vector<os::Ref<ZVModelYear>> years_;

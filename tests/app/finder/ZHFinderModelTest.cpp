@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <unordered_set>
 
 #include "app/finder/model/ZHFacet.h"
@@ -8,6 +11,7 @@
 #include "app/finder/model/ZHStyleToVehicle.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
+#include "os/json/JSONContent.h"
 #include "os/runtime/Clock.h"
 
 namespace {
@@ -104,6 +108,100 @@ TEST(ZHFinderResultTest, ReplyReading) {
     // Not an object at all: empty, no crash.
     auto none = ZHFinderResult::initWithDictionary(os::Value(os::Array{}));
     EXPECT_TRUE(none->styles().empty());
+}
+
+// What a reader of the result sees, the tablet's detail included.
+os::Value readOut(const ZHFinderResult& r) {
+    os::Array styles;
+    for (const auto& s : r.styles()) {
+        os::Array techs, assets, features;
+        for (const auto& t : s->technologies())
+            techs.push_back(os::Value(os::Array{t->name().value_or("-"), t->titledIconPath().value_or("-")}));
+        for (const auto& a : s->assets()) assets.push_back(os::Value(static_cast<std::int64_t>(a->assetClass())));
+        for (const auto& [name, group] : s->featureGroupsByName()) features.push_back(os::Value(name));
+        styles.push_back(os::Value(os::Dictionary{
+            {"stored", s->dictionaryValue()},
+            {"state", s->publicationState()},
+            {"price", s->displayPrice().value_or("-")},
+            {"submodelId", s->submodelId() ? os::Value(*s->submodelId()) : os::Value(nullptr)},
+            {"performance", s->displayPerformance().value_or("-")},
+            {"pros", s->pros().value_or("-")},
+            {"cons", s->cons().value_or("-")},
+            {"nhtsa", s->nhtsaRating() ? os::Value(*s->nhtsaRating()) : os::Value(nullptr)},
+            {"review", s->review() ? s->review()->pros().value_or("-") : "-"},
+            {"reviews", s->consumerReviews() ? s->consumerReviews()->hasReviews() : false},
+            {"iihs", s->iihsRating() ? os::Value(*s->iihsRating()) : os::Value(nullptr)},
+            {"techs", techs},
+            {"assets", assets},
+            {"features", features}}));
+    }
+    os::Array facets;
+    if (r.availableFacetsByType())
+        for (const auto& list : *r.availableFacetsByType())
+            for (const auto& f : list) facets.push_back(os::Value(std::to_string(f->facetType()) + " " + f->fullName()));
+    os::Array selected;
+    for (const auto& f : r.selectedFacets()) selected.push_back(os::Value(f->fullName()));
+    return os::Value(os::Dictionary{{"styles", styles},
+                                    {"facets", facets},
+                                    {"photo", r.photoSrc() ? os::Value(*r.photoSrc()) : os::Value(nullptr)},
+                                    {"selected", selected},
+                                    {"yearRange", r.hasYearRange()}});
+}
+
+// A reply read compact (as large replies are) gives what the same reply read into a Value gives,
+// on both idioms, with and without styles, for each kind of selection: the fixture's broadest
+// reply, and one of odd shapes (duplicate keys, nulls, values of other kinds).
+TEST(ZHFinderResultTest, CompactReplyReadsAsTheValueDoes) {
+    const char* root = std::getenv("ZV_SOURCE_DIR");
+    ASSERT_TRUE(root);
+    std::ifstream in(std::string(root) + "/fuzz/finder/corpus/finderreply/tablet.json");
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string fixture = bytes.str();
+    ASSERT_GT(fixture.size(), 1000u);
+    const std::string odd = R"({"styles": [
+        {"styleId": 1, "make": "Aurelia", "model": "Varo", "year": 2015.0, "publicationState": "NEW_USED",
+         "msrp": 20000, "destination": 850, "subModelIds": [4, "x"], "name": null, "make": "Borel",
+         "performance": ["0-60 in 6.1 s", 3, "top 240 km/h"], "specs": ["2.0 L"], "pros": "quick", "cons": "thirsty", "horsepower": 240,
+         "inventoryNewOnly": "YES", "nhtsa": [5],
+         "technologies": [{"name": "Lane keeping"}, {"name": "Night view"}, 5],
+         "editorialReview": {"pro": "roomy", "con": "loud"}, "iihs": [1, null, "G"],
+         "otherStyles": {"2014": {"styleId": 2, "year": 2014, "msrp": 18000}, "2013": 7, "2012": {"styleId": 3}}},
+        7, null,
+        {"styleId": 4, "publicationState": "USED", "usedGrp": 9000, "subModelIds": ["y", 4], "otherStyles": []},
+        {"styleId": 12345678901234567890, "publicationState": "CPO", "cityMpg": 1e300, "highwayMpg": -3.7}],
+      "technologyIconPaths": {"Lane keeping": "/icons/lane.png", "Night view": 4},
+      "facet-makes": ["Aurelia", 3, "Borel"], "facet-types": "none", "facet-features": ["AWD", null],
+      "facet-models-by-make": {"Aurelia": ["Varo", null], "Borel": "x", "Aurelia": ["Tesso"], "Corvan": []},
+      "photoSrc": null,
+      "selectedFacets": [{"facetType": 1, "name": "Varo", "detailname": "Aurelia"}, 5, {"facetType": 4, "name": "Used"}]})";
+    const std::vector<std::pair<const char*, ZHFacetList>> selections = {
+        {"none", {}},
+        {"new", {ZHFacet::newCarOnlyFacet()}},
+        {"used", {ZHFacet::usedCarOnlyFacet()}},
+        {"used and cpo", {ZHFacet::usedCarOnlyFacet(), os::make<ZHFacet>(ZHFacetTypeYear, "Cpo")}},
+    };
+    for (const std::string* text : {&fixture, &odd}) {
+        auto value = os::JSONContent::read(*text, os::JSONReader::Options{}, std::string::npos);
+        auto compact = os::JSONContent::read(*text, os::JSONReader::Options{}, 0);
+        ASSERT_TRUE(value.ok() && compact.ok());
+        ASSERT_FALSE(value.value().isCompact());
+        ASSERT_TRUE(compact.value().isCompact());
+        for (int idiom : {0, 1})
+            for (bool facetsOnly : {false, true})
+                for (const auto& [name, selected] : selections) {
+                    SCOPED_TRACE(std::string(text == &odd ? "odd" : "fixture") + " idiom " + std::to_string(idiom) +
+                                 (facetsOnly ? " facets only " : " ") + name);
+                    auto fromValue = os::make<ZHFinderResult>(selected), fromCompact = os::make<ZHFinderResult>(selected);
+                    fromValue->updateWithDictionaryFacetsOnlyIdiom(*value.value().value(), facetsOnly, idiom);
+                    fromCompact->updateWithDictionaryFacetsOnlyIdiom(compact.value(), facetsOnly, idiom);
+                    const os::Value expected = readOut(*fromValue);
+                    EXPECT_EQ(readOut(*fromCompact), expected);
+                    if (!facetsOnly) {
+                        EXPECT_FALSE(expected.dictionary()->find("styles")->array()->empty());
+                    }
+                }
+    }
 }
 
 // The default mileage counts the style's years up to the clock's year, read anew each time.

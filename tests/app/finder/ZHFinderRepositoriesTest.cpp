@@ -136,6 +136,49 @@ TEST_F(FinderRepositoriesTest, FinderQueryCancelsTheEarlierOne) {
     EXPECT_TRUE(failure);
 }
 
+// A query for every state brings a reply large enough to be read compact; the result is the one
+// the same reply read into a Value gives.
+TEST_F(FinderRepositoriesTest, ALargeReplyReadsAsItsValueDoes) {
+    auto repo = ZHFinderRepository::sharedInstance();
+    ZHFacetList states{ZHFacet::newCarOnlyFacet(), ZHFacet::usedCarOnlyFacet(),
+                       os::make<ZHFacet>(ZHFacetTypeYear, "Cpo")};
+    os::Ref<ZHFinderResult> result;
+    repo->finderResultWithSelectedFacetsCompletion(states, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error> e) {
+        EXPECT_FALSE(e);
+        result = r;
+    });
+    os::testing::waitForIdle();
+    ASSERT_TRUE(result);
+
+    auto query = os::make<ZHFinderResult>(states);
+    auto request = repo->requestForPathCacheEncode(
+        std::string(ZHFinderRepository::kStylesAndFacetsPath) +
+            query->queryStringForPlatformFacetsOnly(ZHFinderResult::currentIdiom(), false),
+        true, false);
+    std::shared_ptr<const os::JSONContent> content;
+    std::optional<os::Value> value;
+    repo->downloadURLRequestPriorityIsJsonKeyCallback(request, os::QueuePriority::High, true, nullptr,
+                                                      [&](const os::Ref<ZHDownload>& download) {
+                                                          content = download->jsonContent();
+                                                          value = download->item();
+                                                      });
+    os::testing::waitForIdle();
+    ASSERT_TRUE(content && value);
+    EXPECT_TRUE(content->isCompact());
+    auto expected = ZHFinderResult::initWithDictionaryAndSelectedFacetsFacetsOnly(*value, states, false);
+    auto summary = [](const ZHFinderResult& r) {
+        std::vector<std::string> out;
+        for (const auto& s : r.styles())
+            out.push_back(std::to_string(s->styleId().value_or(0)) + " " + std::to_string(s->publicationState()) + " " +
+                          s->displayPrice().value_or("-") + " " + s->makeModelName());
+        for (const auto& list : *r.availableFacetsByType())
+            for (const auto& f : list) out.push_back(f->fullName());
+        return out;
+    };
+    EXPECT_GT(result->styles().size(), 50u);
+    EXPECT_EQ(summary(*result), summary(*expected));
+}
+
 TEST_F(FinderRepositoriesTest, StylesReloadFromTheirStoredForm) {
     auto repo = ZHFinderRepository::sharedInstance();
     // Take real ids from a query first.

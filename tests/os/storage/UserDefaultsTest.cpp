@@ -247,6 +247,36 @@ TEST_F(UserDefaultsTest, ChangesOfOneTurnShareAWriteAndACrashLeavesAWholeFile) {
     EXPECT_EQ(reread.stringForKey("last"), "x");
 }
 
+// synchronize() writes what changed and leaves the file alone otherwise: a marker put into the
+// file behind the store's back stays until the next change.
+TEST_F(UserDefaultsTest, SynchronizeWritesOnlyWhatChanged) {
+    const std::string marker = "<plist version=\"1.0\"><dict><key>marker</key><integer>9</integer></dict></plist>";
+    UserDefaults d(file());
+    EXPECT_TRUE(d.synchronize());  // nothing stored yet: no file
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    d.setIntegerForKey(1, "a");
+    EXPECT_TRUE(d.synchronize());
+    ASSERT_EQ(UserDefaults(file()).integerForKey("a"), 1);
+    files().writeText(marker, file(), true);
+    EXPECT_TRUE(d.synchronize());
+    d.removeObjectForKey("absent");  // removes nothing
+    EXPECT_TRUE(d.synchronize());
+    os::testing::waitForIdle();  // and no write was left pending
+    EXPECT_EQ(files().textContentsAtPath(file()), marker);
+    d.setIntegerForKey(2, "a");
+    EXPECT_TRUE(d.synchronize());
+    UserDefaults reread(file());
+    EXPECT_EQ(reread.integerForKey("a"), 2);
+    EXPECT_EQ(reread.objectForKey("marker"), std::nullopt);
+    // A store read from the file and left unchanged rewrites nothing, neither now nor as it goes.
+    files().writeText(marker, file(), true);
+    {
+        UserDefaults unchanged(file());
+        EXPECT_TRUE(unchanged.synchronize());
+    }
+    EXPECT_EQ(files().textContentsAtPath(file()), marker);
+}
+
 TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerButAreNotWritten) {
     UserDefaults d(file());
     d.registerDefaults(Dictionary{{"a", 1}, {"b", 2}});
