@@ -145,12 +145,15 @@ TEST_F(TabletInventoryLaunchTest, TheInstalledPageLoadsListingsAndDealersWithThe
     ASSERT_GT(table->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZVVehicleInventoryCard_iPad>(table->cellForRowAtIndexPath(os::IndexPath{0, 0})));
 
-    // One pin per dealer name among the listings, fitted with the margin.
-    std::set<std::string> names;
+    // One pin per rooftop among the listings, fitted with the margin.
+    std::set<std::string> names, rooftops;
     for (const auto& l : list->listings())
-        if (l->dealer() && l->dealer()->name() && l->dealer()->latitude()) names.insert(*l->dealer()->name());
+        if (auto d = l->dealer(); d && d->name() && d->latitude()) {
+            names.insert(*d->name());
+            rooftops.insert(d->locationId() ? d->locationId()->text() : *d->name());
+        }
     EXPECT_EQ(pinNames(*page), names);
-    EXPECT_EQ(pinCount(*page), names.size());
+    EXPECT_EQ(pinCount(*page), rooftops.size());
     EXPECT_GE(page->mapView()->region().span.latitudeDelta, ZHInventoryPage::kRegionMargin - 1e-9);
     host->runFor(2);
     settle(*host);
