@@ -115,6 +115,7 @@ void Routes::installDealers(Router& router, const RouteContext& context) {
                           {"dealerInPDP", dealer["inPDP"]},
                           {"premierDealer", dealer["premier"]},
                           {"dealerWebsite", dealer["website"]}};
+                omitReplyKeys(e.json, dealer);
                 entries.push_back(std::move(e));
             };
             bool wantsNew = types.count("NEW") || types.count("CPO");
