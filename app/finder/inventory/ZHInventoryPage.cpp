@@ -143,8 +143,10 @@ os::Ref<Content> ZHInventoryPage::contentForDealer(const os::Ref<ZVDealer>& deal
 }
 
 os::Ref<Annotation> ZHInventoryPage::annotationForDealer(const os::Ref<ZVDealer>& dealer) const {
-    // A dealer without a position gets no pin: it would sit at 0, 0 and stretch the region.
+    // A dealer without a position gets no pin: it would sit at 0, 0 and stretch the region. The
+    // dealer list reads a missing position as 0, 0, which is no dealer's place either.
     if (!dealer || !dealer->latitude() || !dealer->longitude()) return nullptr;
+    if (*dealer->latitude() == 0 && *dealer->longitude() == 0) return nullptr;
     auto annotation = os::make<Annotation>(contentForDealer(dealer));
     annotation->setMapView(mapView_);
     return annotation;

@@ -114,10 +114,14 @@ protected:
         for (const auto& a : page->mapView()->annotations()) n += std::dynamic_pointer_cast<Annotation>(a) ? 1 : 0;
         return n;
     }
+    // A position the reply left out reads as 0, 0.
+    static bool located(const os::Ref<ZVDealer>& d) {
+        return d && d->latitude() && d->longitude() && !(*d->latitude() == 0 && *d->longitude() == 0);
+    }
     std::size_t locatedDealers() const {
         std::size_t n = 0;
         if (auto list = page->currentVehicle()->dealers())
-            for (const auto& d : list->dealers()) n += d->latitude() && d->longitude() ? 1 : 0;
+            for (const auto& d : list->dealers()) n += located(d) ? 1 : 0;
         return n;
     }
     long rows() const { return child->table()->numberOfSections() ? child->table()->numberOfRowsInSection(0) : 0; }
@@ -239,7 +243,7 @@ TEST_F(InventoryPageFaultsTest, ThreeListingPagesAndTwoDealerPagesGoOutAndReport
     EXPECT_EQ(pages(kListings, "pageNumber"), (std::vector<std::string>{"1", "2", "3"}));
     std::set<std::string> rooftops;
     for (const auto& l : list->listings())
-        if (auto d = l->dealer(); d && d->latitude() && d->longitude() && (d->locationId() || d->name()))
+        if (auto d = l->dealer(); located(d) && (d->locationId() || d->name()))
             rooftops.insert(d->locationId() ? d->locationId()->text() : *d->name());
     EXPECT_EQ(pinCount(), rooftops.size());
 
@@ -260,6 +264,16 @@ TEST_F(InventoryPageFaultsTest, ThreeListingPagesAndTwoDealerPagesGoOutAndReport
     EXPECT_EQ(pages(kDealers, "pagenumber"), (std::vector<std::string>{"1", "2"}));
     EXPECT_GT(page->currentVehicle()->dealers()->dealers().size(), static_cast<std::size_t>(ZHInventoryDetailController_old::kPageSize));
     EXPECT_EQ(pinCount(), locatedDealers());
+    // The fixture's dealer answered without a position is listed but has no pin.
+    bool listed = false;
+    for (const auto& d : page->currentVehicle()->dealers()->dealers())
+        listed = listed || (d->locationId() && d->locationId()->text() == "17008");
+    EXPECT_TRUE(listed);
+    for (const auto& a : page->mapView()->annotations())
+        if (auto pin = std::dynamic_pointer_cast<Annotation>(a)) {
+            auto d = pin->content()->values.get("dealer").objectAs<ZVDealer>();
+            EXPECT_FALSE(d && d->locationId() && d->locationId()->text() == "17008");
+        }
 
     // Each page's list event with its start, the load-more events between them.
     std::vector<std::string> order;

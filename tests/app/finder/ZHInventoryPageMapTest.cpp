@@ -127,6 +127,7 @@ TEST_F(InventoryPageMapTest, OnePinPerRooftopFittedWithTheMargin) {
              Case{"one name, two rooftops", {north, south, north}, 2, 0.10 + m, 0.05 + m},
              Case{"no location id: one per name", {noId, noIdAgain}, 1, m, m},
              Case{"no position, no name", {unlocated, nameless}, 0, -1, -1},
+             Case{"a position read as 0, 0", {rooftop(std::string("Nowhere Motors"), std::string("L0"), 0.0, 0.0)}, 0, -1, -1},
          }) {
         auto before = page->mapView()->region();
         showListingsOf(c.dealers);

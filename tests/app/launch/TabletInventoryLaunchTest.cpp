@@ -187,7 +187,7 @@ TEST_F(TabletInventoryLaunchTest, TheInstalledPageLoadsListingsAndDealersWithThe
     EXPECT_NE(child->countLabel()->text().find("Dealership"), std::string::npos) << child->countLabel()->text();
     std::size_t located = 0;
     for (const auto& d : dealers->dealers())
-        if (d->latitude() && d->longitude()) ++located;
+        if (d->latitude() && d->longitude() && !(*d->latitude() == 0 && *d->longitude() == 0)) ++located;
     EXPECT_EQ(pinCount(*page), located);
     EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<long>(dealers->dealers().size()));
     EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/tablet_inventory_dealers.png"));
