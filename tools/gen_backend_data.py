@@ -1059,7 +1059,7 @@ def tablet_inventory_cases(makes, dealers, listings, reviews):
             "website": "", "operations": {"Monday": "09:00AM-06:00PM", "Saturday": "09:00AM-04:00PM", "Sunday": "Closed"},
             "fixtureCase": "tablet inventory",
         }
-        if i == 7:
+        if i == 29:  # the farthest ring: listed after the others
             dealer["replyOmits"] = ["dealerLatitude", "dealerLongitude"]
         added.append(dealer)
         reviews["dealer"][dealer["locationId"]] = []

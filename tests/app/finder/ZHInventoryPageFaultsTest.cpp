@@ -267,12 +267,12 @@ TEST_F(InventoryPageFaultsTest, ThreeListingPagesAndTwoDealerPagesGoOutAndReport
     // The fixture's dealer answered without a position is listed but has no pin.
     bool listed = false;
     for (const auto& d : page->currentVehicle()->dealers()->dealers())
-        listed = listed || (d->locationId() && d->locationId()->text() == "17008");
+        listed = listed || (d->locationId() && d->locationId()->text() == "17030");
     EXPECT_TRUE(listed);
     for (const auto& a : page->mapView()->annotations())
         if (auto pin = std::dynamic_pointer_cast<Annotation>(a)) {
             auto d = pin->content()->values.get("dealer").objectAs<ZVDealer>();
-            EXPECT_FALSE(d && d->locationId() && d->locationId()->text() == "17008");
+            EXPECT_FALSE(d && d->locationId() && d->locationId()->text() == "17030");
         }
 
     // Each page's list event with its start, the load-more events between them.
