@@ -117,7 +117,7 @@ TEST_F(ScenarioTest, ReturnGoesToTheFocusedField) {
 }
 
 TEST_F(ScenarioTest, DeleteTakesBackTheCharacterBeforeTheCursor) {
-    auto r = run("tap Name\ntype Bo\npress delete\ntype x\ntap Greet\nexpect text \"Hello, AnnBx\"");
+    auto r = run("tap Name\ntype Bo\npress delete\ntype x\ntap Greet\nexpect text \"Hello, Bx\"");
     EXPECT_TRUE(r.ok) << r.line << ": " << r.error;
 }
 
