@@ -978,6 +978,7 @@ def main():
     tablet_dealer_page_cases(makes, dealers, listings, reviews)
     tablet_pricing_cases(makes, reviews)
     saved_inventory_cases(makes, dealers, listings, reviews)
+    tablet_inventory_cases(makes, dealers, listings, reviews)
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)
@@ -1221,6 +1222,85 @@ def tablet_pricing_cases(makes, reviews):
                     reviews["owner"][str(sub["subModelId"])] = [
                         owner_review(rng, f"QH-{year['year']}-{k + 1:03d}", year["year"], sub["styles"][k % len(sub["styles"])])
                         for k in range(count)]
+
+
+
+# ---- Tablet inventory page (dealer pins and dealerships) ----
+# Around the big search at 62701: 30 more dealers of its make, 28 to 45 miles out and of the lowest
+# tier, so the dealer lists and the listings nearer in keep their order; two of them share one name
+# at different rooftops and carry listings of the search (one reply without its make, one without
+# its inventory id); one is answered without coordinates. Drawn from their own generator.
+def tablet_inventory_cases(makes, dealers, listings, reviews):
+    rng = Rng(20260701)
+    zipcode, city, state, _rid, _dma, lat, lon, _hub = next(z for z in ZIPS if z[0] == BIG_SEARCH["zip"])
+    make = next(m for m in makes if m["make"] == BIG_SEARCH["make"])
+    model = next(m for m in make["models"] if m["model"] == BIG_SEARCH["model"])
+    year = next(y for y in model["years"] if y["year"] == BIG_SEARCH["year"])
+    area = AREA_CODE[state]
+    towns = ["Chatham", "Rochester", "Riverton", "Pawnee", "Auburn", "Petersburg", "Athens", "Mechanicsburg",
+             "Pleasant Plains", "Williamsville"]
+    added = []
+    for i in range(30):
+        # Every twelfth of a circle, 0.42 to 0.62 degrees out.
+        angle = (i % 12) / 12.0 * 6.283185307
+        reach = 0.42 + (i // 12) * 0.1 + rng.real() * 0.02
+        dlat = lat + reach * math.sin(angle) * 0.8
+        dlon = lon + reach * math.cos(angle)
+        if i in (0, 1):
+            name = f"Two Rivers {make['make']}"
+        else:
+            name = f"{towns[i % len(towns)]} {make['make']}" + ("" if i < len(towns) else f" {i // len(towns) + 1}")
+        street = f"{rng.between(10, 9800)} {rng.choice(STREETS)}"
+        town = towns[i % len(towns)]
+        dealer = {
+            "dealerId": str(1700001 + i), "usedDealerId": str(2700001 + i), "locationId": str(17001 + i),
+            "name": name, "make": make["make"], "phone": f"({area}) 555-{7100 + i:04d}" if i != 5 else "N/A",
+            "usedPhone": f"({area}) 555-{7100 + i:04d}",
+            "street": street, "city": town, "stateCode": state, "zip": zipcode,
+            "address": f"{street}|{town}, {state} {zipcode}",
+            "latitude": round(dlat, 4), "longitude": round(dlon, 4),
+            "salesRating": round(3.0 + rng.below(21) / 10.0, 1), "serviceRating": round(3.0 + rng.below(21) / 10.0, 1),
+            "salesReviewsCount": 1 if i == 1 else rng.between(0, 90),
+            "inPDP": 0, "premier": 0, "tier": 1, "hasUsedEntry": False, "smsNumber": None,
+            "website": "", "operations": {"Monday": "09:00AM-06:00PM", "Saturday": "09:00AM-04:00PM", "Sunday": "Closed"},
+            "fixtureCase": "tablet inventory",
+        }
+        if i == 29:  # the farthest ring: listed after the others
+            dealer["replyOmits"] = ["dealerLatitude", "dealerLongitude"]
+        added.append(dealer)
+        reviews["dealer"][dealer["locationId"]] = []
+    dealers += added
+
+    sub = year["submodels"][0]
+    style = sub["styles"][0]
+    # Four at the two rooftops of one name, then fourteen more over the others, so the sedan's used
+    # search runs to a third page.
+    cases = [(added[0], None), (added[0], "make"), (added[1], None), (added[1], "inventoryId")]
+    cases += [(added[2 + (n * 3) % 28], None) for n in range(14)]
+    for k, (dealer, omits) in enumerate(cases):
+        serial = 995001 + k
+        vin = vin_with_check(f"{make['wmi']}{model['vinCode']}A70{YEAR_CODE[year['year']]}T{serial:06d}")
+        entry = {
+            "inventoryId": f"U-{serial}", "inventoryType": "USED", "vin": vin,
+            "franchiseId": dealer["dealerId"], "dealerLocationId": dealer["locationId"],
+            "make": make["make"], "model": model["model"], "submodel": sub["subModelName"],
+            "subModelNiceName": sub["subModel"], "year": str(year["year"]),
+            "modelLinkCode": model["modelLinkCode"], "submodelId": str(sub["subModelId"]),
+            "modelYearId": str(year["modelYearId"]), "styleId": str(style["styleId"]),
+            "trim": style["trim"], "displayTrim": style["trim"], "styleName": style["shortName"],
+            "bodyType": style["bodyType"], "engineSize": style["engineSize"], "engineValvegear": "DOHC",
+            "transmission": "Automatic", "driveTrain": style["driveType"],
+            "exteriorColor": "Glacier White|FFFFFF", "interiorColor": "Black|000000",
+            "exteriorColorId": "C-11", "exteriorGenericColor": "White", "interiorGenericColor": "Black",
+            "mileage": str(18000 + 900 * k), "sellersComments": "N/A", "options": [], "features": [], "carfaxes": [],
+            "msrpPrice": str(style["msrp"]), "inventoryPrice": str(style["msrp"] - 700 - 100 * k),
+            "invoicePrice": "", "grpinventoryPrice": "", "guaranteedPrice": "N/A", "gpexperiationDate": "N/A",
+            "stockNumber": f"T{serial}", "cityMpg": str(style["cityMpg"]), "hwyMpg": str(style["highwayMpg"]),
+            "photoCount": 0, "fixtureCase": "tablet inventory",
+        }
+        if omits:
+            entry["replyOmits"] = [omits]
+        listings.append(entry)
 
 
 if __name__ == "__main__":

@@ -197,6 +197,8 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
             c.kind = Kind::Press;
             if (t.size() == 2 && t[1].is("return")) {
                 c.kind = Kind::PressReturn;
+            } else if (t.size() == 2 && t[1].is("delete")) {
+                c.kind = Kind::PressDelete;
             } else if (t.size() == 3 && t[1].is("index")) {
                 auto i = whole(t[2]);
                 if (!i) return fail("press index needs a whole number");

@@ -6,6 +6,7 @@
 //                                   label inside one: row tap), or a segment by its title
 //   type TEXT [into LABEL]          keystrokes into the labelled field, else the focused one; a
 //                                   TEXT ending in \n (backslash, n) then presses Return
+//   press delete                    the Delete key once in the focused text field
 //   press return                    the Return key in the focused text field (press "return"
 //                                   presses an alert button of that title)
 //   scroll DX DY [in LABEL]         moves the content of the labelled (else front-most) scroll view
@@ -38,7 +39,7 @@ namespace os {
 
 class Scenario {
 public:
-    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch, Swipe, Rotate, Home, OpenNotification };
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, PressDelete, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch, Swipe, Rotate, Home, OpenNotification };
 
     struct Command {
         Kind kind = Kind::WaitIdle;

@@ -198,6 +198,12 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
         field->pressReturn();
         return "";
     }
+    case Kind::PressDelete: {
+        auto field = ui.focusedField();
+        if (!field) return "no text field is focused to press delete in";
+        field->deleteBackward();
+        return "";
+    }
     case Kind::Scroll: {
         Ref<ScrollView> scroll;
         if (!c.target.empty()) {

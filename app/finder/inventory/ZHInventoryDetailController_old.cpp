@@ -300,10 +300,12 @@ void ZHInventoryDetailController_old::updateContent() {
             ->loadDealerInventoryForVehicleInventoryTypePageNumberPageSizeSortByCallbackAndCancellationKey(
                 currentVehicle_, inventoryTypeForPublicationState(currentVehicle_->publicationState()), 1, kPageSize,
                 invSortOrder_,
-                [weak, dataSource](bool) {
+                [weak, dataSource](bool ok) {
                     auto s = weak.lock();
-                    if (!s) return;
-                    s->didLoadListings(dataSource);
+                    // A late reply after a tab switch changes neither the table nor the map.
+                    if (!s || s->selectedSegment() != 0) return;
+                    if (ok) s->didLoadListings(dataSource);
+                    else s->didFailToLoad(dataSource);
                     if (auto parent = s->parentController()) parent->showInventoryDealersOnMap();
                 },
                 self<os::Object>());
@@ -311,10 +313,14 @@ void ZHInventoryDetailController_old::updateContent() {
         if (!currentVehicle_->dealers()) currentVehicle_->setDealers(ZVDealerList::dealerList());
         ZVDealerRepository::sharedInstance()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
             currentVehicle_->make(), 5, currentVehicle_->dealers(), 1, kPageSize,
-            [weak, dataSource](bool, os::Ref<ZVDealerList>) {
+            [weak, dataSource](bool ok, os::Ref<ZVDealerList>) {
                 auto s = weak.lock();
-                if (!s) return;
-                s->didLoadDealerships(dataSource);
+                if (!s || s->selectedSegment() != 1) return;
+                // A page the list already holds is answered "no" without a request; a failed
+                // request leaves the list at its earlier page.
+                auto held = s->currentVehicle() ? s->currentVehicle()->dealers() : nullptr;
+                if (ok || (held && held->currentPage() >= 1)) s->didLoadDealerships(dataSource);
+                else s->didFailToLoad(dataSource);
                 if (auto parent = s->parentController()) parent->showDealersOnMap();
             },
             self<os::Object>());
@@ -376,6 +382,27 @@ void ZHInventoryDetailController_old::didLoadDealerships(const os::Ref<os::Objec
     trackViewDealersWithOffset(list ? list->dealers() : std::vector<os::Ref<ZVDealer>>{}, 0);
 }
 
+void ZHInventoryDetailController_old::didFailToLoad(const os::Ref<os::Object>& dataSource) {
+    // The count line and the no-results views keep what they showed; rows already held come back.
+    if (!table_) return;
+    bool listings = selectedSegment() == 0;
+    bool held = listings ? currentVehicle_ && currentVehicle_->inventory() && currentVehicle_->inventory()->inventoryCount() > 0
+                         : currentVehicle_ && currentVehicle_->dealers() && !currentVehicle_->dealers()->dealers().empty();
+    if (held && dataSource) {
+        if (listings) {
+            auto ds = std::static_pointer_cast<ZVVehicleInventoryTableController_old>(dataSource);
+            table_->setDataSource(std::shared_ptr<os::TableViewDataSource>(ds, static_cast<os::TableViewDataSource*>(ds.get())));
+        } else {
+            auto ds = std::static_pointer_cast<ZVDealerListTableController>(dataSource);
+            table_->setDataSource(std::shared_ptr<os::TableViewDataSource>(ds, static_cast<os::TableViewDataSource*>(ds.get())));
+        }
+        bool more = listings ? currentVehicle_->inventory()->moreComing() : currentVehicle_->dealers()->moreComing();
+        table_->setTableFooterView(more ? loadMoreView_ : nullptr);
+    }
+    table_->reloadData();
+    stopAnimating();
+}
+
 void ZHInventoryDetailController_old::loadMore() {
     if (!currentVehicle_) return;
     startAnimatingLoadMore();
@@ -387,25 +414,33 @@ void ZHInventoryDetailController_old::loadMore() {
             ->loadDealerInventoryForVehicleInventoryTypePageNumberPageSizeSortByCallbackAndCancellationKey(
                 currentVehicle_, inventoryTypeForPublicationState(currentVehicle_->publicationState()), next, kPageSize,
                 invSortOrder_,
-                [weak](bool) {
+                [weak](bool ok) {
                     auto s = weak.lock();
                     if (!s) return;
+                    // A failed page keeps the footer, so the shopper can ask again.
+                    if (!ok) {
+                        s->stopAnimatingLoadMore();
+                        return;
+                    }
                     s->didLoadMoreInventory();
-                    if (auto parent = s->parentController()) parent->showInventoryDealersOnMap();
+                    if (auto parent = s->parentController(); parent && s->selectedSegment() == 0)
+                        parent->showInventoryDealersOnMap();
                 },
                 self<os::Object>());
     } else {
+        // Every dealer page comes from the first page's query.
         auto dealers = currentVehicle_->dealers();
-        os::Dictionary params;
-        if (currentVehicle_->make()) params.set("make", textValue(*currentVehicle_->make()));
-        params.set("submodel", textValue(currentVehicle_->model().value_or("") + " " + currentVehicle_->submodel().value_or("")));
-        ZVDealerRepository::sharedInstance()->loadDealersForParamsWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
-            params, 5, dealers, (dealers ? dealers->currentPage() : 0) + 1, kPageSize,
-            [weak](bool, os::Ref<ZVDealerList>) {
+        ZVDealerRepository::sharedInstance()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
+            currentVehicle_->make(), 5, dealers, (dealers ? dealers->currentPage() : 0) + 1, kPageSize,
+            [weak](bool ok, os::Ref<ZVDealerList>) {
                 auto s = weak.lock();
                 if (!s) return;
+                if (!ok) {
+                    s->stopAnimatingLoadMore();
+                    return;
+                }
                 s->didLoadMoreDealerships();
-                if (auto parent = s->parentController()) parent->showDealersOnMap();
+                if (auto parent = s->parentController(); parent && s->selectedSegment() == 1) parent->showDealersOnMap();
             },
             self<os::Object>());
     }

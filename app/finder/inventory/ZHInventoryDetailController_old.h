@@ -90,6 +90,8 @@ public:
     void updateContent();
     void didLoadListings(const os::Ref<os::Object>& dataSource);
     void didLoadDealerships(const os::Ref<os::Object>& dataSource);
+    // A failed first page: the spinner stops, the lists' rows stay, the counts say nothing new.
+    void didFailToLoad(const os::Ref<os::Object>& dataSource);
     void didLoadMoreInventory();
     void didLoadMoreDealerships();
     void sortListings(std::uint32_t row);

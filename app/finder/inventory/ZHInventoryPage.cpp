@@ -32,6 +32,14 @@
 namespace {
 constexpr double kMapHeight = 300;
 constexpr double kStartSpan = 0.03;
+
+// A rooftop is one pin: its location id, or its name when it has none ("l:" and "n:" keep the two apart).
+std::optional<std::string> pinKey(const os::Ref<ZVDealer>& dealer) {
+    if (!dealer) return std::nullopt;
+    if (dealer->locationId() && !dealer->locationId()->text().empty()) return "l:" + dealer->locationId()->text();
+    if (dealer->name()) return "n:" + *dealer->name();
+    return std::nullopt;
+}
 }  // namespace
 
 void ZHInventoryPage::registerScene(const std::string& storyboard) {
@@ -135,8 +143,10 @@ os::Ref<Content> ZHInventoryPage::contentForDealer(const os::Ref<ZVDealer>& deal
 }
 
 os::Ref<Annotation> ZHInventoryPage::annotationForDealer(const os::Ref<ZVDealer>& dealer) const {
-    // A dealer without a position gets no pin: it would sit at 0, 0 and stretch the region.
+    // A dealer without a position gets no pin: it would sit at 0, 0 and stretch the region. The
+    // dealer list reads a missing position as 0, 0, which is no dealer's place either.
     if (!dealer || !dealer->latitude() || !dealer->longitude()) return nullptr;
+    if (*dealer->latitude() == 0 && *dealer->longitude() == 0) return nullptr;
     auto annotation = os::make<Annotation>(contentForDealer(dealer));
     annotation->setMapView(mapView_);
     return annotation;
@@ -146,16 +156,17 @@ void ZHInventoryPage::showInventoryDealersOnMap() {
     std::vector<os::Ref<ZVVehicleInventory>> listings;
     if (currentVehicle_ && currentVehicle_->inventory()) listings = currentVehicle_->inventory()->listings();
     std::vector<std::string> order;
-    std::map<std::string, os::Ref<ZVDealer>> byName;
+    std::map<std::string, os::Ref<ZVDealer>> byKey;
     for (const auto& listing : listings) {
         auto dealer = listing ? listing->dealer() : nullptr;
-        if (!dealer || !dealer->name()) continue;
-        if (!byName.count(*dealer->name())) order.push_back(*dealer->name());
-        byName[*dealer->name()] = dealer;
+        auto key = pinKey(dealer);
+        if (!key) continue;
+        if (!byKey.count(*key)) order.push_back(*key);
+        byKey[*key] = dealer;
     }
     std::vector<os::Ref<Annotation>> annotations;
-    for (const auto& name : order)
-        if (auto a = annotationForDealer(byName[name])) annotations.push_back(a);
+    for (const auto& key : order)
+        if (auto a = annotationForDealer(byKey[key])) annotations.push_back(a);
     showOnMap(annotations);
 }
 
@@ -198,12 +209,15 @@ void ZHInventoryPage::showOnMap(const std::vector<os::Ref<Annotation>>& annotati
 }
 
 void ZHInventoryPage::callOutSelectedDealer(const os::Ref<ZVDealer>& dealer) {
-    if (!mapView_ || !dealer) return;
+    auto key = pinKey(dealer);
+    if (!mapView_ || !key) return;
     for (const auto& a : mapView_->annotations()) {
         auto pin = std::dynamic_pointer_cast<Annotation>(a);
         if (!pin || !pin->content()) continue;
-        auto pinDealer = pin->content()->values.get("dealer").objectAs<ZVDealer>();
-        if (pinDealer && pinDealer->name() == dealer->name()) mapView_->selectAnnotation(pin, true);
+        if (pinKey(pin->content()->values.get("dealer").objectAs<ZVDealer>()) == key) {
+            mapView_->selectAnnotation(pin, true);
+            return;
+        }
     }
 }
 

@@ -14,9 +14,11 @@ void CalloutView::loadContent() {
         if (auto v = weak.lock()) v->handleTouch(g);
     };
     auto single = os::make<os::TapGestureRecognizer>(handler);
-    addGestureRecognizer(single);
     auto twice = os::make<os::TapGestureRecognizer>(handler);
     twice->setNumberOfTapsRequired(2);
+    // One gesture is one touch: a double tap is not also read as a single one.
+    single->requireGestureRecognizerToFail(twice);
+    addGestureRecognizer(single);
     addGestureRecognizer(twice);
     prepareFrameSize();
     prepareAccessoryFrame();

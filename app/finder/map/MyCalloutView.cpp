@@ -76,9 +76,9 @@ void MyCalloutView::resetWithAnnotation(const os::Ref<CalloutAnnotation>& annota
 void MyCalloutView::handleTouch(const os::Ref<os::GestureRecognizer>& recognizer) {
     if (!recognizer || !accessory()) return;
     os::log(os::LogLevel::Debug, "touch " + recognizer->description());
+    // Only the button counts, and the button reports its own taps, once a gesture (the second tap
+    // of a double tap goes to the double-tap recogniser). A tap anywhere else in the balloon,
+    // beside the button included, opens nothing.
     os::Point p = recognizer->locationInView(accessory());
-    if (!(p.x > 0 && p.y > 0)) return;
-    if (accessory()->bounds().contains(p)) return;
-    os::log(os::LogLevel::Debug, "touch button " + accessory()->description());
-    calloutAccessoryTapped();
+    if (accessory()->bounds().contains(p)) os::log(os::LogLevel::Debug, "touch button " + accessory()->description());
 }

@@ -26,8 +26,8 @@ public:
     void resetWithAnnotation(const os::Ref<CalloutAnnotation>& annotation) override;
     // A recycled balloon told of no annotation keeps its size and texts.
     void setAnnotation(os::Ref<os::Annotation> annotation) override;
-    // A tap below and to the right of the button's top-left corner reports the accessory; taps
-    // on the button itself are reported by the button.
+    // Taps on the button are reported by the button, once a gesture; elsewhere in the balloon
+    // a tap reports nothing.
     void handleTouch(const os::Ref<os::GestureRecognizer>& recognizer) override;
     std::string className() const override { return kClassName; }
 

@@ -121,6 +121,7 @@ void Routes::installDealers(Router& router, const RouteContext& context) {
                           {"dealerInPDP", field(dealer, "inPDP")},
                           {"premierDealer", field(dealer, "premier")},
                           {"dealerWebsite", field(dealer, "website")}};
+                omitReplyKeys(e.json, dealer);
                 entries.push_back(std::move(e));
             };
             bool wantsNew = types.count("NEW") || types.count("CPO");

@@ -80,9 +80,18 @@ std::string ratingText(double v) {
 
 }  // namespace
 
+void Routes::omitReplyKeys(Json& out, const Json& record) {
+    out.erase("replyOmits");
+    auto it = record.find("replyOmits");
+    if (it == record.end() || !it->is_array()) return;
+    for (const Json& key : *it)
+        if (key.is_string()) out.erase(key.get<std::string>());
+}
+
 Json Routes::listingReply(const DataStore& data, const Json& listing) {
     Json out = listing;
     out.erase("subModelNiceName");
+    omitReplyKeys(out, listing);
     const Json* dealer = data.dealerByLocation(listing.value("dealerLocationId", ""));
     if (!dealer) return out;
     bool used = listing.value("franchiseId", "") == dealer->value("usedDealerId", "");
@@ -96,6 +105,9 @@ Json Routes::listingReply(const DataStore& data, const Json& listing) {
     out["dealerSalesReviewsCount"] = std::to_string(dealer->value("salesReviewsCount", 0));
     out["dealerLatitude"] = dealer->value("latitude", 0.0);
     out["dealerLongitude"] = dealer->value("longitude", 0.0);
+    omitReplyKeys(out, *dealer);
+    out.erase("replyOmits");
+    omitReplyKeys(out, listing);
     return out;
 }
 

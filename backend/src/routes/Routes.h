@@ -62,6 +62,9 @@ public:
     static Json editorialFor(const DataStore& data, const Json& make, const Json& model, const Json& year);
     // A listing as the inventory replies give it: the stored fields and its dealer's fields.
     static Json listingReply(const DataStore& data, const Json& listing);
+    // Drops from a reply the keys its record lists under "replyOmits" (fixture cases of
+    // replies without a field the record itself still holds for searching), and that list.
+    static void omitReplyKeys(Json& out, const Json& record);
 };
 
 }  // namespace backend

@@ -1,5 +1,5 @@
 // The dealer pins and balloons on a map in a window: the balloon's measures and drawing, its texts,
-// the grow-in on the clock, the taps that count as the button, a pin view reused for another
+// the grow-in on the clock, the taps that count as the button (on it only), a pin view reused for another
 // pin, the abstract base, and the region and random-pin helpers.
 #include <gtest/gtest.h>
 
@@ -201,7 +201,7 @@ TEST_F(MapCalloutTest, TheBalloonGrowsInWithThreeStepsAndRecentresTheMapEachTime
     EXPECT_EQ(balloon()->transform(), os::AffineTransform::identity());
 }
 
-TEST_F(MapCalloutTest, ATapBelowAndRightOfTheButtonCornerCountsAsTheButton) {
+TEST_F(MapCalloutTest, OnlyTheButtonItselfCountsAsTheButton) {
     auto pin = addPin({39.75, -105.0});
     map->selectAnnotation(pin, false);
     settle();
@@ -215,17 +215,20 @@ TEST_F(MapCalloutTest, ATapBelowAndRightOfTheButtonCornerCountsAsTheButton) {
     EXPECT_EQ(host->tappedView, pin->annotationView().get());
     EXPECT_EQ(calloutCount(), 1);
 
+    // A double tap on the button is one report; a tap beside it (below and right of its corner
+    // too) is none.
     os::Point corner = b->accessory()->convertPointToView({0, 0}, nullptr);
+    os::Size size = b->accessory()->bounds().size;
     struct Case {
         os::Point offset;
-        int counted;
+        int taps, counted;
     };
-    for (const Case& c : {Case{{12, 40}, 1}, Case{{-5, 10}, 0}, Case{{10, -5}, 0}}) {
+    for (const Case& c : {Case{{size.width / 2, size.height / 2}, 2, 1}, Case{{size.width + 5, size.height + 3}, 1, 0},
+                          Case{{-5, size.height / 2}, 1, 0}, Case{{size.width / 2, -5}, 1, 0}}) {
         host->accessoryTaps = 0;
-        auto tap = os::make<os::TapGestureRecognizer>();
-        b->addGestureRecognizer(tap);
-        tap->simulateState(os::kGestureRecognizerStateRecognized, os::Point{corner.x + c.offset.x, corner.y + c.offset.y});
-        b->handleTouch(tap);
+        os::Point at{corner.x + c.offset.x, corner.y + c.offset.y};
+        for (int t = 1; t <= c.taps; ++t) window->tap(at, t);
+        settle();
         EXPECT_EQ(host->accessoryTaps, c.counted) << c.offset.x << "," << c.offset.y;
     }
 }

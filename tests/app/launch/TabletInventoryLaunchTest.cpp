@@ -147,12 +147,15 @@ TEST_F(TabletInventoryLaunchTest, TheInstalledPageLoadsListingsAndDealersWithThe
     ASSERT_GT(table->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZVVehicleInventoryCard_iPad>(table->cellForRowAtIndexPath(os::IndexPath{0, 0})));
 
-    // One pin per dealer name among the listings, fitted with the margin.
-    std::set<std::string> names;
+    // One pin per rooftop among the listings, fitted with the margin.
+    std::set<std::string> names, rooftops;
     for (const auto& l : list->listings())
-        if (l->dealer() && l->dealer()->name() && l->dealer()->latitude()) names.insert(*l->dealer()->name());
+        if (auto d = l->dealer(); d && d->name() && d->latitude()) {
+            names.insert(*d->name());
+            rooftops.insert(d->locationId() ? d->locationId()->text() : *d->name());
+        }
     EXPECT_EQ(pinNames(*page), names);
-    EXPECT_EQ(pinCount(*page), names.size());
+    EXPECT_EQ(pinCount(*page), rooftops.size());
     EXPECT_GE(page->mapView()->region().span.latitudeDelta, ZHInventoryPage::kRegionMargin - 1e-9);
     host->runFor(2);
     settle(*host);
@@ -186,7 +189,7 @@ TEST_F(TabletInventoryLaunchTest, TheInstalledPageLoadsListingsAndDealersWithThe
     EXPECT_NE(child->countLabel()->text().find("Dealership"), std::string::npos) << child->countLabel()->text();
     std::size_t located = 0;
     for (const auto& d : dealers->dealers())
-        if (d->latitude() && d->longitude()) ++located;
+        if (d->latitude() && d->longitude() && !(*d->latitude() == 0 && *d->longitude() == 0)) ++located;
     EXPECT_EQ(pinCount(*page), located);
     EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<long>(dealers->dealers().size()));
     EXPECT_TRUE(os::testing::matchesReference(host->snapshot(), "tests/app/launch/reference/tablet_inventory_dealers.png"));

@@ -435,7 +435,7 @@ TEST_F(ZVInventoryListTest, PageViewsContentViewAndPaginationAreTracked) {
     EXPECT_EQ(lines[lines.size() - 3], "mobile_app_used_model_car_inventory_srp:page_enter");
     EXPECT_EQ(lines[lines.size() - 2], "mobile_app_used_model_car_inventory_srp:paginate:direction=load_more:page_num=2");
     EXPECT_EQ(lines.back().rfind("mobile_app_used_model_car_inventory_srp:list:inv_id_start_index=26:inv_id_list=", 0), 0u);
-    EXPECT_NE(lines.back().find(":total_count=100:initial_da_count=0"), std::string::npos);
+    EXPECT_NE(lines.back().find(":total_count=118:initial_da_count=0"), std::string::npos);
     // Every listing loaded so far, in row order.
     std::string ids = lines.back().substr(lines.back().find("inv_id_list=") + 12);
     ids = ids.substr(0, ids.find(':'));

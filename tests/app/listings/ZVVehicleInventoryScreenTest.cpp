@@ -80,7 +80,7 @@ TEST_F(ZVVehicleInventoryScreenTest, TheSearchRunsFromTheVehicleWithHeadlineCoun
     EXPECT_EQ(list->vehicle(), screen->vehicle());
     EXPECT_EQ(list->inventoryQuery(), screen->inventoryQuery());
     EXPECT_EQ(screen->searchLabel()->text(), "2015 Used Aurelia Solenne");
-    EXPECT_EQ(countLine(), "100 vehicles within 50 miles");
+    EXPECT_EQ(countLine(), "118 vehicles within 50 miles");
     EXPECT_FALSE(screen->availableFilters().empty());
     EXPECT_EQ(list->pageName(), "used_model_car_inventory_srp");
     auto table = list->tableView();

@@ -86,12 +86,12 @@ TEST_F(BackendTest, ListingSearchFiltersSortsAndPages) {
         last = price;
         EXPECT_NE(l["dealerAddress"].get<std::string>().find(", IL "), std::string::npos);
     }
-    // Pages partition the result.
+    // Pages partition the result (by VIN: a fixture reply leaves out its inventory id).
     std::set<std::string> seen;
     for (int page = 1; page <= (total + 24) / 25; ++page) {
         Json p = getJson(base + "&pageSize=25&pageNumber=" + std::to_string(page));
         EXPECT_EQ(p["totalCount"], total);
-        for (const Json& l : p["resultsList"]) EXPECT_TRUE(seen.insert(l["inventoryId"]).second);
+        for (const Json& l : p["resultsList"]) EXPECT_TRUE(seen.insert(l["vin"]).second);
     }
     EXPECT_EQ(static_cast<int>(seen.size()), total);
 
@@ -408,7 +408,7 @@ TEST_F(BackendTest, UsedInventoryHonoursRangesAndMatchesItsFacetItems) {
 }
 
 TEST_F(BackendTest, BadInputListingsStayAtTheirOwnLot) {
-    // The lot at 99501 carries the odd listings; a listing whose lot is not on file is within no
+    // The lot at 99501 carries the odd listings (ids "-990…"); a listing whose lot is not on file is within no
     // radius, so none of them reaches a search elsewhere.
     const std::string query = "make=Aurelia&model=Solenne&pageNumber=1&pageSize=500&years=2015&sortBy=price";
     Json there = getJson("/api/inventory/v3/uda/getInventories/?zipcode=99501&range=25&" + query);
@@ -417,7 +417,7 @@ TEST_F(BackendTest, BadInputListingsStayAtTheirOwnLot) {
     EXPECT_TRUE(ids.count("U-990002") && ids.count("C-990003") && ids.count("U-990004") && ids.count("U-990005"));
     EXPECT_FALSE(ids.count("U-990001"));
     Json here = getJson("/api/inventory/v3/uda/getInventories/?zipcode=62701&range=50&" + query);
-    for (const Json& l : here["inventory"]) EXPECT_NE(l["inventoryId"].get<std::string>().rfind("-99", 1), 1u) << l["inventoryId"];
+    for (const Json& l : here["inventory"]) EXPECT_NE(l["inventoryId"].get<std::string>().rfind("-990", 1), 1u) << l["inventoryId"];
     Json items = getJson("/api/inventory/v3/uda/getInventoryPartialItems/?zipcode=62701&range=50&" + query);
     EXPECT_EQ(items["inventoryPartialItemDtoList"].size(), here["inventory"].size());
 }

@@ -106,6 +106,7 @@ TEST_F(ScenarioTest, ReturnGoesToTheFocusedField) {
         {"type \"Bo\\n\" into Name\ntype x", 2, "no text field is focused to type into"},
         {"tap Name\ntype Bo\npress return\ntype x", 4, "no text field is focused to type into"},
         {"press return", 1, "no text field is focused to press return in"},
+        {"press delete", 1, "no text field is focused to press delete in"},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
@@ -113,6 +114,11 @@ TEST_F(ScenarioTest, ReturnGoesToTheFocusedField) {
         EXPECT_EQ(r.line, c.line) << c.script << " -> " << r.error;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.script << " -> " << r.error;
     }
+}
+
+TEST_F(ScenarioTest, DeleteTakesBackTheCharacterBeforeTheCursor) {
+    auto r = run("tap Name\ntype Bo\npress delete\ntype x\ntap Greet\nexpect text \"Hello, Bx\"");
+    EXPECT_TRUE(r.ok) << r.line << ": " << r.error;
 }
 
 TEST_F(ScenarioTest, ScrollStaysInsideTheContent) {
