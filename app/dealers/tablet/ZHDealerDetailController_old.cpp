@@ -261,7 +261,7 @@ void ZHDealerDetailController_old::viewDidLoad() {
     if (auto parent = std::dynamic_pointer_cast<os::ViewController>(parentController()))
         if (auto grand = parent->parentViewController()) camouflageView_->setTarget(grand->view());
 
-    if (auto nib = os::Nib::nibWithName(ZCNibUtil::platformNibName("ZVDealerDetailHeaderView"))) nib->instantiateWithOwner(self<os::Object>());
+    if (auto nib = os::Nib::nibWithName(ZCNibUtil::platformNibName(ZVDealerDetailHeaderView::kNibName))) nib->instantiateWithOwner(self<os::Object>());
     if (dealerHeaderView_) {
         dealerHeaderView_->setHidesDistance(hideDealerDistance_);
         dealerHeaderView_->initWithDealer(dealer_);
@@ -424,7 +424,7 @@ void ZHDealerDetailController_old::didLoadReviews() {
     bool oldReviews = rating && *rating == 0 && count > 0;
     std::string message;
     if (oldReviews) {
-        if (dealerHeaderView_) dealerHeaderView_->ratingView()->showAsterisk();
+        if (auto rating = dealerHeaderView_ ? dealerHeaderView_->ratingView() : nullptr) rating->showAsterisk();
         message = kOldReviewsText;
     } else if (count <= 0) {
         message = kNoReviewsText;

@@ -16,24 +16,24 @@ namespace {
 constexpr double kWidth = 728;
 constexpr double kUnlimited = 1e9;
 
-double measuredHeight(const os::Label& label, const std::string& text) {
-    return os::sizeWithFont(text, label.font(), os::Size{label.frame().size.width, kUnlimited},
-                            os::LineBreakMode::WordWrap)
-        .height;
+os::Size measuredSize(const os::Label& label) {
+    return os::sizeWithFont(label.text(), label.font(), os::Size{label.frame().size.width, kUnlimited},
+                            os::LineBreakMode::WordWrap);
 }
 
 }  // namespace
 
 void ZVDealerDetailHeaderView_iPad::registerNib() {
-    if (os::Nib::hasNib(kNibName)) return;
-    os::Nib::registerNib(kNibName, [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
+    const std::string name = std::string(kNibName) + "_iPad";
+    if (os::Nib::hasNib(name)) return;
+    os::Nib::registerNib(name, [](const os::Ref<os::Object>& owner) -> std::vector<os::Ref<os::Object>> {
         auto header = ZVDealerDetailHeaderView_iPad::headerView();
         if (auto o = std::dynamic_pointer_cast<ZVDealerDetailHeaderOwner>(owner)) o->setDealerHeaderView(header);
         return {header};
     });
 }
 
-ZVDealerDetailHeaderView_iPad::ZVDealerDetailHeaderView_iPad(const os::Rect& frame) : os::View(frame) {}
+ZVDealerDetailHeaderView_iPad::ZVDealerDetailHeaderView_iPad(const os::Rect& frame) : ZVDealerDetailHeaderView(frame) {}
 
 os::Ref<ZVDealerDetailHeaderView_iPad> ZVDealerDetailHeaderView_iPad::headerView() {
     auto header = os::make<ZVDealerDetailHeaderView_iPad>(os::Rect(0, 0, kWidth, 150));
@@ -66,18 +66,22 @@ void ZVDealerDetailHeaderView_iPad::build() {
     badge->setBackgroundColor(os::Color::fromRGB255(255, 102, 51));
     badge->setAccessibilityLabel("Premier Dealer");
     content->addSubview(badge);
-    premierDealerImage_ = badge;
-    dealerName_ = label(os::Rect(20, 20, W - 260, 26), os::Font::boldSystemFont(20), 0x222222, 0);
-    dealerName_->setAccessibilityLabel("Dealer Name");
-    dealerStreet_ = label(os::Rect(20, 50, W - 260, 18), os::Font::systemFont(14), 0x555555, 0);
-    dealerCityState_ = label(os::Rect(20, 68, W - 260, 18), os::Font::systemFont(14), 0x555555, 0);
-    dealerPhoneLabel_ = label(os::Rect(20, 90, W - 260, 18), os::Font::systemFont(14), 0x2A6EBB, 1);
-    dealerPhoneLabel_->setAccessibilityLabel("Dealer Phone");
-    ratingView_ = os::make<ZVRatingView>(os::Rect(20, 116, 200, 20));
-    content->addSubview(ratingView_);
-    dealerDistance_ = label(os::Rect(W - 220, 32, 200, 18), os::Font::systemFont(14), 0x777777, 1);
-    dealerDistance_->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    dealerDistance_->setTextAlignment(os::TextAlignment::Right);
+    setPremierDealerImage(badge);
+    auto name = label(os::Rect(20, 20, W - 260, 26), os::Font::boldSystemFont(20), 0x222222, 0);
+    name->setAccessibilityLabel("Dealer Name");
+    setDealerName(name);
+    setDealerStreet(label(os::Rect(20, 50, W - 260, 18), os::Font::systemFont(14), 0x555555, 0));
+    setDealerCityState(label(os::Rect(20, 68, W - 260, 18), os::Font::systemFont(14), 0x555555, 0));
+    auto phone = label(os::Rect(20, 90, W - 260, 18), os::Font::systemFont(14), 0x2A6EBB, 1);
+    phone->setAccessibilityLabel("Dealer Phone");
+    dealerPhoneLabel_ = phone;
+    auto rating = os::make<ZVRatingView>(os::Rect(20, 116, 200, 20));
+    content->addSubview(rating);
+    setRatingView(rating);
+    auto distance = label(os::Rect(W - 220, 32, 200, 18), os::Font::systemFont(14), 0x777777, 1);
+    distance->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
+    distance->setTextAlignment(os::TextAlignment::Right);
+    setDealerDistance(distance);
     auto directions = os::make<os::Button>(os::Rect(W - 180, 56, 160, 32));
     directions->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     directions->setTitleForState(std::string("Get Directions"), os::ControlStateNormal);
@@ -90,89 +94,101 @@ void ZVDealerDetailHeaderView_iPad::build() {
 }
 
 void ZVDealerDetailHeaderView_iPad::connectActions() {
+    auto directions = getDirectionsButton();
+    if (!directions) return;
     os::Weak<ZVDealerDetailHeaderView_iPad> weak = self<ZVDealerDetailHeaderView_iPad>();
-    getDirectionsButton_->addTarget(
+    directions->addTarget(
         this, [weak](const os::Ref<os::Control>&, const os::Event*) {
             if (auto s = weak.lock()) s->getDirections();
         },
         os::ControlEventTouchUpInside);
 }
 
-void ZVDealerDetailHeaderView_iPad::placeViewBelowWithSpacing(os::View& view, const os::View& other, double spacing) {
-    auto f = view.frame();
-    f.origin.y = other.frame().origin.y + other.frame().size.height + spacing;
-    view.setFrame(f);
-}
-
 void ZVDealerDetailHeaderView_iPad::initWithDealer(const os::Ref<ZVDealer>& dealer) {
-    currentDealer_ = dealer;
-    // Stars, rating and the distance line.
-    ratingView_->setUsesBigStars(true);
-    auto rating = dealer ? zvdealers::decimalNumber(dealer->salesRating()) : std::nullopt;
-    ratingView_->setRating(static_cast<float>(rating.value_or(0)));
-    auto distance = dealer ? dealer->distance() : std::nullopt;
-    if (distance) dealerDistance_->setText(dealer->formattedDistance() + " miles away");
-    dealerDistance_->setHidden(!distance || hidesDistance_);
-    // Badge, name and address, phone.
-    premierDealerImage_->setHidden(!(dealer && dealer->premierDealer()));
-    dealerName_->setText(dealer ? dealer->name().value_or("") : "");
-    dealerStreet_->setText(dealer ? dealer->street().value_or("") : "");
-    dealerCityState_->setText(dealer ? dealer->cityStateZipcode().value_or("") : "");
-    auto phone = dealer ? dealer->phoneNumber() : std::nullopt;
-    bool hasPhone = phone && !phone->empty() && *phone != "N/A";
-    dealerPhoneLabel_->setText(hasPhone ? *phone : "");
-    dealerPhoneLabel_->setHidden(!hasPhone);
-    auto count = dealer ? dealer->salesReviewsCount() : std::nullopt;
-    if (rating && *rating == 0 && count && *count > 0)
-        ratingView_->showAsterisk();
-    else
-        ratingView_->setReviewCountSpellItOut(static_cast<float>(count.value_or(0)), false);
+    ZVDealerDetailHeaderView::initWithDealer(dealer);
+    if (auto badge = premierDealerImage()) badge->setHidden(!(dealer && dealer->premierDealer()));
+    if (auto name = dealerName()) name->setText(dealer ? dealer->name().value_or("") : "");
+    if (auto street = dealerStreet()) street->setText(dealer ? dealer->street().value_or("") : "");
+    if (auto city = dealerCityState()) city->setText(dealer ? dealer->cityStateZipcode().value_or("") : "");
+    if (auto phoneLabel = dealerPhoneLabel()) {
+        auto phone = dealer ? dealer->phoneNumber() : std::nullopt;
+        bool hasPhone = phone && !phone->empty() && *phone != "N/A";
+        phoneLabel->setText(hasPhone ? *phone : "");
+        phoneLabel->setHidden(!hasPhone);
+    }
+    if (auto rating = ratingView()) {
+        auto stars = dealer ? zvdealers::decimalNumber(dealer->salesRating()) : std::nullopt;
+        auto count = dealer ? dealer->salesReviewsCount() : std::nullopt;
+        if (stars && *stars == 0 && count && *count > 0)
+            rating->showAsterisk();
+        else
+            rating->setReviewCountSpellItOut(static_cast<float>(count.value_or(0)), false);
+    }
 }
 
 void ZVDealerDetailHeaderView_iPad::updateView() {
-    if (currentDealer_ && currentDealer_->premierDealer()) {
-        placeViewBelowWithSpacing(*dealerName_, *premierDealerImage_, 0);
+    auto badge = premierDealerImage();
+    auto name = dealerName();
+    auto street = dealerStreet();
+    auto city = dealerCityState();
+    auto phone = dealerPhoneLabel();
+    auto rating = ratingView();
+    auto content = contentView();
+    if (!badge || !name || !street || !city || !phone || !rating || !content) return;
+    auto dealer = currentDealer();
+    if (dealer && dealer->premierDealer()) {
+        placeViewBelowWithSpacing(name, badge, 0);
     } else {
-        auto f = dealerName_->frame();
-        f.origin.y = premierDealerImage_->frame().origin.y;
-        dealerName_->setFrame(f);
+        auto f = name->frame();
+        f.origin.y = badge->frame().origin.y;
+        name->setFrame(f);
     }
-    auto nf = dealerName_->frame();
-    nf.size.height = measuredHeight(*dealerName_, dealerName_->text());
-    dealerName_->setFrame(nf);
-    auto fitLine = [&](os::Label& line, const os::View& above, double spacing) {
-        auto f = line.frame();
-        auto size = os::sizeWithFont(line.text(), line.font(), os::Size{f.size.width, kUnlimited}, os::LineBreakMode::WordWrap);
-        f.size.width = size.width;
-        f.size.height = size.height;
-        line.setFrame(f);
+    auto nf = name->frame();
+    nf.size.height = measuredSize(*name).height;
+    name->setFrame(nf);
+    // The address lines take their measured size, measured at the name's column width.
+    auto fitLine = [&](const os::Ref<os::Label>& line, const os::Ref<os::View>& above, float spacing) {
+        auto f = line->frame();
+        f.size.width = nf.size.width;
+        line->setFrame(f);
+        f.size = measuredSize(*line);
+        line->setFrame(f);
         placeViewBelowWithSpacing(line, above, spacing);
     };
-    // Keep the measuring width of the lines at the column width.
-    for (auto* line : {dealerStreet_.get(), dealerCityState_.get()}) {
-        auto f = line->frame();
-        f.size.width = dealerName_->frame().size.width;
-        line->setFrame(f);
-    }
-    fitLine(*dealerStreet_, *dealerName_, 3);
-    fitLine(*dealerCityState_, *dealerStreet_, -2);
-    placeViewBelowWithSpacing(*dealerPhoneLabel_, *dealerCityState_, 5);
-    placeViewBelowWithSpacing(*ratingView_, *dealerPhoneLabel_, 8);
-    double bottom = ratingView_->frame().origin.y + ratingView_->frame().size.height;
+    fitLine(street, name, 3);
+    fitLine(city, street, -2);
+    placeViewBelowWithSpacing(phone, city, 5);
+    // Without a phone line the stars follow the city line.
+    if (phone->isHidden())
+        placeViewBelowWithSpacing(rating, city, 8);
+    else
+        placeViewBelowWithSpacing(rating, phone, 8);
+    double bottom = rating->frame().maxY();
     auto f = frame();
     f.size.height = bottom + 30;
     setFrame(f);
-    auto cf = contentView_->frame();
+    auto cf = content->frame();
     cf.origin.y = 15;
     cf.size.height = bottom;
-    contentView_->setFrame(cf);
+    content->setFrame(cf);
+}
+
+os::Ref<ZVDealerDetailSize> ZVDealerDetailHeaderView_iPad::idealSizeForDealer(const os::Ref<ZVDealer>&) {
+    updateView();
+    auto size = ZVDealerDetailSize::dealerDetailSize();
+    if (auto name = dealerName()) size->nameSize = name->frame().size;
+    if (auto street = dealerStreet()) size->address1Size = street->frame().size;
+    if (auto city = dealerCityState()) size->address2Size = city->frame().size;
+    size->totalHeight = static_cast<float>(frame().size.height);
+    return size;
 }
 
 void ZVDealerDetailHeaderView_iPad::getDirections() {
-    ZCMapUtil::mapDirectionsToDealer(currentDealer_);
+    auto dealer = currentDealer();
+    ZCMapUtil::mapDirectionsToDealer(dealer);
     os::Dictionary params{{"name", os::Value("get_directions")}, {"link_type", os::Value("new_window")}};
-    if (currentDealer_ && currentDealer_->dealerId()) params.set("f_id", os::Value(currentDealer_->dealerId()->text()));
-    if (currentDealer_ && currentDealer_->locationId()) params.set("loc_id", os::Value(currentDealer_->locationId()->text()));
+    if (dealer && dealer->dealerId()) params.set("f_id", os::Value(dealer->dealerId()->text()));
+    if (dealer && dealer->locationId()) params.set("loc_id", os::Value(dealer->locationId()->text()));
     ZCTrackingService::sharedInstance()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeStyleInventoryExtraParams(
         ZCTrackingName(kTrackingPage), kEventTypeLinkClick, nullptr, nullptr, std::move(params)));
 }

@@ -1,48 +1,38 @@
 #pragma once
-// The dealer block at the top of the tablet dealer page: premier badge, name, street, city line,
-// phone, stars with the review count (or the asterisk of old reviews), distance, and a button for
-// driving directions. The block grows with the name and address lines it is given.
+// The dealer block at the top of the tablet dealer page: on top of the base header's stars and
+// distance line, the premier badge, name, street, city line, phone, the review count (or the
+// asterisk of old reviews) and a button for driving directions. The block grows with the name
+// and address lines it is given.
 #include <string>
 
-#include "os/ui/View.h"
+#include "app/dealers/old/ZVDealerDetailHeaderView.h"
 
-class ZVDealer;
-class ZVRatingView;
 namespace os {
 class Button;
 class Label;
 }  // namespace os
 
-class ZVDealerDetailHeaderView_iPad : public os::View {
+class ZVDealerDetailHeaderView_iPad : public ZVDealerDetailHeaderView {
 public:
-    static constexpr const char* kNibName = "ZVDealerDetailHeaderView_iPad";
     static constexpr const char* kTrackingPage = "dealer_detail_header_iPad";
-    // The nib's owner, when it is a ZVDealerDetailHeaderOwner, receives the header.
+    // Registers the tablet's header nib (once); an owner that is a ZVDealerDetailHeaderOwner
+    // receives the header.
     static void registerNib();
     explicit ZVDealerDetailHeaderView_iPad(const os::Rect& frame);
     // A header with its lines and button, as the nib gives it.
     static os::Ref<ZVDealerDetailHeaderView_iPad> headerView();
 
-    const os::Ref<ZVDealer>& currentDealer() const { return currentDealer_; }
-    bool hidesDistance() const { return hidesDistance_; }
-    void setHidesDistance(bool v) { hidesDistance_ = v; }
+    os::Ref<os::Label> dealerPhoneLabel() const { return dealerPhoneLabel_.lock(); }
+    os::Ref<os::View> contentView() const { return contentView_.lock(); }
+    os::Ref<os::Button> getDirectionsButton() const { return getDirectionsButton_.lock(); }
 
-    const os::Ref<os::Label>& dealerName() const { return dealerName_; }
-    const os::Ref<os::Label>& dealerStreet() const { return dealerStreet_; }
-    const os::Ref<os::Label>& dealerCityState() const { return dealerCityState_; }
-    const os::Ref<os::Label>& dealerDistance() const { return dealerDistance_; }
-    const os::Ref<os::Label>& dealerPhoneLabel() const { return dealerPhoneLabel_; }
-    const os::Ref<ZVRatingView>& ratingView() const { return ratingView_; }
-    const os::Ref<os::View>& premierDealerImage() const { return premierDealerImage_; }
-    const os::Ref<os::View>& contentView() const { return contentView_; }
-    const os::Ref<os::Button>& getDirectionsButton() const { return getDirectionsButton_; }
-
-    // Fills the loaded header for the dealer; creates nothing.
-    void initWithDealer(const os::Ref<ZVDealer>& dealer);
+    // The base header's stars and distance, then the badge, name, address, phone and review count.
+    void initWithDealer(const os::Ref<ZVDealer>& dealer) override;
     // Lays the lines out under each other and sets the header's height.
     void updateView();
+    // The laid-out header's height; the tablet block lays itself out rather than the base way.
+    os::Ref<ZVDealerDetailSize> idealSizeForDealer(const os::Ref<ZVDealer>& dealer) override;
     void getDirections();
-    static void placeViewBelowWithSpacing(os::View& view, const os::View& other, double spacing);
 
     std::string className() const override { return "ZVDealerDetailHeaderView_iPad"; }
 
@@ -50,12 +40,9 @@ private:
     void build();
     void connectActions();
 
-    os::Ref<ZVDealer> currentDealer_;
-    bool hidesDistance_ = false;
-    os::Ref<os::Label> dealerName_, dealerStreet_, dealerCityState_, dealerDistance_, dealerPhoneLabel_;
-    os::Ref<ZVRatingView> ratingView_;
-    os::Ref<os::View> premierDealerImage_, contentView_;
-    os::Ref<os::Button> getDirectionsButton_;
+    os::Weak<os::Label> dealerPhoneLabel_;
+    os::Weak<os::View> contentView_;
+    os::Weak<os::Button> getDirectionsButton_;
 };
 
 // Whoever loads the header's nib and wants it handed over.

@@ -41,6 +41,8 @@ os::Ref<ZVFindDealerCardView_iPad> ZVFindDealerCardView_iPad::makeCard(double wi
     panel->layer()->setCornerRadius(4);
     panel->layer()->setBorderColor(os::Color::fromHex(0xDDDDDD));
     panel->layer()->setBorderWidth(1);
+    // The card's face is a backdrop: a touch on it goes to the row.
+    panel->setUserInteractionEnabled(false);
     auto background = os::make<os::ImageView>(panel->bounds());
     background->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     panel->addSubview(background);

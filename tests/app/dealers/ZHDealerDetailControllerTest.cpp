@@ -182,6 +182,8 @@ TEST_F(ZHDealerDetailControllerTest, ThreeSegmentsOrTwoFromAListingWithTheirPage
     ASSERT_TRUE(header);
     EXPECT_FALSE(header->premierDealerImage()->isHidden());
     EXPECT_EQ(header->dealerPhoneLabel()->text(), "(208) 555-0101");
+    EXPECT_EQ(header->dealerDistance()->text(), dealer->formattedDistance() + " miles away");
+    EXPECT_DOUBLE_EQ(header->ratingView()->frame().origin.y, header->dealerPhoneLabel()->frame().maxY() + 8);
     EXPECT_EQ(page->selector()->accessibilityLabel(), "Dealer Detail View Picker");
     EXPECT_EQ(page->table()->accessibilityLabel(), "Listings and Reviews Table");
     EXPECT_GT(page->table()->frame().origin.y, header->frame().size.height) << page->table()->frame().origin.y << " " << header->frame().size.height;
@@ -337,6 +339,9 @@ TEST_F(ZHDealerDetailControllerTest, EmptyAndOldStatesOfTheDealersWithoutPremier
     EXPECT_EQ(page->numberOfReviews()->font().pointSize(), 10);
     EXPECT_FALSE(page->sortBy()->isHidden());
     EXPECT_TRUE(page->dealerHeaderView()->dealerPhoneLabel()->isHidden());
+    // Without the phone line the stars move up under the city line.
+    auto header = page->dealerHeaderView();
+    EXPECT_DOUBLE_EQ(header->ratingView()->frame().origin.y, header->dealerCityState()->frame().maxY() + 8);
     EXPECT_FALSE(page->dealerHeaderView()->ratingView()->asteriskView()->isHidden());
     auto list = events("list");
     ASSERT_FALSE(list.empty());
