@@ -19,6 +19,7 @@
 #include "os/base/Singleton.h"
 #include "os/text/Locale.h"
 
+#include <mutex>
 #include <set>
 
 namespace {
@@ -97,8 +98,12 @@ TEST(ZHSavedInventoryScreenTest, PinsPerDealerLocationAndTheirRegion) {
     auto list = screen->inventoryDetailController();
     ASSERT_TRUE(list);
     std::vector<std::string> errors;
-    os::setLogSink([&errors](os::LogLevel level, const std::string& line) {
-        if (level == os::LogLevel::Error) errors.push_back(line);
+    // Only the map's own errors: tracking in the background may report a service the test host lacks.
+    std::mutex errorsLock;
+    os::setLogSink([&errors, &errorsLock](os::LogLevel level, const std::string& line) {
+        if (level != os::LogLevel::Error || line.rfind("services: ", 0) == 0) return;
+        std::lock_guard<std::mutex> hold(errorsLock);
+        errors.push_back(line);
     });
     auto keys = [&] {
         std::multiset<std::string> out;
