@@ -98,7 +98,7 @@ struct Screen {
     // The second page's reply read and appended, the table reloaded, the pins refitted, a frame drawn.
     void secondPageArrives() {
         auto reply = os::JSONReader::read(std::string_view(secondPageReply));
-        if (reply) ZVVehicleInventoryAssembler::sharedInstance()->updateVehicleInventoryWithItem(*page->currentVehicle(), *reply);
+        if (reply) ZVVehicleInventoryAssembler::sharedInstance()->updateVehicleInventoryWithItem(*page->currentVehicle(), reply.value());
         list()->lastPageLoaded = 2;
         child->didLoadMoreInventory();
         page->showInventoryDealersOnMap();
@@ -253,7 +253,7 @@ void BM_InventorySecondPageFloor(benchmark::State& state) {
     simdjson::padded_string bytes(s.secondPageReply);
     std::vector<std::uint32_t> copy;
     std::vector<PlainListing> held;
-    for (const auto& l : s.firstPage) held.push_back({"", l->vin().value_or(""), "", "", ""});
+    for (const auto& l : s.firstPage) held.push_back({"", l->vin.value_or(""), "", "", ""});
     for (auto _ : state) {
         std::vector<PlainListing> listings = held;
         std::set<std::string> vins;
