@@ -274,9 +274,12 @@ struct Context::Impl {
         }
         cairo_surface_mark_dirty(mask);
 
+        const bool clipped = x1 >= 0 && !isUnbounded(s.blend);
+        cairo_path_t* shapePath = clipped ? cairo_copy_path(cr) : nullptr;  // the clip takes the current path
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        if (x1 >= 0 && !isUnbounded(s.blend)) {
+        if (clipped) {
+            cairo_new_path(cr);
             // Where the mask is empty the shadow changes nothing; two pixels spare cover filtering.
             const double spare = 2;
             cairo_rectangle(cr, s.shadowOffset.width + (x0 - pad - spare) / scale,
@@ -287,6 +290,11 @@ struct Context::Impl {
         useColor(*s.shadowColor);
         cairo_mask_surface(cr, mask, s.shadowOffset.width, s.shadowOffset.height);
         cairo_restore(cr);
+        if (shapePath) {
+            cairo_new_path(cr);
+            cairo_append_path(cr, shapePath);
+            cairo_path_destroy(shapePath);
+        }
         cairo_surface_destroy(mask);
     }
 
