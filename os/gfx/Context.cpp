@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <numbers>
@@ -74,9 +75,11 @@ cairo_matrix_t toCairo(const AffineTransform& t) {
     return m;
 }
 
+int boxRadius(double sigma) { return static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)); }
+
 // Three box blurs in a row approximate a Gaussian of the given deviation (in pixels).
 void blurAlpha(unsigned char* data, int w, int h, int stride, double sigma) {
-    int r = static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+    int r = boxRadius(sigma);
     if (r <= 0) return;
     std::vector<unsigned> line(static_cast<std::size_t>(std::max(w, h)));
     auto pass = [&](int count, int length, auto at) {
@@ -240,14 +243,58 @@ struct Context::Impl {
         shape(m, true);
         cairo_destroy(m);
         cairo_surface_flush(mask);
-        blurAlpha(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), sigma);
+        // Only the rows and columns the shape touched, widened by how far three box passes carry,
+        // can differ from zero after the blur; the rest of the mask is left as it is.
+        unsigned char* data = cairo_image_surface_get_data(mask);
+        const int stride = cairo_image_surface_get_stride(mask);
+        int x0 = w, x1 = -1, y0 = h, y1 = -1;
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            int first = 0;
+            for (std::uint64_t word = 0; first + 8 <= w; first += 8) {
+                std::memcpy(&word, row + first, 8);
+                if (word != 0) break;
+            }
+            while (first < w && row[first] == 0) ++first;
+            if (first == w) continue;
+            int last = w - 1;
+            while (row[last] == 0) --last;
+            x0 = std::min(x0, first), x1 = std::max(x1, last);
+            y0 = std::min(y0, y), y1 = y;
+        }
+        if (x1 < 0 && !isUnbounded(s.blend)) {
+            cairo_surface_destroy(mask);
+            return;
+        }
+        if (x1 >= 0) {
+            const int reach = 3 * boxRadius(sigma) + 1;
+            x0 = std::max(0, x0 - reach), x1 = std::min(w - 1, x1 + reach);
+            y0 = std::max(0, y0 - reach), y1 = std::min(h - 1, y1 + reach);
+            blurAlpha(data + static_cast<std::ptrdiff_t>(y0) * stride + x0, x1 - x0 + 1, y1 - y0 + 1, stride, sigma);
+        }
         cairo_surface_mark_dirty(mask);
 
+        const bool clipped = x1 >= 0 && !isUnbounded(s.blend);
+        cairo_path_t* shapePath = clipped ? cairo_copy_path(cr) : nullptr;  // the clip takes the current path
         cairo_save(cr);
         cairo_identity_matrix(cr);
+        if (clipped) {
+            cairo_new_path(cr);
+            // Where the mask is empty the shadow changes nothing; two pixels spare cover filtering.
+            const double spare = 2;
+            cairo_rectangle(cr, s.shadowOffset.width + (x0 - pad - spare) / scale,
+                            s.shadowOffset.height + (y0 - pad - spare) / scale, (x1 - x0 + 1 + 2 * spare) / scale,
+                            (y1 - y0 + 1 + 2 * spare) / scale);
+            cairo_clip(cr);
+        }
         useColor(*s.shadowColor);
         cairo_mask_surface(cr, mask, s.shadowOffset.width, s.shadowOffset.height);
         cairo_restore(cr);
+        if (shapePath) {
+            cairo_new_path(cr);
+            cairo_append_path(cr, shapePath);
+            cairo_path_destroy(shapePath);
+        }
         cairo_surface_destroy(mask);
     }
 

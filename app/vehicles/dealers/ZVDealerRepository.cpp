@@ -58,7 +58,11 @@ void ZVDealerRepository::loadDealersForMakeWithInventoryTypeDealerListPageNumber
         os::log(os::LogLevel::Warn, "**** Warning loadDealersForMake requires a callback.");
         return;
     }
-    if (!make || !dealerList) return;
+    if (!make || make->empty() || !dealerList) {
+        // Nothing to ask for; the caller still hears back so that its waiting state ends.
+        fail(callback);
+        return;
+    }
     if (dealerList->currentPage() >= pageNumber) {
         fail(callback);
         return;
@@ -114,7 +118,10 @@ void ZVDealerRepository::loadDealersForParamsWithInventoryTypeDealerListSearchRa
         os::log(os::LogLevel::Warn, "**** Warning loadDealersForMake requires a callback.");
         return;
     }
-    if (!params || !dealerList) return;
+    if (!params || !dealerList) {
+        fail(callback);
+        return;
+    }
     if (dealerList->currentPage() >= pageNumber) {
         fail(callback);
         return;

@@ -131,6 +131,31 @@ TEST_F(ZVDealerRepositoryTest, AMissingZipOrAFailureLeavesThePageToAskAgain) {
     for (const auto& d : params->dealers()) EXPECT_FALSE(d->usedDealerId());
 }
 
+TEST_F(ZVDealerRepositoryTest, NothingToAskForStillCallsBackWithAFailure) {
+    // A vehicle without a make (or with an empty one), and a missing list or query: each is
+    // answered once, on the main queue, with no list and no request.
+    auto list = ZVDealerList::dealerList();
+    Calls calls;
+    for (const auto& make : {std::optional<std::string>(), std::optional<std::string>("")})
+        repository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
+            make, 0, list, 1, 25, into(calls), nullptr);
+    repository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
+        std::string("Aurelia"), 0, nullptr, 1, 25, into(calls), nullptr);
+    repository()->loadDealersForParamsWithInventoryTypeDealerListSearchRadiusPageNumberPageSizeCallbackAndCancellationKey(
+        std::nullopt, 0, list, 5, 1, 40, into(calls), nullptr);
+    repository()->loadDealersForParamsWithInventoryTypeDealerListSearchRadiusPageNumberPageSizeCallbackAndCancellationKey(
+        os::Dictionary{{"matchGeoDealers", "true"}}, 0, nullptr, 5, 1, 40, into(calls), nullptr);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    ASSERT_EQ(calls.results.size(), 5u);
+    for (const auto& [ok, dealers] : calls.results) {
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(dealers);
+    }
+    EXPECT_FALSE(calls.offMain);
+    EXPECT_TRUE(server.requestsTo(kListPath).empty());
+    EXPECT_EQ(list->currentPage(), 0);
+}
+
 TEST_F(ZVDealerRepositoryTest, NearestDealersOfAVehicle) {
     auto vehicle = ZVVehicle::vehicle();
     vehicle->setMake(std::string("Aurelia"));

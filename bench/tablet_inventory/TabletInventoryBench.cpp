@@ -1,0 +1,341 @@
+// The tablet inventory page on a landscape tablet window (1024 x 768 points, scale 2) holding 50
+// listings of the 2015 Solenne around 62701 (two pages from the fixture back end) and their
+// dealers' pins, side by side in one run with its floors:
+// (1) the listings table scrolled one step a frame through the whole list (cards recycled, laid
+//     out and drawn with the map and pins above), against Cairo and Pango drawing the same cards,
+//     map and pins straight into a surface (target: at most 2x, under 8 ms a frame);
+// (2) the second page arriving: 25 listings read from the reply bytes in process and appended,
+//     the table reloaded, the pins refitted and the frame drawn; against simdjson reading the same
+//     bytes into plain records, the pins' region found, and the same frame drawn directly (target:
+//     at most 3x, under 16 ms). Each is the median of five repetitions.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/ZCDownloadDelegate.h"
+#include "app/core/ZCNetworkConfiguration.h"
+#include "app/dealers/tablet/ZVDealerListTableController.h"
+#include "app/finder/inventory/ZHInventoryDetailController_old.h"
+#include "app/finder/inventory/ZHInventoryPage.h"
+#include "app/finder/map/Annotation.h"
+#include "app/finder/map/MyCalloutView.h"
+#include "app/finder/map/ZVVehicleInventoryCard_iPad.h"
+#include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHStyle.h"
+#include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/vehicles/listings/ZVVehicleInventoryAssembler.h"
+#include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/vehicles/location/ZVLocation.h"
+#include "app/vehicles/location/ZVLocationService.h"
+#include "backend/testing/FixtureServer.h"
+#include "bench/common/DirectDraw.h"
+#include "bench/common/MedianRatioReporter.h"
+#include "os/base/Log.h"
+#include "os/device/Device.h"
+#include "os/json/JSONReader.h"
+#include "os/storage/Sandbox.h"
+#include "os/testing/TestEnvironment.h"
+#include "os/testing/Testing.h"
+#include "os/ui/MapView.h"
+#include "os/ui/Storyboard.h"
+#include "os/ui/TableView.h"
+#include "os/ui/Window.h"
+
+namespace {
+
+constexpr const char* kBoard = "InventoryBenchBoard";
+constexpr const char* kListingsPath = "/api/uinventory/getvehicleinventory";
+constexpr double kWidth = 1024, kHeight = 768, kScale = 2, kStep = 40;
+constexpr long kListings = 50, kPage = 25;
+
+struct Screen {
+    os::Ref<os::Window> window;
+    os::Ref<ZHInventoryPage> page;
+    os::Ref<ZHInventoryDetailController_old> child;
+    std::vector<std::vector<zvbench::DrawItem>> frames;  // each scroll step as drawn, flattened
+    std::vector<zvbench::DrawItem> arrived;               // the frame after the second page
+    zvbench::Pictures pictures;
+    std::vector<double> offsets;
+    std::vector<os::Ref<ZVVehicleInventory>> firstPage;
+    std::optional<std::int64_t> firstTotal;
+    std::string secondPageReply;
+
+    os::Ref<os::TableView> table() const { return child->table(); }
+    os::Ref<ZVVehicleInventoryList> list() const { return page->currentVehicle()->inventory(); }
+    std::size_t pins() const {
+        std::size_t n = 0;
+        for (const auto& a : page->mapView()->annotations()) n += std::dynamic_pointer_cast<Annotation>(a) ? 1 : 0;
+        return n;
+    }
+    void scrollTo(double y) {
+        table()->setContentOffset({0, y});
+        window->layoutIfNeeded();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            os::testing::waitForIdle();
+            window->layoutIfNeeded();
+        }
+    }
+    // Back to the first page only, as the page held it before asking for more.
+    void backToFirstPage() {
+        auto l = list();
+        l->clearAllInventory();
+        for (const auto& listing : firstPage) l->addInventory(listing);
+        l->totalInventoryCount = firstTotal;
+        l->lastPageLoaded = 1;
+        table()->setContentOffset({0, 0});
+    }
+    // The second page's reply read and appended, the table reloaded, the pins refitted, a frame drawn.
+    void secondPageArrives() {
+        auto reply = os::JSONReader::read(std::string_view(secondPageReply));
+        if (reply) ZVVehicleInventoryAssembler::sharedInstance()->updateVehicleInventoryWithItem(*page->currentVehicle(), reply.value());
+        list()->lastPageLoaded = 2;
+        child->didLoadMoreInventory();
+        page->showInventoryDealersOnMap();
+        window->layoutIfNeeded();
+    }
+};
+
+Screen* g_screen = nullptr;
+
+os::Ref<ZHStyle> solenne() {
+    os::Ref<ZHFinderResult> result;
+    ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
+        {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
+    os::testing::waitForIdle();
+    if (result)
+        for (const auto& s : result->styles())
+            if (s->modelName() == std::optional<std::string>("Solenne") && s->year() == 2015) return s;
+    return nullptr;
+}
+
+// The reply bytes of the request the page made for its second page, asked for again.
+std::string secondPageBytes(os::testing::FixtureServer& server) {
+    std::optional<os::Dictionary> params;
+    for (const auto& r : server.requestsTo(kListingsPath))
+        if (r.param("pageNumber") == std::optional<std::string>("2")) {
+            os::Dictionary d;
+            for (const auto& [k, v] : r.params) d.set(k, os::Value(v));
+            params = d;
+        }
+    if (!params) return {};
+    std::string bytes;
+    ZCDownloadDelegate::sharedInstanceWithBaseURL(ZCNetworkConfiguration::baseUrlString())
+        ->requestWithPathParamsAndCallback(kListingsPath, params, [&bytes](const os::Ref<ZCDownloadQueueItem>& item) {
+            if (!item->isSuccessful()) return;
+            auto data = item->data();
+            bytes.assign(data.begin(), data.end());
+        });
+    os::testing::waitForIdle();
+    return bytes;
+}
+
+bool setUp(Screen& s, os::testing::FixtureServer& server) {
+    auto config = os::Device::tabletConfiguration();
+    config.screenSize = os::Size{kWidth, kHeight};
+    config.screenScale = kScale;
+    os::Device::currentDevice()->setConfiguration(config);
+    auto location = ZVLocationService::sharedInstance();
+    location->lazyInitialize();
+    location->userLocation()->setZipCode(std::string("62701"));
+    ZHInventoryPage::registerScene(kBoard);
+    ZHInventoryDetailController_old::registerScene(kBoard);
+    ZVVehicleInventoryCard_iPad::registerNib();
+    ZVDealerListTableController::registerNib();
+    MyCalloutView::registerNib();
+    auto style = solenne();
+    if (!style) return false;
+
+    s.page = os::cast<ZHInventoryPage>(os::Storyboard::named(kBoard)->instantiateViewControllerWithIdentifier(
+        ZHInventoryPage::kSceneIdentifier));
+    if (!s.page) return false;
+    s.page->setStyle(style);
+    s.window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
+    s.window->setScreenScale(kScale);
+    s.window->setRootViewController(s.page);
+    s.window->makeKeyAndVisible();
+    s.child = s.page->inventoryDetailController();
+    if (!s.child) return false;
+    if (!s.child->isAppearedOrAppearing()) s.page->didMoveToParentViewController(s.page.get());
+    s.settle();
+    auto first = s.list();
+    if (!first || first->inventoryCount() < kPage) return false;
+    s.firstPage = first->listings();
+    s.firstTotal = first->totalInventoryCount;
+    s.child->loadMore();
+    s.settle();
+    if (s.list()->inventoryCount() < kListings || s.table()->numberOfRowsInSection(0) < kListings) {
+        std::fprintf(stderr, "listings held: %d\n", s.list()->inventoryCount());
+        return false;
+    }
+    s.secondPageReply = secondPageBytes(server);
+    if (s.secondPageReply.empty()) return false;
+    // Every step of the walk once, flattened for the floor.
+    double last = s.table()->contentSize().height - s.table()->bounds().size.height;
+    for (double y = 0; y <= last; y += kStep) s.offsets.push_back(y);
+    for (double y : s.offsets) {
+        s.scrollTo(y);
+        os::testing::waitForIdle();
+        s.window->layoutIfNeeded();
+        s.frames.emplace_back();
+        zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
+    }
+    // The frame the second page leaves, flattened for the second floor.
+    s.backToFirstPage();
+    s.secondPageArrives();
+    os::testing::waitForIdle();
+    s.window->layoutIfNeeded();
+    zvbench::flatten(s.window, s.window, s.pictures, s.arrived);
+    s.scrollTo(0);
+    return s.list()->inventoryCount() >= kListings;
+}
+
+void BM_InventoryScrollFrame(benchmark::State& state) {
+    Screen& s = *g_screen;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        s.scrollTo(s.offsets[i]);
+        auto image = s.window->snapshot();
+        benchmark::DoNotOptimize(image);
+        i = (i + 1) % s.offsets.size();
+    }
+    state.counters["rows"] = static_cast<double>(s.table()->numberOfRowsInSection(0));
+    state.counters["pins"] = static_cast<double>(s.pins());
+    state.counters["frames_in_walk"] = static_cast<double>(s.offsets.size());
+}
+
+void BM_InventoryScrollFloor(benchmark::State& state) {
+    Screen& s = *g_screen;
+    std::vector<std::uint32_t> copy;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        zvbench::draw(s.frames[i], kWidth, kHeight, kScale, copy);
+        i = (i + 1) % s.frames.size();
+    }
+    state.counters["items"] = static_cast<double>(s.frames[0].size());
+}
+
+void BM_InventorySecondPage(benchmark::State& state) {
+    Screen& s = *g_screen;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.backToFirstPage();
+        s.table()->reloadData();
+        s.window->layoutIfNeeded();
+        state.ResumeTiming();
+        s.secondPageArrives();
+        auto image = s.window->snapshot();
+        benchmark::DoNotOptimize(image);
+    }
+    if (s.list()->inventoryCount() < kListings) state.SkipWithError("the second page did not arrive");
+    state.counters["rows"] = static_cast<double>(s.table()->numberOfRowsInSection(0));
+    state.counters["pins"] = static_cast<double>(s.pins());
+}
+
+struct PlainListing {
+    std::string id, vin, location, dealer, price;
+    double lat = 0, lon = 0;
+};
+
+void BM_InventorySecondPageFloor(benchmark::State& state) {
+    Screen& s = *g_screen;
+    simdjson::ondemand::parser parser;
+    simdjson::padded_string bytes(s.secondPageReply);
+    std::vector<std::uint32_t> copy;
+    std::vector<PlainListing> held;
+    for (const auto& l : s.firstPage) held.push_back({"", l->vin.value_or(""), "", "", ""});
+    for (auto _ : state) {
+        std::vector<PlainListing> listings = held;
+        std::set<std::string> vins;
+        for (const auto& l : listings) vins.insert(l.vin);
+        auto doc = parser.iterate(bytes);
+        for (auto item : doc["resultsList"].get_array()) {
+            PlainListing l;
+            for (auto f : item.get_object()) {
+                std::string_view key = f.unescaped_key().value();
+                auto value = f.value();
+                auto type = value.type().value();
+                if (type == simdjson::ondemand::json_type::number) {
+                    if (key == "dealerLatitude") l.lat = value.get_double().value();
+                    else if (key == "dealerLongitude") l.lon = value.get_double().value();
+                    continue;
+                }
+                if (type != simdjson::ondemand::json_type::string) continue;
+                std::string_view text = value.get_string().value();
+                if (key == "inventoryId") l.id = text;
+                else if (key == "vin") l.vin = text;
+                else if (key == "inventoryPrice") l.price = text;
+                else if (key == "dealerLocationId") l.location = text;
+                else if (key == "dealerName") l.dealer = text;
+            }
+            if (vins.insert(l.vin).second) listings.push_back(std::move(l));
+        }
+        std::set<std::string> pins;
+        double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+        for (const auto& l : listings)
+            if (!l.location.empty() && pins.insert(l.location).second) {
+                minLat = std::min(minLat, l.lat), maxLat = std::max(maxLat, l.lat);
+                minLon = std::min(minLon, l.lon), maxLon = std::max(maxLon, l.lon);
+            }
+        if (listings.size() < static_cast<std::size_t>(kListings)) std::abort();
+        benchmark::DoNotOptimize(maxLat + minLat + maxLon + minLon);
+        zvbench::draw(s.arrived, kWidth, kHeight, kScale, copy);
+    }
+    state.counters["items"] = static_cast<double>(s.arrived.size());
+}
+
+BENCHMARK(BM_InventoryScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_InventoryScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_InventorySecondPage)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_InventorySecondPageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void print(zvbench::MedianRatioReporter& reporter, int n, const char* what, const char* ours, const char* floor,
+           double ratio, double ms) {
+    double o = reporter.realTime[ours] / 1e6, f = reporter.realTime[floor] / 1e6;
+    std::printf("(%d) %s: %.3f ms, floor %.3f ms, ratio %.2f (target: at most %g, under %g ms)\n", n, what, o, f,
+                f > 0 ? o / f : 0.0, ratio, ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+    os::testing::TestEnvironment::prepareProcess();
+    std::string sandbox = "/tmp/bench-tablet-inventory-" + std::to_string(::getpid());
+    os::Sandbox::setRoot(sandbox);
+    int status = 0;
+    {
+        os::testing::FixtureServer server;
+        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        Screen screen;
+        g_screen = &screen;
+        if (!setUp(screen, server)) {
+            std::fprintf(stderr, "the inventory page did not hold its 50 listings\n");
+            status = 1;
+        } else {
+            benchmark::Initialize(&argc, argv);
+            zvbench::MedianRatioReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            print(reporter, 1, "a scrolled frame of the inventory page's 50 listings", "BM_InventoryScrollFrame",
+                  "BM_InventoryScrollFloor", 2, 8);
+            print(reporter, 2, "the inventory page's second page of 25 listings arriving", "BM_InventorySecondPage",
+                  "BM_InventorySecondPageFloor", 3, 16);
+        }
+        std::fflush(stdout);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox, ec);
+    std::_Exit(status);
+}
