@@ -6,6 +6,7 @@
 #include "app/finder/map/CalloutAnnotation.h"
 #include "app/finder/map/MyCalloutView.h"
 #include "app/finder/map/ZCMapUtil.h"
+#include "app/finder/map/MapPinDelegate.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "os/base/Log.h"
@@ -87,25 +88,15 @@ void ZVMapAnAddress::gotoLocation() {
 
 os::Ref<os::AnnotationView> ZVMapAnAddress::mapViewViewForAnnotation(os::MapView& map,
                                                                       const os::Ref<os::Annotation>& annotation) {
-    if (os::MapView::isUserLocationAnnotation(annotation)) return nullptr;
-    if (auto own = std::dynamic_pointer_cast<AnnotationProtocol>(annotation))
-        return own->annotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
-    auto pin = map.dequeueReusableAnnotationViewWithIdentifier("MKPinAnnotationView");
-    if (!pin) pin = os::make<os::PinAnnotationView>(annotation, "MKPinAnnotationView");
-    else pin->setAnnotation(annotation);
-    return pin;
+    return MapPinDelegate::viewForAnnotation(map, annotation);
 }
 
 void ZVMapAnAddress::mapViewDidSelectAnnotationView(os::MapView& map, os::AnnotationView& view) {
-    if (os::MapView::isUserLocationAnnotation(view.annotation())) return;
-    if (auto own = dynamic_cast<AnnotationViewProtocol*>(&view))
-        own->didSelectAnnotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+    MapPinDelegate::didSelect(map, view);
 }
 
 void ZVMapAnAddress::mapViewDidDeselectAnnotationView(os::MapView& map, os::AnnotationView& view) {
-    if (os::MapView::isUserLocationAnnotation(view.annotation())) return;
-    if (auto own = dynamic_cast<AnnotationViewProtocol*>(&view))
-        own->didDeselectAnnotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+    MapPinDelegate::didDeselect(map, view);
 }
 
 void ZVMapAnAddress::mapViewAnnotationViewCalloutAccessoryControlTapped(os::MapView&, os::AnnotationView&, os::Control&) {

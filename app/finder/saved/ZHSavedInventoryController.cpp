@@ -9,6 +9,7 @@
 #include "app/finder/map/Content.h"
 #include "app/finder/map/MyCalloutView.h"
 #include "app/finder/map/ZCMapUtil.h"
+#include "app/finder/map/MapPinDelegate.h"
 #include "app/finder/saved/ZHSavedInventoryDetailController_old.h"
 #include "app/research/ZHResearchInterface.h"
 #include "app/research/detail/ZHViewController.h"
@@ -341,38 +342,20 @@ void ZHSavedInventoryController::photoFlipperWasDismissed(os::ViewController& co
 
 os::Ref<os::AnnotationView> ZHSavedInventoryController::mapViewViewForAnnotation(os::MapView& map,
                                                                                  const os::Ref<os::Annotation>& annotation) {
-    if (os::MapView::isUserLocationAnnotation(annotation)) return nullptr;
-    if (auto own = std::dynamic_pointer_cast<AnnotationProtocol>(annotation))
-        return own->annotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
-    auto pin = map.dequeueReusableAnnotationViewWithIdentifier("MKPinAnnotationView");
-    if (!pin)
-        pin = os::make<os::PinAnnotationView>(annotation, "MKPinAnnotationView");
-    else
-        pin->setAnnotation(annotation);
-    return pin;
+    return MapPinDelegate::viewForAnnotation(map, annotation);
 }
 
 void ZHSavedInventoryController::mapViewDidSelectAnnotationView(os::MapView& map, os::AnnotationView& view) {
-    if (os::MapView::isUserLocationAnnotation(view.annotation())) return;
-    if (auto own = dynamic_cast<AnnotationViewProtocol*>(&view)) {
-        os::log(os::LogLevel::Debug, view.className() + " conforms");
-        own->didSelectAnnotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
-    } else {
-        os::log(os::LogLevel::Debug, view.className() + " DOES NOT conform");
-    }
+    MapPinDelegate::didSelect(map, view, os::LogLevel::Debug);
 }
 
 void ZHSavedInventoryController::mapViewDidDeselectAnnotationView(os::MapView& map, os::AnnotationView& view) {
-    if (os::MapView::isUserLocationAnnotation(view.annotation())) return;
-    if (auto own = dynamic_cast<AnnotationViewProtocol*>(&view))
-        own->didDeselectAnnotationViewInMap(std::static_pointer_cast<os::MapView>(map.shared_from_this()));
+    MapPinDelegate::didDeselect(map, view);
 }
 
 void ZHSavedInventoryController::mapViewAnnotationViewCalloutAccessoryControlTapped(os::MapView&, os::AnnotationView& view,
                                                                                     os::Control&) {
-    auto pin = std::dynamic_pointer_cast<Annotation>(view.annotation());
-    os::Ref<ZVDealer> dealer;
-    if (pin && pin->content()) dealer = pin->content()->values.get("dealer").objectAs<ZVDealer>();
+    os::Ref<ZVDealer> dealer = MapPinDelegate::dealerOf(view);
     ZCMapUtil::mapDirectionsToDealer(dealer);
     os::Dictionary params{{"name", os::Value(std::string("get_directions"))},
                           {"link_type", os::Value(std::string("new_window"))}};
