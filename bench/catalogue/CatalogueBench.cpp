@@ -4,6 +4,8 @@
 // cache-file rewrite of each load is measured apart. Prints the two ratios. The reply is read as
 // the repository reads it, as a Value (it keeps the whole reply for the cache file); the tree from
 // a compact document of the reply, and the cache file written from one, are measured beside it.
+// A model's years become objects when they are first asked for (a shopper opens a few models):
+// BM_ModelYearsOfEveryModel measures making all of them apart.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -138,6 +140,22 @@ void BM_CacheFileRewrite(benchmark::State& state) {
         if (!os::KeyedArchiver::archiveRootObjectToFile(g_document, g_cachePath)) std::abort();
 }
 
+// Every model's years asked for once, on a ready catalogue.
+void BM_ModelYearsOfEveryModel(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<os::Value> document = os::JSONReader::read(g_bytes).value();
+        auto catalogue = ZVMakeModelYearRepository::assembleCatalogue(document);
+        state.ResumeTiming();
+        std::size_t years = 0;
+        for (const auto& [key, model] : catalogue.modelsByMakeModelName) years += model->years().size();
+        benchmark::DoNotOptimize(years);
+        state.PauseTiming();
+        { auto gone = std::move(catalogue); document.reset(); }
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FromReplyBytesCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -145,6 +163,7 @@ BENCHMARK(BM_ParseCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_CacheFileRewriteFromCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ModelYearsOfEveryModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -186,6 +205,7 @@ int main(int argc, char** argv) {
                     reporter.realTime["BM_ParseCompact"]);
         std::printf("cache-file rewrite, apart: %.1f ms (from a compact reply, converted first: %.1f ms)\n",
                     reporter.realTime["BM_CacheFileRewrite"], reporter.realTime["BM_CacheFileRewriteFromCompact"]);
+        std::printf("every model's years made, apart: %.1f ms\n", reporter.realTime["BM_ModelYearsOfEveryModel"]);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

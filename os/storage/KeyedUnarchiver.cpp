@@ -28,14 +28,16 @@ public:
     }
 
     std::optional<Value> archive() {
-        if (static_cast<std::size_t>(end_ - p_) < 5 || std::memcmp(p_, archive_detail::kMagic, 4) != 0)
-            return fail(kArchiveCorruptError, "The data is not a keyed archive.");
-        if (p_[4] != KeyedArchiver::kVersion)
-            return fail(kArchiveCorruptError, "The archive's version " + std::to_string(p_[4]) + " is not supported.");
-        p_ += 5;
-        auto root = value(0);
-        if (!root) return std::nullopt;
-        if (p_ != end_) return fail(kArchiveCorruptError, "The archive has bytes after its end.");
+        std::optional<Value> root;
+        if (static_cast<std::size_t>(end_ - p_) < 5 || std::memcmp(p_, archive_detail::kMagic, 4) != 0) {
+            fail(kArchiveCorruptError, "The data is not a keyed archive.");
+        } else if (p_[4] != KeyedArchiver::kVersion) {
+            fail(kArchiveCorruptError, "The archive's version " + std::to_string(p_[4]) + " is not supported.");
+        } else {
+            p_ += 5;
+            if (value(0, RootPut{root}) && p_ != end_) fail(kArchiveCorruptError, "The archive has bytes after its end.");
+        }
+        if (error) root.reset();
         return root;
     }
 
@@ -46,139 +48,162 @@ private:
     const std::uint8_t* end_;
     std::optional<std::unordered_set<std::string>> allowed_;
 
-    std::nullopt_t fail(long code, const std::string& message) {
+    // Where a read value goes, built in place from Value constructor arguments.
+    struct RootPut {
+        std::optional<Value>& out;
+        template <class... A> void operator()(A&&... args) { out.emplace(std::forward<A>(args)...); }
+    };
+    struct ArrayPut {
+        Array& array;
+        template <class... A> void operator()(A&&... args) { array.emplace_back(std::forward<A>(args)...); }
+    };
+    // A repeated key keeps its first place and takes the last value.
+    struct FieldPut {
+        Dictionary& dictionary;
+        std::string_view key;
+        template <class... A> void operator()(A&&... args) {
+            if (Value* v = dictionary.find(key)) *v = Value(std::forward<A>(args)...);
+            else dictionary.emplaceBack(key, std::forward<A>(args)...);
+        }
+    };
+
+    bool fail(long code, const std::string& message) {
         if (!error) {
             Dictionary info;
             info.set(kLocalizedDescriptionKey, message);
             error = Error(kArchiveErrorDomain, code, std::move(info));
         }
-        return std::nullopt;
+        return false;
     }
-    std::nullopt_t truncated() { return fail(kArchiveCorruptError, "The archive is truncated or damaged."); }
+    bool truncated() { return fail(kArchiveCorruptError, "The archive is truncated or damaged."); }
 
     std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
 
-    std::optional<std::uint64_t> varint() {
-        std::uint64_t n = 0;
+    bool varint(std::uint64_t& n) {
+        n = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             if (p_ == end_) return truncated();
             std::uint8_t b = *p_++;
             if (shift == 63 && (b & 0x7E)) return truncated();
             n |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) return n;
+            if (!(b & 0x80)) return true;
         }
         return truncated();
     }
-    std::optional<std::uint64_t> fixed() {
+    bool fixed(std::uint64_t& bits) {
         if (left() < 8) return truncated();
-        std::uint64_t bits = 0;
+        bits = 0;
         for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(p_[i]) << (8 * i);
         p_ += 8;
-        return bits;
+        return true;
     }
-    std::optional<double> real() {
-        auto bits = fixed();
-        if (!bits) return std::nullopt;
-        double d;
-        std::memcpy(&d, &*bits, sizeof d);
-        return d;
+    bool real(double& d) {
+        std::uint64_t bits;
+        if (!fixed(bits)) return false;
+        std::memcpy(&d, &bits, sizeof d);
+        return true;
     }
     // A length, checked against what is left (each counted item takes at least `minSize` bytes).
-    std::optional<std::size_t> length(std::size_t minSize) {
-        auto n = varint();
-        if (!n) return std::nullopt;
-        if (*n > left() / minSize) return truncated();
-        return static_cast<std::size_t>(*n);
+    bool length(std::size_t minSize, std::size_t& out) {
+        std::uint64_t n;
+        if (!varint(n)) return false;
+        if (n > left() / minSize) return truncated();
+        out = static_cast<std::size_t>(n);
+        return true;
     }
-    std::optional<std::string> text() {
-        auto n = length(1);
-        if (!n) return std::nullopt;
-        std::string s(reinterpret_cast<const char*>(p_), *n);
-        p_ += *n;
-        return s;
+    // Text in the archive's bytes, valid while they are.
+    bool text(std::string_view& out) {
+        std::size_t n;
+        if (!length(1, n)) return false;
+        out = std::string_view(reinterpret_cast<const char*>(p_), n);
+        p_ += n;
+        return true;
     }
-    std::optional<Dictionary> fields(int depth) {
-        auto count = length(2);
-        if (!count) return std::nullopt;
-        Dictionary d;
-        d.reserve(*count);
-        for (std::size_t i = 0; i < *count; ++i) {
-            auto key = text();
-            if (!key) return std::nullopt;
-            auto v = value(depth + 1);
-            if (!v) return std::nullopt;
-            d.set(std::move(*key), std::move(*v));
+    bool fields(int depth, Dictionary& d) {
+        std::size_t count;
+        if (!length(2, count)) return false;
+        d.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string_view key;
+            if (!text(key)) return false;
+            if (!value(depth + 1, FieldPut{d, key})) return false;
         }
-        return d;
+        return true;
     }
 
-    std::optional<Value> value(int depth) {
+    template <class Put> bool value(int depth, Put put) {
         using namespace archive_detail;
         if (depth > KeyedArchiver::kMaxDepth) return fail(kArchiveCorruptError, "The archive is nested too deeply.");
         if (p_ == end_) return truncated();
         switch (*p_++) {
-            case kNull: return Value();
-            case kFalse: return Value(false);
-            case kTrue: return Value(true);
+            case kNull: put(); return true;
+            case kFalse: put(false); return true;
+            case kTrue: put(true); return true;
             case kInteger: {
-                auto bits = fixed();
-                if (!bits) return std::nullopt;
-                return Value(static_cast<long long>(static_cast<std::int64_t>(*bits)));
+                std::uint64_t bits;
+                if (!fixed(bits)) return false;
+                put(static_cast<long long>(static_cast<std::int64_t>(bits)));
+                return true;
             }
             case kReal: {
-                auto d = real();
-                if (!d) return std::nullopt;
-                return Value(*d);
+                double d;
+                if (!real(d)) return false;
+                put(d);
+                return true;
             }
             case kDate: {
-                auto d = real();
-                if (!d) return std::nullopt;
-                return Value(Date{*d});
+                double d;
+                if (!real(d)) return false;
+                put(Date{d});
+                return true;
             }
             case kText: {
-                auto s = text();
-                if (!s) return std::nullopt;
-                return Value(std::move(*s));
+                std::string_view s;
+                if (!text(s)) return false;
+                put(s);
+                return true;
             }
             case kData: {
-                auto n = length(1);
-                if (!n) return std::nullopt;
-                Data bytes(p_, p_ + *n);
-                p_ += *n;
-                return Value(std::move(bytes));
+                std::size_t n;
+                if (!length(1, n)) return false;
+                Data bytes(p_, p_ + n);
+                p_ += n;
+                put(std::move(bytes));
+                return true;
             }
             case kArray: {
-                auto count = length(1);
-                if (!count) return std::nullopt;
+                std::size_t count;
+                if (!length(1, count)) return false;
                 Array a;
-                a.reserve(*count);
-                for (std::size_t i = 0; i < *count; ++i) {
-                    auto v = value(depth + 1);
-                    if (!v) return std::nullopt;
-                    a.push_back(std::move(*v));
-                }
-                return Value(std::move(a));
+                a.reserve(count);
+                for (std::size_t i = 0; i < count; ++i)
+                    if (!value(depth + 1, ArrayPut{a})) return false;
+                put(std::move(a));
+                return true;
             }
             case kDictionary: {
-                auto d = fields(depth);
-                if (!d) return std::nullopt;
-                return Value(std::move(*d));
+                Dictionary d;
+                if (!fields(depth, d)) return false;
+                put(std::move(d));
+                return true;
             }
             case kObject: {
-                auto name = text();
-                if (!name) return std::nullopt;
-                if (allowed_ && !allowed_->count(*name))
-                    return fail(kArchiveUnexpectedClassError, "The archive holds an object of class " + printable(*name) +
+                std::string_view nameView;
+                if (!text(nameView)) return false;
+                std::string name(nameView);
+                if (allowed_ && !allowed_->count(name))
+                    return fail(kArchiveUnexpectedClassError, "The archive holds an object of class " + printable(name) +
                                                                   ", which is not allowed here.");
-                auto d = fields(depth);
-                if (!d) return std::nullopt;
-                auto made = makeObject(*name);
+                Dictionary d;
+                if (!fields(depth, d)) return false;
+                auto made = makeObject(name);
                 if (!made.object || !made.archivable)
                     return fail(kArchiveUnknownClassError,
-                                "The archive holds an object of class " + printable(*name) + ", which is not registered.");
-                KeyedUnarchiver coder(std::move(*d));
-                if (!made.archivable->initWithCoder(coder)) return Value();
-                return Value(made.object);
+                                "The archive holds an object of class " + printable(name) + ", which is not registered.");
+                KeyedUnarchiver coder(std::move(d));
+                if (!made.archivable->initWithCoder(coder)) put();
+                else put(made.object);
+                return true;
             }
             default: return truncated();
         }

@@ -28,17 +28,14 @@ int ZVMake::compare(const ZVMake& other) const { return zvCompareNamesIgnoringCa
 
 bool ZVMake::hasNewModels() const {
     for (const auto& m : models_)
-        for (const auto& y : m->years())
-            if (y->publicationState() == 0) return true;
+        if (m->hasPublicationState(0)) return true;
     return false;
 }
 
 bool ZVMake::hasModelYearForModelYearAndPublicationState(const std::string& modelName, std::int32_t year,
                                                          std::int32_t publicationState) const {
     for (const auto& m : models_) {
-        if (m->name() != modelName) continue;
-        for (const auto& y : m->years())
-            if (y->year() == year && y->publicationState() == publicationState) return true;
+        if (m->name() == modelName && m->hasModelYear(year, publicationState)) return true;
     }
     return false;
 }

@@ -41,10 +41,11 @@ template <class Node> std::optional<std::int32_t> catalogueYear(const Node& n) {
     return std::nullopt;
 }
 
-template <class Node> std::optional<std::vector<os::Ref<ZVModelYear>>> catalogueModelYears(const Node& list) {
+// The model years of a "pss" list as year and state, in the list's order.
+template <class Node> std::optional<std::vector<ZVModel::YearKey>> catalogueYearKeys(const Node& list) {
     if (!list.isArray()) return std::nullopt;
-    std::vector<os::Ref<ZVModelYear>> years;
-    years.reserve(30);
+    std::vector<ZVModel::YearKey> keys;
+    keys.reserve(32);
     for (const auto& entry : catalogueElements(list)) {
         auto ps = catalogueText(entry, "ps");
         if (ps == std::optional<std::string>("CPO")) continue;
@@ -56,11 +57,22 @@ template <class Node> std::optional<std::vector<os::Ref<ZVModelYear>>> catalogue
             // A number no year can be is left out.
             auto number = element.isNumber() ? catalogueYear(element) : std::nullopt;
             if (element.isNumber() && !number) continue;
-            auto year = ZVModelYear::modelYear();
-            year->setPublicationState(state);
-            year->setYear(number ? *number : element.intValue());
-            years.push_back(std::move(year));
+            keys.push_back({number ? *number : static_cast<std::int32_t>(element.intValue()), state});
         }
+    }
+    return keys;
+}
+
+template <class Node> std::optional<std::vector<os::Ref<ZVModelYear>>> catalogueModelYears(const Node& list) {
+    auto keys = catalogueYearKeys(list);
+    if (!keys) return std::nullopt;
+    std::vector<os::Ref<ZVModelYear>> years;
+    years.reserve(keys->size());
+    for (const auto& k : *keys) {
+        auto year = ZVModelYear::modelYear();
+        year->setPublicationState(k.publicationState);
+        year->setYear(k.year);
+        years.push_back(std::move(year));
     }
     return years;
 }
@@ -71,7 +83,7 @@ template <class Node> os::Ref<ZVModel> catalogueModel(const Node& entry) {
     model->setName(catalogueText(entry, "model"));
     model->setNiceName(catalogueText(entry, "niceName"));
     if (auto pss = cataloguePresent(entry, "pss"))
-        if (auto years = catalogueModelYears(*pss)) model->addModelYears(std::move(*years));
+        if (auto keys = catalogueYearKeys(*pss)) model->addModelYearKeys(std::move(*keys));
     model->sortYears();
     return model;
 }

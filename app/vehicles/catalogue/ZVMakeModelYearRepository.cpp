@@ -70,8 +70,8 @@ std::optional<std::vector<os::Ref<ZVModelYear>>> ZVMakeModelYearRepository::mode
     const std::string& key) const {
     std::lock_guard lock(mutex_);
     auto it = modelYearsByMakeModelName_.find(key);
-    if (it == modelYearsByMakeModelName_.end()) return std::nullopt;
-    return it->second;
+    if (it == modelYearsByMakeModelName_.end() || !it->second) return std::nullopt;
+    return it->second->years();
 }
 
 void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, Key key) {
@@ -187,7 +187,7 @@ void ZVMakeModelYearRepository::applyCatalogue(Catalogue catalogue, bool unreada
                 self->modelsByMakeModelName_ = std::move(catalogue.modelsByMakeModelName);
                 if (self->makes_ && !self->makes_->empty()) {
                     for (const auto& [key, model] : self->modelsByMakeModelName_)
-                        self->modelYearsByMakeModelName_[key] = model->years();
+                        self->modelYearsByMakeModelName_[key] = model;
                 } else {
                     self->makesByMakeName_.clear();
                     self->modelsByMakeModelName_.clear();

@@ -71,7 +71,9 @@ private:
     std::optional<std::vector<os::Ref<ZVMake>>> makes_;
     bool pending_ = false;
     bool shouldRefresh_ = true;
-    std::unordered_map<std::string, std::vector<os::Ref<ZVModelYear>>> modelYearsByMakeModelName_;
+    // The model whose years a key gives: added and overwritten by each load, never removed, so a
+    // model a later catalogue left out still answers with its years.
+    std::unordered_map<std::string, os::Ref<ZVModel>> modelYearsByMakeModelName_;
     std::unordered_map<std::string, os::Ref<ZVMake>> makesByMakeName_;
     std::unordered_map<std::string, os::Ref<ZVModel>> modelsByMakeModelName_;
 };

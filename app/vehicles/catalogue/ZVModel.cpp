@@ -7,7 +7,69 @@
 #include "app/vehicles/catalogue/ZVCatalogueOrder.h"
 #include "os/text/Text.h"
 
-void ZVModel::addModelYear(const os::Ref<ZVModelYear>& modelYear) { addModelYearOf(modelYear, self<ZVModel>()); }
+const std::vector<os::Ref<ZVModelYear>>& ZVModel::years() const {
+    if (keysPending_.load(std::memory_order_acquire)) {
+        std::lock_guard lock(yearsMutex_);
+        makeYearsLocked();
+    }
+    return years_;
+}
+
+void ZVModel::makeYearsLocked() const {
+    if (yearKeys_.empty()) return;
+    auto me = std::const_pointer_cast<ZVModel>(std::static_pointer_cast<const ZVModel>(shared_from_this()));
+    years_.reserve(years_.size() + yearKeys_.size());
+    for (const YearKey& k : yearKeys_) {
+        auto year = ZVModelYear::modelYear();
+        year->setPublicationState(k.publicationState);
+        year->setYear(k.year);
+        year->setModel(me);
+        years_.push_back(std::move(year));
+    }
+    yearKeys_.clear();
+    yearKeys_.shrink_to_fit();
+    keysPending_.store(false, std::memory_order_release);
+}
+
+void ZVModel::noteYear(std::int32_t year, std::int32_t state) {
+    if (!inProduction_ && (state == 0 || state == 3)) inProduction_ = true;
+    if (minYear_ == 0 || year < minYear_) minYear_ = year;
+    if (maxYear_ == 0 || year > maxYear_) maxYear_ = year;
+}
+
+void ZVModel::addModelYearKeys(std::vector<YearKey>&& keys) {
+    if (keys.empty()) return;
+    std::lock_guard lock(yearsMutex_);
+    for (const YearKey& k : keys) noteYear(k.year, k.publicationState);
+    if (yearKeys_.empty()) yearKeys_ = std::move(keys);
+    else yearKeys_.insert(yearKeys_.end(), keys.begin(), keys.end());
+    keysPending_.store(true, std::memory_order_release);
+}
+
+bool ZVModel::hasPublicationState(std::int32_t state) const {
+    std::lock_guard lock(yearsMutex_);
+    for (const auto& y : years_)
+        if (y->publicationState() == state) return true;
+    for (const YearKey& k : yearKeys_)
+        if (k.publicationState == state) return true;
+    return false;
+}
+
+bool ZVModel::hasModelYear(std::int32_t year, std::int32_t state) const {
+    std::lock_guard lock(yearsMutex_);
+    for (const auto& y : years_)
+        if (y->year() == year && y->publicationState() == state) return true;
+    for (const YearKey& k : yearKeys_)
+        if (k.year == year && k.publicationState == state) return true;
+    return false;
+}
+
+void ZVModel::addModelYear(const os::Ref<ZVModelYear>& modelYear) {
+    auto me = self<ZVModel>();
+    std::lock_guard lock(yearsMutex_);
+    makeYearsLocked();
+    addModelYearOf(modelYear, me);
+}
 
 void ZVModel::addModelYearOf(const os::Ref<ZVModelYear>& modelYear, const os::Ref<ZVModel>& me) {
     if (!modelYear) return;
@@ -28,20 +90,29 @@ void ZVModel::addModelYears(const std::vector<os::Ref<ZVModelYear>>& modelYears)
 }
 
 void ZVModel::addModelYears(std::vector<os::Ref<ZVModelYear>>&& modelYears) {
-    years_.reserve(years_.size() + modelYears.size());
     auto me = self<ZVModel>();
+    std::lock_guard lock(yearsMutex_);
+    makeYearsLocked();
+    years_.reserve(years_.size() + modelYears.size());
     for (auto& y : modelYears) {
         if (!y) continue;
-        if (!inProduction_ && (y->publicationState() == 0 || y->publicationState() == 3)) inProduction_ = true;
-        if (minYear_ == 0 || y->year() < minYear_) minYear_ = y->year();
-        if (maxYear_ == 0 || y->year() > maxYear_) maxYear_ = y->year();
+        noteYear(y->year(), y->publicationState());
         addModelYearOf(std::move(y), me);
     }
 }
 
 void ZVModel::sortYears() {
-    // ZVModelYear::compare's order, kept stable by each year's position, sorted on copied keys so
-    // that no comparison reaches a year through its pointer.
+    // ZVModelYear::compare's order (later years first, then the smaller state), stable.
+    std::lock_guard lock(yearsMutex_);
+    if (years_.empty()) {
+        std::stable_sort(yearKeys_.begin(), yearKeys_.end(), [](const YearKey& a, const YearKey& b) {
+            if (a.year != b.year) return a.year > b.year;
+            return a.publicationState < b.publicationState;
+        });
+        return;
+    }
+    makeYearsLocked();
+    // Sorted on copied keys so that no comparison reaches a year through its pointer.
     const std::size_t n = years_.size();
     if (n < 2) return;
     struct Key {

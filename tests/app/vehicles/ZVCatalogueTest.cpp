@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/vehicles/catalogue/PublicationState.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearAssembler.h"
 #include "os/json/CompactDocument.h"
@@ -124,6 +126,54 @@ TEST(ZVCatalogueTest, CompactDocumentBuildsTheSameTree) {
     EXPECT_EQ(catalogueLines(assembler->createMakeSectionList(content.value())), expected);
     EXPECT_EQ(catalogueLines(assembler->createMakeSectionList(os::CompactDocument::read(std::string_view("{}")).value().root())),
               std::vector<std::string>{"none"});
+}
+
+// A model's years are made when first asked for: once, the same objects on every call, in the
+// tree's order, with later additions after them.
+TEST(ZVCatalogueTest, ModelYearsAreMadeOnceOnFirstUse) {
+    auto document = json(R"([{"make":"Aurelia","models":[
+        {"model":"Varo","pss":[{"ps":"USED","y":[2013,2015]},{"ps":"NEW","y":[2015]},{"ps":"NEW_USED","y":[2016]}]},
+        {"model":"Orla","pss":[{"ps":"USED","y":[2011]}]}]}])");
+    auto makes = ZVMakeModelYearAssembler::sharedInstance()->createMakeSectionList(document);
+    ASSERT_TRUE(makes && makes->size() == 1u);
+    auto make = (*makes)[0];
+    EXPECT_TRUE(make->hasNewModels());
+    EXPECT_TRUE(make->hasModelYearForModelYearAndPublicationState("Varo", 2015, 1));
+    EXPECT_FALSE(make->hasModelYearForModelYearAndPublicationState("Varo", 2014, 1));
+    EXPECT_FALSE(make->hasModelYearForModelYearAndPublicationState("Orla", 2015, 1));
+    auto varo = make->models()[1];
+    ASSERT_EQ(varo->name(), std::optional<std::string>("Varo"));
+    EXPECT_EQ(varo->minYear(), 2013);
+    EXPECT_EQ(varo->maxYear(), 2016);
+    EXPECT_TRUE(varo->inProduction());
+
+    // Two threads asking at once see one set of objects.
+    std::vector<os::Ref<ZVModelYear>> seen[2];
+    std::thread other([&] { seen[1] = varo->years(); });
+    seen[0] = varo->years();
+    other.join();
+    ASSERT_EQ(seen[0].size(), 4u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(varo->years(), seen[0]);
+    std::vector<std::string> order;
+    for (const auto& y : seen[0]) {
+        order.push_back(std::to_string(y->year()) + "." + std::to_string(y->publicationState()));
+        EXPECT_EQ(y->model(), varo);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"2016.3", "2015.0", "2015.1", "2013.1"}));
+    EXPECT_EQ(seen[0][0]->fullName(), "2016 New Aurelia Varo");
+
+    // Keys added later come after the first ones; an object added after keys comes after them.
+    auto orla = make->models()[0];
+    orla->addModelYearKeys({{2010, 1}});
+    auto added = ZVModelYear::modelYear();
+    added->setYear(2009);
+    orla->addModelYear(added);
+    ASSERT_EQ(orla->years().size(), 3u);
+    EXPECT_EQ(orla->years()[0]->year(), 2011);
+    EXPECT_EQ(orla->years()[1]->year(), 2010);
+    EXPECT_EQ(orla->years()[2], added);
+    EXPECT_EQ(orla->minYear(), 2010);  // addModelYear keeps no bookkeeping
 }
 
 class Facet : public ZVFinderFacet {
