@@ -129,6 +129,9 @@ void ellipsePath(cairo_t* cr, const Rect& rect) {
 }  // namespace
 
 struct Context::Impl {
+    // The bitmap's memory, which the surface draws into.
+    std::vector<std::uint32_t> pixels;
+    int pixelWidth = 0, pixelHeight = 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     std::vector<State> stack{State{}};
@@ -380,11 +383,41 @@ Context::Context(Size size, double scale) : impl_(std::make_unique<Impl>()) {
         h > 0 && std::abs(size.width * scale_ - w) < 0.5 && std::abs(size.height * scale_ - h) < 0.5)
         size_ = size;
     impl_->scale = scale_;
-    impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    impl_->pixelWidth = w;
+    impl_->pixelHeight = h;
+    makeSurface();
+}
+
+// A new clear bitmap for the surface, and a drawing state on it.
+void Context::makeSurface() {
+    const int w = impl_->pixelWidth, h = impl_->pixelHeight;
+    impl_->pixels.assign(static_cast<std::size_t>(w) * h, 0);
+    if (w > 0 && h > 0)
+        impl_->surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(impl_->pixels.data()),
+                                                             CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    else
+        impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_set_device_scale(impl_->surface, scale_, scale_);
     impl_->cr = cairo_create(impl_->surface);
     cairo_set_line_width(impl_->cr, 1);
     cairo_set_miter_limit(impl_->cr, 10);
+}
+
+Ref<Image> Context::takeImage() {
+    cairo_destroy(impl_->cr);
+    impl_->cr = nullptr;
+    cairo_surface_finish(impl_->surface);
+    cairo_surface_destroy(impl_->surface);
+    impl_->surface = nullptr;
+    auto image = make<Image>(impl_->pixelWidth, impl_->pixelHeight, scale_, std::move(impl_->pixels));
+    impl_->pixels = {};
+    impl_->pixelWidth = impl_->pixelHeight = 0;
+    size_ = Size{0, 0};
+    makeSurface();
+    impl_->stack.assign(1, State{});
+    impl_->recording = false;
+    impl_->operations.clear();
+    return image;
 }
 
 Context::~Context() = default;

@@ -144,6 +144,9 @@ public:
 
     // The bitmap so far.
     Ref<Image> makeImage() const;
+    // The same without a copy: the image takes the bitmap's memory, and the context is left empty
+    // (no pixels, size zero).
+    Ref<Image> takeImage();
     // The pixels in place (premultiplied ARGB32, rows `bytesPerRow()` apart), valid until the next
     // drawing call; for handing a finished frame on without a copy.
     const std::uint32_t* pixelData() const;
@@ -161,6 +164,7 @@ public:
     struct Impl;
 
 private:
+    void makeSurface();
     std::unique_ptr<Impl> impl_;
     Size size_;
     double scale_;

@@ -170,7 +170,7 @@ Context& Renderer::renderFrame(View& view, double scale, std::unique_ptr<Context
 Ref<Image> Renderer::imageOfView(View& view, double scale) {
     Context ctx(view.bounds().size, scale > 0 ? scale : 1);
     renderView(view, ctx);
-    return ctx.makeImage();
+    return ctx.takeImage();
 }
 
 }  // namespace os

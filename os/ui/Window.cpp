@@ -235,7 +235,11 @@ void Window::keepForTrackingControl(ActiveTouch& active) {
 
 // ---- Snapshots ----
 
-Ref<Image> Window::snapshot() { return drawFrame().makeImage(); }
+// The frame's bitmap goes to the image as it is; the next frame makes a new one.
+Ref<Image> Window::snapshot() {
+    drawFrame();
+    return frame_->takeImage();
+}
 
 const Context& Window::drawFrame() {
     layoutIfNeeded();
