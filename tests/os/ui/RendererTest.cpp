@@ -154,4 +154,33 @@ TEST(Renderer, WindowSnapshotIsAPngAtTheScreenScale) {
     EXPECT_EQ(image->pixelHeight(), 960);
 }
 
+// A snapshot keeps its pixels while later frames are drawn; each frame starts clear.
+TEST(Renderer, SnapshotsAreIndependentOfLaterFrames) {
+    auto window = os::make<os::Window>(Rect(0, 0, 40, 30));
+    window->setScreenScale(2);
+    auto box = os::make<os::View>(Rect(0, 0, 20, 30));
+    box->setBackgroundColor(Color::withRGBA(1, 0, 0, 1));
+    window->addSubview(box);
+    auto first = window->snapshot();
+    box->setFrame(Rect(20, 0, 20, 30));
+    auto second = window->snapshot();
+    const auto& frame = window->drawFrame();
+    auto third = frame.makeImage();
+    ASSERT_EQ(first->pixelWidth(), 80);
+    EXPECT_EQ(at(*first, 5, 5), Color::withRGBA(1, 0, 0, 1));
+    EXPECT_EQ(at(*first, 30, 5).a(), 0);
+    EXPECT_EQ(at(*second, 5, 5).a(), 0);
+    EXPECT_EQ(at(*second, 30, 5), Color::withRGBA(1, 0, 0, 1));
+    EXPECT_TRUE(second->samePixels(*third));
+
+    os::Context context({10, 10}, 1);
+    context.setFillColor(Color::withRGBA(0, 0, 1, 1));
+    context.fillRect(Rect(0, 0, 10, 10));
+    auto taken = context.takeImage();
+    EXPECT_EQ(taken->pixelWidth(), 10);
+    EXPECT_EQ(taken->pixelAt(9, 9), Color::withRGBA(0, 0, 1, 1));
+    EXPECT_EQ(context.pixelWidth(), 0);
+    EXPECT_EQ(context.makeImage()->pixelWidth(), 0);
+}
+
 }  // namespace
