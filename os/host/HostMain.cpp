@@ -18,6 +18,7 @@
 #include "os/host/Scenario.h"
 #include "os/host/ScenarioRunner.h"
 #include "os/host/WindowHost.h"
+#include "os/runtime/Clock.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/RunLoop.h"
 #include "os/storage/Sandbox.h"
@@ -124,7 +125,10 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         return refuse(1, "no display to open a window on (" + error + "); run with --headless, for instance " +
                              program + " --headless --scenario FILE --snapshot-dir DIR");
 
-    // The scenario's own time and zone, set before anything reads the clock.
+    // The scenario's own time and zone, set before anything reads the clock. Headless, the walk
+    // runs on a virtual clock: time moves only when a command moves it, so what a timer does
+    // never races a snapshot. A window keeps the real clock, for a person to watch.
+    if (scenario && options->headless && !Clock::isVirtual()) Clock::useVirtual(Clock::now());
     if (scenario) ScenarioRunner::applyLaunchClock(*scenario);
 
     auto delegate = Application::makeDelegateNamed(delegateClass);

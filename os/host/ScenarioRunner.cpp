@@ -34,9 +34,15 @@ void pumpMain() {
         if (!loop->runOnce() && !loop->hasDueWork()) return;
 }
 
-bool busy() {
-    return RunLoop::main()->hasDueWork() || DelayedScheduler::shared().hasDue() || WorkTracker::pending() != 0;
+// Work that can run now: on the main loop, a delayed block, or a worker about to wake.
+bool runnable() {
+    if (RunLoop::main()->hasDueWork() || DelayedScheduler::shared().hasDue()) return true;
+    for (auto& loop : RunLoop::allRunLoops())
+        if (loop != RunLoop::main() && loop->isWaitingWithDueWork()) return true;
+    return false;
 }
+
+bool busy() { return runnable() || WorkTracker::pending() != 0; }
 
 // Pumps the main loop until nothing is due and no background work is in flight. With a quiet
 // bound it also stops when work in flight has not changed for that long (it waits on something
@@ -51,7 +57,7 @@ bool settle(double seconds, double quietSeconds) {
         pumpMain();
         if (!busy()) return true;
         auto now = clock::now();
-        if (auto e = WorkTracker::epoch(); e != lastEpoch || RunLoop::main()->hasDueWork()) {
+        if (auto e = WorkTracker::epoch(); e != lastEpoch || runnable()) {
             lastEpoch = e;
             lastChange = now;
         } else if (now - lastChange >= std::chrono::duration<double>(quietSeconds)) {
@@ -62,6 +68,12 @@ bool settle(double seconds, double quietSeconds) {
     }
 }
 
+// Under a virtual clock each step of an advance first lets background work finish, as the time
+// it stands for would: a reply from the back end, an image decoded. Work in flight that shows no
+// change for the quiet bound is taken as waiting on something outside.
+constexpr double kStepSeconds = 5;
+constexpr double kStepQuietSeconds = 2;
+
 void advanceClock(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     if (!Clock::isVirtual()) {
@@ -70,16 +82,21 @@ void advanceClock(double seconds) {
         return;
     }
     double target = Clock::now() + seconds;
-    settle(5, 0.1);
+    settle(kStepSeconds, kStepQuietSeconds);
     for (;;) {
         std::optional<double> next = DelayedScheduler::shared().nextTime();
-        if (auto t = RunLoop::main()->nextFireTime(); t && (!next || *t < *next)) next = t;
+        auto consider = [&](std::optional<double> t) {
+            if (t && (!next || *t < *next)) next = t;
+        };
+        consider(RunLoop::main()->nextFireTime());
+        for (auto& loop : RunLoop::allRunLoops())
+            if (loop != RunLoop::main() && loop->isWaiting()) consider(loop->nextFireTime());
         if (!next || *next > target) break;
         Clock::setVirtualNow(std::max(*next, Clock::now()));
-        settle(5, 0.1);
+        settle(kStepSeconds, kStepQuietSeconds);
     }
     Clock::setVirtualNow(target);
-    settle(5, 0.1);
+    settle(kStepSeconds, kStepQuietSeconds);
 }
 
 Ref<View> labelled(const ScreenDriver& ui, const std::string& label) { return ui.findByLabel(label); }

@@ -41,8 +41,9 @@ public:
     Result runFile(const std::string& path);
 
     // Before the launch: takes the scenario's leading `clock` command, when it has one, and sets
-    // its time zone as the device's and its time (the virtual clock of a test starts there; the
-    // real clock reads it now and runs on). False when there was none.
+    // its time zone as the device's and its time (a virtual clock, a test's or a headless run's,
+    // starts there; the real clock of a run in a window reads it now and runs on). False when
+    // there was none.
     static bool applyLaunchClock(Scenario& scenario);
 
     // The hooks used when none are given: run the main loop, step the virtual clock through

@@ -1,5 +1,5 @@
 #pragma once
-// The one clock of the system: real in the application, virtual in tests.
+// The one clock of the system: real in the application, virtual in tests and headless scenario runs.
 #include <cstdint>
 #include <functional>
 
@@ -12,12 +12,12 @@ public:
     static double now();  // seconds since 1970 UTC, with fractions
     static Date date() { return Date{now()}; }
 
-    // Tests: switch to a virtual clock starting at `start` (default 2026-01-15 12:00:00 UTC).
-    // Advancing it (os::testing::advance) fires timers and delayed blocks in time order.
+    // Tests and headless scenarios: a virtual clock from `start` (default 2026-01-15 12:00:00 UTC).
+    // Advancing it (os::testing::advance, a scenario's) fires timers and delayed blocks in order.
     static void useVirtual(double start = 1768478400.0);
     static void useReal();
     // The real clock, set to read `start` now and to run on in real time from there (a chosen
-    // time for a scripted run of the application).
+    // time for a scenario run in a window).
     static void useRealFrom(double start);
     static bool isVirtual();
 

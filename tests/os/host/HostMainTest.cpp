@@ -13,6 +13,7 @@
 
 #include "SampleApp.h"
 #include "os/host/HostMain.h"
+#include "os/device/Device.h"
 #include "os/device/LocationDriver.h"
 #include "os/device/URLOpener.h"
 #include "os/host/HeadlessHost.h"
@@ -20,9 +21,13 @@
 #include "os/base/Log.h"
 #include "os/device/Location.h"
 #include "os/runtime/Clock.h"
+#include "os/runtime/DispatchQueue.h"
+#include "os/runtime/Timer.h"
 #include "os/storage/Sandbox.h"
 #include "os/text/TimeZone.h"
 #include "os/ui/Application.h"
+#include "os/ui/Label.h"
+#include "os/ui/Window.h"
 #include "os/testing/Testing.h"
 #include "os/testing/TestEnvironment.h"
 
@@ -111,6 +116,46 @@ TEST_F(HostMainTest, AScenarioClockIsSetBeforeTheLaunch) {
     EXPECT_EQ(os::Application::sharedApplication()->launchTime(), chosen);
     EXPECT_GE(os::Clock::now(), chosen);
     EXPECT_EQ(os::TimeZone::defaultTimeZone().name(), "Asia/Tokyo");
+}
+
+// A start whose screen changes by a timer half a second after the launch, as a splash that gives
+// way to the first screen, and by background work delayed as long (a retry, say).
+class GateDelegate : public os::ApplicationDelegate {
+public:
+    static constexpr const char* kClass = "HostGateDelegate";
+    os::Ref<os::Window> window() const override { return window_; }
+    void setWindow(const os::Ref<os::Window>& w) override { window_ = w; }
+    bool applicationDidFinishLaunchingWithOptions(os::Application&, const os::Dictionary&) override {
+        window_ = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
+        auto label = os::make<os::Label>(os::Rect(20, 40, 280, 40));
+        label->setText("Splash");
+        window_->addSubview(label);
+        window_->makeKeyAndVisible();
+        os::Timer::scheduledTimer(0.5, false, [label](os::Timer&) { label->setText("Home"); });
+        auto status = os::make<os::Label>(os::Rect(20, 100, 280, 40));
+        window_->addSubview(status);
+        os::DispatchQueue::global()->after(0.5, [status] {
+            os::DispatchQueue::main()->async([status] { status->setText("Loaded"); });
+        });
+        return true;
+    }
+
+private:
+    os::Ref<os::Window> window_;
+};
+
+// Headless, a scenario runs on a virtual clock from its chosen time, whatever clock the process
+// had: waiting for idle lets no time pass, and timers fire when the walk moves time on.
+TEST_F(HostMainTest, AHeadlessScenarioMovesTimeOnlyWhenItSaysSo) {
+    os::Application::registerDelegateClass(GateDelegate::kClass, [] { return os::make<GateDelegate>(); });
+    os::Clock::useReal();  // as the application's process starts
+    EXPECT_EQ(runScenario("clock 2031-07-04T06:45:00\nwait idle\nexpect text Splash\nexpect no text Home\n"
+                          "expect no text Loaded\nadvance 0.25\nexpect text Splash\nadvance 0.75\nexpect text Home\n"
+                          "expect text Loaded\n",
+                          GateDelegate::kClass),
+              0);
+    EXPECT_TRUE(os::Clock::isVirtual());
+    EXPECT_EQ(os::Clock::now(), 1940913900.0 + 1);
 }
 
 // What the host writes to standard error while `run` runs.

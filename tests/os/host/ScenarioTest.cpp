@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "SampleApp.h"
 #include "os/gfx/Image.h"
@@ -234,6 +237,20 @@ TEST_F(ScenarioTest, ClockMovesTimeForwardInTheNamedZone) {
     EXPECT_EQ(os::Clock::now(), 1768478400.0 + 23 * 3600);  // 20:00 in Tokyo is 11:00 UTC
     EXPECT_TRUE(fired);
     EXPECT_EQ(os::TimeZone::defaultTimeZone().name(), "Asia/Tokyo");
+}
+
+// Time moved on stands for the work done meanwhile: background work in flight (a reply on its
+// way, an image decoding) finishes before the clock moves, though it shows no sign of life for a
+// while.
+TEST_F(ScenarioTest, AdvanceLetsBackgroundWorkFinishFirst) {
+    auto done = std::make_shared<bool>(false);
+    os::DispatchQueue::global()->async([done] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        os::DispatchQueue::main()->async([done] { *done = true; });
+    });
+    auto r = run("advance 0.1");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(*done);
 }
 
 TEST_F(ScenarioTest, UnreadableFileIsAFailure) {
