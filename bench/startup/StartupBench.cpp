@@ -1,6 +1,6 @@
 // Cold start: each iteration spawns a fresh process with a fresh sandbox, runs a scenario that
-// waits for the root screen and exits; wall time to exit, minus the start-up gate the scenario
-// sits through in real time, is the start-up cost. The application talks to the fixture back end
+// waits for the root screen and exits; wall time to exit is the start-up cost (a headless
+// scenario runs on the virtual clock, so the start-up gate it advances through takes no time). The application talks to the fixture back end
 // (in this process, on a free port) through a copy of the bundle whose settings point there.
 // The floor is the same host launching a delegate with one plain screen, through the same steps.
 // `--before=PATH` adds a third series, another build of the application run in turn with the
@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kIterations = 15;  // per side; the medians are steady against the odd slow run
-constexpr double kGateSeconds = 0.5;   // the delay before the main screen, sat through in real time
+constexpr double kGateSeconds = 0.5;   // the delay before the main screen, on the virtual clock
 constexpr double kTargetRatio = 1.8;
 constexpr double kTargetMs = 60.0;
 constexpr double kPeakRssTargetMb = 47.6;
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
         }
         s.requests = backend.requests().size();
         if (i == 0) return true;  // the first run warms the file cache; it is not counted
-        s.ms.push_back(r.ms - kGateSeconds * 1000);
+        s.ms.push_back(r.ms);
         s.maxRssKb = std::max(s.maxRssKb, r.maxRssKb);
         return true;
     };
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     double ratio = floor.median() > 0 ? app.median() / floor.median() : 0;
-    std::printf("cold start to the root screen, %d runs each, %.1f s gate subtracted\n", kIterations, kGateSeconds);
+    std::printf("cold start to the root screen, %d runs each\n", kIterations);
     std::printf("%-22s %10s %10s %12s\n", "", "median ms", "best ms", "peak RSS MB");
     std::printf("%-22s %10.1f %10.1f %12.1f\n", "floor (empty app)", floor.median(), floor.best(),
                 floor.maxRssKb / 1024.0);
@@ -265,8 +265,8 @@ int main(int argc, char** argv) {
         Run r = spawnOnce(side ? ZV_STARTUP_APP : ZV_STARTUP_FLOOR, scratch, side ? appScenario : floorScenario, bundle,
                           kIterations + 1 + side, side ? appLog : floorLog, file);
         if (!r.ok) return 1;
-        std::printf("main thread, %s (0 = spawn; the gate of %.1f s is real time):\n%s  %8.1f ms  exited\n",
-                    side ? "zemvale --headless" : "floor", kGateSeconds, timeline(file, r.spawnedUs).c_str(), r.ms);
+        std::printf("main thread, %s (0 = spawn):\n%s  %8.1f ms  exited\n", side ? "zemvale --headless" : "floor",
+                    timeline(file, r.spawnedUs).c_str(), r.ms);
     }
     const double peakMb = app.maxRssKb / 1024.0;
     std::printf("ratio app/floor: %.2f (target <= %.1f); app %.1f ms (target < %.0f ms); peak RSS %.1f MB (target <= "
