@@ -7,6 +7,8 @@
 //       floor measures that row's texts and draws the frame (target: at most 2x, under 8 ms).
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <unistd.h>
@@ -199,7 +201,16 @@ bool setUp(Screen& s) {
 int main(int argc, char** argv) {
     os::setLogSink([](os::LogLevel, const std::string&) {});
     os::testing::TestEnvironment::prepareProcess();
-    os::Sandbox::setRoot("/tmp/bench-owner-reviews-" + std::to_string(::getpid()));
+    const std::string sandbox = "/tmp/bench-owner-reviews-" + std::to_string(::getpid());
+    os::Sandbox::setRoot(sandbox);
+    // The sandbox goes when the run ends, however it ends.
+    struct RemoveSandbox {
+        std::string path;
+        ~RemoveSandbox() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeSandbox{sandbox};
     Screen screen;
     g_screen = &screen;
     if (!setUp(screen)) {

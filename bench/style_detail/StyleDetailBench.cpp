@@ -4,6 +4,8 @@
 // Cairo and Pango drawing the same page text and tiles straight into a surface (target: at most
 // 3x, under 16 ms). Each is the median of five repetitions; the slowest page is reported.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <unistd.h>
@@ -156,7 +158,16 @@ bool setUp(Screen& s) {
 int main(int argc, char** argv) {
     os::setLogSink([](os::LogLevel, const std::string&) {});
     os::testing::TestEnvironment::prepareProcess();
-    os::Sandbox::setRoot("/tmp/bench-style-detail-" + std::to_string(::getpid()));
+    const std::string sandbox = "/tmp/bench-style-detail-" + std::to_string(::getpid());
+    os::Sandbox::setRoot(sandbox);
+    // The sandbox goes when the run ends, however it ends.
+    struct RemoveSandbox {
+        std::string path;
+        ~RemoveSandbox() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeSandbox{sandbox};
     int status = 0;
     {
         os::testing::FixtureServer server;
