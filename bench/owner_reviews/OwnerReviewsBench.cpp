@@ -7,12 +7,11 @@
 //       floor measures that row's texts and draws the frame (target: at most 2x, under 8 ms).
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -4,12 +4,11 @@
 // Cairo and Pango drawing the same page text and tiles straight into a surface (target: at most
 // 3x, under 16 ms). Each is the median of five repetitions; the slowest page is reported.
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <string>
