@@ -11,7 +11,6 @@
 #include <pango/pangocairo.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -24,6 +23,7 @@
 #include "app/research/owners/ZHConsumerReviewTableController.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScratchSandbox.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"
 #include "os/json/JSONReader.h"
@@ -200,16 +200,7 @@ bool setUp(Screen& s) {
 int main(int argc, char** argv) {
     os::setLogSink([](os::LogLevel, const std::string&) {});
     os::testing::TestEnvironment::prepareProcess();
-    const std::string sandbox = "/tmp/bench-owner-reviews-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
-    // The sandbox goes when the run ends, however it ends.
-    struct RemoveSandbox {
-        std::string path;
-        ~RemoveSandbox() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } removeSandbox{sandbox};
+    zvbench::ScratchSandbox sandbox("bench-owner-reviews");
     Screen screen;
     g_screen = &screen;
     if (!setUp(screen)) {

@@ -8,7 +8,6 @@
 #include <pango/pangocairo.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +21,7 @@
 #include "app/widgets/carousel/ZCCarouselView.h"
 #include "backend/testing/FixtureServer.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScratchSandbox.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"
 #include "os/storage/Sandbox.h"
@@ -157,16 +157,7 @@ bool setUp(Screen& s) {
 int main(int argc, char** argv) {
     os::setLogSink([](os::LogLevel, const std::string&) {});
     os::testing::TestEnvironment::prepareProcess();
-    const std::string sandbox = "/tmp/bench-style-detail-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
-    // The sandbox goes when the run ends, however it ends.
-    struct RemoveSandbox {
-        std::string path;
-        ~RemoveSandbox() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } removeSandbox{sandbox};
+    zvbench::ScratchSandbox sandbox("bench-style-detail");
     int status = 0;
     {
         os::testing::FixtureServer server;
