@@ -68,12 +68,7 @@ template <class Node> std::optional<std::vector<os::Ref<ZVModelYear>>> catalogue
     if (!keys) return std::nullopt;
     std::vector<os::Ref<ZVModelYear>> years;
     years.reserve(keys->size());
-    for (const auto& k : *keys) {
-        auto year = ZVModelYear::modelYear();
-        year->setPublicationState(k.publicationState);
-        year->setYear(k.year);
-        years.push_back(std::move(year));
-    }
+    for (const auto& k : *keys) years.push_back(ZVModelYear::modelYear(k.year, k.publicationState));
     return years;
 }
 

@@ -20,9 +20,7 @@ void ZVModel::makeYearsLocked() const {
     auto me = std::const_pointer_cast<ZVModel>(std::static_pointer_cast<const ZVModel>(shared_from_this()));
     years_.reserve(years_.size() + yearKeys_.size());
     for (const YearKey& k : yearKeys_) {
-        auto year = ZVModelYear::modelYear();
-        year->setPublicationState(k.publicationState);
-        year->setYear(k.year);
+        auto year = ZVModelYear::modelYear(k.year, k.publicationState);
         year->setModel(me);
         years_.push_back(std::move(year));
     }
@@ -46,22 +44,21 @@ void ZVModel::addModelYearKeys(std::vector<YearKey>&& keys) {
     keysPending_.store(true, std::memory_order_release);
 }
 
-bool ZVModel::hasPublicationState(std::int32_t state) const {
+bool ZVModel::anyYear(const std::function<bool(std::int32_t year, std::int32_t state)>& match) const {
     std::lock_guard lock(yearsMutex_);
     for (const auto& y : years_)
-        if (y->publicationState() == state) return true;
+        if (match(y->year(), y->publicationState())) return true;
     for (const YearKey& k : yearKeys_)
-        if (k.publicationState == state) return true;
+        if (match(k.year, k.publicationState)) return true;
     return false;
 }
 
+bool ZVModel::hasPublicationState(std::int32_t state) const {
+    return anyYear([state](std::int32_t, std::int32_t s) { return s == state; });
+}
+
 bool ZVModel::hasModelYear(std::int32_t year, std::int32_t state) const {
-    std::lock_guard lock(yearsMutex_);
-    for (const auto& y : years_)
-        if (y->year() == year && y->publicationState() == state) return true;
-    for (const YearKey& k : yearKeys_)
-        if (k.year == year && k.publicationState == state) return true;
-    return false;
+    return anyYear([year, state](std::int32_t y, std::int32_t s) { return y == year && s == state; });
 }
 
 void ZVModel::addModelYear(const os::Ref<ZVModelYear>& modelYear) {
@@ -106,8 +103,7 @@ void ZVModel::sortYears() {
     std::lock_guard lock(yearsMutex_);
     if (years_.empty()) {
         std::stable_sort(yearKeys_.begin(), yearKeys_.end(), [](const YearKey& a, const YearKey& b) {
-            if (a.year != b.year) return a.year > b.year;
-            return a.publicationState < b.publicationState;
+            return ZVModelYear::comesBefore(a.year, a.publicationState, b.year, b.publicationState);
         });
         return;
     }
@@ -123,8 +119,7 @@ void ZVModel::sortYears() {
     keys.reserve(n);
     for (std::size_t i = 0; i < n; ++i) keys.push_back({years_[i]->year(), years_[i]->publicationState(), i});
     auto before = [](const Key& a, const Key& b) {
-        if (a.year != b.year) return a.year > b.year;
-        if (a.state != b.state) return a.state < b.state;
+        if (a.year != b.year || a.state != b.state) return ZVModelYear::comesBefore(a.year, a.state, b.year, b.state);
         return a.at < b.at;
     };
     if (std::is_sorted(keys.begin(), keys.end(), before)) return;

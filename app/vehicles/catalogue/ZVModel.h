@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ private:
     void addModelYearOf(const os::Ref<ZVModelYear>& modelYear, const os::Ref<ZVModel>& me);
     void addModelYearOf(os::Ref<ZVModelYear>&& modelYear, const os::Ref<ZVModel>& me);
     void noteYear(std::int32_t year, std::int32_t publicationState);
+    // Whether a year made or still a key matches, under the lock.
+    bool anyYear(const std::function<bool(std::int32_t year, std::int32_t state)>& match) const;
     // Makes the objects of the keys, after those already made; the lock is held.
     void makeYearsLocked() const;
 

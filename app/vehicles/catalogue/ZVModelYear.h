@@ -15,6 +15,17 @@ class ZVModel;
 class ZVModelYear : public os::Object, public ZVMakeModelYear {
 public:
     static os::Ref<ZVModelYear> modelYear() { return os::make<ZVModelYear>(); }
+    // One of `year` in publication state `state` (its name set as setPublicationState does).
+    static os::Ref<ZVModelYear> modelYear(std::int32_t year, std::int32_t state) {
+        auto y = modelYear();
+        y->setPublicationState(state);
+        y->setYear(year);
+        return y;
+    }
+    // ZVModelYear::compare's order on a year and state: later years first, then the smaller state.
+    static bool comesBefore(std::int32_t year, std::int32_t state, std::int32_t otherYear, std::int32_t otherState) {
+        return year != otherYear ? year > otherYear : state < otherState;
+    }
 
     std::int32_t year() const { return year_; }
     void setYear(std::int32_t v) { year_ = v; }
