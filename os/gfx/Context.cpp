@@ -398,9 +398,18 @@ void Context::makeSurface() {
     else
         impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_set_device_scale(impl_->surface, scale_, scale_);
+    beginDrawing();
+}
+
+// A drawing state on the surface in the initial graphics state: no path, clip, transform or
+// recorded operations, recording off.
+void Context::beginDrawing() {
     impl_->cr = cairo_create(impl_->surface);
     cairo_set_line_width(impl_->cr, 1);
     cairo_set_miter_limit(impl_->cr, 10);
+    impl_->stack.assign(1, State{});
+    impl_->recording = false;
+    impl_->operations.clear();
 }
 
 Ref<Image> Context::takeImage() {
@@ -414,9 +423,6 @@ Ref<Image> Context::takeImage() {
     impl_->pixelWidth = impl_->pixelHeight = 0;
     size_ = Size{0, 0};
     makeSurface();
-    impl_->stack.assign(1, State{});
-    impl_->recording = false;
-    impl_->operations.clear();
     return image;
 }
 
@@ -428,12 +434,7 @@ void Context::reset() {
     if (unsigned char* data = cairo_image_surface_get_data(impl_->surface))
         std::memset(data, 0, static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->surface)) * pixelHeight());
     cairo_surface_mark_dirty(impl_->surface);
-    impl_->cr = cairo_create(impl_->surface);
-    cairo_set_line_width(impl_->cr, 1);
-    cairo_set_miter_limit(impl_->cr, 10);
-    impl_->stack.assign(1, State{});
-    impl_->recording = false;
-    impl_->operations.clear();
+    beginDrawing();
 }
 
 const std::uint32_t* Context::pixelData() const {

@@ -165,6 +165,7 @@ public:
 
 private:
     void makeSurface();
+    void beginDrawing();
     std::unique_ptr<Impl> impl_;
     Size size_;
     double scale_;
