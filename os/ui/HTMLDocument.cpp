@@ -1,5 +1,7 @@
 #include "os/ui/HTMLDocument.h"
 
+#include "os/ui/HTMLTokenizer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -15,109 +17,11 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-void appendUTF8(std::string& out, std::uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes the named entities pages commonly use and every numeric one; others stay as written.
-std::string decodeEntities(std::string_view s) {
-    static const std::pair<const char*, std::uint32_t> named[] = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0},
-        {"copy", 0xA9}, {"reg", 0xAE}, {"trade", 0x2122}, {"mdash", 0x2014}, {"ndash", 0x2013},
-        {"hellip", 0x2026}, {"rsquo", 0x2019}, {"lsquo", 0x2018}, {"rdquo", 0x201D}, {"ldquo", 0x201C},
-        {"bull", 0x2022}, {"middot", 0xB7}, {"deg", 0xB0}};
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        if (s[i] != '&') {
-            out += s[i++];
-            continue;
-        }
-        auto semi = s.find(';', i);
-        if (semi == std::string_view::npos || semi - i > 10) {
-            out += s[i++];
-            continue;
-        }
-        std::string_view name = s.substr(i + 1, semi - i - 1);
-        std::optional<std::uint32_t> cp;
-        if (!name.empty() && name[0] == '#') {
-            bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
-            std::string_view digits = name.substr(hex ? 2 : 1);
-            std::uint32_t v = 0;
-            bool ok = !digits.empty();
-            for (char c : digits) {
-                int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                        : hex && std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(c) - 'a' + 10
-                                                                                : -1;
-                if (d < 0 || v > 0x10FFFF) {
-                    ok = false;
-                    break;
-                }
-                v = v * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
-            }
-            if (ok) cp = v;
-        } else {
-            for (auto& [n, v] : named)
-                if (name == n) cp = v;
-        }
-        if (!cp) {
-            out += s[i++];
-            continue;
-        }
-        appendUTF8(out, *cp);
-        i = semi + 1;
-    }
-    return out;
-}
-
 bool isBlock(const std::string& tag) {
     static const char* blocks[] = {"p", "div", "br", "li", "ul", "ol", "tr", "table", "h1", "h2", "h3", "h4",
                                    "h5", "h6", "section", "article", "header", "footer", "blockquote", "pre",
                                    "hr", "form", "dt", "dd", "dl", "nav", "body"};
     return std::any_of(std::begin(blocks), std::end(blocks), [&](const char* b) { return tag == b; });
-}
-
-// The value of `name` inside a tag's attribute text; nullopt when absent.
-std::optional<std::string> attribute(std::string_view attrs, std::string_view name) {
-    std::string low = lower(attrs);
-    std::size_t pos = 0;
-    while ((pos = low.find(name, pos)) != std::string::npos) {
-        bool startOk = pos == 0 || std::isspace(static_cast<unsigned char>(low[pos - 1]));
-        std::size_t p = pos + name.size();
-        while (p < low.size() && std::isspace(static_cast<unsigned char>(low[p]))) ++p;
-        if (!startOk || p >= low.size() || low[p] != '=') {
-            pos += name.size();
-            continue;
-        }
-        ++p;
-        while (p < low.size() && std::isspace(static_cast<unsigned char>(low[p]))) ++p;
-        if (p >= low.size()) return std::string();
-        char q = attrs[p];
-        std::size_t end;
-        if (q == '"' || q == '\'') {
-            end = attrs.find(q, p + 1);
-            if (end == std::string_view::npos) end = attrs.size();
-            return decodeEntities(attrs.substr(p + 1, end - p - 1));
-        }
-        end = p;
-        while (end < attrs.size() && !std::isspace(static_cast<unsigned char>(attrs[end])) && attrs[end] != '>') ++end;
-        return decodeEntities(attrs.substr(p, end - p));
-    }
-    return std::nullopt;
 }
 
 // Collapses runs of spaces and tabs, trims lines, drops blank lines at the ends and repeated ones.
@@ -288,23 +192,23 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
     HTMLDocument doc;
     std::string raw;  // text with '\n' for block boundaries and source newlines as spaces
     std::string title;
-    bool inTitle = false;
     std::optional<HTMLLink> link;
     BlockBuilder blocks(doc.blocks_);
     std::vector<std::string> lists;  // "ul"/"ol" open around the text
-    // Open elements with a handler: the clickable's index and how deep its tag nests.
+    // Open elements with a handler: the clickable's index and how deep its tag nests. Only the
+    // innermost few gather text, so deep nesting keeps reading linear.
     struct OpenClickable {
         std::size_t index;
         int depth;
     };
+    constexpr std::size_t kMaxOpenClickables = 16;
     std::vector<OpenClickable> open;
-    std::size_t i = 0;
-    auto addText = [&](std::string_view chunk) {
-        std::string t = decodeEntities(chunk);
+    auto addText = [&](std::string t) {
         for (auto& c : t)
             if (c == '\n') c = ' ';
         // A no-break space reads as a space.
         std::string clean;
+        clean.reserve(t.size());
         for (std::size_t k = 0; k < t.size(); ++k) {
             if (static_cast<unsigned char>(t[k]) == 0xC2 && k + 1 < t.size() && static_cast<unsigned char>(t[k + 1]) == 0xA0) {
                 clean += ' ';
@@ -313,61 +217,36 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
                 clean += t[k];
             }
         }
-        if (inTitle) title += clean;
-        else {
-            raw += clean;
-            blocks.text(clean);
-        }
+        raw += clean;
+        blocks.text(clean);
         if (link) link->text += clean;
         for (auto& o : open) doc.clickables_[o.index].text += clean;
     };
-    while (i < html.size()) {
-        auto lt = html.find('<', i);
-        if (lt == std::string_view::npos) {
-            addText(html.substr(i));
-            break;
-        }
-        if (lt > i) addText(html.substr(i, lt - i));
-        if (html.substr(lt, 4) == "<!--") {
-            auto end = html.find("-->", lt + 4);
-            i = end == std::string_view::npos ? html.size() : end + 3;
-            continue;
-        }
-        auto gt = html.find('>', lt);
-        std::size_t nameStart = lt + 1;
-        bool closing = nameStart < html.size() && html[nameStart] == '/';
-        if (closing) ++nameStart;
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < html.size() && (std::isalnum(static_cast<unsigned char>(html[nameEnd])) || html[nameEnd] == '!'))
-            ++nameEnd;
-        if (gt == std::string_view::npos || nameEnd == nameStart) {
-            // A '<' that starts no tag is text.
-            addText("<");
-            i = lt + 1;
-            continue;
-        }
-        std::string tag = lower(html.substr(nameStart, nameEnd - nameStart));
-        std::string_view attrs = html.substr(nameEnd, gt - nameEnd);
-        i = gt + 1;
-        if (!closing && (tag == "script" || tag == "style")) {
-            auto end = lower(html.substr(i)).find("</" + tag);
-            if (tag == "style") {
-                doc.hasStyle_ = true;
-                doc.styleText_ += std::string(html.substr(i, end == std::string::npos ? std::string_view::npos : end));
-                doc.styleText_ += '\n';
+    HTMLTokenizer tokenizer(html);
+    HTMLToken token;
+    std::string rawFor;  // the element whose contents the next raw text token holds
+    while (tokenizer.next(token)) {
+        if (token.kind == HTMLToken::Kind::Comment) continue;
+        if (token.kind == HTMLToken::Kind::Text) {
+            if (!token.rawText) addText(std::move(token.text));
+            else if (rawFor == "title") {
+                for (auto& c : token.text)
+                    if (c == '\n') c = ' ';
+                title += token.text;
             }
-            if (end == std::string::npos) {
-                i = html.size();
-            } else {
-                auto close = html.find('>', i + end);
-                i = close == std::string_view::npos ? html.size() : close + 1;
-            }
+            else if (rawFor == "style") doc.styleText_ += token.text + "\n";
+            else if (rawFor == "textarea") addText(std::move(token.text));
             continue;
         }
-        if (tag == "title") {
-            inTitle = !closing;
-            continue;
+        bool closing = token.kind == HTMLToken::Kind::EndTag;
+        const std::string& tag = token.name;
+        if (!closing) {
+            rawFor = tag;
+            if (tag == "style") doc.hasStyle_ = true;
         }
+        if (tag == "script" || tag == "style" || tag == "title" || tag == "xmp" || tag == "iframe" ||
+            tag == "noembed" || tag == "noframes" || tag == "noscript")
+            continue;
         for (auto it = open.begin(); it != open.end();) {
             auto& c = doc.clickables_[it->index];
             if (c.tag == tag && !closing) ++it->depth;
@@ -379,23 +258,25 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
             }
         }
         if (!closing)
-            if (auto handler = attribute(attrs, "onclick")) {
+            if (auto handler = token.attribute("onclick")) {
                 doc.clickables_.push_back(HTMLClickable{tag, *handler, {}});
                 bool isVoid = tag == "img" || tag == "input" || tag == "br" || tag == "hr" || tag == "area" ||
-                              (!attrs.empty() && attrs.back() == '/');
-                if (isVoid) doc.clickables_.back().text = tidy(attribute(attrs, "alt").value_or(""));
-                else open.push_back({doc.clickables_.size() - 1, 1});
+                              token.selfClosing;
+                auto alt = token.attribute("alt");
+                if (isVoid) doc.clickables_.back().text = tidy(alt ? *alt : std::string());
+                else if (open.size() < kMaxOpenClickables) open.push_back({doc.clickables_.size() - 1, 1});
             }
         if (tag == "a") {
+            auto href = closing ? nullptr : token.attribute("href");
             if (closing) blocks.href.reset();
-            else if (auto href = attribute(attrs, "href")) blocks.href = *href;
+            else if (href) blocks.href = *href;
             if (closing) {
                 if (link) {
                     link->text = tidy(link->text);
                     doc.links_.push_back(std::move(*link));
                 }
                 link.reset();
-            } else if (auto href = attribute(attrs, "href")) {
+            } else if (href) {
                 if (link) {  // an unclosed link ends where the next begins
                     link->text = tidy(link->text);
                     doc.links_.push_back(std::move(*link));
@@ -404,9 +285,12 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
             }
             continue;
         }
-        if (tag == "form" && !closing) doc.forms_.push_back(attribute(attrs, "action").value_or(""));
+        if (tag == "form" && !closing) {
+            auto action = token.attribute("action");
+            doc.forms_.push_back(action ? *action : std::string());
+        }
         if (tag == "img" && !closing)
-            if (auto alt = attribute(attrs, "alt")) addText(*alt);
+            if (auto alt = token.attribute("alt")) addText(*alt);
         if (tag == "b" || tag == "strong") blocks.bold = std::max(0, blocks.bold + (closing ? -1 : 1));
         else if (tag == "i" || tag == "em") blocks.italic = std::max(0, blocks.italic + (closing ? -1 : 1));
         else if (tag == "br") blocks.lineBreak();

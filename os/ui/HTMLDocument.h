@@ -1,11 +1,11 @@
 #pragma once
 // What a web view takes from a page without running it: the <title>, the visible text (block
-// elements start new lines, whitespace collapses, scripts and styles are dropped, common entities
-// decoded) and the links with their texts. Tolerant of any input: unclosed tags and stray
-// brackets give text, never an error. For drawing, the body is also read as blocks (headings,
-// paragraphs, list items, loose text) of runs that carry bold, italic and link, with the page's
-// <style> text; no script runs.
-// brackets give text, never an error.
+// elements start new lines, whitespace collapses, scripts and styles are dropped) and the links
+// with their texts. Tags, attributes and character references are read as a browser's tokenizer
+// reads them (HTMLTokenizer), in time linear in the page. Tolerant of any input: unclosed tags
+// and stray brackets give text, never an error. For drawing, the body is also read as blocks
+// (headings, paragraphs, list items, loose text) of runs that carry bold, italic and link, with
+// the page's <style> text; no script runs.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@
 namespace os {
 
 struct HTMLLink {
-    std::string href;  // as written, entities decoded
+    std::string href;  // as written, references decoded
     std::string text;
 };
 
@@ -37,7 +37,7 @@ struct HTMLBlock {
 // An element written with an onclick handler, with its text (an image's alt text).
 struct HTMLClickable {
     std::string tag;
-    std::string onclick;  // as written, entities decoded
+    std::string onclick;  // as written, references decoded
     std::string text;
 };
 

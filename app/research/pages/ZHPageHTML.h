@@ -1,6 +1,6 @@
 #pragma once
-// What the research pages put into their HTML: service texts escaped, service markup made inert,
-// and the bundle's style sheets and script.
+// What the research pages put into their HTML: service texts escaped and the bundle's style
+// sheets and script (service markup goes through os::HTMLSanitizer).
 #include <optional>
 #include <string>
 
@@ -9,9 +9,6 @@ namespace zhhtml {
 // "&", "<", ">", double and single quote as entities; fit for text and quoted attributes.
 std::string escape(const std::string& text);
 inline std::string escape(const std::optional<std::string>& text) { return escape(text.value_or("")); }
-// Markup with script, style, iframe, object and embed elements, comments, "on…" attributes and
-// "javascript:" addresses removed; other markup stays.
-std::string sanitize(const std::string& fragment);
 // The UTF-8 text of a bundle resource, "" (logged as `what`) when it cannot be read.
 std::string bundleText(const std::string& name, const std::string& type, const std::string& what);
 // The file address of a bundle resource, "" when it is missing.

@@ -9,6 +9,7 @@
 #include "app/vehicles/reviews/ZVReview.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/net/URL.h"
+#include "os/ui/HTMLSanitizer.h"
 #include "os/ui/WebView.h"
 #include "os/ui/Window.h"
 
@@ -47,7 +48,9 @@ std::optional<std::string> ZHReviewPage::html() {
     std::string photo;
     if (s->photoURLPath())
         if (auto url = images->urlForPathSize(*s->photoURLPath(), os::Size{350, 231})) photo = url->absoluteString();
-    auto fragment = [](const std::optional<std::string>& text) { return zhhtml::sanitize(text.value_or("")); };
+    auto fragment = [](const std::optional<std::string>& text) {
+        return os::HTMLSanitizer::sanitizedField(text.value_or(""), "Review page");
+    };
     out += "<div class='body'><div class='review-info'><div class='verticalDivider'><img onclick='javascript:imageClick(this, "
            "0);' class='ipad-img' src='" +
            zhhtml::escape(photo) +

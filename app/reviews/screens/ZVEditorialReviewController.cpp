@@ -231,7 +231,7 @@ std::string ZVEditorialReviewController::editorialContentSummary() const {
 void ZVEditorialReviewController::addParagraphWithTitleToStyledHtml(const std::optional<std::string>& text,
                                                                    const std::string& title, std::string& html) {
     if (!text || text->empty()) return;
-    html += "<h3>" + escapedTitle(title) + "</h3><p>" + os::HTMLSanitizer::sanitized(*text) + "</p>";
+    html += "<h3>" + escapedTitle(title) + "</h3><p>" + os::HTMLSanitizer::sanitizedField(*text, "Editorial review section \"" + title + "\"") + "</p>";
 }
 
 std::string ZVEditorialReviewController::applyEditorialStylingToString(const std::string& body) {

@@ -90,25 +90,8 @@ TEST(ZHPageLinkTest, SchemesNavigationTypesHostsAndFileNames) {
     EXPECT_EQ(ZHPageLink::read("image://3", Nav::LinkClicked, site, 40).scale, 1);
 }
 
-TEST(ZHPageHTMLTest, TextsAreEscapedAndMarkupIsMadeInert) {
+TEST(ZHPageHTMLTest, TextsAreEscapedAndOnlyWebAddressesAreInserted) {
     EXPECT_EQ(zhhtml::escape(std::string("Tom's <b>\"A&B\"</b>")), "Tom&#39;s &lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;");
-    struct Case { std::string in, out; };
-    for (const auto& c : std::vector<Case>{
-             {"<p>Quiet <em>and</em> roomy</p><ul><li>one</li></ul>", "<p>Quiet <em>and</em> roomy</p><ul><li>one</li></ul>"},
-             {"<p onclick=\"steal()\">x</p>", "<p>x</p>"},
-             {"a<script>alert(1)</script>b", "ab"},
-             {"a<SCRIPT src=x></SCRIPT>b", "ab"},
-             {"<iframe src='http://x'></iframe><style>p{}</style><object></object><embed src=x>", ""},
-             {"<a href=\"javascript:alert(1)\">x</a>", "<a>x</a>"},
-             {"<a href=\" java\tscript:alert(1)\">x</a>", "<a>x</a>"},
-             {"<a href='http://site/a.html'>x</a>", "<a href=\"http://site/a.html\">x</a>"},
-             {"<img src=x onerror=alert(1)>", "<img src=\"x\">"},
-             {"<!-- <script>x</script> -->after", "after"},
-             {"1 < 2", "1 &lt; 2"},
-             {"<p>unterminated <b", "<p>unterminated "},
-             {"<script>never closed", ""},
-         })
-        EXPECT_EQ(zhhtml::sanitize(c.in), c.out) << c.in;
     EXPECT_EQ(zhhtml::webAddress(std::string("https://video.example/v?a=1&b=2")), "https://video.example/v?a=1&amp;b=2");
     EXPECT_EQ(zhhtml::webAddress(std::string("javascript:alert(1)")), "");
     EXPECT_EQ(zhhtml::webAddress(std::string("ftp://x/y")), "");

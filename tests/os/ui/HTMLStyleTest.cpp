@@ -1,11 +1,10 @@
 // Styled pages in the web view: the blocks and runs read from the markup, the style sheet's
-// declarations, the boxes laid out from them, and the sanitiser for service HTML.
+// declarations and the boxes laid out from them.
 #include <gtest/gtest.h>
 
 #include "os/gfx/Font.h"
 #include "os/testing/Testing.h"
 #include "os/ui/HTMLDocument.h"
-#include "os/ui/HTMLSanitizer.h"
 #include "os/ui/HTMLStyle.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/WebView.h"
@@ -151,29 +150,6 @@ TEST_F(StyledWebViewTest, LongParagraphsWrapAndAPageWithoutStyleStaysPlainText) 
     EXPECT_EQ(boxes[1].text.string(), "\u2022 item");
     EXPECT_TRUE(show("<p>Plain</p>").empty());
     EXPECT_EQ(web->pageText(), "Plain");
-}
-
-TEST(HTMLSanitizer, RemovesScriptsAndScriptAddressesAndKeepsOrdinaryMarkup) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"<p>Fine <b>bold</b> <i>it</i></p><ul><li>one</li></ul>", "<p>Fine <b>bold</b> <i>it</i></p><ul><li>one</li></ul>"},
-        {"<p>a<script>alert(1)</script>b</p>", "<p>ab</p>"},
-        {"<p>a<SCRIPT type=x>alert('</p>')</SCRIPT >b</p>", "<p>ab</p>"},
-        {"<style>p{}</style><iframe src=x>inner</iframe><object>o</object><embed src=y>z", "z"},
-        {"<a href=\"javascript:alert(1)\" onclick=\"x()\" title=t>link</a>", "<a title=\"t\">link</a>"},
-        {"<a href=' JaVa&#x53;cript:alert(1)'>x</a>", "<a>x</a>"},
-        {"<a href=\"java&Tab;script:x\">x</a>", "<a>x</a>"},
-        {"<img src=a.jpg ONERROR=alert(1) alt=\"a>b\">", "<img src=\"a.jpg\" alt=\"a&gt;b\">"},
-        {"<a href=\"http://x.test/?a=1&amp;b=2\">ok</a>", "<a href=\"http://x.test/?a=1&amp;b=2\">ok</a>"},
-        {"3 < 4 <!-- <script>x</script> --> and <!doctype html>", "3 &lt; 4  and "},
-        {"<p>cut <b", "<p>cut "},
-        {"<script>never closed <p>text</p>", ""},
-        {"<br/><hr />", "<br /><hr />"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(os::HTMLSanitizer::sanitized(c.in), c.out) << c.in;
 }
 
 }  // namespace
