@@ -1,5 +1,7 @@
 #include "app/core/ZCNetworkUtil.h"
 
+#include <cctype>
+
 #include "app/core/ZCNetworkConfiguration.h"
 #include "os/base/Log.h"
 #include "os/net/URL.h"
@@ -118,8 +120,19 @@ std::string ZCNetworkUtil::encodePathSegment(std::string_view text) {
 
 bool ZCNetworkUtil::hasDotSegment(std::string_view text) {
     text = text.substr(0, text.find_first_of("?#"));
-    if (auto scheme = text.find("://"); scheme != std::string_view::npos) {
-        auto path = text.find('/', scheme + 3);
+    // Only a scheme at the very start ("http:") makes what follows "//" an authority; in a relative
+    // text a "://" further on is part of the path.
+    std::size_t schemeEnd = 0;
+    if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        std::size_t k = 1;
+        while (k < text.size() && (std::isalnum(static_cast<unsigned char>(text[k])) || text[k] == '+' || text[k] == '-' ||
+                                   text[k] == '.'))
+            ++k;
+        if (k < text.size() && text[k] == ':') schemeEnd = k + 1;
+    }
+    text.remove_prefix(schemeEnd);
+    if (text.substr(0, 2) == "//") {
+        auto path = text.find('/', 2);
         text = path == std::string_view::npos ? std::string_view() : text.substr(path);
     }
     while (!text.empty()) {

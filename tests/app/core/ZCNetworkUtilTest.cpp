@@ -188,6 +188,9 @@ TEST(ZCNetworkUtil, PathSegmentsCannotClimbOrSplit) {
         {"/api/users/%2E%2E%2E", false},     {"/a/b?c=../d", false},
         {"/a/b#..", false},                  {"http://../a", false},
         {"/v1.2/x.json", false},             {"", false},
+        {"/api/../x/http://h", true},        {"a/../b://c/d", true},
+        {"//h/a/../b", true},                {"//../a", false},
+        {"/api/x/http://h/..", true},        {"/api/x/http://h/y", false},
     };
     for (const auto& c : cases) EXPECT_EQ(ZCNetworkUtil::hasDotSegment(c.text), c.dotSegment) << c.text;
 }
