@@ -1,5 +1,7 @@
 #include "kits/logging/FileLogger.h"
 
+#include <sys/stat.h>
+
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
 
@@ -28,6 +30,8 @@ struct FileLogger::Impl {
     }
 
     bool open(const std::string& file, double creationTime, std::uint64_t existingSize) {
+        // A file an earlier run left readable by others is made the user's only before more is written.
+        ::chmod(file.c_str(), 0600);
         try {
             auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, false);
             out = std::make_shared<spdlog::logger>("kit.file", sink);

@@ -94,7 +94,8 @@ std::optional<std::string> LogFileManager::startNewFile() {
     std::string dir = folder();
     if (dir.empty()) return std::nullopt;
     auto fm = FileManager::defaultManager();
-    if (!fm->createDirectoryAtPath(dir, true)) return std::nullopt;
+    // Log lines may hold personal data (a ZIP, a position): the folder and files are the user's only.
+    if (!fm->createDirectoryAtPath(dir, true, nullptr, 0700)) return std::nullopt;
 
     std::time_t t = static_cast<std::time_t>(Clock::now());
     std::tm tm{};
@@ -107,7 +108,7 @@ std::optional<std::string> LogFileManager::startNewFile() {
         std::snprintf(name, sizeof name, "log-%s-%03d.log", stamp, sequence);
         std::string path = dir + "/" + name;
         if (fm->fileExistsAtPath(path)) continue;
-        if (!fm->createFileAtPath(path)) return std::nullopt;
+        if (!fm->writeData(Data(), path, true, nullptr, 0600)) return std::nullopt;
         pruneOldFiles();
         return path;
     }

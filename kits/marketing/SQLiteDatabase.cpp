@@ -1,6 +1,9 @@
 #include "kits/marketing/SQLiteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace os::kit {
 
@@ -55,7 +58,25 @@ Value column(sqlite3_stmt* statement, int i) {
 
 }  // namespace
 
+namespace {
+
+// A database and its journal files are the user's only. SQLite gives a journal, WAL or shared
+// memory file the database file's mode, so the database is made 0600 before SQLite opens it, and
+// files an earlier run left readable by others are narrowed.
+void makePrivate(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
+}  // namespace
+
 Ref<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Error* error) {
+    makePrivate(path);
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
