@@ -1,7 +1,7 @@
 // The web view's page reader, its style sheet reader and the sanitiser for service HTML on
 // arbitrary bytes: none may crash; the text must be tidy (no blank lines, no spaces at either end
-// of a line), blocks hold no empty runs, and sanitised markup keeps no script element, handler
-// attribute or script address, also when read again.
+// of a line), blocks hold no empty runs, and sanitised markup keeps only listed elements, no
+// handler, no unsafe address or style, and is its own sanitised form.
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "os/ui/HTMLDocument.h"
 #include "os/ui/HTMLSanitizer.h"
 #include "os/ui/HTMLStyle.h"
+#include "os/ui/HTMLTokenizer.h"
 
 namespace {
 void checkTidy(const std::string& text) {
@@ -31,27 +32,34 @@ std::string lowerCopy(const std::string& s) {
     return out;
 }
 
+// The sanitiser's output read again as a browser reads it: only listed elements, no handler, no
+// address of an unsafe scheme, no style value that could run or load anything; and sanitising
+// it again changes nothing.
 void checkSanitized(const std::string& html) {
-    std::string low = lowerCopy(html);
-    // A removed element's tag (a longer name such as "scripts" is another element).
-    for (std::string banned : {"<script", "<iframe", "<object", "<embed", "<style", "</script"}) {
-        for (auto at = low.find(banned); at != std::string::npos; at = low.find(banned, at + 1)) {
-            char next = at + banned.size() < low.size() ? low[at + banned.size()] : ' ';
-            bool nameGoesOn = std::isalnum(static_cast<unsigned char>(next)) || next == '-' || next == ':';
-            if (!nameGoesOn) std::abort();
-        }
-    }
-    // Every attribute is written again double-quoted, so a handler shows as " on...=".
-    for (std::size_t at = low.find(" on"); at != std::string::npos; at = low.find(" on", at + 1)) {
-        auto lt = low.rfind('<', at), gt = low.rfind('>', at);
-        bool insideTag = lt != std::string::npos && (gt == std::string::npos || gt < lt);
-        if (!insideTag) continue;
-        auto eq = low.find_first_of("= >", at + 3);
-        if (eq != std::string::npos && low[eq] == '=') {
-            // Inside a quoted value it is text, not an attribute: count the quotes before it.
-            std::size_t quotes = 0;
-            for (std::size_t k = lt; k < at; ++k) quotes += low[k] == '"';
-            if (quotes % 2 == 0) std::abort();
+    static const char* const kKept[] = {"h1", "h2", "h3", "h4", "h5", "h6", "p", "br", "hr", "blockquote", "div",
+                                        "span", "ul", "ol", "li", "dl", "dt", "dd", "b", "strong", "i", "em", "u",
+                                        "small", "sub", "sup", "a", "img"};
+    os::HTMLTokenizer tokenizer(html);
+    os::HTMLToken token;
+    while (tokenizer.next(token)) {
+        if (token.kind == os::HTMLToken::Kind::Comment) std::abort();
+        if (token.kind != os::HTMLToken::Kind::StartTag && token.kind != os::HTMLToken::Kind::EndTag) continue;
+        bool kept = false;
+        for (const char* k : kKept) kept = kept || token.name == k;
+        if (!kept) std::abort();
+        for (const auto& a : token.attributes) {
+            if (a.name.rfind("on", 0) == 0) std::abort();
+            std::string compact;
+            for (char c : a.value)
+                if (static_cast<unsigned char>(c) > 0x20) compact += c;
+            compact = lowerCopy(compact);
+            for (const char* scheme : {"javascript:", "vbscript:", "data:"}) {
+                if ((a.name == "href" || a.name == "src") && compact.rfind(scheme, 0) == 0) std::abort();
+                if ((a.name == "srcset" || a.name == "style") && compact.find(scheme) != std::string::npos) std::abort();
+            }
+            if (a.name == "style" && compact.find("expression(") != std::string::npos && compact.find('\\') == std::string::npos &&
+                compact.find("/*") == std::string::npos)
+                std::abort();
         }
     }
     if (os::HTMLSanitizer::sanitized(html) != html) std::abort();  // sanitising twice changes nothing

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/stat.h>
+
 #include "os/runtime/Clock.h"
 #include "os/storage/FileManager.h"
 #include "os/storage/Sandbox.h"
@@ -117,8 +119,10 @@ std::optional<std::string> LogFileManager::startNewFile() {
 
 void LogFileManager::pruneOldFiles() {
     std::size_t keep = maximumNumberOfLogFiles();
-    if (keep == 0) return;
     auto infos = logFilesNewestFirst();
+    // Files an earlier run left readable by others are narrowed too.
+    for (const auto& info : infos) ::chmod(info.path.c_str(), 0600);
+    if (keep == 0) return;
     auto fm = FileManager::defaultManager();
     for (std::size_t i = keep; i < infos.size(); ++i) fm->removeItemAtPath(infos[i].path);
 }
