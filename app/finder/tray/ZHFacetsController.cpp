@@ -554,6 +554,9 @@ void ZHFacetsController::sortControllerDidSelectSortComparator(ZHSortController&
 void ZHFacetsController::baseFacetsRepositoryBaseFacetsUpdated(ZHBaseFacetRepository&) {
     reload();
     pullDownFilterIfNecessary();
+    // Styles that could not be loaded yet (the back end was away at start) are asked for again
+    // once it answers.
+    if (!hasShownSelection_ && finderResult_) loadStyles();
 }
 
 // ---- Query ----
