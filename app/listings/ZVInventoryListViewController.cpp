@@ -22,6 +22,7 @@
 #include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
@@ -88,6 +89,8 @@ void ZVInventoryListViewController::loadView() {
     spinner->setCenter(os::Point{160, 120});
     spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     root->addSubview(spinner);
+    loadFailedView_ = os::make<ZCLoadFailedView>(root->bounds());
+    root->addSubview(loadFailedView_);
     setView(root);
     tableView_ = table;
     activityIndicator_ = spinner;
@@ -159,6 +162,7 @@ void ZVInventoryListViewController::setInventoryQuery(const os::Ref<ZVInventoryQ
     inventoryList_ = os::make<ZVVehicleInventoryList>();
     if (vehicle_) vehicle_->setInventory(inventoryList_);
     groupedListingHandler_ = makeListingHandler(inventoryQuery_);
+    if (loadFailedView_) loadFailedView_->dismiss();
     if (auto spinner = activityIndicator()) spinner->startAnimating();
     if (!isFacetsLoaded_ || inventoryQuery_->isLocationChanged) {
         os::Weak<ZVInventoryListViewController> weak = self<ZVInventoryListViewController>();
@@ -180,6 +184,12 @@ void ZVInventoryListViewController::load() {
             table->setTableFooterView(nullptr);
         }
         if (auto spinner = self->activityIndicator()) spinner->stopAnimating();
+        if (self->lastPageFailed_ && self->inventoryList_->inventoryCount() == 0 && self->loadFailedView_) {
+            os::Weak<ZVInventoryListViewController> again = self;
+            self->loadFailedView_->showMessage(kLoadFailedText, [again] {
+                if (auto s = again.lock()) s->setInventoryQuery(s->inventoryQuery_);
+            });
+        }
     });
 }
 
@@ -196,6 +206,7 @@ bool ZVInventoryListViewController::loadNextPage(Block completion) {
         os::DispatchQueue::main()->async([weak, number, completion, success, list] {
             auto self = weak.lock();
             if (!self || self->queryNumber_ != number) return;
+            self->lastPageFailed_ = !(success && list);
             if (success && list) {
                 self->inventoryList_->appendInventoryList(*list);
                 if (auto d = self->delegate())

@@ -27,6 +27,7 @@ class ActivityIndicatorView;
 class TableView;
 }
 
+class ZCLoadFailedView;
 class ZCTrackingService;
 class ZVInventoryListingHandler;
 class ZVInventoryQuery;
@@ -84,6 +85,10 @@ public:
     bool isLoadingInventory() const { return isLoadingInventory_; }
     bool isFacetsLoaded() const { return isFacetsLoaded_; }
     const os::Ref<os::View>& footerView() const { return footerView_; }
+    // Shown over the empty table when the first page of a search failed; "Try Again" runs the
+    // search again.
+    static constexpr const char* kLoadFailedText = "Vehicles for sale could not be loaded.";
+    const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
     std::string inventoryCellIdentifier() const { return "StandardTableViewCell"; }
     std::string dealAnchorExclusiveCellIdentifier() const { return "DealAnchorAndExclusiveTableViewCell"; }
     // The page in flight belongs to the current query (tests and the embedding screens).
@@ -156,6 +161,8 @@ private:
     bool isLoadingInventory_ = false;
     bool isFacetsLoaded_ = false;
     os::Ref<os::View> footerView_;
+    os::Ref<ZCLoadFailedView> loadFailedView_;
+    bool lastPageFailed_ = false;
     os::Ref<ZCTrackingService> trackingService_;
     std::uint64_t queryNumber_ = 0;
     bool observing_ = false;

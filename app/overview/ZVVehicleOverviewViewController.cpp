@@ -359,7 +359,12 @@ void ZVVehicleOverviewViewController::buildView() {
         }, os::ControlEventTouchUpInside);
     };
     segueOn(trimNameButton, "StyleSelectionSegue");
-    segueOn(viewInventoryButton, "InventorySegue");
+    viewInventoryButton->addTarget(this, [weak](const os::Ref<os::Control>& sender, const os::Event*) {
+        auto s = weak.lock();
+        if (!s) return;
+        if (s->inventoryCountFailed_) s->loadInventoryCounts();
+        else s->performSegueWithIdentifier("InventorySegue", os::SegueSender(sender));
+    }, os::ControlEventTouchUpInside);
     segueOn(std::static_pointer_cast<os::Control>(zemvaleReviewView), "EditorialReviewSegue");
     segueOn(std::static_pointer_cast<os::Control>(consumerReviewsView), "ConsumerReviewsSegue");
     segueOn(std::static_pointer_cast<os::Control>(featuresAndSpecsView), "FeaturesSegue");
@@ -626,14 +631,22 @@ void ZVVehicleOverviewViewController::loadInventoryCounts() {
     });
 }
 
+void ZVVehicleOverviewViewController::showInventoryCountFailed(bool failed) {
+    inventoryCountFailed_ = failed;
+    viewInventoryButton->setTitleForState(failed ? "TRY AGAIN" : "SEE ALL FOR SALE", os::ControlStateNormal);
+    viewInventoryButton->setBackgroundColor(failed ? os::Color::fromHex(0x999999) : kOrange);
+}
+
 void ZVVehicleOverviewViewController::inventoryCountsArrived(long run, bool success, std::optional<ZVFacetDictionary> facets,
                                                              std::int64_t total) {
     if (run != pageRun_) return;
     // A failed count states no number: the line says so, the rows keep what they showed.
     if (!success) {
         inventoryCountLabel->setText("Vehicles for sale near " + cityOrZip() + " could not be loaded.");
+        showInventoryCountFailed(true);
         return;
     }
+    showInventoryCountFailed(false);
     if (facets) {
         if (auto trims = facets->find("trim"); trims != facets->end()) {
             inventoryCountsByTrim_ = trims->second;
@@ -696,8 +709,9 @@ void ZVVehicleOverviewViewController::loadEditorialReview() {
             s->zemvaleReviewLabel->setText("REVIEW COULD NOT BE LOADED");
             s->zemvaleReviewView->setUserInteractionEnabled(false);
         } else if (result.hasEditorial) {
-            s->letterGradeLabel->setText(result.editorialGrade.value_or("A"));
-            s->letterGradeLabel->setTextColor(result.editorialGrade ? kGradeBlue : kPlaceholderGrey);
+            // A grade that did not come (a failed or cut-off grade reply) shows no letter.
+            s->letterGradeLabel->setText(result.editorialGrade.value_or(""));
+            s->letterGradeLabel->setTextColor(kGradeBlue);
             s->zemvaleReviewView->setUserInteractionEnabled(true);
         } else {
             s->letterGradeLabel->setText("A");

@@ -156,5 +156,8 @@ private:
     os::Ref<ZCTrackingService> trackingService_;
     // Run numbers: a reply of an older page load or price run is dropped.
     long pageRun_ = 0;
+    // The last count request failed: the inventory button asks again instead of opening the list.
+    bool inventoryCountFailed_ = false;
+    void showInventoryCountFailed(bool failed);
     long priceRun_ = 0;
 };

@@ -73,7 +73,15 @@ ZVShellLocation::UserLocation currentUserLocation() {
 
 void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) {
     if (auto location = zvService<ZVShellLocation>()) location->validateAndSetZip(zip, std::move(callback));
-    else callback(os::Error("zipCodeValidation", 999));
+    else callback(os::Error(ZVShellLocation::kZipRefusedDomain, 999));
+}
+
+bool isZipNotChecked(const os::Error& error) { return error.domain != ZVShellLocation::kZipRefusedDomain; }
+
+void showZipNotCheckedAlert() {
+    os::make<os::AlertView>(std::string(kZipNotCheckedMessage), std::string("Please try again later."),
+                            std::shared_ptr<os::AlertViewDelegate>(), std::string("OK"))
+        ->show();
 }
 
 void showLocationServiceAccessAlert(const std::shared_ptr<os::AlertViewDelegate>& delegate) {

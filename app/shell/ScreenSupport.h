@@ -50,6 +50,12 @@ ZVShellLocation::LocationSettings currentLocationSettings();
 ZVShellLocation::UserLocation currentUserLocation();
 // Validates and stores a ZIP through the location service; without a service the ZIP is refused.
 void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback);
+// Whether validateAndSetZip's error means that the ZIP could not be checked (the server was
+// not reached), which is not the shopper's fault.
+bool isZipNotChecked(const os::Error& error);
+// Says that the ZIP code could not be checked; the stored ZIP code stays in force.
+constexpr const char* kZipNotCheckedMessage = "The ZIP code could not be checked.";
+void showZipNotCheckedAlert();
 // The alert asking the shopper to turn on location services.
 void showLocationServiceAccessAlert(const std::shared_ptr<os::AlertViewDelegate>& delegate);
 

@@ -153,6 +153,7 @@ public:
     std::map<std::string, std::size_t> held;
     bool stopping = false;
     bool running = false;
+    bool offline = false;  // every request but a control one is closed without a reply
     std::function<double()> clock;       // empty: the system clock
     std::atomic<double> clockShift{0.0};  // added to it
 
@@ -163,8 +164,8 @@ public:
     // Waits up to `d`; returns false when the server is stopping.
     bool pause(std::chrono::milliseconds d) {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, d, [&] { return stopping; });
-        return !stopping;
+        changed.wait_for(lock, d, [&] { return stopping || offline; });
+        return !stopping && !offline;
     }
 
     std::optional<ScriptedReply> takeScript(const RecordedRequest& rec) {
@@ -187,7 +188,7 @@ public:
         if (pattern.empty()) return;
         ++held[pattern];
         changed.notify_all();
-        changed.wait(lock, [&] { return stopping || !holds.count(pattern); });
+        changed.wait(lock, [&] { return stopping || offline || !holds.count(pattern); });
         --held[pattern];
     }
 
@@ -212,12 +213,19 @@ public:
             control(rec, res);
             return;
         }
+        bool down;
         {
             std::lock_guard<std::mutex> lock(mutex);
             rec.sequence = ++sequence;
             log.push_back(rec);
+            down = offline;
         }
         changed.notify_all();
+        if (down) {
+            shutdownConnection(req.local_port, req.remote_port, true);
+            res.status = 500;
+            return;
+        }
 
         if (auto challenge = digest.check(rec)) {
             res.status = 401;
@@ -232,7 +240,7 @@ public:
         bool stop;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            stop = stopping;
+            stop = stopping || offline;
         }
         if (stop || (script && script->closeConnection)) {
             shutdownConnection(req.local_port, req.remote_port, true);
@@ -378,6 +386,10 @@ public:
             clockShift = 0;
             return reply({{"ok", true}});
         }
+        if (what == "offline" && (rec.method == "POST" || rec.method == "DELETE")) {
+            setOffline(rec.method == "POST");
+            return reply({{"ok", true}});
+        }
         if (what == "reset" && rec.method == "POST") {
             resetAll();
             return reply({{"ok", true}});
@@ -385,9 +397,18 @@ public:
         reply({{"error", "unknown control request"}}, 404);
     }
 
+    void setOffline(bool down) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            offline = down;
+        }
+        changed.notify_all();
+    }
+
     void resetAll() {
         {
             std::lock_guard<std::mutex> lock(mutex);
+            offline = false;
             log.clear();
             scripts.clear();
             holds.clear();
@@ -611,6 +632,13 @@ void FixtureBackend::requireDigest(const std::string& realm, const std::string& 
 void FixtureBackend::clearDigest() { impl_->digest.clear(); }
 
 void FixtureBackend::reset() { impl_->resetAll(); }
+
+void FixtureBackend::setOffline(bool offline) { impl_->setOffline(offline); }
+
+bool FixtureBackend::isOffline() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->offline;
+}
 
 void FixtureBackend::setClock(std::function<double()> clock) { impl_->clock = std::move(clock); }
 

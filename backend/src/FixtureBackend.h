@@ -83,7 +83,13 @@ public:
     void setClock(std::function<double()> clock);
     // Over HTTP, POST /__control/clock?now=SECONDS shifts it to read SECONDS now; DELETE undoes that.
 
-    // Forgets requests, scripts, holds, the Digest challenge, A/B routes and collected batches (accounts and saved
+    // Offline, the server still accepts connections but closes each one without a reply (a
+    // request held or delayed at the time too); control requests are still answered. Over HTTP:
+    // POST /__control/offline, DELETE /__control/offline.
+    void setOffline(bool offline);
+    bool isOffline() const;
+
+    // Answers again, and forgets requests, scripts, holds, the Digest challenge, A/B routes and collected batches (accounts and saved
     // listings stay).
     void reset();
 

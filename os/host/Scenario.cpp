@@ -268,6 +268,11 @@ std::optional<Scenario> Scenario::parse(const std::string& script, std::string* 
             else if (t.size() <= at || !t[at].is("text")) return fail("expect takes: expect [no] text TEXT or expect [no] page URL");
             c.text = join(t, at + 1, t.size());
             if (c.text.empty()) return fail(c.kind == Kind::ExpectPage ? "expect page needs the URL" : "expect text needs the text");
+        } else if (verb == "request") {
+            c.kind = Kind::Request;
+            if (t.size() != 3) return fail("request takes: request METHOD URL");
+            c.text = t[1].text;
+            c.target = t[2].text;
         } else {
             return fail("unknown command \"" + t[0].text + "\"");
         }

@@ -31,6 +31,8 @@
 //   expect text TEXT | expect no text TEXT
 //   expect page URL | expect no page URL     the host was (not) asked to show the page of URL
 //                                   (an http(s) URL opened outside the application)
+//   request METHOD URL              sends the request and waits for a 2xx reply; a URL that begins
+//                                   with $NAME begins with that environment variable's value
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +41,7 @@ namespace os {
 
 class Scenario {
 public:
-    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, PressDelete, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch, Swipe, Rotate, Home, OpenNotification };
+    enum class Kind { Tap, Type, Scroll, SelectRow, Press, PressReturn, PressDelete, WaitIdle, Advance, Clock, Snapshot, ExpectText, ExpectPage, Pinch, Swipe, Rotate, Home, OpenNotification, Request };
 
     struct Command {
         Kind kind = Kind::WaitIdle;

@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/ScreenDriver.h"
+#include "os/net/URLConnection.h"
+#include "os/net/URLRequest.h"
+#include "os/net/URLResponse.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
@@ -186,7 +191,7 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
     ScreenDriver ui;
     using Kind = Scenario::Kind;
     if (c.kind != Kind::Advance && c.kind != Kind::WaitIdle && c.kind != Kind::Clock && c.kind != Kind::Home &&
-        c.kind != Kind::OpenNotification && !ui.window())
+        c.kind != Kind::OpenNotification && c.kind != Kind::Request && !ui.window())
         return "no key window";
     ui.layout();
     switch (c.kind) {
@@ -335,6 +340,28 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
         bool shown = ui.isTextShown(c.text);
         if (shown == !c.negated) return "";
         return c.negated ? "\"" + c.text + "\" is shown" : "no view shows \"" + c.text + "\"";
+    }
+    case Kind::Request: {
+        std::string address = c.target;
+        if (!address.empty() && address[0] == '$') {
+            std::size_t end = 1;
+            while (end < address.size() && (std::isalnum(static_cast<unsigned char>(address[end])) || address[end] == '_')) ++end;
+            const char* value = std::getenv(address.substr(1, end - 1).c_str());
+            if (!value) return "the environment has no " + address.substr(1, end - 1);
+            address = value + address.substr(end);
+        }
+        auto url = URL::URLWithString(address);
+        if (!url) return "\"" + address + "\" is no URL";
+        URLRequest request(url, URLRequestCachePolicy::ReloadIgnoringLocalCacheData, 10);
+        request.setHTTPMethod(c.text);
+        Ref<URLResponse> response;
+        std::optional<Error> error;
+        URLConnection::sendSynchronousRequest(request, &response, &error);
+        auto http = std::dynamic_pointer_cast<HTTPURLResponse>(response);
+        if (error || !http) return c.text + " " + address + " failed" + (error ? ": " + error->description() : "");
+        if (http->statusCode() < 200 || http->statusCode() > 299)
+            return c.text + " " + address + " answered " + std::to_string(http->statusCode());
+        return "";
     }
     case Kind::ExpectPage: {
         auto pages = HeadlessHost::shownPages();

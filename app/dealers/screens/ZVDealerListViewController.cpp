@@ -16,6 +16,7 @@
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/location/ZVLocationSettings.h"
 #include "app/vehicles/location/ZVZipController.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
@@ -161,6 +162,11 @@ void ZVDealerListViewController::buildView() {
     noContent->setHidden(true);
     root->addSubview(noContent);
 
+    auto failed = os::make<ZCLoadFailedView>(os::Rect(0, kHeaderHeight, width, 160));
+    failed->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    root->addSubview(failed);
+    loadFailedView_ = failed;
+
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
     spinner->setHidesWhenStopped(true);
     spinner->setCenter(os::Point{width / 2, kHeaderHeight + 60});
@@ -220,6 +226,7 @@ void ZVDealerListViewController::viewDidAppear(bool animated) {
 // ---- Loading ----
 
 void ZVDealerListViewController::loadDealers() {
+    if (loadFailedView_) loadFailedView_->dismiss();
     if (auto t = tableView()) t->setHidden(true);
     if (auto h = headerView()) h->setHidden(true);
     if (auto s = activityIndicator()) s->startAnimating();
@@ -245,6 +252,15 @@ void ZVDealerListViewController::loadDealers() {
                 if (auto t = self->tableView()) {
                     t->setTableFooterView(os::make<os::View>(os::Rect()));
                     t->reloadData();
+                }
+                // With nothing held the screen says so and offers to ask again.
+                if (self->dealerList_->dealers().empty() && self->loadFailedView_) {
+                    auto user = self->locationService()->userLocation();
+                    if (auto zip = self->zipcodeTextField()) zip->setText(user ? user->zipCode().value_or("") : "");
+                    os::Weak<ZVDealerListViewController> again = self;
+                    self->loadFailedView_->showMessage(kLoadFailedText, [again] {
+                        if (auto s = again.lock()) s->reload();
+                    });
                 }
             }
             if (auto t = self->tableView()) t->setHidden(false);

@@ -21,6 +21,7 @@ class TextField;
 class GestureRecognizer;
 }  // namespace os
 
+class ZCLoadFailedView;
 class ZCTrackingService;
 class ZVDealerRepository;
 class ZVLocationService;
@@ -37,6 +38,7 @@ public:
     static constexpr const char* kDetailSegue = "DealerDetailSegue";
     static constexpr const char* kZipAlertTitle = "ZIP Code Required";
     static constexpr const char* kLocationAlertTitle = "Location Setting";
+    static constexpr const char* kLoadFailedText = "Dealerships could not be loaded.";
     static void registerScene();
 
     ZVDealerListViewController();
@@ -65,6 +67,8 @@ public:
     os::Ref<os::TextField> zipcodeTextField() const { return zipcodeTextField_.lock(); }
     os::Ref<os::View> headerView() const { return headerView_.lock(); }
     os::Ref<os::Label> noContentLabel() const { return noContentLabel_.lock(); }
+    // Shown when the first page failed with no dealer held; "Try Again" reloads.
+    const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
     os::Ref<os::ActivityIndicatorView> activityIndicator() const { return activityIndicator_.lock(); }
     os::Ref<os::View> adView() const { return adView_.lock(); }
     const os::Ref<os::View>& footerView() const { return footerView_; }
@@ -131,4 +135,5 @@ private:
     os::Weak<os::Label> noContentLabel_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;
     os::Weak<os::View> adView_;
+    os::Ref<ZCLoadFailedView> loadFailedView_;
 };

@@ -4,6 +4,7 @@
 #include "app/selection/ZVZipSelectionController.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "app/vehicles/location/ZVZipController.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/Label.h"
@@ -59,6 +60,9 @@ void ZVDealerSearchViewController::buildView() {
     table->setDataSource(self);
     table->setDelegate(self);
     root->addSubview(table);
+    loadFailedView_ = os::make<ZCLoadFailedView>(os::Rect(0, 0, width, 160));
+    loadFailedView_->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    root->addSubview(loadFailedView_);
     auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, width, kAdHeight));
     ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
     ad->setBackgroundColor(os::Color::fromRGB255(250, 250, 250));
@@ -78,6 +82,11 @@ void ZVDealerSearchViewController::viewDidLoad() {
         auto ad = adView();
         table->setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
     }
+    loadMakes();
+}
+
+void ZVDealerSearchViewController::loadMakes() {
+    if (loadFailedView_) loadFailedView_->dismiss();
     auto repository = makesRepository();
     if (repository->makes()) {
         filterMakes();
@@ -97,6 +106,14 @@ void ZVDealerSearchViewController::filterMakes() {
         for (const auto& make : *all)
             if (make && make->hasNewModels()) makes_.push_back(make);
     if (auto table = tableView()) table->reloadData();
+    if (!makesRepository()->makes() && loadFailedView_) {
+        os::Weak<ZVDealerSearchViewController> weak = self<ZVDealerSearchViewController>();
+        loadFailedView_->showMessage(kLoadFailedText, [weak] {
+            if (auto s = weak.lock()) s->loadMakes();
+        });
+    } else if (loadFailedView_) {
+        loadFailedView_->dismiss();
+    }
 }
 
 long ZVDealerSearchViewController::tableViewNumberOfRowsInSection(os::TableView&, long) {

@@ -12,6 +12,7 @@ namespace os {
 class TableView;
 }
 
+class ZCLoadFailedView;
 class ZVMakeModelYearRepository;
 class ZVZipController;
 class ZVZipSelectionController;
@@ -31,6 +32,9 @@ public:
     os::Ref<os::TableView> tableView() const { return tableView_.lock(); }
     os::Ref<os::View> adView() const { return adView_.lock(); }
     const std::vector<os::Ref<ZVMake>>& makes() const { return makes_; }
+    // Shown when the catalogue could not be loaded; "Try Again" asks for it again.
+    static constexpr const char* kLoadFailedText = "Makes could not be loaded.";
+    const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
     std::string cellIdentifier() const { return "MakeTableViewCell"; }
     os::Ref<ZVMakeModelYearRepository> makesRepository();
     void setMakesRepository(os::Ref<ZVMakeModelYearRepository> r) { makesRepository_ = std::move(r); }
@@ -61,4 +65,6 @@ private:
     os::Ref<ZVMake> selectedMake_;
     os::Weak<os::TableView> tableView_;
     os::Weak<os::View> adView_;
+    os::Ref<ZCLoadFailedView> loadFailedView_;
+    void loadMakes();
 };

@@ -35,9 +35,25 @@ void ZVVehicleInventoryTableController_old::setTable(const os::Ref<os::TableView
     table_ = table;
     expandedIndexPaths_.clear();
     if (!table) return;
+    observeSavedChanges();
     if (nibName_.empty()) awakeFromNib();
     ZVVehicleInventoryCard_iPad::registerNib();
     if (auto nib = os::Nib::nibWithName(nibName_)) table->registerNibForCellReuseIdentifier(nib, kCellIdentifier);
+}
+
+void ZVVehicleInventoryTableController_old::observeSavedChanges() {
+    if (observingSaved_) return;
+    observingSaved_ = true;
+    os::Weak<ZVVehicleInventoryTableController_old> weak = self<ZVVehicleInventoryTableController_old>();
+    auto reload = [weak](const os::Notification&) {
+        os::DispatchQueue::main()->async([weak] {
+            if (auto s = weak.lock())
+                if (auto t = s->table()) t->reloadData();
+        });
+    };
+    auto center = os::NotificationCenter::defaultCenter();
+    center->addObserver(self<os::Object>(), reload, ZVInventoryRepository::kInventorySavedNotification);
+    center->addObserver(self<os::Object>(), reload, ZVInventoryRepository::kInventoryUnSavedNotification);
 }
 
 void ZVVehicleInventoryTableController_old::setInventoryList(const os::Ref<ZVVehicleInventoryList>& list) {

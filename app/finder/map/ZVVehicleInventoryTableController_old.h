@@ -75,6 +75,9 @@ public:
     std::string className() const override { return "ZVVehicleInventoryTableController_old"; }
 
 private:
+    // The cards follow a save or unsave undone by the repository at once.
+    void observeSavedChanges();
+    bool observingSaved_ = false;
     static bool isPortrait();
 
     os::Weak<os::TableView> table_;

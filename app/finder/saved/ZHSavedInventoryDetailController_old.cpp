@@ -20,6 +20,7 @@
 #include "app/vehicles/media/ZCPhotoAsset.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "app/widgets/activity/ZCActivitySpinner.h"
 #include "app/widgets/views/ZCCamoflageView.h"
 #include "os/runtime/DispatchQueue.h"
@@ -155,6 +156,11 @@ void ZHSavedInventoryDetailController_old::buildView() {
                                                                     static_cast<ZCActivitySpinnerDelegate*>(this)));
     root->addSubview(spinner);
 
+    auto failed = os::make<ZCLoadFailedView>(os::Rect(0, tableTop + 20, W, 160));
+    failed->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    root->addSubview(failed);
+    loadFailedView_ = failed;
+
     // Scene object: the table controller, fed from this list and reporting the card taps here.
     auto listings = os::make<ZVVehicleInventoryTableController_iPad_old>();
     listings->awakeFromNib();
@@ -211,6 +217,7 @@ void ZHSavedInventoryDetailController_old::didRotateFromInterfaceOrientation(os:
 // ---- Content ----
 
 void ZHSavedInventoryDetailController_old::loadSavedInventories() {
+    if (loadFailedView_) loadFailedView_->dismiss();
     if (activityIndicator_) activityIndicator_->startAnimating();
     unsigned generation = ++loadGeneration_;
     os::Weak<ZHSavedInventoryDetailController_old> weak = self<ZHSavedInventoryDetailController_old>();
@@ -219,8 +226,18 @@ void ZHSavedInventoryDetailController_old::loadSavedInventories() {
             auto s = weak.lock();
             // An answer overtaken by a later load is left to that one.
             if (!s || generation != s->loadGeneration_) return;
-            if (s->activityIndicator_) s->activityIndicator_->stopAnimatingWithRetry(!loaded);
-            if (!loaded) return;
+            // With no saved car to show, a failed load says so with a way to ask again.
+            bool empty = !s->inventoryList_ || s->inventoryList_->inventoryCount() == 0;
+            if (s->activityIndicator_) s->activityIndicator_->stopAnimatingWithRetry(!loaded && !empty);
+            if (!loaded) {
+                if (empty && s->loadFailedView_) {
+                    os::Weak<ZHSavedInventoryDetailController_old> again = s;
+                    s->loadFailedView_->showMessage(kLoadFailedText, [again] {
+                        if (auto c = again.lock()) c->loadSavedInventories();
+                    });
+                }
+                return;
+            }
             for (const auto& listing : ZVInventoryRepository::sharedInstance()->savedInventory())
                 if (listing) listing->expanded = false;
             s->updateContent();

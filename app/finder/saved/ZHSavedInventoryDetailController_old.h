@@ -13,6 +13,7 @@
 #include "app/widgets/activity/ZCActivitySpinnerDelegate.h"
 #include "os/ui/TableViewDataSource.h"
 
+class ZCLoadFailedView;
 class ZCPhotoAsset;
 class ZCActivitySpinner;
 class ZHSavedInventoryController;
@@ -56,6 +57,8 @@ public:
         return vehicleInventoryTableController_;
     }
     const os::Ref<ZCActivitySpinner>& activityIndicator() const { return activityIndicator_; }
+    static constexpr const char* kLoadFailedText = "Saved cars could not be loaded.";
+    const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
     const os::Ref<os::Label>& numberOfReviews() const { return numberOfReviews_; }
     const os::Ref<os::View>& summaryView() const { return summaryView_; }
     const os::Ref<os::Button>& sortBy() const { return sortBy_; }
@@ -111,6 +114,7 @@ private:
     os::Ref<os::TableView> table_;
     os::Ref<ZVVehicleInventoryTableController_iPad_old> vehicleInventoryTableController_;
     os::Ref<ZCActivitySpinner> activityIndicator_;
+    os::Ref<ZCLoadFailedView> loadFailedView_;
     os::Ref<os::Label> numberOfReviews_, sortByLabel_;
     os::Ref<os::View> summaryView_;
     os::Ref<os::Button> sortBy_;

@@ -18,6 +18,7 @@
 #include "os/gfx/Path.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/storage/UserDefaults.h"
+#include "os/ui/AlertView.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
@@ -553,6 +554,9 @@ void ZHFacetsController::sortControllerDidSelectSortComparator(ZHSortController&
 void ZHFacetsController::baseFacetsRepositoryBaseFacetsUpdated(ZHBaseFacetRepository&) {
     reload();
     pullDownFilterIfNecessary();
+    // Styles that could not be loaded yet (the back end was away at start) are asked for again
+    // once it answers.
+    if (!hasShownSelection_ && finderResult_) loadStyles();
 }
 
 // ---- Query ----
@@ -573,6 +577,30 @@ void ZHFacetsController::loadStyles() {
         });
 }
 
+void ZHFacetsController::restoreShownSelection() {
+    ZHFacetList wanted = finderResult_->selectedFacets();
+    finderResult_->setSelectedFacets(shownSelection_);
+    if (breadcrumbsController_) {
+        breadcrumbsController_->setFinderResult(finderResult_);
+        breadcrumbsController_->reloadAnimated(false);
+    }
+    reload();
+    auto alert = os::make<os::AlertView>(std::string(kSelectionFailedText), std::string("The styles shown are those of the earlier selection."),
+                                         std::shared_ptr<os::AlertViewDelegate>(), std::string("OK"),
+                                         std::vector<std::string>{"Try Again"});
+    os::Weak<ZHFacetsController> weak = self<ZHFacetsController>();
+    alert->setDismissHandler([weak, wanted](os::AlertView&, long index) {
+        auto s = weak.lock();
+        if (!s || index != 1 || !s->finderResult_) return;
+        s->finderResult_->setSelectedFacets(wanted);
+        s->facetsChanged_ = true;
+        s->reloadFacetEditControllersAnimated(true);
+        s->reload();
+        s->loadStyles();
+    });
+    alert->show();
+}
+
 void ZHFacetsController::applyReply(const os::Ref<ZHFinderResult>& result, std::optional<os::Error> error, bool facetsOnly) {
     if (result && finderResult_ && !sameOrderedSelection(result->selectedFacets(), finderResult_->selectedFacets())) {
         os::log(os::LogLevel::Debug, "ignoring dated finder results");
@@ -582,10 +610,16 @@ void ZHFacetsController::applyReply(const os::Ref<ZHFinderResult>& result, std::
     bool failed = error.has_value() || !result;
     if (!facetsOnly) {
         facetsChanged_ = false;
-        if (auto spinner = activitySpinner()) spinner->stopAnimatingWithRetry(failed);
+        // A new selection that could not be loaded gives way to the one on show, which needs no retry.
+        bool restores = failed && hasShownSelection_ && finderResult_ &&
+                        !sameOrderedSelection(shownSelection_, finderResult_->selectedFacets());
+        if (auto spinner = activitySpinner()) spinner->stopAnimatingWithRetry(failed && !restores);
+        if (restores) restoreShownSelection();
     }
     if (failed) return;
     finderResult_ = result;
+    shownSelection_ = result->selectedFacets();
+    hasShownSelection_ = true;
     os::Ref<ZHFacet> price;
     bool newOnly = false;
     auto newFacet = ZHFacet::newCarOnlyFacet();

@@ -41,6 +41,7 @@ public:
     static constexpr const char* kSelectedDrawerKey = "kZHZHFacetsControllerSelectedDrawer";
     static constexpr const char* kFirstTimeKey = "kZHLaunchHelperFirstTime";
     static constexpr const char* kPageName = "cars_srp";
+    static constexpr const char* kSelectionFailedText = "The new selection could not be loaded.";
     static constexpr double kClosedHeight = 82;
     static constexpr double kHandleHeight = 40;
     static constexpr double kAnimationDuration = 0.3;
@@ -152,4 +153,9 @@ protected:
     os::Weak<ZCActivitySpinner> activitySpinner_;
     std::vector<std::string> suggestions_;
     os::Point panVelocity_;
+    // The selection of the styles on show, once a reply was applied: a new selection whose
+    // styles could not be loaded gives way to it again.
+    ZHFacetList shownSelection_;
+    bool hasShownSelection_ = false;
+    void restoreShownSelection();
 };

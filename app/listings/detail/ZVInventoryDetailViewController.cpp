@@ -507,17 +507,22 @@ void ZVInventoryDetailViewController::updateDetails() {
     if (contactDealerViewController_) contactDealerViewController_->setInventory(inventory_);
     if (auto image = vehicleImageView()) {
         os::Size size = image->bounds().size;
-        image->setImage(imageRepository()->placeholderForSize(size));
         if (inventory_->enlargedUrl && !inventory_->enlargedUrl->empty()) {
+            image->setImage(imageRepository()->placeholderForSize(size));
             os::Weak<ZVInventoryDetailViewController> weak = self<ZVInventoryDetailViewController>();
             imageRepository()->downloadImageByPathKeySizeCallbackRetina(
                 *inventory_->enlargedUrl, self<os::Object>(), size,
-                [weak](os::Ref<os::Image> downloaded, std::optional<os::Error>) {
+                [weak, size](os::Ref<os::Image> downloaded, std::optional<os::Error>) {
                     auto screen = weak.lock();
-                    if (!screen || !downloaded) return;
-                    if (auto view = screen->vehicleImageView()) view->setImage(downloaded);
+                    if (!screen) return;
+                    // A failed download says so in place of the loading picture.
+                    if (auto view = screen->vehicleImageView())
+                        view->setImage(downloaded ? downloaded : screen->imageRepository()->unavailableImageForSize(size, true));
                 },
                 false);
+        } else {
+            // A listing without photos says so, as its row in the list does.
+            image->setImage(imageRepository()->unavailableImageForSize(size, false));
         }
         bool hasPhotos = inventory_->photos && !inventory_->photos->photoRoll().empty();
         image->setUserInteractionEnabled(hasPhotos);

@@ -12,6 +12,7 @@
 #include "app/vehicles/catalogue/ZVVehicleRepository.h"
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
@@ -54,6 +55,7 @@ void ZVPhotosAndVideosViewController::trackScreen() {
 }
 
 void ZVPhotosAndVideosViewController::syncUI() {
+    if (auto failed = loadFailedView()) failed->dismiss();
     if (auto spinner = activityIndicator()) spinner->startAnimating();
     loadMedia();
 }
@@ -74,8 +76,15 @@ void ZVPhotosAndVideosViewController::mediaLoaded() {
     if (list) {
         mediaList_ = list->photoRoll();
         if (auto label = noContentLabel()) label->setHidden(!mediaList_.empty());
-    } else if (auto label = noContentLabel()) {
-        label->setHidden(false);
+    } else if (!vehicle_) {
+        if (auto label = noContentLabel()) label->setHidden(false);
+    } else if (auto failed = loadFailedView()) {
+        // No list came: the fetch failed, which is not "no photos".
+        if (auto label = noContentLabel()) label->setHidden(true);
+        os::Weak<ZVPhotosAndVideosViewController> weak = self<ZVPhotosAndVideosViewController>();
+        failed->showMessage(kLoadFailedText, [weak] {
+            if (auto s = weak.lock()) s->syncUI();
+        });
     }
     if (auto spinner = activityIndicator()) spinner->stopAnimating();
     if (auto grid = collectionView()) grid->reloadData();
@@ -188,6 +197,12 @@ void ZVPhotosAndVideosViewController::buildView() {
     empty->setHidden(true);
     root->addSubview(empty);
     noContentLabel_ = empty;
+
+    auto failed = os::make<ZCLoadFailedView>(os::Rect(0, H / 2 - 60, W, 120));
+    failed->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin |
+                                os::AutoresizingFlexibleBottomMargin);
+    root->addSubview(failed);
+    loadFailedView_ = failed;
 
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
     spinner->setHidesWhenStopped(true);

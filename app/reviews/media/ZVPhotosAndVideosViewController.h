@@ -12,6 +12,7 @@
 #include "os/ui/ViewController.h"
 
 class ZCImageRepository;
+class ZCLoadFailedView;
 class ZCTrackingService;
 namespace os {
 class ActivityIndicatorView;
@@ -43,6 +44,9 @@ public:
     os::Ref<os::CollectionView> collectionView() const { return collectionView_.lock(); }
     os::Ref<os::ActivityIndicatorView> activityIndicator() const { return activityIndicator_.lock(); }
     os::Ref<os::Label> noContentLabel() const { return noContentLabel_.lock(); }
+    // Shown when the media list could not be fetched: "Try Again" asks again.
+    static constexpr const char* kLoadFailedText = "Photos and videos could not be loaded.";
+    os::Ref<ZCLoadFailedView> loadFailedView() const { return loadFailedView_.lock(); }
     const os::Ref<ZCTrackingService>& trackingService();
     void setTrackingService(os::Ref<ZCTrackingService> s) { trackingService_ = std::move(s); }
 
@@ -76,5 +80,6 @@ private:
     os::Weak<os::CollectionView> collectionView_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;
     os::Weak<os::Label> noContentLabel_;
+    os::Weak<ZCLoadFailedView> loadFailedView_;
     os::Ref<ZCTrackingService> trackingService_;
 };

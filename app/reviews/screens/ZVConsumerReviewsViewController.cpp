@@ -13,6 +13,7 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/reviews/ZVReviews.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
@@ -116,6 +117,11 @@ void ZVConsumerReviewsViewController::buildView() {
     spinner->setCenter(os::Point{W / 2, kListHeaderHeight + 60});
     root->addSubview(spinner);
 
+    auto failed = os::make<ZCLoadFailedView>(os::Rect(0, kListHeaderHeight, W, 160));
+    failed->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    root->addSubview(failed);
+    loadFailedView_ = failed;
+
     auto ad = os::make<ZCAdView>(os::Rect(0, H - kListAdHeight, W, kListAdHeight));
     ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
     ad->setAccessibilityLabel("Consumer Reviews Ad");
@@ -151,6 +157,7 @@ void ZVConsumerReviewsViewController::viewDidLoad() {
 }
 
 void ZVConsumerReviewsViewController::loadFirstPage() {
+    if (auto f = loadFailedView()) f->dismiss();
     if (auto t = tableView()) t->setHidden(true);
     if (auto s = activityIndicator()) s->startAnimating();
     os::Weak<ZVConsumerReviewsViewController> weak = self<ZVConsumerReviewsViewController>();
@@ -167,7 +174,19 @@ void ZVConsumerReviewsViewController::loadFirstPage() {
 void ZVConsumerReviewsViewController::firstPageLoaded() {
     refreshView();
     if (auto s = activityIndicator()) s->stopAnimating();
-    if (auto t = tableView()) t->setHidden(false);
+    auto reviews = vehicle_ ? vehicle_->reviews() : nullptr;
+    auto total = reviews ? reviews->totalConsumerReviewCount() : std::nullopt;
+    bool failed = vehicle_ && (!reviews || reviews->consumerReviewsCount() == 0) && !(total && *total == 0);
+    if (auto t = tableView()) {
+        t->setHidden(failed);
+        if (failed) t->setTableFooterView(nullptr);
+    }
+    if (auto f = loadFailedView(); f && failed) {
+        os::Weak<ZVConsumerReviewsViewController> weak = self<ZVConsumerReviewsViewController>();
+        f->showMessage(kLoadFailedText, [weak] {
+            if (auto s = weak.lock()) s->loadFirstPage();
+        });
+    }
 }
 
 void ZVConsumerReviewsViewController::refreshView() {

@@ -19,6 +19,7 @@ class TableView;
 }  // namespace os
 
 class ZCAdView;
+class ZCLoadFailedView;
 class ZCTrackingService;
 class ZVConsumerReviewTableViewCell;
 class ZVReviewsRepository;
@@ -46,6 +47,10 @@ public:
     // out for the earlier order are cancelled.
     void setSortOrder(std::int32_t order);
     const os::Ref<os::View>& footerView() const { return footerView_; }
+    // Shown in place of the list when the first page brought no review though some exist (or
+    // no total came): "Try Again" asks for the first page again.
+    static constexpr const char* kLoadFailedText = "Consumer reviews could not be loaded.";
+    os::Ref<ZCLoadFailedView> loadFailedView() const { return loadFailedView_.lock(); }
     os::Ref<ZVReviewsRepository> reviewsRepository();
     void setReviewsRepository(os::Ref<ZVReviewsRepository> r) { reviewsRepository_ = std::move(r); }
     os::Ref<ZCTrackingService> trackingService();
@@ -99,5 +104,6 @@ private:
     os::Weak<os::ImageView> vehicleImage_;
     os::Weak<os::Label> modelNameLabel_, starRatingLabel_, reviewCountLabel_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;
+    os::Weak<ZCLoadFailedView> loadFailedView_;
     os::Weak<ZCAdView> adView_;
 };

@@ -62,7 +62,10 @@ public:
     virtual UserLocation userLocation() = 0;
     // The ZIP controller's validateAndSetZip:withCallback:. On success the ZIP (and region) are
     // stored and "ZVLocationNotificationTypeZipUdated" / "...RegionUdated" posted before the
-    // callback, which may run on any thread; a refused ZIP calls back with the error.
+    // callback, which may run on any thread; a refused ZIP calls back with the error, of the
+    // domain kZipRefusedDomain when the service does not know the ZIP. Any other error means the
+    // ZIP could not be checked (the service was not reached); nothing changed either way.
+    static constexpr const char* kZipRefusedDomain = "zipCodeValidation";
     virtual void validateAndSetZip(const std::string& zip, std::function<void(std::optional<os::Error>)> callback) = 0;
     // The ZIP controller's latLonDidUpdate: with no location: resolves ZIP and region from the
     // device position.

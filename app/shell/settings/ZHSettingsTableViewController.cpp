@@ -150,7 +150,11 @@ void ZHSettingsTableViewController::validateAndUpdateWithZip(const std::string& 
         os::DispatchQueue::main()->async([weak, error] {
             auto self = weak.lock();
             if (!self) return;
-            if (error) {
+            if (error && zvshell::isZipNotChecked(*error)) {
+                // The shopper's ZIP code stays in force and in the field.
+                if (auto field = self->zipTextField()) field->setText(zvshell::currentUserLocation().zipCode.value_or(""));
+                zvshell::showZipNotCheckedAlert();
+            } else if (error) {
                 self->showInvalidZipAlert();
             } else {
                 self->updateLocationSwitch(false);

@@ -191,6 +191,12 @@ void ZVSettingsViewController::validateAndUpdateRegion(const std::string& text) 
         os::DispatchQueue::main()->async([weak, error] {
             auto self = weak.lock();
             if (!self) return;
+            if (error && zvshell::isZipNotChecked(*error)) {
+                // The shopper's ZIP code stays in force and in the field.
+                if (auto field = self->zipCodeTextField()) field->setText(zvshell::currentUserLocation().zipCode.value_or(""));
+                zvshell::showZipNotCheckedAlert();
+                return;
+            }
             if (error) {
                 self->showInvalidZipAlert();
                 self->trackZipChange(false);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
+#include "app/vehicles/location/ZVRegionRepository.h"
 #include "app/vehicles/location/ZVZipController.h"
 
 namespace {
@@ -95,6 +97,9 @@ ZVShellLocation::UserLocation ZVShellLocationProvider::userLocation() {
     out.testMode = location->testMode();
     return out;
 }
+
+static_assert(std::string_view(ZVShellLocation::kZipRefusedDomain) == ZVRegionRepository::kZipValidationDomain,
+              "the shell tells a refused ZIP from an unchecked one by this domain");
 
 void ZVShellLocationProvider::validateAndSetZip(const std::string& zip,
                                                 std::function<void(std::optional<os::Error>)> callback) {

@@ -453,9 +453,11 @@ void ZVInventoryRepository::removeFromSaved(const os::Ref<ZVVehicleInventory>& l
                           savedInventory_.end());
 }
 
-void ZVInventoryRepository::postSaved(const std::string& name, const os::Ref<ZVVehicleInventory>& listing) const {
-    os::NotificationCenter::defaultCenter()->post(name, nullptr,
-                                                  os::Dictionary{{"inventoryItem", os::Value(os::Ref<os::Object>(listing))}});
+void ZVInventoryRepository::postSaved(const std::string& name, const os::Ref<ZVVehicleInventory>& listing,
+                                      bool undone) const {
+    os::Dictionary info{{"inventoryItem", os::Value(os::Ref<os::Object>(listing))}};
+    if (undone) info.set(kUndoneKey, os::Value(true));
+    os::NotificationCenter::defaultCenter()->post(name, nullptr, info);
 }
 
 void ZVInventoryRepository::addToRemoteSavedInventory(const os::Ref<ZVVehicleInventory>& listing) {
@@ -485,7 +487,7 @@ void ZVInventoryRepository::addToRemoteSavedInventory(const os::Ref<ZVVehicleInv
             os::log(os::LogLevel::Debug, "Saving the listing to the account failed; undone");
             self->removeFromSaved(listing);
             listing->saved = false;
-            self->postSaved(kInventoryUnSavedNotification, listing);
+            self->postSaved(kInventoryUnSavedNotification, listing, true);
         });
 }
 
@@ -501,7 +503,7 @@ void ZVInventoryRepository::sendRemoval(const os::Ref<ZVVehicleInventory>& listi
             os::log(os::LogLevel::Debug, "Removing the listing from the account failed; undone");
             if (!self->isSaved(listing)) self->savedInventory_.insert(self->savedInventory_.begin(), listing);
             listing->saved = true;
-            self->postSaved(kInventorySavedNotification, listing);
+            self->postSaved(kInventorySavedNotification, listing, true);
         });
 }
 

@@ -33,6 +33,9 @@ public:
 
     static constexpr const char* kInventorySavedNotification = "ZVInventorySavedNotification_iPhone";
     static constexpr const char* kInventoryUnSavedNotification = "ZVInventoryUnSavedNotification_iPhone";
+    // In the user info of either notice (true) when it announces the undo of a save or unsave
+    // that the account refused or never received.
+    static constexpr const char* kUndoneKey = "undone";
     static constexpr const char* kSavedInventoryDocument = "savedInventory";
     static constexpr const char* kInventoryPath = "/api/uinventory/getvehicleinventory";
     static constexpr const char* kInventoriesForIdsPath = "/api/uinventory/getvehicleinventoriesforids";
@@ -93,7 +96,7 @@ private:
     void endRefresh();
     void removeFromSaved(const os::Ref<ZVVehicleInventory>& listing);
     void sendRemoval(const os::Ref<ZVVehicleInventory>& listing);
-    void postSaved(const std::string& name, const os::Ref<ZVVehicleInventory>& listing) const;
+    void postSaved(const std::string& name, const os::Ref<ZVVehicleInventory>& listing, bool undone = false) const;
 
     os::Ref<ZCDownloadDelegate> downloadDelegate_;
     std::vector<os::Ref<ZVVehicleInventory>> savedInventory_;

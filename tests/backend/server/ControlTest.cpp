@@ -169,6 +169,31 @@ TEST_F(BackendTest, StopEndsHeldRequestsWithoutAReply) {
     EXPECT_EQ(httplib::Client("127.0.0.1", server.port()).Get(kZip)->status, 200);
 }
 
+// Offline (in process or over HTTP) every request, a held one included, ends without a reply;
+// control requests are still answered, and answering again needs no restart.
+TEST_F(BackendTest, OfflineClosesEveryConnectionUntilOnlineAgain) {
+    server.hold(kZip);
+    auto pending = std::async(std::launch::async, [&] {
+        httplib::Client c("127.0.0.1", server.port());
+        return static_cast<bool>(c.Get(kZip));
+    });
+    ASSERT_TRUE(server.waitForHeld(kZip, 1));
+    server.setOffline(true);
+    EXPECT_FALSE(pending.get()) << "a held request ends when the server goes offline";
+    server.release(kZip);
+    EXPECT_FALSE(client->Get(kZip));
+    EXPECT_FALSE(client->Post("/api/lead/v1/new", "{}", "application/json"));
+    EXPECT_EQ(client->Get("/__control/health")->status, 200);
+    EXPECT_TRUE(server.isOffline());
+    EXPECT_EQ(client->Delete("/__control/offline")->status, 200);
+    EXPECT_EQ(client->Get(kZip)->status, 200);
+    EXPECT_EQ(client->Post("/__control/offline", "", "text/plain")->status, 200);
+    EXPECT_FALSE(client->Get(kZip));
+    EXPECT_EQ(client->Post("/__control/reset", "", "text/plain")->status, 200);
+    EXPECT_FALSE(server.isOffline()) << "a reset answers again";
+    EXPECT_EQ(client->Get(kZip)->status, 200);
+}
+
 TEST_F(BackendTest, WaitForRequestSeesRequestsFromOtherThreads) {
     std::thread t([&] { httplib::Client("127.0.0.1", server.port()).Get("/zvw/zvw1x1.gif?eventtype=tap"); });
     auto hit = server.waitForRequest([](const RecordedRequest& r) { return r.param("eventtype") == "tap"; });

@@ -201,6 +201,9 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
         {"clock 2026-03-08T02:30:00 America/Chicago", 1, "is no time of America/Chicago"},  // the spring gap
         {"clock 2026-01-15T12:00:00 Mars/Base", 1, "unknown time zone \"Mars/Base\""},
         {"tap Greet\nclock 2020-01-01T00:00:00", 2, "the clock does not go back"},
+        {"request POST", 1, "request takes"},
+        {"request GET $ZV_SCENARIO_TEST_UNSET/x", 1, "the environment has no ZV_SCENARIO_TEST_UNSET"},
+        {"request GET http://127.0.0.1:9/", 1, "GET http://127.0.0.1:9/ failed"},
     };
     for (auto& c : cases) {
         auto r = run(c.script);

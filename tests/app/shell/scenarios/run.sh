@@ -50,6 +50,12 @@ for file in "$scenarios"/*.scenario; do
       campaigns+=("$campaign")
     done < "$scenarios/$name.ab"
   fi
+  if [ -f "$scenarios/$name.control" ]; then
+    while read -r method target _; do
+      case "$method" in ''|\#*) continue ;; esac
+      curl -fsS -X "$method" "$url$target" > /dev/null
+    done < "$scenarios/$name.control"
+  fi
   # A route beside the scenario (NAME.route) is played as the device's position.
   route=()
   [ -f "$scenarios/$name.route" ] && route=(--location "$scenarios/$name.route")
@@ -61,6 +67,7 @@ for file in "$scenarios"/*.scenario; do
     grep -v '^\[' "$work/$name.log" | tail -n 5 >&2
     failed=1
   fi
+  curl -fsS -X DELETE "$url/__control/offline" > /dev/null
   for campaign in "${campaigns[@]}"; do
     curl -fsS -X POST "$url/__control/ab?campaign=$campaign&url=/ios/$campaign" > /dev/null
   done
