@@ -601,7 +601,8 @@ def build_listings(rng, makes, dealers):
                 "invoicePrice": str(int(msrp * 0.94)) if kind == "NEW" else "",
                 "grpinventoryPrice": str(price - 350) if kind == "NEW" else "",
                 "guaranteedPrice": str(price - rng.between(2, 9) * 100) if guaranteed else "N/A",
-                "gpexperiationDate": f"2016-{rng.between(1, 12):02d}-{rng.between(1, 28):02d}" if guaranteed else "N/A",
+                # Counted from the server's today (the two draws keep the rest of the data as it was).
+                "gpexperiationDate": f"${{TODAY+{rng.between(1, 12) * rng.between(1, 28)}}}" if guaranteed else "N/A",
                 "stockNumber": f"{prefix}{rng.between(1000, 9999)}",
                 "cityMpg": str(style["cityMpg"]), "hwyMpg": str(style["highwayMpg"]),
                 "photoCount": photo_count,
@@ -953,6 +954,26 @@ def mark_secondgo_cases(listings):
             entry["secondGo"] = True
 
 
+# A dealer's stars come from its sales reviews: without any it has no rating, and a dealer whose
+# record counts reviews has some to show. Each dealer's own generator keeps the rest as it was.
+def reconcile_dealer_ratings(dealers, reviews):
+    for dealer in dealers:
+        held = reviews.setdefault(dealer["locationId"], [])
+        if dealer["salesReviewsCount"] == 0:
+            dealer["salesRating"] = 0
+            continue
+        if held or not dealer["locationId"].isdigit():
+            continue
+        rng = Rng(7000000 + int(dealer["locationId"]))
+        for k in range(min(dealer["salesReviewsCount"], 4)):
+            r = owner_review(rng, f"S-{dealer['locationId']}-{k}", 2015, {"styleId": 0, "shortName": ""})
+            for key in ("styleId", "styleName", "performance", "comfort", "fuelEconomy", "fun", "interior", "exterior",
+                        "buildQuality", "reliability"):
+                r.pop(key)
+            r["title"] = rng.choice(["Easy purchase", "Friendly staff", "Fair trade-in", "Would buy again"])
+            held.append(r)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
@@ -979,6 +1000,7 @@ def main():
     tablet_pricing_cases(makes, reviews)
     saved_inventory_cases(makes, dealers, listings, reviews)
     tablet_inventory_cases(makes, dealers, listings, reviews)
+    reconcile_dealer_ratings(dealers, reviews["dealer"])
     write(args.out, "catalogue.json", makes)
     write(args.out, "reviews.json", reviews["owner"], per_line=True)
     write(args.out, "dealer-reviews.json", reviews["dealer"], per_line=True)

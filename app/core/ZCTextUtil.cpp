@@ -169,6 +169,14 @@ std::string ZCTextUtil::formatNumberAsWholeWithGrouping(std::optional<double> nu
     return wholeGroupingFormatter().stringFromNumber(*number);
 }
 
+std::string ZCTextUtil::countText(const std::string& number, const std::string& singular, const std::string& plural) {
+    return number + " " + (number == "1" ? singular : plural);
+}
+
+std::string ZCTextUtil::countText(long long count, const std::string& singular, const std::string& plural) {
+    return countText(std::to_string(count), singular, plural);
+}
+
 bool ZCTextUtil::isValidEmailAddress(const Text& text) {
     return text && emailPattern().matchesWholeString(*text);
 }

@@ -51,6 +51,11 @@ public:
     // Whole number with the locale's grouping (US 25000 -> «25,000», 999.6 -> «1,000»); "0" for nil.
     static std::string formatNumberAsWholeWithGrouping(std::optional<double> number);
 
+    // A shown number and its noun, singular only when the number reads exactly "1": («1 vehicle»,
+    // «0 vehicles», «1.1 miles»).
+    static std::string countText(const std::string& number, const std::string& singular, const std::string& plural);
+    static std::string countText(long long count, const std::string& singular, const std::string& plural);
+
     // The whole text is local@domain with a final part of two or more letters.
     static bool isValidEmailAddress(const Text& text);
     // Exactly ten decimal digits once everything else is removed.

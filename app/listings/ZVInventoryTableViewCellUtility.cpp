@@ -23,6 +23,7 @@ os::Font bold(double size) { return os::Font::fontWithName("HelveticaNeue-Bold",
 os::TextAttributes colored(int r, int g, int b) { return {.color = os::Color::fromRGB255(r, g, b)}; }
 
 std::string capitalizedWords(const std::string& text) {
+    if (text == "CPO" || text == "cpo") return "CPO";  // an abbreviation keeps its capitals
     std::string out = text;
     bool start = true;
     for (char& c : out) {

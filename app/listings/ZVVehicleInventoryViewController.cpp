@@ -1,5 +1,6 @@
 #include "app/listings/ZVVehicleInventoryViewController.h"
 
+#include "app/core/ZCTextUtil.h"
 #include "app/listings/ZVInventoryListViewController.h"
 #include "app/listings/filter/ZVInventoryFilterViewController.h"
 #include "app/vehicles/listings/ZVInventoryQuery.h"
@@ -164,7 +165,8 @@ void ZVVehicleInventoryViewController::updateResultCountLabel(long count) {
     label->setHidden(false);
     long radius = currentSearchRadius();
     long shown = preselectedCount_ >= 0 ? preselectedCount_ : count;
-    label->setText(std::to_string(shown) + " vehicles within " + std::to_string(radius) + " miles");
+    label->setText(ZCTextUtil::countText(shown, "vehicle", "vehicles") + " within " +
+                   ZCTextUtil::countText(radius, "mile", "miles"));
 }
 
 void ZVVehicleInventoryViewController::filterButtonTapped() {

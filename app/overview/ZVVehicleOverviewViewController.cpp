@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/core/ZCTextUtil.h"
 #include "app/core/NumberFormatterPrice.h"
 #include "app/core/ZCJSONUtility.h"
 #include "app/core/ZCZipEntryFilter.h"
@@ -658,7 +659,7 @@ void ZVVehicleOverviewViewController::inventoryCountsArrived(long run, bool succ
             for (const auto& f : styles->second) byStyle[f->name()] = f->count();
         inventoryCountsByStyle_ = std::move(byStyle);
     }
-    inventoryCountLabel->setText(std::to_string(total) + " vehicles within " +
+    inventoryCountLabel->setText(ZCTextUtil::countText(total, "vehicle", "vehicles") + " within " +
                                  std::to_string(ZVLocationSettings::sharedInstance()->searchRadius()) + " mi of " + cityOrZip());
     reloadInventoryTable();
 }
@@ -803,7 +804,8 @@ os::Ref<os::TableViewCell> ZVVehicleOverviewViewController::tableViewCellForRowA
     cell->dealerNameLabel()->setText(dealer->name().value_or(""));
     auto distance = dealer->formattedDistance();
     cell->distanceLabel()->setText(distance.empty() ? std::string() : distance + " mi");
-    cell->reviewCountLabel()->setText(std::to_string(ZCJSONUtility::integerFromDouble(dealer->salesReviewsCount()).value_or(0)) + " reviews");
+    cell->reviewCountLabel()->setText(
+        ZCTextUtil::countText(ZCJSONUtility::integerFromDouble(dealer->salesReviewsCount()).value_or(0), "review", "reviews"));
     double rating = dealer->salesRating() ? os::leadingDouble(*dealer->salesRating()) : 0;
     cell->ratingsLabel()->setAttributedText(stars(rating, 17, os::Color::withRGBA(0.8, 0.8, 0.8, 1)));
     return cell;

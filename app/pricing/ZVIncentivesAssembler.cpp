@@ -1,8 +1,39 @@
 #include "app/pricing/ZVIncentivesAssembler.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "app/core/StringHTML.h"
 #include "app/vehicles/ZVJSONRead.h"
 #include "os/base/Singleton.h"
+#include "os/runtime/Clock.h"
+#include "os/text/TimeZone.h"
+
+namespace {
+
+// Today in the device's time zone as "yyyy-MM-dd", the form end dates come in.
+std::string todayText() {
+    double now = os::Clock::now();
+    os::TimeZone zone;
+    long long days = static_cast<long long>(std::floor((now + zone.secondsFromGMT(os::Date{now})) / 86400.0));
+    // Civil date from days since 1970-01-01 (proleptic Gregorian).
+    long long z = days + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
+    long long doe = z - era * 146097, yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+    long long d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9, y = yoe + era * 400 + (m <= 2);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", y, m, d);
+    return text;
+}
+
+bool isPlainDay(const std::string& t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (i != 4 && i != 7 && (t[i] < '0' || t[i] > '9')) return false;
+    return true;
+}
+
+}  // namespace
 
 os::Ref<ZVIncentivesAssembler> ZVIncentivesAssembler::sharedInstance() {
     return os::sharedSingleton<ZVIncentivesAssembler>();
@@ -19,6 +50,12 @@ long ZVIncentivesAssembler::incentiveGroupTypeFromString(const std::optional<std
 os::Ref<ZVIncentiveGroups> ZVIncentivesAssembler::createIncentives(const os::Value* reply) const {
     if (!reply || !reply->isDictionary()) return nullptr;
     auto groups = ZVIncentiveGroups::incentiveGroups();
+    // An offer whose last day has passed is not offered: it is neither listed nor counted.
+    const std::string today = todayText();
+    auto expired = [&](const ZVIncentive& i) {
+        const auto& end = i.endDate();
+        return end && isPlainDay(*end) && *end < today;
+    };
     if (const os::Array* categories = zvjson::array(*reply, "incentives")) {
         for (const os::Value& category : *categories) {
             long type = incentiveGroupTypeFromString(zvjson::text(category, "name"));
@@ -28,7 +65,8 @@ os::Ref<ZVIncentiveGroups> ZVIncentivesAssembler::createIncentives(const os::Val
                 const os::Array* list = zvjson::array(sub, "incentives");
                 if (!list) continue;
                 for (const os::Value& entry : *list)
-                    if (auto incentive = createIncentive(&entry)) groups->addIncentiveForGroupType(incentive, type);
+                    if (auto incentive = createIncentive(&entry); incentive && !expired(*incentive))
+                        groups->addIncentiveForGroupType(incentive, type);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/core/ZCTextUtil.h"
 #include "app/core/ZCDownloadDelegate.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/dealers/ZVDealerText.h"
@@ -287,8 +288,9 @@ void ZVDealerListViewController::setDealerList(os::Ref<ZVDealerList> list) {
     auto user = locationService()->userLocation();
     if (auto zip = zipcodeTextField()) zip->setText(user ? user->zipCode().value_or("") : "");
     if (auto label = dealerCountLabel())
-        label->setText(std::to_string(dealerList_->totalCount()) + " " + makeName() + " dealerships within " +
-                       std::to_string(ZVLocationSettings::sharedInstance()->searchRadius()) + " miles");
+        label->setText(ZCTextUtil::countText(std::to_string(dealerList_->totalCount()), makeName() + " dealership",
+                                             makeName() + " dealerships") +
+                       " within " + ZCTextUtil::countText(ZVLocationSettings::sharedInstance()->searchRadius(), "mile", "miles"));
     if (auto t = tableView()) {
         t->setTableFooterView(dealerList_->moreComing() ? footerView_ : os::make<os::View>(os::Rect()));
         t->reloadData();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/ZCTextUtil.h"
 #include "app/reviews/views/ZVRatingView.h"
 #include "os/base/Value.h"
 #include "os/gfx/AttributedString.h"
@@ -70,8 +71,7 @@ std::string ZVFindDealerCardView::distanceText() const {
     auto miles = dealer_ ? dealer_->distance() : std::nullopt;
     if (!miles || !std::isfinite(*miles)) return {};
     std::string number = formatter_ ? formatter_->stringFromNumber(*miles) : dealer_->formattedDistance();
-    // The singular goes with a whole part of exactly one: "1.4 mile away".
-    return number + (std::trunc(*miles) == 1 ? " mile away" : " miles away");
+    return ZCTextUtil::countText(number, "mile", "miles") + " away";
 }
 
 long ZVFindDealerCardView::vehicleCount(const ZVDealer& dealer) {
@@ -93,7 +93,7 @@ void ZVFindDealerCardView::setDealer(const os::Ref<ZVDealer>& dealer) {
     if (distance) distance->setText(distanceText());
     if (numVehicles) {
         long count = vehicleCount(d);
-        numVehicles->setText(count > 0 ? std::to_string(count) + " vehicles" : std::string());
+        numVehicles->setText(count > 0 ? ZCTextUtil::countText(count, "vehicle", "vehicles") : std::string());
     }
     if (rating) {
         rating->setRating(d.salesRating() ? static_cast<float>(os::Value(*d.salesRating()).doubleValue()) : 0.0f);

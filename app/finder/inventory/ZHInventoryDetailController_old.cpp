@@ -311,6 +311,11 @@ void ZHInventoryDetailController_old::updateContent() {
                 self<os::Object>());
     } else {
         if (!currentVehicle_->dealers()) currentVehicle_->setDealers(ZVDealerList::dealerList());
+        // The list comes in the order the sort menu shows as chosen (distance at first).
+        if (auto list = currentVehicle_->dealers(); list->sortOrder() != sortOrder_) {
+            list->clearAllDealers();
+            list->setSortOrder(sortOrder_);
+        }
         ZVDealerRepository::sharedInstance()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
             currentVehicle_->make(), 5, currentVehicle_->dealers(), 1, kPageSize,
             [weak, dataSource](bool ok, os::Ref<ZVDealerList>) {

@@ -21,7 +21,12 @@ std::string trimText(const ZVReview& review) {
     const auto& style = review.style();
     auto trim = style ? style->trim() : nullptr;
     if (!trim || !trim->name()) return "";
-    return *trim->name() + " " + style->name().value_or("");
+    std::string name = style->name().value_or("");
+    // A style name that already begins with the trim ("Sport 4dr Sedan") is not given it twice.
+    const std::string& t = *trim->name();
+    if (!t.empty() && name.compare(0, t.size(), t) == 0 && (name.size() == t.size() || name[t.size()] == ' '))
+        return name;
+    return t + " " + name;
 }
 
 std::string authorText(const ZVReview& review) {

@@ -101,6 +101,15 @@ void ZVSettingsViewController::viewWillDisappear(bool animated) {
 
 void ZVSettingsViewController::stopObserving() { zvshell::removeObservers(observers_); }
 
+namespace {
+// Location services on, and the shopper has not refused them (or is still to be asked).
+bool locationUsable() {
+    auto status = os::LocationManager::authorizationStatus();
+    return os::LocationManager::locationServicesEnabled() && status != os::kAuthorizationStatusDenied &&
+           status != os::kAuthorizationStatusRestricted;
+}
+}  // namespace
+
 void ZVSettingsViewController::syncUI() {
     os::Weak<ZVSettingsViewController> weak = self<ZVSettingsViewController>();
     os::DispatchQueue::main()->async([weak] {
@@ -114,7 +123,8 @@ void ZVSettingsViewController::syncUI() {
             slider->setValue(static_cast<float>(settings.searchRadiusScale));
         }
         if (auto label = self->searchRadiusLabel()) label->setText(std::to_string(settings.searchRadius) + " Miles");
-        if (auto toggle = self->currentLocationSwitch()) toggle->setOn(settings.useCurrentLocation);
+        // On only where the device can give a position.
+        if (auto toggle = self->currentLocationSwitch()) toggle->setOn(settings.useCurrentLocation && locationUsable());
         if (auto field = self->zipCodeTextField()) field->setText(location.zipCode.value_or(""));
         if (auto label = self->cityStateLabel()) label->setText(location.cityStateCode.value_or(""));
         if (auto label = self->versionLabel()) label->setText(zvshell::bundleVersionText());
@@ -282,7 +292,8 @@ void ZVSettingsViewController::currentLocationSwitchToggled() {
     if (location && zvshell::currentLocationSettings().allowsCoreLocation) location->setUseCurrentLocation(on);
     trackCurrentLocationSwitch(on);
     if (!on) return;
-    if (os::LocationManager::authorizationStatus() == os::kAuthorizationStatusDenied) {
+    if (!locationUsable()) {
+        if (location) location->setUseCurrentLocation(false);
         showLocationServiceAccessAlert();
         toggle->setOn(false);
         return;

@@ -254,6 +254,10 @@ void ZVLocationService::locationManagerDidUpdateLocations(os::LocationManager& m
     if (&manager == locationManager().get() && accepted && user && !user->testMode()) {
         os::log(os::LogLevel::Info, "ZVLocationService: Main Location Manager updated to location : " + location->description());
         user->updateWithLatLon(c.latitude, c.longitude);
+        {
+            std::lock_guard lock(mutex_);
+            devicePosition_ = c;
+        }
         postLatLonUpdated(c.latitude, c.longitude);
         // The dealers of the ZIP code's area stay the same while it does: the nearest one follows
         // the position without a request.
@@ -416,22 +420,28 @@ void ZVLocationService::getDealerAtCurrentLocation() {
 }
 
 // The nearest dealer (on its lot, within kNearestDistance) and those nearby, from the dealers of
-// the ZIP code's area, measured from the current position.
+// the ZIP code's area, measured from the device's position. Without one (a typed ZIP code only)
+// nobody is on a lot: no dealer is nearest or nearby.
 void ZVLocationService::chooseNearestDealers(const std::vector<os::Ref<ZVDealer>>& all) {
     os::log(os::LogLevel::Info, "Nearest dealers list size is " + std::to_string(all.size()));
     if (all.empty()) return;
+    std::optional<os::Coordinate> here;
+    {
+        std::lock_guard lock(mutex_);
+        here = devicePosition_;
+    }
     os::Ref<ZVDealer> candidate;
     double smallest = kNearestDistance;
     std::vector<os::Ref<ZVDealer>> nearby;
     for (const auto& d : all) {
         // A dealer whose distance cannot be measured is neither nearest nor nearby.
-        auto metres = distanceToLocationWithLatitudeAndLongitude(d->latitude(), d->longitude());
-        if (!metres) continue;
-        if (*metres < smallest) {
-            smallest = *metres;
+        if (!here || !d->latitude() || !d->longitude()) continue;
+        double metres = os::distanceBetween(*here, os::Coordinate{*d->latitude(), *d->longitude()});
+        if (metres < smallest) {
+            smallest = metres;
             candidate = d;
         }
-        if (*metres < kNearbyDistance) {
+        if (metres < kNearbyDistance) {
             nearby.push_back(d);
             os::log(os::LogLevel::Info, orNull(d->dealerId() ? std::optional<std::string>(d->dealerId()->text()) : std::nullopt) +
                                             " " + orNull(d->name()) + " added to nearest dealer list");
@@ -464,6 +474,10 @@ void ZVLocationService::enterTestModeAtDealer(const os::Ref<ZVDealer>& dealer) {
     if (!user || !dealer) return;
     user->setTestMode(true);
     user->updateWithLatLon(dealer->latitude(), dealer->longitude());
+    if (dealer->latitude() && dealer->longitude()) {
+        std::lock_guard lock(mutex_);
+        devicePosition_ = os::Coordinate{*dealer->latitude(), *dealer->longitude()};
+    }
     user->setNearestDealer(dealer);
     os::log(os::LogLevel::Info, "ZVLocationService: Nearest dealer set to: " + orNull(dealer->name()));
     user->setZipCode(dealer->zipCode());

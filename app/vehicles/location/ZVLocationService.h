@@ -125,4 +125,7 @@ private:
     bool observing_ = false;
     // The dealers the last nearest-dealer search found for the ZIP code in force.
     std::vector<os::Ref<ZVDealer>> dealersOfZip_;
+    // The last position the device gave (or test mode's lot): the only one that places the
+    // shopper on a lot. A typed ZIP code's centre never does.
+    std::optional<os::Coordinate> devicePosition_;
 };

@@ -177,39 +177,26 @@ void ZVZipController::latLonDidUpdate() {
 void ZVZipController::followPosition() {
     auto lat = userLocation_->latitude(), lon = userLocation_->longitude();
     if (!locationSettings_->useCurrentLocation() || !lat || !lon) return;
-    auto kept = userLocation_->zipCode();
     os::Coordinate here{*lat, *lon};
-    // Near the position last looked up the ZIP code is the same: no request.
-    if (kept && lastLookup_ && os::distanceBetween(*lastLookup_, here) < kLookupDistance) return;
+    // Near the position last looked up nothing is asked.
+    if (userLocation_->zipCode() && lastLookup_ && os::distanceBetween(*lastLookup_, here) < kLookupDistance) return;
     auto self = this->self<ZVZipController>();
-    regionRepository_->getZipForLatLonWithCallback(
-        *lat, *lon, [self, kept, here](std::optional<std::string> zip, std::optional<os::Error> error) {
+    regionRepository_->getZipAndRegionForLatLonWithCallback(
+        *lat, *lon, [self, here](std::optional<std::string> zip, os::Ref<ZVRegion> region, std::optional<os::Error> error) {
             if (error) {
                 os::log(os::LogLevel::Warn, "ZVZipController: " + error->description());
                 return;
             }
-            onMain([self, kept, here, zip] {
-                // The same ZIP code with its region known: the region and its dealers stay.
-                if (zip && zip == kept && self->userLocation_->region()) {
-                    self->lastLookup_ = here;
-                    return;
+            onMain([self, here, zip, region] {
+                self->lastLookup_ = here;
+                if (zip && zip != self->userLocation_->zipCode()) {
+                    self->userLocation_->setZipCode(zip);
+                    post(kZipUpdatedNotification);
                 }
-                self->regionRepository_->getRegionForZipWithCallback(
-                    zip, [self, kept, here, zip](os::Ref<ZVRegion> region, std::optional<os::Error> regionError) {
-                        if (regionError) {
-                            os::log(os::LogLevel::Warn, "ZVZipController: " + regionError->description());
-                            return;
-                        }
-                        onMain([self, kept, here, zip, region] {
-                            self->lastLookup_ = here;
-                            if (zip && zip != kept) {
-                                self->userLocation_->setZipCode(zip);
-                                post(kZipUpdatedNotification);
-                            }
-                            self->userLocation_->setRegion(region);
-                            post(kRegionUpdatedNotification);
-                        });
-                    });
+                // Every lookup renews the region, and with its notice the nearby dealers, also
+                // when the ZIP code stayed the same.
+                self->userLocation_->setRegion(region);
+                post(kRegionUpdatedNotification);
             });
         });
 }

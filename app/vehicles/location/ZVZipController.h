@@ -46,9 +46,9 @@ public:
     // Only exactly five ASCII digits are sent; anything else fails at once with "zipCodeValidation"/999.
     void validateAndSetZipWithCallback(const std::string& zip, ValidateCallback callback);
     void latLonDidUpdate();
-    // The position notice: the ZIP code is looked up again once the position has moved
-    // kLookupDistance from the one last looked up, and the region (with the dealer search that
-    // follows its notice) only when the ZIP code changed.
+    // The position notice: once the position has moved kLookupDistance from the one last looked
+    // up, the ZIP code and region are looked up again; each successful lookup sets the region and
+    // posts its notice (the dealer search follows), the ZIP notice only when the ZIP code changed.
     void followPosition();
     static constexpr double kLookupDistance = 250;
 

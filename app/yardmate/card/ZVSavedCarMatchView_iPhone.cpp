@@ -263,7 +263,6 @@ void ZVSavedCarMatchView_iPhone::setDealAnchorPriceForInventoryShowDealAnchorPri
         return;
     }
     auto price = listing.actualPrice();
-    std::string text = price ? "\t\t\t\t\t\t" + cardCurrency(price) : std::string("\t\t\t\t\t\tNot Listed");
     os::TextAttributes a;
     if (zvDealerOffers()->isOKToCrossOutPriceForMake(listing.make)) {
         a = cardAttributes(bold, os::Color::black());
@@ -272,7 +271,12 @@ void ZVSavedCarMatchView_iPhone::setDealAnchorPriceForInventoryShowDealAnchorPri
         a = cardAttributes(bold, os::Color::withWhite(153 / 255.0));
     }
     a.paragraphStyle = left;
-    msrpLabel->setAttributedText(os::AttributedString(text, a));
+    // The line goes through the amount only, not the tabs that place it.
+    os::TextAttributes lead = a;
+    lead.strikethrough = false;
+    os::AttributedString text("\t\t\t\t\t\t", lead);
+    text.append(price ? cardCurrency(price) : std::string("Not Listed"), a);
+    msrpLabel->setAttributedText(text);
 }
 
 void ZVSavedCarMatchView_iPhone::navigate(const char* identifier) {

@@ -1,5 +1,6 @@
 #include "app/yardmate/inventory/ZVYardMateNearbyInventoryViewController.h"
 
+#include "app/core/ZCTextUtil.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVInventoryQuery.h"
 #include "app/vehicles/location/ZVLocationService.h"
@@ -16,6 +17,6 @@ void ZVYardMateNearbyInventoryViewController::adjustQuery(ZVInventoryQuery& quer
 void ZVYardMateNearbyInventoryViewController::updateResultCountLabel(long count) {
     if (!resultCountLabel) return;
     auto settings = ZVLocationService::sharedInstance()->locationSettings();
-    resultCountLabel->setText(std::to_string(count) + " vehicles within " +
-                              std::to_string(settings ? settings->searchRadius() : 0) + " miles");
+    resultCountLabel->setText(ZCTextUtil::countText(count, "vehicle", "vehicles") + " within " +
+                              ZCTextUtil::countText(settings ? settings->searchRadius() : 0, "mile", "miles"));
 }

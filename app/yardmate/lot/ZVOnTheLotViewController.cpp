@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/core/ZCTextUtil.h"
 #include "app/listings/ZVInventoryTableViewCellUtility.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
@@ -246,8 +247,8 @@ std::string ZVOnTheLotViewController::headerText() const {
     long n = tableDataSourceInventoryList_ ? tableDataSourceInventoryList_->inventoryCount() : 0;
     std::string name = dealer ? dealer->name().value_or("(null)") : std::string("(null)");
     bool showsStock = !tableDataSourceInventoryList_ || tableDataSourceInventoryList_ == inventoryList;
-    if (showsStock) return n == 0 ? std::string() : std::to_string(n) + " vehicles at " + name;
-    return n == 0 ? std::string("No matching vehicles found") : std::to_string(n) + " matches at " + name;
+    if (showsStock) return n == 0 ? std::string() : ZCTextUtil::countText(n, "vehicle", "vehicles") + " at " + name;
+    return n == 0 ? std::string("No matching vehicles found") : ZCTextUtil::countText(n, "match", "matches") + " at " + name;
 }
 
 os::Ref<os::View> ZVOnTheLotViewController::tableViewViewForHeaderInSection(os::TableView& table, long) {

@@ -44,6 +44,7 @@ std::optional<double> savedCarsRate(const std::optional<std::string>& text) {
 
 std::string savedCarsCapitalised(const std::optional<std::string>& text) {
     std::string s = text.value_or("");
+    if (s == "CPO" || s == "cpo") return "CPO";  // an abbreviation keeps its capitals
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     return s;
@@ -518,6 +519,7 @@ void ZVSavedCarsViewController::loadOnLotInventoryForInventoryCellWithYardMateVi
     auto query = os::make<ZVInventoryQuery>(*L);
     if (listingDealer) {
         auto dealerId = listingDealer->dealerIdForInventoryType(L->type());
+        if (!dealerId) dealerId = listingDealer->dealerId();  // one id for every kind (the stock screen asks the same)
         query->dealerId = dealerId ? std::optional<std::string>(dealerId->text()) : std::nullopt;
         query->roofTopId = listingDealer->locationId() ? std::optional<std::string>(listingDealer->locationId()->text())
                                                        : std::nullopt;
@@ -629,6 +631,12 @@ void ZVSavedCarsViewController::prepareForSegue(os::StoryboardSegue& segue, cons
             screen->setLoan(m->loan);
             screen->setLease(m->lease);
             screen->setInventory(m->inventory);
+            // Opens on the form whose payment the card shows (the lower one; the lease on a tie).
+            if (m->loan && m->lease) {
+                auto calculator = ZVCalculationService::sharedInstance();
+                bool loanShown = calculator->getMonthlyPaymentForLoan(m->loan) < calculator->getMonthlyPaymentForLease(m->lease);
+                screen->setInitialIndex(loanShown ? 0 : 1);
+            }
         }
         trackTap("calculator");
     }

@@ -110,13 +110,19 @@ struct Selection {
     }
 };
 
+// The grouped shape's one price: the MSRP of a new car, the asking price of any other (the
+// reader takes it as the MSRP of a new car and the listed price of a used one).
+Json shownPrice(const Json& l) {
+    return l.value("inventoryType", "") == "NEW" && l.contains("msrpPrice") ? l["msrpPrice"] : l["inventoryPrice"];
+}
+
 // A listing in the grouped shape: every value a string.
 Json groupedItem(const DataStore& data, const Selection& sel, const Json& l) {
     const Json* dealer = data.dealerByLocation(l.value("dealerLocationId", ""));
     Json item = {{"id", l["inventoryId"]},        {"vin", l["vin"]},
                  {"make", l["make"]},             {"model", l["model"]},
                  {"submodel", l["submodel"]},     {"year", l["year"]},
-                 {"price", l["inventoryPrice"]},  {"mileage", l["mileage"]},
+                 {"price", shownPrice(l)},        {"mileage", l["mileage"]},
                  {"type", l["inventoryType"]},    {"trim", l["trim"]},
                  {"displayTrim", l["displayTrim"]}, {"styleId", l["styleId"]},
                  {"extColor", l["exteriorColor"]}, {"intColor", l["interiorColor"]},

@@ -266,9 +266,10 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
         if (!data->zip(ex.capture("zip")) || !Routes::yearOffers(*ref->year, "NEW")) return json({{"incentives", Json::array()}});
         long long id = (*ref->style)["styleId"];
         long long msrp = ref->style->value("msrp", 0LL);
-        int year = (*ref->year)["year"];
-        std::string start = std::to_string(year == 2016 ? 2016 : 2015) + "-06-01";
-        std::string end = std::to_string(year == 2016 ? 2016 : 2015) + "-08-31";
+        // Offers run from six weeks before the server's today to one to three months after it, so
+        // the market is live whatever the clock says (the server fills in the days).
+        std::string start = "${TODAY-42}";
+        std::string end = "${TODAY+" + std::to_string(30 + (id % 5) * 15) + "}";
         auto incentive = [&](const std::string& suffix, const std::string& type, const std::string& name) {
             return Json{{"id", "INC-" + std::to_string(id % 100000) + "-" + suffix},
                         {"type", type},

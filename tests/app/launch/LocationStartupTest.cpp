@@ -37,8 +37,9 @@ TEST_F(LocationStartupTest, ThePhoneOnADealersLotFindsItsNearestDealer) {
     EXPECT_EQ(location->nearestDealer()->name(), std::optional<std::string>("Springfield Aurelia"));
 }
 
-// A drive within one ZIP code: every position is not a new ZIP code, region and dealer search;
-// the nearest dealers still follow the position onto the lot.
+// A drive within one ZIP code: a position 250 m or more from the last lookup asks for the ZIP
+// code and region again, and each such lookup renews the region and its dealers though the ZIP code
+// stays; a nearer position asks nothing, and the nearest dealer follows it from the dealers held.
 void LocationStartupTest::driveWithinOneZip(os::HeadlessHost::Options options) {
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
     os::LocationDriver::moveTo(39.8100, -89.6500);
@@ -54,25 +55,68 @@ void LocationStartupTest::driveWithinOneZip(os::HeadlessHost::Options options) {
     ZVLocationService::sharedInstance()->locationSettings()->setUseCurrentLocation(true);
     ASSERT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
     settle();
+    int regionNotices = 0;
+    os::NotificationCenter::defaultCenter()->addObserver(
+        this, [&](const os::Notification&) { ++regionNotices; }, ZVZipController::kRegionUpdatedNotification);
+    struct Stop {
+        double lat, lon;
+        std::size_t lookups;  // ZIP lookups, region lookups and dealer searches so far
+    };
     server.clearRequests();
-    for (auto [lat, lon] : {std::pair{39.8040, -89.6580}, std::pair{39.7980, -89.6650}, std::pair{39.7950, -89.6690},
-                            std::pair{39.7935, -89.6710}}) {
-        os::LocationDriver::moveTo(lat, lon);
+    for (Stop stop : {Stop{39.8040, -89.6580, 1}, Stop{39.7980, -89.6650, 2}, Stop{39.7950, -89.6690, 3},
+                      Stop{39.7935, -89.6710, 3}}) {  // the last is some 240 m on: no lookup
+        os::LocationDriver::moveTo(stop.lat, stop.lon);
         settle();
+        EXPECT_EQ(server.requestsTo("/api/inventory/findzip").size(), stop.lookups) << stop.lat;
+        EXPECT_EQ(server.requestsTo("/api/region/zip/62701").size(), stop.lookups) << stop.lat;
+        EXPECT_EQ(server.requestsTo("/api/inventory/dealer/getlistdealer").size(), stop.lookups) << stop.lat;
+        EXPECT_EQ(regionNotices, static_cast<int>(stop.lookups));
     }
-    EXPECT_LE(server.requestsTo("/api/inventory/findzip").size(), 4u);
-    EXPECT_EQ(server.requestsTo("/mobilerest/api/region/regionrepository/findcitybyzip").size(), 0u);
-    EXPECT_EQ(server.requestsTo("/mobilerest/api/region/regionrepository/findregionsByziptype").size(), 0u);
-    EXPECT_EQ(server.requestsTo("/api/inventory/dealer/getlistdealer").size(), 0u);
+    os::NotificationCenter::defaultCenter()->removeObserver(this);
     EXPECT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
     auto nearby = ZVLocation::sharedInstance()->nearestDealers();
     ASSERT_FALSE(nearby.empty());
     EXPECT_EQ(nearby.front()->name(), std::optional<std::string>("Springfield Aurelia"));
 }
 
-TEST_F(LocationStartupTest, APhoneDriveWithinOneZipAsksForItsRegionAndDealersOnce) { driveWithinOneZip({}); }
-TEST_F(LocationStartupTest, ATabletDriveWithinOneZipAsksForItsRegionAndDealersOnce) {
+TEST_F(LocationStartupTest, APhoneDriveWithinOneZipRenewsItsRegionAndDealersEvery250m) { driveWithinOneZip({}); }
+TEST_F(LocationStartupTest, ATabletDriveWithinOneZipRenewsItsRegionAndDealersEvery250m) {
     driveWithinOneZip({.device = "tablet"});
+}
+
+// A typed ZIP code moves the user position to its centre, where a dealer stands: that puts nobody
+// on the lot; the device's own position on the same spot does.
+TEST_F(LocationStartupTest, OnlyTheDevicesPositionPutsThePhoneOnALot) {
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
+    auto host = launch();
+    auto settle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            os::testing::advance(1);
+            host->runUntilIdle();
+            os::testing::waitForIdle();
+        }
+    };
+    settle();
+    bool accepted = false;
+    ZVZipController::sharedInstance()->validateAndSetZipWithCallback("99501", [&](auto e) { accepted = !e; });
+    settle();
+    ASSERT_TRUE(accepted);
+    auto location = ZVLocation::sharedInstance();
+    ASSERT_EQ(location->zipCode(), std::optional<std::string>("99501"));
+    ASSERT_TRUE(location->latitude());  // the ZIP code's centre, the dealer's very spot
+    EXPECT_FALSE(location->nearestDealer());
+    EXPECT_TRUE(location->nearestDealers().empty());
+    os::testing::UIDriver ui(host->keyWindow());
+    ui.layout();
+    EXPECT_FALSE(ui.findByText("It appears you're at:"));
+
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
+    os::LocationDriver::deliverLocations(ZVLocationService::sharedInstance()->locationManager(),
+                                         {os::LocationDriver::makeLocation(61.2176, -149.8631)});
+    settle();
+    ASSERT_TRUE(location->nearestDealer());
+    EXPECT_EQ(location->nearestDealer()->name(), std::optional<std::string>("Anchorage Aurelia"));
+    ASSERT_EQ(location->nearestDealers().size(), 1u);
 }
 
 TEST_F(LocationStartupTest, TheTabletWithLocationDeniedAsksForAZip) {

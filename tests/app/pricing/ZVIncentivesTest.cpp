@@ -29,6 +29,19 @@ std::vector<std::string> titles(const os::Ref<ZVIncentiveGroup>& group) {
     return out;
 }
 
+// The test clock reads 2026-01-15: an offer that ended the day before is gone, one ending today
+// stays, as do offers without a readable end date.
+TEST(ZVIncentivesTest, AnExpiredOfferIsNeitherListedNorCounted) {
+    auto groups = groupsOf(category("REBATES", R"({"rebateAmount":100,"endDate":"2026-01-14"},
+                                                  {"rebateAmount":200,"endDate":"2026-01-15"},
+                                                  {"rebateAmount":300},{"rebateAmount":400,"endDate":"01/31/2016"})") +
+                           "," + category("FINANCING", R"({"apr":0.9,"termMonths":36,"endDate":"2015-08-31"})"));
+    ASSERT_EQ(groups->count(), 1) << "a group left with no live offer is not shown";
+    EXPECT_EQ(groups->totalIncentiveCount(), 3);
+    EXPECT_EQ(titles(groups->groups()[0]),
+              (std::vector<std::string>{"$400 Customer Cash", "$300 Customer Cash", "$200 Customer Cash"}));
+}
+
 TEST(ZVIncentivesTest, GroupsInKindOrderWithTheirOrdersAndTitles) {
     auto groups = groupsOf(
         category("DEALER", R"({"dealerCashAmount":500},{"dealerCashAmount":1500})") + "," +

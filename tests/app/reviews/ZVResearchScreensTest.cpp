@@ -17,6 +17,7 @@
 #include "app/vehicles/reviews/ZVReviews.h"
 #include "app/vehicles/safety/ZVSafetyRating.h"
 #include "app/vehicles/styles/ZVStyle.h"
+#include "app/vehicles/styles/ZVTrim.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/ImageRegistry.h"
@@ -463,6 +464,20 @@ TEST(ZVConsumerReviewText, StarsBarsAndSectionsAsATable) {
     author->setName(std::string("dana from ohio"));
     bare->setAuthor(author);
     EXPECT_EQ(zvreviews::authorText(*bare), "BY DANA FROM OHIO");
+
+    // The trim goes before the style name unless the name already begins with it.
+    struct TrimCase {
+        const char *trim, *style, *text;
+    };
+    for (TrimCase c : {TrimCase{"Sport", "Sport 4dr Sedan", "Sport 4dr Sedan"}, TrimCase{"Sport", "4dr Sedan", "Sport 4dr Sedan"},
+                       TrimCase{"S", "Sport 4dr Sedan", "S Sport 4dr Sedan"}, TrimCase{"Sport", "Sport", "Sport"}}) {
+        auto trim = ZVTrim::trimWithVehicle(ZVVehicle::vehicle());
+        trim->setName(std::string(c.trim));
+        auto style = ZVStyle::styleWithTrim(trim);
+        style->setName(std::string(c.style));
+        bare->setStyle(style);
+        EXPECT_EQ(zvreviews::trimText(*bare), c.text) << c.trim << " / " << c.style;
+    }
 }
 
 // ---- Safety ratings ----

@@ -153,6 +153,7 @@ TEST_F(ZVLocationServiceTest, ArrivalOnALotAroundTheSeventyFiveMetreLimit) {
 }
 
 TEST_F(ZVLocationServiceTest, RegionNoticeFindsTheNearestAndNearbyDealers) {
+    // A typed ZIP code puts the user position at its centre: that places nobody on a lot.
     user()->updateWithLatLon(kLot.latitude, kLot.longitude);
     user()->setZipCode(std::string("62701"));
     auto at = [](double metres) { return os::coordinateAtDistance(kLot, metres, 0); };
@@ -167,6 +168,16 @@ TEST_F(ZVLocationServiceTest, RegionNoticeFindsTheNearestAndNearbyDealers) {
                                                              item("3", "l3", 60), item("4", "l4", 250)}}});
     server.backend().script("GET", "/api/inventory/dealer/getlistdealer",
                             {.body = os::JSONWriter::write(reply).value()});
+    os::NotificationCenter::defaultCenter()->post(ZVLocationService::kRegionUpdatedNotification);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(user()->nearestDealer());
+    EXPECT_TRUE(user()->nearestDealers().empty());
+
+    // The device's own position does.
+    server.clearRequests();
+    service()->setTimeArrivedOnLot(std::nullopt);
+    os::LocationDriver::deliverLocations(service()->locationManager(),
+                                         {os::LocationDriver::makeLocation(kLot.latitude, kLot.longitude)});
     int changes = 0;
     os::NotificationCenter::defaultCenter()->addObserver(this, [&](const os::Notification&) { ++changes; },
                                                          ZVLocation::kNearestDealerChangedNotification);

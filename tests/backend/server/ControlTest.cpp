@@ -3,6 +3,7 @@
 #include <future>
 #include <thread>
 
+#include "backend/src/DataStore.h"
 #include "backend/src/Query.h"
 #include "tests/backend/server/BackendTestSupport.h"
 
@@ -221,6 +222,49 @@ TEST(BackendClockTest, RelativeDatesCountFromTheServersClock) {
     EXPECT_EQ(client.Post("/__control/clock?now=soon", "", "text/plain")->status, 400);
     EXPECT_EQ(client.Delete("/__control/clock")->status, 200);
     EXPECT_EQ(expiry(), "2026-01-22");
+}
+
+// Every guaranteed price and incentive in the data is live whatever day the server's clock shows:
+// guaranteed prices end today or later, offers have begun and have not ended.
+TEST(BackendClockTest, TheMarketIsLiveAtFarApartClocks) {
+    auto data = DataStore::load(DataStore::defaultDirectory());
+    std::string ids;
+    for (const Json& l : data->listings()) {
+        if (l.value("guaranteedPrice", "N/A") != "N/A") ids += (ids.empty() ? "" : ",") + l["inventoryId"].get<std::string>();
+    }
+    ASSERT_GT(ids.size(), 100u);
+    struct Clock {
+        double now;
+        const char* today;
+    };
+    for (Clock clock : {Clock{1547130600.0, "2019-01-10"}, Clock{2005560600.0, "2033-07-21"}}) {
+        FixtureBackend server;
+        server.setClock([clock] { return clock.now; });
+        server.start();
+        httplib::Client client("127.0.0.1", server.port());
+        auto res = client.Get(("/api/uinventory/getvehicleinventoriesforids?inventoryIds=" + ids).c_str());
+        Json listings = Json::parse(res ? res->body : "", nullptr, false);
+        ASSERT_FALSE(listings.is_discarded());
+        ASSERT_GT(listings["resultsList"].size(), 100u);
+        for (const Json& l : listings["resultsList"]) {
+            std::string expiry = l.value("gpexperiationDate", "");
+            EXPECT_EQ(expiry.size(), 10u) << l["inventoryId"] << " " << expiry;
+            EXPECT_GE(expiry, clock.today) << l["inventoryId"];
+        }
+        for (const char* style : {"200100026", "200100366", "200100521"}) {
+            auto reply = client.Get((std::string("/mobilerest/mobile-rest-incentives/") + style + "/62701").c_str());
+            Json incentives = Json::parse(reply ? reply->body : "", nullptr, false);
+            ASSERT_FALSE(incentives.is_discarded());
+            ASSERT_FALSE(incentives["incentives"].empty()) << style;
+            for (const Json& group : incentives["incentives"]) {
+                for (const Json& offer : group["subcategories"][0]["incentives"]) {
+                    EXPECT_LE(offer["startDate"].get<std::string>(), clock.today) << offer["id"];
+                    EXPECT_GE(offer["endDate"].get<std::string>(), clock.today) << offer["id"];
+                    EXPECT_EQ(offer["endDate"].get<std::string>().size(), 10u);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(BackendTest, ControlOverHttp) {

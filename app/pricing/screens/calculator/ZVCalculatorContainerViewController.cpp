@@ -90,24 +90,25 @@ void ZVCalculatorContainerViewController::viewDidLoad() {
         os::make<os::Storyboard>(ZVCalculatorViewController::kStoryboard)->instantiateViewControllerWithIdentifier(ZVBuyViewController::kSceneIdentifier));
     if (!lease) lease = std::dynamic_pointer_cast<ZVLeaseViewController>(
         os::make<os::Storyboard>(ZVCalculatorViewController::kStoryboard)->instantiateViewControllerWithIdentifier(ZVLeaseViewController::kSceneIdentifier));
-    if (buy) {
-        buy->setDelegate(asDelegate());
-        buy->setLoan(loan_);
-    }
+    if (buy) buy->setLoan(loan_);
     if (lease) lease->setLease(lease_);
     viewControllers_.clear();
     if (buy) viewControllers_.push_back(buy);
     if (lease) viewControllers_.push_back(lease);
-    activeViewControllerIndex_ = 0;
-    if (pageViewController_ && buy)
-        pageViewController_->setViewControllers({buy}, os::PageViewControllerNavigationDirection::Forward, true);
+    activeViewControllerIndex_ = initialIndex_ < static_cast<std::int32_t>(viewControllers_.size()) ? initialIndex_ : 0;
+    if (!viewControllers_.empty()) {
+        auto first = viewControllers_[static_cast<std::size_t>(activeViewControllerIndex_)];
+        first->setDelegate(asDelegate());
+        if (pageViewController_)
+            pageViewController_->setViewControllers({first}, os::PageViewControllerNavigationDirection::Forward, true);
+    }
     if (auto ad = adView()) ad->setHidden(!moreAds());
     syncUI();
 }
 
 void ZVCalculatorContainerViewController::viewWillAppear(bool animated) {
     os::ViewController::viewWillAppear(animated);
-    trackScreenAtIndex(0);
+    trackScreenAtIndex(activeViewControllerIndex_);
 }
 
 void ZVCalculatorContainerViewController::viewWillDisappear(bool animated) {
@@ -172,7 +173,7 @@ void ZVCalculatorContainerViewController::syncUI() {
         if (strip) strip->setHidden(false);
         if (auto label = makeModelYearLabel())
             label->setText(inventory_->year.value_or("") + " " + inventory_->make.value_or("") + " " +
-                           inventory_->submodel.value_or(""));
+                           inventory_->model.value_or("") + " " + inventory_->submodel.value_or(""));
     } else {
         inventoryHeaderHeight_ = 0;
         if (strip) strip->setHidden(true);

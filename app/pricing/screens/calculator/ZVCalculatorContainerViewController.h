@@ -35,6 +35,8 @@ public:
     void setLease(os::Ref<ZVLease> lease) { lease_ = std::move(lease); }
     os::Ref<ZVVehicleInventory> inventory() const { return inventory_; }
     void setInventory(os::Ref<ZVVehicleInventory> inventory) { inventory_ = std::move(inventory); }
+    // The form shown first: 0 Buy (the default), 1 Lease; set before the view loads.
+    void setInitialIndex(std::int32_t index) { initialIndex_ = index == 1 ? 1 : 0; }
 
     os::Ref<os::SegmentedControl> segmentedControl() const { return segmentedControl_.lock(); }
     os::Ref<os::View> inventoryHeaderView() const { return inventoryHeaderView_.lock(); }
@@ -87,5 +89,6 @@ private:
     os::Ref<os::PageViewController> pageViewController_;
     std::vector<os::Ref<ZVCalculatorViewController>> viewControllers_;
     std::int32_t activeViewControllerIndex_ = 0;
+    std::int32_t initialIndex_ = 0;
     double inventoryHeaderHeight_ = 0;
 };
