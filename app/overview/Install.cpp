@@ -1,31 +1,14 @@
-// Subsystem 8 gives the phone its vehicle overview with its incentives and features screens, and
-// placeholders for the research screens it links to that later subsystems install.
+// Subsystem 8 gives the phone its vehicle overview with its incentives and features screens; the
+// screens it links to (listings, cost of ownership) are installed by their own subsystems.
 #include "app/overview/ZVFeaturesViewController.h"
 #include "app/overview/ZVIncentiveViewController.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
 #include "app/shell/ZVInstaller.h"
-#include "app/shell/assembly/ZVSceneRegistry.h"
-
-namespace {
-
-struct Placeholder {
-    const char* scene;
-    const char* title;
-};
-
-constexpr Placeholder kPlaceholders[] = {
-    {"VehicleInventoryViewController", "For Sale Nearby"},
-    {"LREViewController", "Cost of Ownership"},
-};
-
-}  // namespace
 
 void zvInstallOverview(ZVInstaller& installer) {
     installer.addScenes([] {
         ZVVehicleOverviewViewController::registerScenes();
         ZVIncentiveViewController::registerScene();
         ZVFeaturesViewController::registerScene();
-        for (const auto& p : kPlaceholders)
-            ZVSceneRegistry::registerPlaceholder(ZVVehicleOverviewViewController::kStoryboard, p.scene, p.title);
     });
 }

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
+#include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/base/Utf8Check.h"
 #include "os/storage/FileManager.h"
@@ -54,16 +56,35 @@ std::string Bundle::defaultResourcesPath() {
     if (const char* env = std::getenv("ZV_RESOURCES"); env && *env) return env;
     namespace fs = std::filesystem;
     std::error_code ec;
+    std::vector<std::string> tried;
+    auto hasInfo = [&](const fs::path& folder) {
+        tried.push_back(folder.string());
+        return fs::is_regular_file(folder / "Info.plist", ec);
+    };
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    bool knowsExe = !ec;
+    if (knowsExe) {
+        // A build inside the source tree: the tree's resources above the executable.
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            fs::path candidate = dir / "resources";
-            if (fs::is_regular_file(candidate / "Info.plist", ec)) return candidate.string();
+            if (hasInfo(dir / "resources")) return (dir / "resources").string();
             if (dir == dir.root_path()) break;
         }
+#ifdef ZV_INSTALLED_RESOURCES
+        // An installed copy: the resources beside the executable's folder.
+        if (fs::path installed = (exe.parent_path() / ZV_INSTALLED_RESOURCES).lexically_normal(); hasInfo(installed))
+            return installed.string();
+#endif
     }
-    if (const char* src = std::getenv("ZV_SOURCE_DIR"); src && *src) return path::join(src, "resources");
-    if (!ec) {
+    if (const char* src = std::getenv("ZV_SOURCE_DIR"); src && *src)
+        if (fs::path folder = fs::path(src) / "resources"; hasInfo(folder)) return folder.string();
+#ifdef ZV_BUILD_RESOURCES
+    // A build outside the source tree: the tree it was built from.
+    if (hasInfo(ZV_BUILD_RESOURCES)) return ZV_BUILD_RESOURCES;
+#endif
+    std::string list;
+    for (const auto& t : tried) list += (list.empty() ? "" : ", ") + t;
+    log(LogLevel::Error, "Bundle: no Info.plist found (ZV_RESOURCES names the resources folder); tried " + list);
+    if (knowsExe) {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
             if (fs::is_directory(dir / "resources", ec)) return (dir / "resources").string();
             if (dir == dir.root_path()) break;

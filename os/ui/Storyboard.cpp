@@ -55,6 +55,15 @@ bool Storyboard::hasScene(const std::string& storyboard, const std::string& iden
     return it != r.boards.end() && it->second.scenes.contains(identifier);
 }
 
+std::vector<std::pair<std::string, std::string>> Storyboard::allScenes() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& [board, entry] : r.boards)
+        for (const auto& scene : entry.scenes) all.emplace_back(board, scene.first);
+    return all;
+}
+
 void Storyboard::removeAllScenes() {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
@@ -75,7 +84,7 @@ const SceneDefinition* Storyboard::scene(const std::string& identifier) const {
 Ref<ViewController> Storyboard::instantiateViewControllerWithIdentifier(const std::string& identifier) const {
     const SceneDefinition* s = scene(identifier);
     if (!s) {
-        log(LogLevel::Warn, "Storyboard '" + name_ + "' has no scene '" + identifier + "'");
+        log(LogLevel::Error, "Storyboard '" + name_ + "' has no scene '" + identifier + "'");
         return nullptr;
     }
     Ref<ViewController> c = s->controller ? s->controller() : make<ViewController>();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "os/base/Object.h"
@@ -53,6 +54,8 @@ public:
     static void registerScene(const std::string& storyboard, const std::string& identifier, SceneDefinition scene);
     static void setInitialScene(const std::string& storyboard, const std::string& identifier);
     static bool hasScene(const std::string& storyboard, const std::string& identifier);
+    // Every registered scene as (storyboard, identifier), in name order.
+    static std::vector<std::pair<std::string, std::string>> allScenes();
     static void removeAllScenes();  // tests
 
     const std::string& name() const { return name_; }

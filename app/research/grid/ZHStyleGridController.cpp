@@ -3,7 +3,6 @@
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/ZHResearchInterface.h"
 #include "app/research/grid/ZHStyleGridTile.h"
-#include "app/shell/assembly/ZVSceneRegistry.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/images/ZCImageRepository.h"
@@ -39,6 +38,7 @@ void ZHStyleGridController::buildView(ZHStyleGridController& c) {
     root->addSubview(c.contentView_);
     c.gridCarousel_ = os::make<ZCCarouselView>(os::Rect(0, 0, w - kSubnavWidth, h));
     c.gridCarousel_->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+    c.gridCarousel_->setAccessibilityLabel("Style Grid");
     c.contentView_->addSubview(c.gridCarousel_);
 
     c.subnavView_ = os::make<os::View>(os::Rect(w - kSubnavWidth, h / 2 - 2 * kSubnavWidth, kSubnavWidth, 4 * kSubnavWidth));
@@ -214,8 +214,6 @@ void ZHStyleGridController::presentStyleFromRectAnimated(const os::Ref<ZHStyle>&
     auto root = view();
     if (!style || !root) return;
     if (!styleController_) {
-        // Until the style-detail screen is installed, the registry's placeholder stands in.
-        ZVSceneRegistry::registerPlaceholder(zhresearch::kStyleDetailStoryboard, zhresearch::kStyleScene, "Style Detail");
         auto storyboard = os::Storyboard::named(zhresearch::kStyleDetailStoryboard);
         auto controller = storyboard ? storyboard->instantiateViewControllerWithIdentifier(zhresearch::kStyleScene) : nullptr;
         if (!controller) return;

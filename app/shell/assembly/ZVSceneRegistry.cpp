@@ -15,30 +15,14 @@
 #include "os/ui/Storyboard.h"
 
 
-const std::vector<ZVSceneRegistry::Scene>& ZVSceneRegistry::scenes() {
+const std::vector<ZVSceneRegistry::Scene>& ZVSceneRegistry::placeholderScenes() {
+    static const std::string kUnasked = "a component of the phone assembly that no screen requests";
     static const std::vector<Scene> table = {
-        {"iPhone", "Home", "Home"},
-        {"iPhone", "VehicleSearch", "Research"},
-        {"iPhone", "DealerDetails", "Dealer Details"},
-        {"iPhone_AutoLayout", "Home", "Home"},
-        {"iPhone_AutoLayout", "NavigationDrawerViewController", "Menu"},
-        {"iPhone_AutoLayout", "NearestDealerViewController", "Nearby Dealers"},
-        {"iPhone_AutoLayout", "LinkToYardMateViewController", "Yard Mate"},
-        {"iPhone_AutoLayout", "VehicleDealer", "Dealers"},
-        {"iPhone_AutoLayout", "VehicleInventory", "Inventory"},
-        {"iPhone_AutoLayout", "InventoryDetail", "Listing"},
-        {"iPhone_AutoLayout", "FilterNavigationViewController", "Filters"},
-        {"iPhone_Flexible", "YardMate", "Yard Mate"},
-        {"iPhone_Flexible", "DealerSearch", "Find a Dealer"},
-        {"iPhone_Flexible", "CalculatorContainer", "Calculators"},
-        {"iPhone_Flexible", "RecentSearches", "Recent Searches"},
-        {"iPhone_Flexible", "AdvancedSearch", "Advanced Search"},
-        {"iPhone_Flexible", "BuyViewController", "Buy"},
-        {"iPhone_Flexible", "LeaseViewController", "Lease"},
-        {"iPhone_Flexible", "VehicleOverviewViewController", "Vehicle Overview"},
-        {"iPad", "Home", "Home"},
-        {"iPad", "Finder", "Finder"},
-        {"iPad", "Recent", "Recently Viewed"},
+        {"iPhone_AutoLayout", "VehicleDealer", "Dealers", kUnasked + " (\"vehicleDealerController\")"},
+        {"iPhone_AutoLayout", "VehicleInventory", "Inventory", kUnasked + " (\"vehicleInventoryController\")"},
+        {"iPhone_AutoLayout", "InventoryDetail", "Listing", kUnasked + " (\"vehicleInventoryDetail\")"},
+        {"iPhone_AutoLayout", "FilterNavigationViewController", "Filters",
+         kUnasked + " (\"filterRootViewController\"); no screen defines the scene"},
     };
     return table;
 }
@@ -63,7 +47,7 @@ void ZVSceneRegistry::registerPlaceholderScenes() {
                               ZVAdminNavigationViewController::registerScene};
     for (std::size_t i = 0; i < std::size(own); ++i)
         if (!os::Storyboard::hasScene(own[i].first, own[i].second)) registrars[i]();
-    for (const auto& scene : scenes()) registerPlaceholder(scene.storyboard, scene.identifier, scene.title);
+    for (const auto& scene : placeholderScenes()) registerPlaceholder(scene.storyboard, scene.identifier, scene.title);
 }
 
 void ZVSceneRegistry::registerPlaceholder(const std::string& storyboard, const std::string& identifier,

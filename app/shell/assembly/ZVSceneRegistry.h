@@ -1,8 +1,10 @@
 #pragma once
 // The application's interface files: the scenes of the storyboards "iPhone", "iPhone_AutoLayout",
 // "iPhone_Flexible" and "iPad". The shell's own screens (roots, settings, admin, introduction,
-// live help) are registered here; every other scene whose screen is not built yet is registered as
-// a plain placeholder showing the section's title; a scene registered earlier is left alone.
+// live help) are registered here; every other screen registers its scene through its subsystem's
+// Install.cpp. A scene asked for that nobody registered is missing (logged as an error), never a
+// grey screen: the only placeholders are the scenes of the phone assembly's components that no
+// screen asks for, each listed with its reason.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,11 +15,13 @@ public:
         std::string storyboard;
         std::string identifier;
         std::string title;
+        std::string reason;  // why it stays a placeholder
     };
-    static const std::vector<Scene>& scenes();
+    // The phone assembly's components whose scene no screen asks for.
+    static const std::vector<Scene>& placeholderScenes();
 
     // Idempotent; runs the scene registrations added to the installer since the last call, then
-    // registers the placeholders of scenes that have no registration yet.
+    // the shell's own scenes and the placeholders of placeholderScenes() not registered yet.
     static void registerPlaceholderScenes();
     // Registers a placeholder showing `title` as the scene, inside a navigation controller when
     // asked, unless the scene already has a registration.

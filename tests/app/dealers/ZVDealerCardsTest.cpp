@@ -231,10 +231,14 @@ TEST_F(ZVDealerCardsTest, AnEmptyListHasNoRowsOnTheTabletAndOneOnThePhone) {
     auto empty = std::dynamic_pointer_cast<ZVSectionHeaderCell>(controller->tableViewCellForRowAtIndexPath(*table, {0, 0}));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->accessibilityLabel(), "No Dealerships");
-    // The same list object is kept; another one replaces it.
-    auto list = controller->dealerList();
-    controller->setDealerList(list);
-    EXPECT_EQ(controller->dealerList(), list);
+    // A list with dealers in its place gives a row a dealer, the empty row gone.
+    auto filled = os::make<ZVDealerList>();
+    filled->addDealer(cardDealer("Lakeside Kelmont", true));
+    filled->addDealer(cardDealer("Harbor Auto", false));
+    controller->setDealerList(filled);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ZVSectionHeaderCell>(controller->tableViewCellForRowAtIndexPath(*table, {0, 0})));
 }
 
 TEST_F(ZVDealerCardsTest, TheUnderlinedLabelDrawsItsLineAlongTheBottom) {

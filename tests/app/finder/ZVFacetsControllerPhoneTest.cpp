@@ -3,6 +3,8 @@
 // list's "Year Required", the editor's groups, removal and clear-all, price markers, type icons.
 #include <gtest/gtest.h>
 
+#include "os/ui/ImageView.h"
+
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/finder/ZVFinderController_iPhone.h"
 #include "app/finder/model/ZHBaseFacetRepository.h"
@@ -22,6 +24,7 @@
 #include "os/testing/UIDriver.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/GestureRecognizer.h"
+#include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Nib.h"
 #include "os/ui/Storyboard.h"
@@ -172,10 +175,20 @@ TEST(PhoneTrayRulesTest, YearPickerViewsShowTheirSelection) {
     auto title = os::make<os::Label>(os::Rect(0, 0, 80, 30));
     header->addSubview(title);
     header->title = title;
+    auto background = os::make<os::ImageView>(os::Rect(0, 0, 80, 30));
+    header->addSubview(background);
+    header->imageView = background;
+    // Selecting swaps in the selected artwork and whitens the title; deselecting takes both back.
+    using Header = ZVYearPickerSectionHeaderView_iPhone;
+    ASSERT_TRUE(Header::selectedImage());
+    ASSERT_TRUE(Header::unselectedImage());
+    EXPECT_NE(Header::selectedImage(), Header::unselectedImage());
     header->setSelectedSectionHeader(true);
-    EXPECT_TRUE(header->selectedSectionHeader());
+    EXPECT_EQ(background->image(), Header::selectedImage());
     EXPECT_EQ(title->textColor(), os::Color::white());
-    EXPECT_EQ(ZVYearPickerSectionHeaderView_iPhone::selectedImage(), ZVYearPickerSectionHeaderView_iPhone::selectedImage());
+    header->setSelectedSectionHeader(false);
+    EXPECT_EQ(background->image(), Header::unselectedImage());
+    EXPECT_EQ(title->textColor(), os::Color::withRGBA(0.6, 0.6, 0.6, 1));
 }
 
 TEST_F(PhoneTrayTest, NothingIsQueriedUntilTheHostHandsAResultIn) {

@@ -239,7 +239,8 @@ TEST_F(BuildAndPriceLaunchTest, OptionTapsWithinHalfASecondSendOnePriceRequest) 
     }
     os::testing::advance(0.6);
     settle(*host);
-    if (style->options()->selectedOptions().empty()) EXPECT_TRUE(list->isHidden());
+    ASSERT_TRUE(style->options()->selectedOptions().empty());
+    EXPECT_TRUE(list->isHidden());
 }
 
 TEST_F(BuildAndPriceLaunchTest, TheUsedSelectionTakesMileageAndDoneCancelsThePendingRepricing) {

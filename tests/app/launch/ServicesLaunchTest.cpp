@@ -4,19 +4,44 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "LaunchTestSupport.h"
 #include "app/core/ZVServices.h"
+#include "app/listings/ZVInventoryDealerOffers.h"
+#include "app/overview/ZVOverviewEditorial.h"
 #include "app/pricing/ZVStyleOption.h"
 #include "app/pricing/ZVStyleOptions.h"
 #include "app/research/ZVSelectedOptionsRepository.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 #include "app/selection/ZVRecentRepository.h"
+#include "app/shell/services/ZVShellAds.h"
+#include "app/shell/services/ZVShellAppearance.h"
+#include "app/shell/services/ZVShellFeedback.h"
+#include "app/shell/services/ZVShellFinder.h"
+#include "app/shell/services/ZVShellGeofences.h"
+#include "app/shell/services/ZVShellLocation.h"
+#include "app/shell/services/ZVShellNearestDealerLink.h"
+#include "app/shell/services/ZVShellRecentVehicles.h"
+#include "app/shell/services/ZVShellToolTips.h"
+#include "app/shell/services/ZVShellUserSession.h"
+#include "app/shell/services/ZVShellYardMate.h"
+#include "app/tracking/ZCTrackingContext.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/tracking/ZCZvwTrackingService.h"
+#include "app/vehicles/ZVBackgroundTasks.h"
+#include "app/vehicles/dealers/ZVLeadLookup.h"
+#include "app/vehicles/location/ZVGeofenceLookup.h"
 #include "app/vehicles/location/ZVLocation.h"
+#include "app/vehicles/location/ZVZipSelectionPrompt.h"
 #include "app/widgets/categories/ColorExtra.h"
 #include "kits/marketing/MarketingAnalytics.h"
 #include "os/device/LocationDriver.h"
@@ -54,6 +79,62 @@ INSTANTIATE_TEST_SUITE_P(
     Idioms, MissingServicesTest,
     ::testing::Values(MissingCase{"phone", {}}, MissingCase{"tablet", {}}),
     [](const auto& info) { return std::string(info.param.device); });
+
+// Every interface of the application, whether or not the start-up asks for it.
+struct Interface {
+    const char* name;
+    bool (*provided)();
+};
+template <class I> Interface interface() {
+    return {I::kName, [] { return ZVServices::shared().hasService<I>(); }};
+}
+const std::vector<Interface>& interfaces() {
+    static const std::vector<Interface> all = {
+        interface<ZCAssignmentTracker>(),       interface<ZCTrackingContextSource>(),
+        interface<ZCTrackingKitBackendProvider>(), interface<ZCZvwLocationSource>(),
+        interface<ZVBackgroundTasks>(),         interface<ZVGeofenceLookup>(),
+        interface<ZVInventoryDealerOffers>(),   interface<ZVLeadLookup>(),
+        interface<ZVOverviewEditorial>(),       interface<ZVRecentStyleQuery>(),
+        interface<ZVShellAds>(),                interface<ZVShellAppearance>(),
+        interface<ZVShellFeedback>(),           interface<ZVShellFinder>(),
+        interface<ZVShellGeofences>(),          interface<ZVShellLocation>(),
+        interface<ZVShellNearestDealerLink>(),  interface<ZVShellRecentVehicles>(),
+        interface<ZVShellToolTips>(),           interface<ZVShellUserSession>(),
+        interface<ZVShellYardMate>(),           interface<ZVStyleOptionsRemoval>(),
+        interface<ZVZipSelectionPromptMaker>(),
+    };
+    return all;
+}
+
+// Each interface has its provider once the device has launched, asked for yet or not: a provider
+// taken out of an Install.cpp fails here, not on the screen that first asks.
+TEST_P(MissingServicesTest, EveryInterfaceHasAProvider) {
+    os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
+    auto host = launch({.device = GetParam().device});
+    ASSERT_TRUE(gateOpened);
+    passGate(*host);
+    for (const auto& i : interfaces()) EXPECT_TRUE(i.provided()) << i.name << " has no provider";
+}
+
+// The table above names every interface the application's code asks for.
+TEST(ServicesTable, NamesEveryInterfaceAskedFor) {
+    const char* source = std::getenv("ZV_SOURCE_DIR");
+    ASSERT_TRUE(source) << "ZV_SOURCE_DIR names the source tree";
+    const std::regex asked(R"((?:zvService|service|hasService)<\s*([A-Za-z_][A-Za-z_0-9]*)\s*>)");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(source) / "app")) {
+        auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (std::sregex_iterator m(text.begin(), text.end(), asked), end; m != end; ++m)
+            if ((*m)[1] != "I") names.insert((*m)[1]);
+    }
+    std::set<std::string> listed;
+    for (const auto& i : interfaces()) listed.insert(i.name);
+    EXPECT_FALSE(names.empty());
+    EXPECT_EQ(names, listed);
+}
 
 class ServicesLaunchTest : public LaunchTest {};
 

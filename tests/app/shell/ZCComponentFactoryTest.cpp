@@ -99,16 +99,23 @@ TEST_F(ZCComponentFactoryTest, HomeComesFromTheIdiomsStoryboard) {
     }
 }
 
-TEST_F(ZCComponentFactoryTest, UnbuiltSectionsArePlaceholdersWithTheirTitle) {
+// Only the phone assembly's components that no screen asks for are placeholders; with the shell
+// alone, a section whose subsystem is not installed is missing and raises, never a grey screen.
+TEST_F(ZCComponentFactoryTest, OnlyUnaskedComponentsArePlaceholdersAndAMissingSceneRaises) {
     auto factory = ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPhone>());
-    auto dealers = factory->componentForKey<ZVPlaceholderViewController>("dealerSearchViewController");
+    auto dealers = factory->componentForKey<ZVPlaceholderViewController>("vehicleDealerController");
     ASSERT_TRUE(dealers);
-    EXPECT_EQ(dealers->title(), "Find a Dealer");
+    EXPECT_EQ(dealers->title(), "Dealers");
     dealers->view();
     ASSERT_TRUE(dealers->titleLabel());
-    EXPECT_EQ(dealers->titleLabel()->text(), "Find a Dealer");
-    // Every key of the phone assembly can be built.
-    for (const auto& key : factory->keys()) EXPECT_NO_THROW(factory->componentForKey(key)) << key;
+    EXPECT_EQ(dealers->titleLabel()->text(), "Dealers");
+    try {
+        factory->componentForKey("dealerSearchViewController");
+        FAIL() << "a scene nobody registered must raise";
+    } catch (const os::Exception& e) {
+        EXPECT_EQ(e.name(), os::kInvalidArgumentException);
+        EXPECT_NE(e.reason().find("'DealerSearch'"), std::string::npos) << e.reason();
+    }
 }
 
 TEST_F(ZCComponentFactoryTest, ProgrammingErrorsRaise) {

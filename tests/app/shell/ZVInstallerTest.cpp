@@ -54,7 +54,10 @@ TEST(ZVInstallerTest, InstalledScenesRunOnceBeforeThePlaceholdersFillTheGaps) {
     auto settings = storyboard->instantiateViewControllerWithIdentifier("Settings");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->title(), "Real Settings");
-    EXPECT_TRUE(os::cast<ZVPlaceholderViewController>(storyboard->instantiateViewControllerWithIdentifier("YardMate")));
+    // A section no subsystem installed is missing; the unasked components are placeholders.
+    EXPECT_FALSE(storyboard->instantiateViewControllerWithIdentifier("YardMate"));
+    EXPECT_TRUE(os::cast<ZVPlaceholderViewController>(
+        os::make<os::Storyboard>("iPhone_AutoLayout")->instantiateViewControllerWithIdentifier("VehicleDealer")));
     os::Storyboard::removeAllScenes();
 }
 

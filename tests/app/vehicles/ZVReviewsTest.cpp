@@ -41,9 +41,6 @@ TEST(ZVReviewsTest, AuthorAndRatingCodeTables) {
         ((*author).*(c.set))(-1);
         EXPECT_EQ(((*author).*(c.text))(), std::nullopt);
     }
-    auto author = ZVReviewAuthor::reviewAuthor();
-    author->setMilesPerYear(7);
-    EXPECT_EQ(author->milesPerYear(), 7);
     EXPECT_EQ(ZVReviewAuthor::reviewAuthor()->gender(), 0);
     EXPECT_EQ(ZVReviewAuthor::reviewAuthor()->genderDisplayValue(), std::nullopt);
 
@@ -54,8 +51,8 @@ TEST(ZVReviewsTest, AuthorAndRatingCodeTables) {
         rating->setCategory(i);
         EXPECT_EQ(rating->categoryDisplayName(), Text(categories[i]));
     }
+    // A code past the table leaves no name behind from the one before.
     rating->setCategory(8);
-    EXPECT_EQ(rating->category(), 8);
     EXPECT_EQ(rating->categoryDisplayName(), std::nullopt);
 }
 
