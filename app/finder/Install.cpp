@@ -1,7 +1,8 @@
 // The finder's screens: the phone result list, the destination of the search screens' result
 // segues, the tablet finder with its facet tray, which the tablet root reaches through
 // ZVShellFinder, the phone facet tray's scenes, the style detail's inventory page with its
-// listing cards, the tablet's saved-listings section with its list, and the dealer balloon's nib.
+// listing cards, the tablet's saved-listings section with its list, the saved-styles grid's scene,
+// and the dealer balloon's nib.
 #include "app/finder/ZHFinderController.h"
 #include "app/finder/ZVFinderController_iPhone.h"
 #include "app/finder/map/MyCalloutView.h"
@@ -9,6 +10,7 @@
 #include "app/finder/inventory/ZHInventoryDetailController_old.h"
 #include "app/finder/inventory/ZHInventoryPage.h"
 #include "app/finder/map/ZVVehicleInventoryCard_iPad.h"
+#include "app/finder/saved/ZHSavedController.h"
 #include "app/finder/saved/ZHSavedInventoryController.h"
 #include "app/research/ZHResearchInterface.h"
 #include "app/finder/tray/ZHFacetsController.h"
@@ -56,6 +58,7 @@ void zvInstallFinder(ZVInstaller& installer) {
         ZHInventoryDetailController_old::registerScene(zhresearch::kStyleDetailStoryboard);
         ZVVehicleInventoryCard_iPad::registerNib();
         ZHSavedInventoryController::registerScene(zhfinder::kTabletStoryboard);
+        ZHSavedController::registerScene(zhfinder::kTabletStoryboard);
     });
     installer.provide<ZVShellFinder>(std::make_shared<TabletFinder>());
 }

@@ -1,5 +1,6 @@
 #include "app/finder/inventory/ZHInventoryDetailController_old.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/core/ZCTextUtil.h"
@@ -120,14 +121,17 @@ void ZHInventoryDetailController_old::buildView() {
     auto radius = os::make<os::Label>(os::Rect(280, 10, 160, 24));
     radius->setFont(os::Font::systemFont(14));
     radius->setTextColor(os::Color::fromHex(0x777777));
-    auto sortLabel = os::make<os::Label>(os::Rect(W - 160, 10, 60, 24));
+    // "Sort by:" and the row in force, which the longest dealer row fits.
+    auto sortLabel = os::make<os::Label>(os::Rect(W - 318, 10, 64, 24));
     sortLabel->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     sortLabel->setFont(os::Font::systemFont(14));
     sortLabel->setTextColor(os::Color::fromHex(0x777777));
+    sortLabel->setTextAlignment(os::TextAlignment::Right);
     sortLabel->setText("Sort by:");
-    auto sortButton = os::make<os::Button>(os::Rect(W - 96, 8, 86, 28));
+    auto sortButton = os::make<os::Button>(os::Rect(W - 248, 8, 238, 28));
     sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortButton->setTitleForState(std::string("Sort"), os::ControlStateNormal);
+    sortButton->setContentHorizontalAlignment(os::ContentHorizontalAlignment::Left);
+    sortButton->setTitleForState(std::string("Distance"), os::ControlStateNormal);
     sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
     sortButton->titleLabel()->setFont(os::Font::boldSystemFont(15));
     sortButton->setAccessibilityLabel("Sort");
@@ -155,6 +159,8 @@ void ZHInventoryDetailController_old::buildView() {
         label->setNumberOfLines(2);
         label->setFont(os::Font::systemFont(16));
         label->setTextColor(os::Color::fromHex(0x666666));
+        // Opaque, so that no row separator of the empty table strikes through the text.
+        label->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
         label->setText(text);
         label->setHidden(true);
         root->addSubview(label);
@@ -240,8 +246,9 @@ void ZHInventoryDetailController_old::viewDidLoad() {
     if (table_) table_->setAccessibilityLabel("Inventory Table");
     if (inventoryDataSource_) inventoryDataSource_->setShowDealerInfo(true);
     if (auto parent = parentController()) currentVehicle_ = parent->currentVehicle();
-    invSorts_ = {"Distance", "Price: Low to High", "Price: High to Low", "Year"};
-    dlrSorts_ = {"Distance", "Name: A to Z", "Name: Z to A"};
+    // Row i is the sort code i the repositories send.
+    invSorts_ = {"Distance", "Dealer Name", "Lowest Price", "Highest Price"};
+    dlrSorts_ = {"Distance", "Dealer Name (Ascending)", "Dealer Name (Descending)"};
     invSortOrder_ = 0;
     sortOrder_ = 0;
     tableSectionHeaderView_ = os::make<os::View>(os::Rect(0, 0, table_ ? table_->bounds().size.width : 0, 5));
@@ -351,6 +358,7 @@ void ZHInventoryDetailController_old::didLoadListings(const os::Ref<os::Object>&
     if (infoHeaderView_) infoHeaderView_->setHidden(total == 0);
     if (sortBy_) sortBy_->setHidden(total <= 0);
     if (sortByLabel_) sortByLabel_->setHidden(total <= 0);
+    updateSortTitle();
     table_->reloadData();
     stopAnimating();
     trackViewInventoryWithOffset(list ? list->listings() : std::vector<os::Ref<ZVVehicleInventory>>{}, 0);
@@ -381,6 +389,7 @@ void ZHInventoryDetailController_old::didLoadDealerships(const os::Ref<os::Objec
     if (dealerNoResultsView_) dealerNoResultsView_->setHidden(total > 0);
     if (sortByLabel_) sortByLabel_->setHidden(total == 0);
     if (sortBy_ && sortByLabel_) sortBy_->setHidden(sortByLabel_->isHidden());
+    updateSortTitle();
     table_->reloadData();
     scrollViewDidScroll(*table_);
     stopAnimating();
@@ -492,6 +501,14 @@ void ZHInventoryDetailController_old::sortDealerships(std::int32_t row) {
     trackDealerSort();
 }
 
+void ZHInventoryDetailController_old::updateSortTitle() {
+    if (!sortBy_) return;
+    bool listings = selectedSegment() == 0;
+    const auto& menu = listings ? invSorts_ : dlrSorts_;
+    std::size_t row = listings ? invSortOrder_ : static_cast<std::size_t>(std::max(sortOrder_, 0));
+    if (row < menu.size()) sortBy_->setTitleForState(menu[row], os::ControlStateNormal);
+}
+
 os::Ref<os::TableView> ZHInventoryDetailController_old::menuTable() const { return menuTable_.lock(); }
 
 void ZHInventoryDetailController_old::updateCheckmarkOnSortCurrent(long oldRow, long newRow) {
@@ -545,6 +562,7 @@ void ZHInventoryDetailController_old::didUpdateZipCode() {
     sendEvent(pageNameForTracking(), kEventTypeSubmit, style(), nullptr,
               os::Dictionary{{"name", textValue("update_zip")}});
     if (currentVehicle_) currentVehicle_->clearZipSpecificContent();
+    if (auto s = style()) s->clearZipSpecificContent();
     updateContent();
 }
 
@@ -621,6 +639,7 @@ void ZHInventoryDetailController_old::tableViewDidSelectRowAtIndexPath(os::Table
         else
             sortDealerships(static_cast<std::int32_t>(path.row));
         updateCheckmarkOnSortCurrent(old, path.row);
+        updateSortTitle();
         table.deselectRowAtIndexPath(path, true);
         if (popoverController_) popoverController_->dismissPopoverAnimated(true);
         return;

@@ -142,6 +142,8 @@ public:
 private:
     void buildView();
     void updateHeaderVisibility();
+    // The sort button names the row in force of the tab on show.
+    void updateSortTitle();
     bool isMenuTable(const os::TableView& table) const { return &table != table_.get(); }
     os::Ref<os::TableView> menuTable() const;
     os::Dictionary contentAttributes(bool makeOnly) const;

@@ -2,6 +2,7 @@
 
 #include "os/ui/GradientLayer.h"
 #include "os/ui/Layer.h"
+#include "os/ui/View.h"
 
 void ZHAvailableFacetsController::setFinderResult(const os::Ref<ZHFinderResult>& result) {
     finderResult_ = result;

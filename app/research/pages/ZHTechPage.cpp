@@ -125,9 +125,11 @@ std::optional<std::string> ZHTechPage::html() {
                       (portrait ? "portrait" : "landscape") + "'>";
     auto tech = selectedTech();
     if (!tech) return out + "</body></html>";
-    out += "<h1>" + zhhtml::escape(tech->name()) + "</h1><p>" + zhhtml::escape(tech->longDescription()) + "</p>";
+    // The description is the service's markup, made inert; the list captions are headings.
+    out += "<h1>" + zhhtml::escape(tech->name()) + "</h1><p>" + zhhtml::sanitize(tech->longDescription().value_or("")) +
+           "</p>";
     if (tech->availability() != 1) {
-        out += "<ul>" + zhhtml::escape(tech->availabilityText());
+        out += "<h2>" + zhhtml::escape(tech->availabilityText()) + "</h2><ul>";
         for (std::string line : tech->features()) {
             if (line.empty()) continue;
             line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
@@ -136,7 +138,7 @@ std::optional<std::string> ZHTechPage::html() {
         out += "</ul>";
     }
     if (!tech->availableOnStyles().empty()) {
-        out += "<ul class='button'>Available on models";
+        out += "<h2>Available on models</h2><ul class='button'>";
         for (const auto& s : tech->availableOnStyles())
             if (s && s->styleId())
                 out += "<li onclick=\"javascript:window.location='style://" + std::to_string(*s->styleId()) + "';\">" +
@@ -144,23 +146,21 @@ std::optional<std::string> ZHTechPage::html() {
         out += "</ul>";
     }
     if (!tech->articles().empty()) {
-        out += "<ul class='button'>Related Articles";
+        out += "<h2>Related Articles</h2><ul class='button'>";
         for (const auto& a : tech->articles())
             if (a)
                 out += "<li onclick=\"javascript:window.location='article://" + zhhtml::escape(a->path()) + "';\">" +
                        zhhtml::escape(a->title()) + "</li>";
         out += "</ul>";
     }
-    if (!tech->videoAssets().empty()) {
-        out += "<ul class='video'>Related Videos<br/>";
-        for (const auto& v : tech->videoAssets()) {
-            std::string address = v ? zhhtml::webAddress(v->videoUrl()) : std::string();
-            if (!address.empty())
-                out += "<li><embed id='yt' src='" + address +
-                       "' type='application/x-shockwave-flash' width='190'></embed></li>";
-        }
-        out += "</ul>";
+    // Only videos with a web address are listed; without any the heading is left out too.
+    std::string videos;
+    for (const auto& v : tech->videoAssets()) {
+        std::string address = v ? zhhtml::webAddress(v->videoUrl()) : std::string();
+        if (!address.empty())
+            videos += "<li><embed id='yt' src='" + address + "' type='application/x-shockwave-flash' width='190'></embed></li>";
     }
+    if (!videos.empty()) out += "<h2>Related Videos</h2><ul class='video'>" + videos + "</ul>";
     return out + "</body></html>";
 }
 

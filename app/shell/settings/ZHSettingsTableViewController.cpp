@@ -120,9 +120,9 @@ bool ZHSettingsTableViewController::textFieldShouldChangeCharactersInRange(os::T
 }
 
 bool ZHSettingsTableViewController::textFieldShouldReturn(os::TextField& field) {
-    // The ZIP field confirms its text as "Done" does, which also closes the keyboard.
-    if (&field == zipTextField().get()) keyboardDonePressed();
-    else field.resignFirstResponder();
+    // Return only closes the keyboard: the ZIP field's end-on-exit action then confirms its text
+    // as "Done" does, once.
+    field.resignFirstResponder();
     return true;
 }
 

@@ -134,6 +134,8 @@ void ZCImageRepository::downloadAndPinnedImageInMemoryKeySizeCallback(const std:
         text = extension->replacingMatches(os::text::lowercased(text), "@2x.$1");
     }
     if (text.rfind("//", 0) == 0) text = "http:" + text;
+    // A path from the root (the technology badges and icons) is one of the image server's.
+    else if (text.rfind("/", 0) == 0) text = imageBaseURL_.value_or("") + text;
     os::URLRequest request(os::URL::URLWithString(text), os::URLRequestCachePolicy::UseProtocolCachePolicy, kImageTimeout);
     os::Weak<ZCImageRepository> weak = self<ZCImageRepository>();
     downloadURLRequestPriorityIsJsonKeyCallback(

@@ -34,8 +34,9 @@ public:
                                                   Callback callback, bool retina);
     void downloadImageByPathKeySizeCallbackRetinaSkipRescaling(const std::string& path, const Key& key, os::Size size,
                                                                Callback callback, bool retina, bool skipRescaling);
-    // An absolute URL text or a "//" address, cached under `pinnedKey` in the pinned cache. A
-    // failed download calls back with (none, the error) on the main queue.
+    // An absolute URL text, a "//" address or a path from the image base's root, cached under
+    // `pinnedKey` in the pinned cache. A failed download calls back with (none, the error) on the
+    // main queue.
     void downloadAndPinnedImageInMemoryKeySizeCallback(const std::string& url, const std::string& pinnedKey,
                                                        os::Size size, Callback callback);
 

@@ -15,6 +15,8 @@
 #include "app/finder/map/Content.h"
 #include "app/finder/map/ZVVehicleInventoryCard_iPad.h"
 #include "app/finder/map/ZVVehicleInventoryTableController_old.h"
+#include "app/finder/model/ZHStyle.h"
+#include "app/finder/saved/ZHSavedController.h"
 #include "app/finder/saved/ZHSavedInventoryController.h"
 #include "app/finder/saved/ZHSavedInventoryDetailController_old.h"
 #include "app/research/photos/ZHPhotoFlipper.h"
@@ -425,6 +427,33 @@ TEST_F(SavedInventoryLaunchTest, ThePhotoFlipperZoomsInFromTheSavedScreenAndBack
     EXPECT_FALSE(screen->presentedViewController());
     EXPECT_FALSE(flipper->parent());
     EXPECT_FALSE(flipper->viewIfLoaded() && flipper->viewIfLoaded()->superview());
+}
+
+// The saved-styles grid of the installed storyboard titles its tiles with the style name, and its
+// reload only starts the spinner: no tile is shown, also with styles set.
+TEST_F(SavedInventoryLaunchTest, TheSavedStylesGridNamesItsStylesAndReloadsNothing) {
+    auto host = start();
+    auto grid = os::cast<ZHSavedController>(
+        os::Storyboard::named("iPad")->instantiateViewControllerWithIdentifier(ZHSavedController::kSceneIdentifier));
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(grid->showStyleName());
+    auto root = host->keyWindow()->rootViewController();
+    root->addChildViewController(grid);
+    grid->view()->setFrame(root->view()->bounds());
+    root->view()->addSubview(grid->view());
+    grid->didMoveToParentViewController(root.get());
+    settle(*host);
+    ASSERT_TRUE(grid->activitySpinner());
+    EXPECT_TRUE(grid->activitySpinner()->animating());
+    EXPECT_TRUE(grid->styles().empty());
+    grid->setStyles({os::make<ZHStyle>()});
+    grid->reloadAnimated(true);
+    settle(*host);
+    EXPECT_TRUE(grid->gridCarousel()->visibleTiles().empty());
+    EXPECT_TRUE(grid->activitySpinner()->animating());
+    grid->willMoveToParentViewController(nullptr);
+    grid->view()->removeFromSuperview();
+    grid->removeFromParentViewController();
 }
 
 }  // namespace

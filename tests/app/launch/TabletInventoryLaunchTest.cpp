@@ -25,6 +25,9 @@
 #include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/pricing/ZVIncentiveGroups.h"
+#include "app/pricing/ZVPrice.h"
+#include "os/ui/TableViewCell.h"
 #include "os/device/LocationDriver.h"
 #include "os/testing/SnapshotCheck.h"
 #include "os/testing/UIDriver.h"
@@ -272,6 +275,83 @@ TEST_F(TabletInventoryLaunchTest, DealersAndListingDealersOpenTheDealerPageWithI
         EXPECT_EQ(text, "Inventory only available for Premier Dealers");
     dealerPage->goBack();
     host->runFor(1);
+    finish(*host);
+}
+
+// The sort button opens the menu of the tab on show; each row picked sends its own sort, moves the
+// checkmark and names itself on the button. A ZIP change then drops the style's ZIP figures too.
+TEST_F(TabletInventoryLaunchTest, EverySortRowSendsItsSortAndAZipChangeClearsTheStyle) {
+    auto host = start();
+    auto page = open(*host);
+    ASSERT_TRUE(page);
+    auto child = page->inventoryDetailController();
+    ASSERT_TRUE(child);
+    os::testing::UIDriver ui(host->keyWindow());
+    // The open menu's rows, the checked one marked with "*".
+    auto menuRows = [&] {
+        std::vector<std::string> rows;
+        auto menu = std::dynamic_pointer_cast<os::TableView>(ui.findByLabel("Sort Menu"));
+        if (!menu) return rows;
+        for (long r = 0; r < menu->numberOfRowsInSection(0); ++r) {
+            auto cell = ui.cellAt(menu, os::IndexPath{0, r});
+            bool checked = cell->accessoryType() == os::TableViewCellAccessoryType::Checkmark;
+            rows.push_back((checked ? "*" : "") + cell->textLabel()->text());
+        }
+        return rows;
+    };
+    struct Tab {
+        long segment;
+        const char* path;
+        std::vector<std::string> menu;
+        std::vector<std::pair<std::string, std::string>> picks;  // row, sort sent
+    };
+    const std::vector<Tab> tabs{
+        {0, "/api/uinventory/getvehicleinventory", {"Distance", "Dealer Name", "Lowest Price", "Highest Price"},
+         {{"Dealer Name", "dealername|asc"}, {"Lowest Price", "price|asc"}, {"Highest Price", "price|desc"},
+          {"Distance", "distance|asc,price|asc"}}},
+        // The dealer list starts in its own order, so "Distance" is asked for the first time.
+        {1, "/api/inventory/dealer/getlistdealer", {"Distance", "Dealer Name (Ascending)", "Dealer Name (Descending)"},
+         {{"Distance", "distance:asc"}, {"Dealer Name (Descending)", "dealername:desc"},
+          {"Dealer Name (Ascending)", "dealername:asc"}}}};
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.segment);
+        if (tab.segment != child->segmentedControl()->selectedSegmentIndex()) {
+            child->segmentedControl()->setSelectedSegmentIndex(tab.segment);
+            child->segmentedControl()->sendActionsForControlEvents(os::ControlEventValueChanged);
+            settle(*host);
+        }
+        std::string checked = "Distance";
+        EXPECT_EQ(child->sortBy()->titleForState(os::ControlStateNormal), std::optional<std::string>(checked));
+        for (const auto& [row, sort] : tab.picks) {
+            SCOPED_TRACE(row);
+            server.clearRequests();
+            ASSERT_TRUE(ui.tapLabel("Sort"));
+            settle(*host);
+            auto expected = tab.menu;
+            for (auto& r : expected)
+                if (r == checked) r = "*" + r;
+            EXPECT_EQ(menuRows(), expected);
+            ASSERT_TRUE(ui.tapLabel(row));
+            host->runFor(1);
+            settle(*host);
+            EXPECT_FALSE(ui.findByLabel("Sort Menu"));
+            auto sent = server.requestsTo(tab.path);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].param("sort"), std::optional<std::string>(sort));
+            EXPECT_EQ(child->sortBy()->titleForState(os::ControlStateNormal), std::optional<std::string>(row));
+            checked = row;
+        }
+    }
+
+    auto style = child->style();
+    ASSERT_TRUE(style);
+    style->setIncentives(os::make<ZVIncentiveGroups>());
+    style->setPrice(os::make<ZVPrice>());
+    child->didUpdateZipCode();
+    settle(*host);
+    EXPECT_FALSE(style->incentives());
+    EXPECT_FALSE(style->price());
+    EXPECT_FALSE(style->lre());
     finish(*host);
 }
 

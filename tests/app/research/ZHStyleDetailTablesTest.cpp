@@ -141,14 +141,14 @@ TEST(ZHColorsPageTest, CaptionsAvailabilityMarksAndTileSizes) {
     EXPECT_EQ(ZHTechTab::availabilityImageName(7), "tech_notavail_graphic.png");
 }
 
-TEST(ZHTechPageTest, TheSelectedTechnologyWithItsListsEscapedAndOnlyWebVideos) {
+TEST(ZHTechPageTest, TheSelectedTechnologyWithItsMarkupMadeInertItsListsUnderHeadingsAndOnlyWebVideos) {
     auto style = ZHStyle::initWithDictionaryForTablet(
         os::Dictionary{{"styleId", 7},
                        {"technologies",
                         os::Array{os::Dictionary{
                             {"name", "Lane <Keep> Assist"},
                             {"availability", "Included"},
-                            {"description", "Keeps \"you\" in lane"},
+                            {"description", "<p>Keeps <b>you</b> in lane</p><script>steal()</script>"},
                             {"features", os::Array{"camera based", "", "works above 40 mph"}},
                             {"styles", os::Array{os::Dictionary{{"name", "Base & Sport"}, {"styleId", 101}},
                                                  os::Dictionary{{"name", "Touring"}, {"styleId", 102}}}},
@@ -160,14 +160,30 @@ TEST(ZHTechPageTest, TheSelectedTechnologyWithItsListsEscapedAndOnlyWebVideos) {
     page->setStyle(style);
     auto html = *page->html();
     auto has = [&](const std::string& s) { return html.find(s) != std::string::npos; };
-    EXPECT_TRUE(has("<h1>Lane &lt;Keep&gt; Assist</h1><p>Keeps &quot;you&quot; in lane</p>"));
-    EXPECT_TRUE(has("<li>Camera based</li><li>Works above 40 mph</li></ul>"));
+    EXPECT_TRUE(has("<h1>Lane &lt;Keep&gt; Assist</h1><p><p>Keeps <b>you</b> in lane</p>"));
+    EXPECT_FALSE(has("steal()"));
+    EXPECT_TRUE(has("<h2>This model includes</h2><ul><li>Camera based</li><li>Works above 40 mph</li></ul>"));
+    EXPECT_TRUE(has("<h2>Available on models</h2><ul class='button'><li"));
+    EXPECT_TRUE(has("<h2>Related Articles</h2><ul class='button'><li"));
+    EXPECT_TRUE(has("<h2>Related Videos</h2><ul class='video'><li><embed"));
     EXPECT_TRUE(has("<li onclick=\"javascript:window.location='style://101';\">Base &amp; Sport</li>"));
     EXPECT_TRUE(has("window.location='style://102';"));
     EXPECT_TRUE(has("window.location='article://http//127.0.0.1/t/lane.html';\">How it works</li>"));
     EXPECT_TRUE(has("src='https://video.example/lane?a=1&amp;b=2'"));
     EXPECT_FALSE(has("alert(1)"));
     EXPECT_EQ(page->pageNameForTracking(), "new_model_mydp_tech");
+    // Videos without a web address leave the whole list out.
+    auto noWebVideo = ZHStyle::initWithDictionaryForTablet(
+        os::Dictionary{{"styleId", 8},
+                       {"technologies", os::Array{os::Dictionary{{"name", "Bluetooth"},
+                                                                 {"availability", "Available"},
+                                                                 {"videos", os::Array{os::Dictionary{{"videoId", "3"}}}}}}}},
+        true);
+    page->setStyle(noWebVideo);
+    page->setSelectedIndex(0);
+    EXPECT_EQ(page->html()->find("Related Videos"), std::string::npos);
+    EXPECT_EQ(page->html()->find("<h2>"), std::string::npos) << "an available technology lists no features";
+    page->setStyle(style);
     page->setSelectedIndex(5);  // beyond the technologies: nothing selected, an empty page
     EXPECT_FALSE(page->selectedTech());
     EXPECT_FALSE(page->html()->find("<h1>") != std::string::npos);

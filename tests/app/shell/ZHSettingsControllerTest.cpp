@@ -3,6 +3,8 @@
 // to the admin section and its "Close" back.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/shell/settings/ZHDocumentController.h"
 #include "app/shell/roots/ZHHomeController.h"
 #include "app/shell/settings/ZHSettingsController.h"
@@ -328,6 +330,32 @@ TEST_F(ZHSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainA
 }
 
 namespace {
+
+// Return on the ZIP field confirms it once: a good ZIP asks each address of its lookups once, an
+// unknown one raises a single alert.
+TEST_F(ZHSettingsRealProvidersTest, ReturnLooksTheZipUpOnceAndAnUnknownZipRaisesOneAlert) {
+    struct Case {
+        const char* zip;
+        std::size_t alerts;
+    };
+    for (const Case& c : {Case{"62701", 0}, Case{"00000", 1}}) {
+        SCOPED_TRACE(c.zip);
+        auto field = table->zipTextField();
+        ui.tap(field);
+        field->setText("");
+        server.clearRequests();
+        ASSERT_TRUE(ui.type(field, c.zip));
+        ASSERT_TRUE(ui.pressReturn(field));
+        auto shown = alerts();
+        EXPECT_EQ(shown.size(), c.alerts);
+        std::map<std::string, int> asked;
+        for (const auto& r : server.requests()) ++asked[r.path];
+        EXPECT_FALSE(asked.empty());
+        for (const auto& [path, n] : asked) EXPECT_EQ(n, 1) << path;
+        if (!shown.empty()) ASSERT_TRUE(ui.pressAlertButton("Cancel"));
+        EXPECT_EQ(field->text(), "62701");
+    }
+}
 
 TEST_F(ZHSettingsRealProvidersTest, NearMeShowsOffWithoutLocationServicesWhateverIsStored) {
     struct Case {

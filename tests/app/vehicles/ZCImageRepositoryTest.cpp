@@ -108,7 +108,7 @@ TEST_F(ZCImageRepositoryTest, FailuresCacheNothingAndAZeroSizeIsRefused) {
     EXPECT_EQ(log.linesAt(os::LogLevel::Warn).back(), "requested 0 size for path /photos/car_600.jpg aborting!");
 }
 
-TEST_F(ZCImageRepositoryTest, PinnedAddressesTakeTheTwoTimesFileOnAHighDensityScreen) {
+TEST_F(ZCImageRepositoryTest, PinnedAddressesTakeTheTwoTimesFileOnAHighDensityScreenAndRootPathsTheImageServer) {
     std::string address = "//" + server.baseUrl().substr(7) + "/Tech/Engine_200.PNG";
     struct Case {
         double scale;
@@ -130,6 +130,13 @@ TEST_F(ZCImageRepositoryTest, PinnedAddressesTakeTheTwoTimesFileOnAHighDensitySc
         EXPECT_EQ(again.calls, 1);
         EXPECT_EQ(again.image, d.image);
     }
+    // A path from the root (a technology badge) is the image server's.
+    os::Device::currentDevice()->setScreenScale(1);
+    Delivery badge;
+    repository->downloadAndPinnedImageInMemoryKeySizeCallback("/tech/lane_assist_titled.png", "badge", {60, 40}, record(badge));
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(server.requestsTo("/tech/lane_assist_titled.png").size(), 1u);
+    EXPECT_TRUE(badge.image);
     // A failed pinned download reports its error and keeps nothing.
     server.backend().script("GET", "/missing*", {.status = 404});
     Delivery failed;
