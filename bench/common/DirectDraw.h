@@ -3,6 +3,9 @@
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
 // view that draws itself (a colour chip, an info button) is drawn as a rounded shape of its frame.
 // Text is laid out with the font options the views use, so it measures and wraps the same.
+// The floor keeps what the application keeps between frames: each text is laid out once when the
+// frame is flattened, each picture resampled once to its drawn pixel size, and the finished frame
+// is not copied out.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -12,7 +15,9 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -35,7 +40,55 @@ struct DrawItem {
     os::TextAlignment alignment = os::TextAlignment::Left;
     cairo_surface_t* picture = nullptr;  // owned by the Pictures the frame was flattened with
     double pictureWidth = 0, pictureHeight = 0;  // points
+    // Kept from flattening: the picture resampled to its drawn pixels (drawn one to one at
+    // pictureX/Y in device pixels), and the text laid out with its height.
+    cairo_surface_t* resampled = nullptr;  // owned by the same Pictures
+    int pictureX = 0, pictureY = 0;
+    std::shared_ptr<PangoLayout> layout;
+    int textHeight = 0;
 };
+
+// The Pango context the floor lays text out with: unhinted, unrounded metrics at 72 dpi, as the
+// views lay text out.
+inline PangoContext* floorPangoContext() {
+    static PangoContext* context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(c, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(c, 72);
+        pango_context_set_round_glyph_positions(c, FALSE);
+        return c;
+    }();
+    return context;
+}
+
+// Lays out a text item once, for every frame that draws it.
+inline void layOut(DrawItem& it) {
+    PangoLayout* layout = pango_layout_new(floorPangoContext());
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, "DejaVu Sans");
+    pango_font_description_set_weight(font, it.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, it.fontSize * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, it.text.c_str(), -1);
+    pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    if (it.lines != 1) {
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_height(layout, it.lines > 1 ? -static_cast<int>(it.lines)
+                                                     : static_cast<int>(it.rect.height() * PANGO_SCALE));
+    }
+    if (it.alignment == os::TextAlignment::Center) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    else if (it.alignment == os::TextAlignment::Right) pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+    int tw = 0;
+    pango_layout_get_pixel_size(layout, &tw, &it.textHeight);
+    it.layout.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
+}
 
 // Cairo surfaces of the images a frame shows, made once outside the timed loop.
 class Pictures {
@@ -45,6 +98,7 @@ public:
     Pictures& operator=(const Pictures&) = delete;
     ~Pictures() {
         for (auto& [image, surface] : surfaces_) cairo_surface_destroy(surface);
+        for (auto& [key, surface] : resampled_) cairo_surface_destroy(surface);
     }
     cairo_surface_t* surfaceFor(const os::Ref<os::Image>& image) {
         auto& s = surfaces_[image.get()];
@@ -57,9 +111,27 @@ public:
         }
         return s;
     }
+    // `source` sampled once into `pw` x `ph` device pixels, with the filter the views use.
+    cairo_surface_t* resampled(cairo_surface_t* source, int pw, int ph) {
+        auto& s = resampled_[{source, pw, ph}];
+        if (!s) {
+            s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+            cairo_t* cr = cairo_create(s);
+            cairo_scale(cr, double(pw) / cairo_image_surface_get_width(source),
+                        double(ph) / cairo_image_surface_get_height(source));
+            cairo_set_source_surface(cr, source, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(s);
+        }
+        return s;
+    }
 
 private:
     std::map<const os::Image*, cairo_surface_t*> surfaces_;
+    std::map<std::tuple<cairo_surface_t*, int, int>, cairo_surface_t*> resampled_;
     std::vector<os::Ref<os::Image>> keep_;
 };
 
@@ -84,6 +156,14 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         item.picture = pictures.surfaceFor(image->image());
         item.pictureWidth = image->image()->size().width;
         item.pictureHeight = image->image()->size().height;
+        double scale = w->screenScale();
+        int x0 = static_cast<int>(std::floor(r.minX() * scale)), y0 = static_cast<int>(std::floor(r.minY() * scale));
+        int x1 = static_cast<int>(std::ceil(r.maxX() * scale)), y1 = static_cast<int>(std::ceil(r.maxY() * scale));
+        if (x1 > x0 && y1 > y0 && item.pictureWidth > 0 && item.pictureHeight > 0) {
+            item.resampled = pictures.resampled(item.picture, x1 - x0, y1 - y0);
+            item.pictureX = x0;
+            item.pictureY = y0;
+        }
         out.push_back(item);
     }
     auto l = std::dynamic_pointer_cast<os::Label>(v);
@@ -95,30 +175,22 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
             DrawItem item{DrawItem::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()};
             item.lines = l->numberOfLines();
             item.alignment = l->textAlignment();
+            layOut(item);
             out.push_back(item);
         }
     }
     for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
 }
 
-// Draws the items into a fresh surface of the window's size at `scale` and copies the pixels out,
-// as a snapshot does.
-inline void draw(const std::vector<DrawItem>& items, double width, double height, double scale,
-                 std::vector<std::uint32_t>& copy) {
+// Draws the items into a fresh surface of the window's size at `scale` (as the window makes a new
+// bitmap for each frame) with the texts and pictures kept from flattening. The surface is returned
+// when `keep` is set (for comparing pixels), else destroyed.
+inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, double height, double scale,
+                             bool keep = false) {
     int pw = static_cast<int>(width * scale), ph = static_cast<int>(height * scale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
-    // One Pango context for the frame, with unhinted, unrounded metrics as the views lay text out.
-    PangoContext* pango = pango_cairo_create_context(cr);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango, options);
-    cairo_font_options_destroy(options);
-    pango_cairo_context_set_resolution(pango, 72);
-    pango_context_set_round_glyph_positions(pango, FALSE);
     for (const auto& it : items) {
         switch (it.kind) {
         case DrawItem::Fill:
@@ -144,58 +216,68 @@ inline void draw(const std::vector<DrawItem>& items, double width, double height
             break;
         }
         case DrawItem::Picture: {
-            if (it.pictureWidth <= 0 || it.pictureHeight <= 0) break;
+            if (!it.resampled) break;
+            // Already sampled for its drawn pixels: copied one to one, clipped to the frame.
             cairo_save(cr);
-            cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, it.rect.minX() * scale, it.rect.minY() * scale, it.rect.width() * scale,
+                            it.rect.height() * scale);
             cairo_clip(cr);
-            cairo_translate(cr, it.rect.minX(), it.rect.minY());
-            int sw = cairo_image_surface_get_width(it.picture), sh = cairo_image_surface_get_height(it.picture);
-            cairo_scale(cr, it.rect.width() / sw, it.rect.height() / sh);
-            cairo_set_source_surface(cr, it.picture, 0, 0);
+            cairo_set_source_surface(cr, it.resampled, it.pictureX, it.pictureY);
             cairo_paint(cr);
             cairo_restore(cr);
             break;
         }
         case DrawItem::Text: {
-            PangoLayout* layout = pango_layout_new(pango);
-            PangoFontDescription* font = pango_font_description_new();
-            pango_font_description_set_family(font, "DejaVu Sans");
-            pango_font_description_set_weight(font, it.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-            pango_font_description_set_absolute_size(font, it.fontSize * PANGO_SCALE);
-            pango_layout_set_font_description(layout, font);
-            pango_layout_set_text(layout, it.text.c_str(), -1);
-            pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
-            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-            if (it.lines != 1) {
-                pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-                pango_layout_set_height(layout, it.lines > 1 ? -static_cast<int>(it.lines)
-                                                             : static_cast<int>(it.rect.height() * PANGO_SCALE));
-            }
-            if (it.alignment == os::TextAlignment::Center) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-            else if (it.alignment == os::TextAlignment::Right) pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+            if (!it.layout) break;
             // Centred vertically in its frame, as a label draws.
-            int tw = 0, th = 0;
-            pango_layout_get_pixel_size(layout, &tw, &th);
             cairo_save(cr);
             cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
             cairo_clip(cr);
-            cairo_move_to(cr, it.rect.minX(), it.rect.minY() + (it.rect.height() - th) / 2);
+            cairo_move_to(cr, it.rect.minX(), it.rect.minY() + (it.rect.height() - it.textHeight) / 2);
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-            pango_cairo_show_layout(cr, layout);
+            pango_cairo_show_layout(cr, it.layout.get());
             cairo_restore(cr);
-            pango_font_description_free(font);
-            g_object_unref(layout);
             break;
         }
         }
     }
-    g_object_unref(pango);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    copy.resize(static_cast<std::size_t>(pw) * ph);
-    std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
-    benchmark::DoNotOptimize(copy.data());
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    if (keep) return surface;
     cairo_surface_destroy(surface);
+    return nullptr;
+}
+
+// The share of pixels (0 to 1) where the floor's drawing of `items` and the screen's `frame` differ
+// by more than `tolerance` in any channel; 1 when the sizes differ.
+inline double differingShare(const std::vector<DrawItem>& items, const os::Image& frame, double scale,
+                             int tolerance = 2) {
+    cairo_surface_t* s = draw(items, frame.size().width, frame.size().height, scale, true);
+    int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
+    double share = 1;
+    if (pw == static_cast<int>(frame.pixelWidth()) && ph == static_cast<int>(frame.pixelHeight())) {
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        std::size_t differing = 0;
+        for (int y = 0; y < ph; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < pw; ++x) {
+                std::uint32_t a = row[x], b = frame.pixels()[static_cast<std::size_t>(y) * pw + x];
+                for (int shift = 0; shift < 32; shift += 8) {
+                    int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+                    if (d > tolerance || d < -tolerance) {
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        }
+        share = static_cast<double>(differing) / (static_cast<double>(pw) * ph);
+    }
+    cairo_surface_destroy(s);
+    return share;
 }
 
 }  // namespace zvbench

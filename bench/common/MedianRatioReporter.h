@@ -1,9 +1,12 @@
 #pragma once
 // Console reporter that keeps each benchmark's median real time over its repetitions and prints
-// ratios against a floor and absolute times, each with its target.
+// ratios against a floor and absolute times, each with its target, and the growth of a benchmark
+// taking its input's size as its argument.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,10 +16,15 @@ namespace zvbench {
 class MedianRatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions
+    // By function name and size argument: nanoseconds, the median of the repetitions.
+    std::map<std::string, std::map<long, double>> bySize;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime() * 1e6;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                double ns = r.GetAdjustedRealTime() * nanosecondsPer(r.time_unit);
+                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = ns;
+                if (!r.run_name.args.empty()) bySize[r.run_name.function_name][std::atol(r.run_name.args.c_str())] = ns;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void ratio(const char* what, const char* ours, const char* floor, double target) {
@@ -25,6 +33,32 @@ public:
     }
     void absolute(const char* what, const char* ours, double limitMs) {
         std::printf("%s: %.3f ms (target: under %.1f ms)\n", what, realTime[ours] / 1e6, limitMs);
+    }
+    // Each size's time, and from each size to the next the time's growth beside n log n's (target:
+    // the time grows at most as n log n does, within noise).
+    void growth(const char* what, const char* function) {
+        const auto& sizes = bySize[function];
+        const std::pair<const long, double>* last = nullptr;
+        for (const auto& entry : sizes) {
+            std::printf("%s at %ld: %.3f ms", what, entry.first, entry.second / 1e6);
+            if (last && last->second > 0 && last->first > 1) {
+                double n0 = static_cast<double>(last->first), n1 = static_cast<double>(entry.first);
+                std::printf(", %.1fx the time at %ld where n log n grows %.1fx (target: at most n log n)",
+                            entry.second / last->second, last->first, n1 * std::log(n1) / (n0 * std::log(n0)));
+            }
+            std::printf("\n");
+            last = &entry;
+        }
+    }
+
+private:
+    static double nanosecondsPer(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1;
+        case benchmark::kMicrosecond: return 1e3;
+        case benchmark::kMillisecond: return 1e6;
+        default: return 1e9;
+        }
     }
 };
 

@@ -22,6 +22,7 @@
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "backend/src/FixtureBackend.h"
+#include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"
@@ -97,66 +98,34 @@ struct Screen {
     }
 };
 
-struct Floor {
-    std::vector<os::Ref<os::Image>> images;
-    std::vector<std::string> captions;
-};
-
-void drawFloor(const os::Image& image, const std::string& caption, const std::string& title,
-               std::vector<std::uint32_t>& copy) {
-    int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kScale, kScale);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    // The picture, fitted into the page.
-    struct {
-        double width, height;
-    } px{static_cast<double>(image.pixelWidth()), static_cast<double>(image.pixelHeight())};
-    cairo_surface_t* src = cairo_image_surface_create_for_data(
-        const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(image.pixels().data())), CAIRO_FORMAT_ARGB32,
-        image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4);
-    double fit = std::min(kWidth / px.width, kHeight / px.height);
-    cairo_save(cr);
-    cairo_translate(cr, (kWidth - px.width * fit) / 2, (kHeight - px.height * fit) / 2);
-    cairo_scale(cr, fit, fit);
-    cairo_set_source_surface(cr, src, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(src);
-    // The caption panel and the navigation bar with its title.
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
-    cairo_rectangle(cr, 0, kHeight - 64, kWidth, 64);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.97, 0.97, 0.97);
-    cairo_rectangle(cr, 0, 0, kWidth, 64);
-    cairo_fill(cr);
-    auto text = [&](const std::string& s, double x, double y, double w, double size, bool bold, double grey) {
-        PangoLayout* layout = pango_cairo_create_layout(cr);
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, "DejaVu Sans");
-        pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-        pango_layout_set_text(layout, s.c_str(), -1);
-        pango_layout_set_width(layout, static_cast<int>(w * PANGO_SCALE));
-        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-        cairo_move_to(cr, x, y);
-        cairo_set_source_rgb(cr, grey, grey, grey);
-        pango_cairo_show_layout(cr, layout);
-        pango_font_description_free(font);
-        g_object_unref(layout);
+// One page as the floor draws it: the picture fitted into the page on black (resampled once to its
+// drawn pixels), the caption panel and the navigation bar with their texts (laid out once).
+std::vector<zvbench::DrawItem> floorPage(const os::Ref<os::Image>& image, zvbench::Pictures& pictures,
+                                         const std::string& caption, const std::string& title) {
+    using zvbench::DrawItem;
+    std::vector<DrawItem> page;
+    page.push_back({DrawItem::Fill, os::Rect(0, 0, kWidth, kHeight), os::Color::black()});
+    double fit = std::min(kWidth / image->size().width, kHeight / image->size().height);
+    double w = image->size().width * fit, h = image->size().height * fit;
+    DrawItem picture{DrawItem::Picture, os::Rect((kWidth - w) / 2, (kHeight - h) / 2, w, h)};
+    picture.picture = pictures.surfaceFor(image);
+    picture.pictureX = static_cast<int>(std::floor(picture.rect.minX() * kScale));
+    picture.pictureY = static_cast<int>(std::floor(picture.rect.minY() * kScale));
+    picture.resampled = pictures.resampled(
+        picture.picture, static_cast<int>(std::ceil(picture.rect.maxX() * kScale)) - picture.pictureX,
+        static_cast<int>(std::ceil(picture.rect.maxY() * kScale)) - picture.pictureY);
+    page.push_back(picture);
+    page.push_back({DrawItem::Fill, os::Rect(0, kHeight - 64, kWidth, 64), os::Color::withRGBA(0, 0, 0, 0.6)});
+    page.push_back({DrawItem::Fill, os::Rect(0, 0, kWidth, 64), os::Color::withRGBA(0.97, 0.97, 0.97, 1)});
+    auto text = [&](const std::string& t, os::Rect r, double size, bool bold, double grey) {
+        DrawItem item{DrawItem::Text, r, os::Color::withRGBA(grey, grey, grey, 1), t, size, bold};
+        zvbench::layOut(item);
+        page.push_back(item);
     };
-    text(title, kWidth / 2 - 60, 32, 120, 17, true, 0);
-    text(caption, 10, kHeight - 56, kWidth - 20, 15, true, 1);
-    text("Staff Photographer", 10, kHeight - 32, kWidth - 20, 13, false, 0.8);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    copy.resize(static_cast<std::size_t>(pw) * ph);
-    std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
-    benchmark::DoNotOptimize(copy.data());
-    cairo_surface_destroy(surface);
+    text(title, os::Rect(kWidth / 2 - 60, 32, 120, 22), 17, true, 0);
+    text(caption, os::Rect(10, kHeight - 56, kWidth - 20, 20), 15, true, 1);
+    text("Staff Photographer", os::Rect(10, kHeight - 32, kWidth - 20, 18), 13, false, 0.8);
+    return page;
 }
 
 void BM_GalleryPageTurn(benchmark::State& state) {
@@ -177,10 +146,14 @@ void BM_GalleryPageTurnFloor(benchmark::State& state) {
     std::vector<os::Ref<os::Image>> images;
     for (int i = 0; i < kItems; ++i) images.push_back(picture(i));
     auto list = items();
-    std::vector<std::uint32_t> copy;
+    zvbench::Pictures pictures;
+    std::vector<std::vector<zvbench::DrawItem>> pages;
+    for (int i = 0; i < kItems; ++i)
+        pages.push_back(floorPage(images[i], pictures, *list[i]->caption(),
+                                  std::to_string(i + 1) + " of " + std::to_string(kItems)));
     int i = 0;
     for (auto _ : state) {
-        drawFloor(*images[i], *list[i]->caption(), std::to_string(i + 1) + " of " + std::to_string(kItems), copy);
+        zvbench::draw(pages[i], kWidth, kHeight, kScale);
         i = (i + 1) % kItems;
     }
 }

@@ -3,11 +3,15 @@
 // (a) a 25-listing page of the v1 API (one dealer's reply) read into listings, parse included
 //     (target: at most 3x the parse, and under 1 ms);
 // (b) a 25-listing SecondGo page read into a listing list, parse included (same targets);
-// (c) facet counting of two pages of 500 partial items, parse included (target: at most 2x).
+// (c) facet counting of two pages of 500 partial items, parse included (target: at most 2x);
+// (d) 100, 1,000 and 10,000 listings appended page by page into one list, each deduped by VIN
+//     (target: growth at most n log n).
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "app/inventory/ZVGroupedStyleInventoryAssembler.h"
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 
@@ -122,31 +127,36 @@ void BM_FacetPagesCounting(benchmark::State& state) {
     }
 }
 
+// n listings of distinct VINs arriving page by page (25 a page) into one list, each deduped.
+void BM_ListGrowth(benchmark::State& state) {
+    const long n = state.range(0);
+    std::vector<os::Ref<ZVVehicleInventoryList>> pages;
+    for (long i = 0; i < n; i += 25) {
+        auto page = ZVVehicleInventoryList::inventoryList();
+        for (long j = i; j < std::min(n, i + 25); ++j) {
+            auto l = os::make<ZVVehicleInventory>();
+            l->vin = "ZB2B67SA9GR" + std::to_string(100000 + j);
+            l->inventoryId = "N-" + std::to_string(j);
+            page->addInventory(l);
+        }
+        page->totalInventoryCount = n;
+        pages.push_back(page);
+    }
+    for (auto _ : state) {
+        auto all = ZVVehicleInventoryList::inventoryList();
+        for (const auto& page : pages) all->appendInventoryList(*page);
+        if (all->inventoryCount() != n) std::abort();
+        benchmark::DoNotOptimize(all);
+    }
+}
+
 BENCHMARK(BM_V1Parse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 BENCHMARK(BM_V1Models)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 BENCHMARK(BM_SecondGoParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 BENCHMARK(BM_SecondGoModels)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 BENCHMARK(BM_FacetPagesParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 BENCHMARK(BM_FacetPagesCounting)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
-                    r.GetAdjustedRealTime() * 1000.0;  // reported in microseconds
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char* what, const char* ours, const char* floor, double target) {
-        if (realTime[floor] > 0)
-            std::printf("%s: %.2f (target: at most %.2f)\n", what, realTime[ours] / realTime[floor], target);
-    }
-    void absolute(const char* what, const char* ours, double limitMs) {
-        std::printf("%s: %.3f ms (target: under %.1f ms)\n", what, realTime[ours] / 1e6, limitMs);
-    }
-};
+BENCHMARK(BM_ListGrowth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5);
 
 }  // namespace
 
@@ -157,13 +167,14 @@ int main(int argc, char** argv) {
     g_partial = {partialPage(0), partialPage(1)};
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("(a) v1 page into listings / parse", "BM_V1Models", "BM_V1Parse", 3.0);
     reporter.absolute("(a) v1 page into listings", "BM_V1Models", 1.0);
     reporter.ratio("(b) SecondGo page into listings / parse", "BM_SecondGoModels", "BM_SecondGoParse", 3.0);
     reporter.absolute("(b) SecondGo page into listings", "BM_SecondGoModels", 1.0);
     reporter.ratio("(c) facet counting of two pages of 500 / parse", "BM_FacetPagesCounting", "BM_FacetPagesParse", 2.0);
+    reporter.growth("(d) listings appended page by page into one list", "BM_ListGrowth");
     std::fflush(stdout);
     std::_Exit(0);
 }

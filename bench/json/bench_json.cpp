@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -326,6 +327,10 @@ void BM_ReadCompactSized(benchmark::State& state) {
     }
 }
 
+// Large replies (the argument in KB: 2, 6, 10 and 16 MB) read compact, one after another on one
+// thread, as the application reads them (target: the time grows at most as n log n does).
+void BM_ReadCompactLarge(benchmark::State& state) { BM_ReadCompactSized(state); }
+
 void BM_ReadNlohmann(benchmark::State& state) {
     const std::string& t = text();
     for (auto _ : state) {
@@ -370,6 +375,7 @@ BENCHMARK(BM_WalkOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkCompact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOursSized)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
 BENCHMARK(BM_ReadCompactSized)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(256)->Arg(1024);
+BENCHMARK(BM_ReadCompactLarge)->Unit(benchmark::kMillisecond)->Arg(2048)->Arg(6144)->Arg(10240)->Arg(16384);
 BENCHMARK(BM_ReadNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteNlohmann)->Unit(benchmark::kMillisecond);
@@ -445,6 +451,19 @@ int main(int argc, char** argv) {
         const double ours = reporter.time("BM_ReadOursSized/" + std::to_string(kb)),
                      compact = reporter.time("BM_ReadCompactSized/" + std::to_string(kb));
         if (ours > 0 && compact > 0) std::printf("  %5d %10.1f %10.1f %8.2f\n", kb, ours, compact, compact / ours);
+    }
+    std::printf("large replies read compact (KB): ms, growth from the size before beside n log n's\n");
+    double lastMs = 0, lastKb = 0;
+    for (int kb : {2048, 6144, 10240, 16384}) {
+        const double ms = reporter.time("BM_ReadCompactLarge/" + std::to_string(kb));
+        if (ms <= 0) continue;
+        std::printf("  %6d %9.2f", kb, ms);
+        if (lastMs > 0)
+            std::printf("   %.2fx where n log n grows %.2fx (target: at most n log n)", ms / lastMs,
+                        kb * std::log(kb * 1024.0) / (lastKb * std::log(lastKb * 1024.0)));
+        std::printf("\n");
+        lastMs = ms;
+        lastKb = kb;
     }
     reporter.printRatio("write ours/nlohmann", "BM_WriteOurs", "BM_WriteNlohmann");
     benchmark::Shutdown();

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "backend/src/FixtureBackend.h"
+#include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"
@@ -132,24 +136,30 @@ struct Card {
 
 // ---- The floors ----
 
+// Each text laid out once, on its first frame, and kept for the frames that show it again.
 void text(cairo_t* cr, const std::string& s, double x, double y, double w, double size, bool bold, double grey) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, "DejaVu Sans");
-    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_text(layout, s.c_str(), -1);
-    pango_layout_set_width(layout, static_cast<int>(w * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    static std::map<std::tuple<std::string, double, double, bool>, std::shared_ptr<PangoLayout>> kept;
+    auto& layout = kept[{s, w, size, bold}];
+    if (!layout) {
+        PangoLayout* l = pango_layout_new(zvbench::floorPangoContext());
+        PangoFontDescription* font = pango_font_description_new();
+        pango_font_description_set_family(font, "DejaVu Sans");
+        pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+        pango_layout_set_font_description(l, font);
+        pango_font_description_free(font);
+        pango_layout_set_text(l, s.c_str(), -1);
+        pango_layout_set_width(l, static_cast<int>(w * PANGO_SCALE));
+        pango_layout_set_wrap(l, PANGO_WRAP_WORD);
+        layout.reset(l, [](PangoLayout* p) { g_object_unref(p); });
+    }
     cairo_move_to(cr, x, y);
     cairo_set_source_rgb(cr, grey, grey, grey);
-    pango_cairo_show_layout(cr, layout);
-    pango_font_description_free(font);
-    g_object_unref(layout);
+    pango_cairo_show_layout(cr, layout.get());
 }
 
-template <class Draw> void drawFloor(std::vector<std::uint32_t>& copy, Draw draw) {
+// A fresh surface a frame, as the window makes one; the finished frame is not copied out.
+template <class Draw> void drawFloor(Draw draw) {
     int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     cairo_t* cr = cairo_create(surface);
@@ -157,9 +167,7 @@ template <class Draw> void drawFloor(std::vector<std::uint32_t>& copy, Draw draw
     draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    copy.resize(static_cast<std::size_t>(pw) * ph);
-    std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
-    benchmark::DoNotOptimize(copy.data());
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
     cairo_surface_destroy(surface);
 }
 
@@ -174,11 +182,10 @@ void BM_LeadFormKeystroke(benchmark::State& state) {
 }
 
 void BM_LeadFormKeystrokeFloor(benchmark::State& state) {
-    std::vector<std::uint32_t> copy;
     std::string typed;
     for (auto _ : state) {
         typed = typed.size() < 14 ? typed + "5" : "";
-        drawFloor(copy, [&](cairo_t* cr) {
+        drawFloor([&](cairo_t* cr) {
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_paint(cr);
             cairo_set_source_rgb(cr, 0.97, 0.97, 0.97);
@@ -217,27 +224,27 @@ void BM_CardBalloonFrameFloor(benchmark::State& state) {
     std::vector<os::Ref<os::Image>> frames;
     for (int i = 1; i <= ZVUnlockedPricesAlertViewController::kBalloonFrames; ++i)
         frames.push_back(os::ImageRegistry::imageNamed("Balloons" + std::to_string(i)));
-    std::vector<std::uint32_t> copy;
+    // Each balloon frame resampled once to its 120-point square at its place on the card.
+    zvbench::Pictures pictures;
+    const double cw = 300, ch = 340, x = (kWidth - cw) / 2, y = (kHeight - ch) / 2;
+    const int bx = static_cast<int>(std::floor((x + (cw - 120) / 2) * kScale)), by = static_cast<int>(std::floor((y + 16) * kScale));
+    std::vector<cairo_surface_t*> balloons;
+    for (const auto& f : frames)
+        balloons.push_back(pictures.resampled(pictures.surfaceFor(f), static_cast<int>(120 * kScale), static_cast<int>(120 * kScale)));
     std::size_t n = 0;
     for (auto _ : state) {
-        const os::Image& image = *frames[n++ % frames.size()];
-        drawFloor(copy, [&](cairo_t* cr) {
+        cairo_surface_t* balloon = balloons[n++ % balloons.size()];
+        drawFloor([&](cairo_t* cr) {
             cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
             cairo_paint(cr);
-            double cw = 300, ch = 340, x = (kWidth - cw) / 2, y = (kHeight - ch) / 2;
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_rectangle(cr, x, y, cw, ch);
             cairo_fill(cr);
-            cairo_surface_t* src = cairo_image_surface_create_for_data(
-                const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(image.pixels().data())),
-                CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4);
             cairo_save(cr);
-            cairo_translate(cr, x + (cw - 120) / 2, y + 16);
-            cairo_scale(cr, 120.0 / image.pixelWidth(), 120.0 / image.pixelHeight());
-            cairo_set_source_surface(cr, src, 0, 0);
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, balloon, bx, by);
             cairo_paint(cr);
             cairo_restore(cr);
-            cairo_surface_destroy(src);
             text(cr, kMessage, x + 16, y + 146, cw - 32, 16, false, 0.2);
             cairo_set_source_rgb(cr, 1.0, 0.4, 52 / 255.0);
             cairo_rectangle(cr, x + 16, y + ch - 60, cw - 32, 44);

@@ -188,10 +188,9 @@ void BM_RowTapToDetail(benchmark::State& state) {
 
 void BM_RowTapToDetailFloor(benchmark::State& state) {
     Screen& s = *g_screen;
-    std::vector<std::uint32_t> copy;
     std::size_t n = 0;
     for (auto _ : state) {
-        zvbench::draw(s.frames[n], kWidth, kHeight, kScale, copy);
+        zvbench::draw(s.frames[n], kWidth, kHeight, kScale);
         n = (n + 1) % s.frames.size();
     }
     state.counters["items"] = static_cast<double>(s.frames[0].size());

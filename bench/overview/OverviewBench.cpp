@@ -153,10 +153,9 @@ void BM_OverviewScrollFrame(benchmark::State& state) {
 
 void BM_OverviewScrollFloor(benchmark::State& state) {
     Screen& s = *g_screen;
-    std::vector<std::uint32_t> copy;
     std::size_t i = 0;
     for (auto _ : state) {
-        zvbench::draw(s.frames[i], kWidth, kHeight, kScale, copy);
+        zvbench::draw(s.frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.frames.size();
     }
 }

@@ -20,6 +20,7 @@
 #include "app/finder/model/ZHConsumerReview.h"
 #include "app/finder/model/ZHConsumerReviews.h"
 #include "app/finder/model/ZHStyle.h"
+#include "app/research/owners/ZHConsumerReviewCell.h"
 #include "app/research/owners/ZHConsumerReviewTableController.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
@@ -47,7 +48,10 @@ struct Screen {
     os::Ref<os::TableView> table;
     os::Ref<ZHConsumerReviewTableController> controller;
     os::Ref<ZHStyle> style;
-    std::vector<std::string> texts;  // each review's title, author line, body and notes
+    // The texts the list measures on a rotation: each review's title, author line and body, and the
+    // notes of the expanded rows.
+    std::vector<std::string> texts;
+    std::string expandedRow1;  // the texts the expand tap measures
     bool landscape = true;
 };
 Screen* g_screen = nullptr;
@@ -112,15 +116,13 @@ void BM_RotationFloor(benchmark::State& state) {
     zvbench::Pictures pictures;
     std::vector<zvbench::DrawItem> items;
     zvbench::flatten(s.window, s.window, pictures, items);
-    std::vector<std::uint32_t> copy;
     bool landscape = s.landscape;
     int turn = 0;
     for (auto _ : state) {
         landscape = !landscape;
         double width = turnWidth(landscape, turn++) - 60;
         for (const auto& text : s.texts) measure(m.layout, text, width);
-        zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale, copy);
-        benchmark::DoNotOptimize(copy.data());
+        zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale);
     }
 }
 
@@ -140,11 +142,9 @@ void BM_ExpandFloor(benchmark::State& state) {
     zvbench::Pictures pictures;
     std::vector<zvbench::DrawItem> items;
     zvbench::flatten(s.window, s.window, pictures, items);
-    std::vector<std::uint32_t> copy;
     for (auto _ : state) {
-        measure(m.layout, s.texts[1], listWidth(s) - 60);
-        zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale, copy);
-        benchmark::DoNotOptimize(copy.data());
+        measure(m.layout, s.expandedRow1, listWidth(s) - 60);
+        zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale);
     }
 }
 
@@ -177,9 +177,21 @@ bool setUp(Screen& s) {
     s.style = os::make<ZHStyle>();
     s.style->setConsumerReviews(ZHConsumerReviews::consumerReviewsWithDictionary(&*reply));
     if (!s.style->consumerReviews() || s.style->consumerReviews()->reviewCount() != kReviews) return false;
-    for (const auto& review : s.style->consumerReviews()->reviews())
-        s.texts.push_back(review->title().value_or("") + "\n" + review->body().value_or("") + "\n" +
-                          review->favoriteFeatures().value_or("") + "\n" + review->suggestImprovements().value_or(""));
+    // Row 0 starts expanded; the others show title, author line and body.
+    const auto& reviews = s.style->consumerReviews()->reviews();
+    for (std::size_t i = 0; i < reviews.size(); ++i) {
+        const auto& review = reviews[i];
+        s.texts.push_back(review->title().value_or(""));
+        s.texts.push_back(ZHConsumerReviewCell::authorLine(*review));
+        s.texts.push_back(review->body().value_or(""));
+        if (i == 0) {
+            s.texts.push_back(review->favoriteFeatures().value_or(""));
+            s.texts.push_back(review->suggestImprovements().value_or(""));
+        }
+    }
+    s.expandedRow1 = reviews[1]->title().value_or("") + "\n" + ZHConsumerReviewCell::authorLine(*reviews[1]) + "\n" +
+                     reviews[1]->body().value_or("") + "\n" + reviews[1]->favoriteFeatures().value_or("") + "\n" +
+                     reviews[1]->suggestImprovements().value_or("");
     s.window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
     s.window->setScreenScale(kScale);
     s.window->setRootViewController(os::make<os::ViewController>());

@@ -171,10 +171,9 @@ void BM_OptionTapRepriced(benchmark::State& state) {
 
 void BM_OptionTapFloor(benchmark::State& state) {
     Screen& s = *g_screen;
-    std::vector<std::uint32_t> copy;
     int which = 0;
     for (auto _ : state) {
-        zvbench::draw(s.frame[which], kWidth, kHeight, kScale, copy);
+        zvbench::draw(s.frame[which], kWidth, kHeight, kScale);
         which ^= 1;
     }
     state.counters["items"] = static_cast<double>(s.frame[0].size());

@@ -2,7 +2,8 @@
 // its floors in one run:
 // (1) scrolling the list with 100 listings loaded, 40 points a frame through the whole content,
 //     each frame laid out and rendered, against Cairo and Pango drawing the same visible rows
-//     straight into a surface (target: at most 1.3x, under 4 ms a frame);
+//     straight into a surface, pictures and buttons included, texts laid out and pictures resampled
+//     once (target: at most 1.1x, under 4 ms a frame);
 // (2) a page of 25 SecondGo listings from the reply bytes to the rows laid out and rendered (the
 //     inventory reader included), against simdjson reading the same bytes into plain records and
 //     Cairo drawing the visible rows (target: at most 2x, under 8 ms).
@@ -26,6 +27,7 @@
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "backend/src/FixtureBackend.h"
+#include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
 #include "os/gfx/Image.h"
@@ -106,67 +108,6 @@ os::Ref<ZVVehicleInventoryList> hundred() {
     return all;
 }
 
-// What a frame shows, flattened: fills and texts in window points.
-struct Item {
-    enum Kind { Fill, Text } kind;
-    os::Rect rect;
-    os::Color color;
-    std::string text;
-    double fontSize = 17;
-    bool bold = false;
-};
-
-void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, std::vector<Item>& out) {
-    if (v->isHidden()) return;
-    os::Rect r = v->convertRectToView(v->bounds(), w);
-    if (r.maxY() < 0 || r.minY() > kHeight) return;
-    if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({Item::Fill, r, *bg, {}});
-    if (auto l = std::dynamic_pointer_cast<os::Label>(v)) {
-        std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
-        if (!text.empty()) out.push_back({Item::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()});
-    }
-    for (auto& s : v->subviews()) flatten(s, w, out);
-}
-
-void draw(const std::vector<Item>& items, std::vector<std::uint32_t>& copy) {
-    int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kScale, kScale);
-    for (const auto& it : items) {
-        if (it.kind == Item::Fill) {
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-            cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
-            cairo_fill(cr);
-            continue;
-        }
-        PangoLayout* layout = pango_cairo_create_layout(cr);
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, "DejaVu Sans");
-        pango_font_description_set_weight(font, it.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_absolute_size(font, it.fontSize * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-        pango_layout_set_text(layout, it.text.c_str(), -1);
-        pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
-        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-        cairo_save(cr);
-        cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
-        cairo_clip(cr);
-        cairo_move_to(cr, it.rect.minX(), it.rect.minY());
-        cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-        pango_cairo_show_layout(cr, layout);
-        cairo_restore(cr);
-        pango_font_description_free(font);
-        g_object_unref(layout);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    copy.resize(static_cast<std::size_t>(pw) * ph);
-    std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
-    benchmark::DoNotOptimize(copy.data());
-    cairo_surface_destroy(surface);
-}
-
 void BM_ListScrollFrame(benchmark::State& state) {
     Screen screen;
     screen.show(hundred());
@@ -183,19 +124,23 @@ void BM_ListScrollFrame(benchmark::State& state) {
 void BM_ListScrollFloor(benchmark::State& state) {
     Screen screen;
     screen.show(hundred());
-    std::vector<std::vector<Item>> frames;
+    // The rows' fills, texts, pictures and buttons, texts laid out and pictures resampled once.
+    zvbench::Pictures pictures;
+    std::vector<std::vector<zvbench::DrawItem>> frames;
+    double differing = 0;
     for (double y = 0; y <= screen.lastOffset(); y += kStep) {
         screen.scrollTo(y);
         frames.emplace_back();
-        flatten(screen.window, screen.window, frames.back());
+        zvbench::flatten(screen.window, screen.window, pictures, frames.back());
+        if (frames.size() == 1) differing = zvbench::differingShare(frames.back(), *screen.window->snapshot(), kScale);
     }
-    std::vector<std::uint32_t> copy;
     std::size_t i = 0;
     for (auto _ : state) {
-        draw(frames[i], copy);
+        zvbench::draw(frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % frames.size();
     }
     state.counters["frames_in_walk"] = static_cast<double>(frames.size());
+    state.counters["pixels_differing_pct"] = differing * 100;
 }
 
 void BM_PageToRows(benchmark::State& state) {
@@ -215,11 +160,11 @@ struct PlainListing {
 void BM_PageFloor(benchmark::State& state) {
     Screen screen;
     screen.show(readPage(g_pages[0]));
-    std::vector<Item> frame;
-    flatten(screen.window, screen.window, frame);
+    zvbench::Pictures pictures;
+    std::vector<zvbench::DrawItem> frame;
+    zvbench::flatten(screen.window, screen.window, pictures, frame);
     simdjson::ondemand::parser parser;
     simdjson::padded_string bytes(g_pages[0]);
-    std::vector<std::uint32_t> copy;
     for (auto _ : state) {
         std::vector<PlainListing> listings;
         auto doc = parser.iterate(bytes);
@@ -243,7 +188,10 @@ void BM_PageFloor(benchmark::State& state) {
             listings.push_back(std::move(l));
         }
         if (listings.size() != 25) std::abort();
-        draw(frame, copy);
+        // A new page's texts are laid out anew, its pictures are the ones already resampled.
+        for (auto& it : frame)
+            if (it.kind == zvbench::DrawItem::Text) zvbench::layOut(it);
+        zvbench::draw(frame, kWidth, kHeight, kScale);
     }
 }
 
@@ -271,7 +219,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("(1) a scrolled frame of 100 listings / Cairo floor", "BM_ListScrollFrame", "BM_ListScrollFloor", 1.3);
+    reporter.ratio("(1) a scrolled frame of 100 listings / Cairo floor", "BM_ListScrollFrame", "BM_ListScrollFloor", 1.1);
     reporter.absolute("(1) a scrolled frame", "BM_ListScrollFrame", 4.0);
     reporter.ratio("(2) a page of 25 from the reply to the rows / simdjson and Cairo floor", "BM_PageToRows", "BM_PageFloor", 2.0);
     reporter.absolute("(2) a page of 25 to the rows", "BM_PageToRows", 8.0);

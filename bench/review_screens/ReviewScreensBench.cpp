@@ -144,8 +144,7 @@ void BM_EditorialFirstFrame(benchmark::State& state) {
 
 void BM_EditorialFloor(benchmark::State& state) {
     Screens& s = *g_screens;
-    std::vector<std::uint32_t> copy;
-    for (auto _ : state) zvbench::draw(s.editorialFrame, kWidth, kHeight, kScale, copy);
+    for (auto _ : state) zvbench::draw(s.editorialFrame, kWidth, kHeight, kScale);
 }
 
 void BM_ReviewListScrollStep(benchmark::State& state) {
@@ -164,10 +163,9 @@ void BM_ReviewListScrollStep(benchmark::State& state) {
 
 void BM_ReviewListFloor(benchmark::State& state) {
     Screens& s = *g_screens;
-    std::vector<std::uint32_t> copy;
     std::size_t i = 0;
     for (auto _ : state) {
-        zvbench::draw(s.listFrames[i], kWidth, kHeight, kScale, copy);
+        zvbench::draw(s.listFrames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.listFrames.size();
     }
 }

@@ -119,7 +119,6 @@ void BM_SavedSectionFloor(benchmark::State& state) {
     zvbench::flatten(screen.window, screen.window, pictures, frame);
     simdjson::ondemand::parser parser;
     simdjson::padded_string bytes(g_reply);
-    std::vector<std::uint32_t> copy;
     for (auto _ : state) {
         std::vector<PlainListing> listings;
         auto doc = parser.iterate(bytes);
@@ -163,7 +162,7 @@ void BM_SavedSectionFloor(benchmark::State& state) {
             }
         if (shown.size() != kListings - kRepeated) std::abort();
         benchmark::DoNotOptimize(maxLat + minLat + maxLon + minLon);
-        zvbench::draw(frame, kWidth, kHeight, kScale, copy);
+        zvbench::draw(frame, kWidth, kHeight, kScale);
     }
 }
 

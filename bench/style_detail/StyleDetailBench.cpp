@@ -20,6 +20,7 @@
 #include "app/research/detail/ZHStylePageController.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
 #include "backend/testing/FixtureServer.h"
+#include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "bench/common/ScratchSandbox.h"
 #include "os/base/Log.h"
@@ -77,7 +78,15 @@ void BM_Page(benchmark::State& state, std::size_t index) {
 void BM_Floor(benchmark::State& state, std::size_t index) {
     Screen& s = *g_screen;
     int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
-    std::vector<std::uint32_t> copy;
+    // The page's text laid out once and kept, as the views keep it.
+    PangoLayout* layout = pango_layout_new(zvbench::floorPangoContext());
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 13px");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, s.texts[index].c_str(), -1);
+    pango_layout_set_width(layout, static_cast<int>((kWidth - 80) * PANGO_SCALE));
+    pango_layout_set_height(layout, static_cast<int>((kHeight - 190) * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     for (auto _ : state) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
         cairo_t* cr = cairo_create(surface);
@@ -92,25 +101,15 @@ void BM_Floor(benchmark::State& state, std::size_t index) {
             cairo_rectangle(cr, 30 + (t % 4) * 240, 60 + (t / 4) * 160, 220, 147);
             cairo_fill(cr);
         }
-        PangoLayout* layout = pango_cairo_create_layout(cr);
-        PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 13px");
-        pango_layout_set_font_description(layout, font);
-        pango_layout_set_text(layout, s.texts[index].c_str(), -1);
-        pango_layout_set_width(layout, static_cast<int>((kWidth - 80) * PANGO_SCALE));
-        pango_layout_set_height(layout, static_cast<int>((kHeight - 190) * PANGO_SCALE));
-        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
         cairo_move_to(cr, 40, 60);
         pango_cairo_show_layout(cr, layout);
-        pango_font_description_free(font);
-        g_object_unref(layout);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
-        copy.resize(static_cast<std::size_t>(pw) * ph);
-        std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
-        benchmark::DoNotOptimize(copy.data());
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
         cairo_surface_destroy(surface);
     }
+    g_object_unref(layout);
 }
 
 bool setUp(Screen& s) {

@@ -111,10 +111,9 @@ void BM_GridScrollFrame(benchmark::State& state) {
 
 void BM_GridScrollFloor(benchmark::State& state) {
     Screen& s = *g_screen;
-    std::vector<std::uint32_t> copy;
     std::size_t i = 0;
     for (auto _ : state) {
-        zvbench::draw(s.frames[i], kWidth, kHeight, kScale, copy);
+        zvbench::draw(s.frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.frames.size();
     }
 }

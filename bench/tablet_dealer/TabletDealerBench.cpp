@@ -1,8 +1,9 @@
 // The tablet dealer page on a landscape tablet window (1024 x 768 points, scale 2) holding 50 new
 // listings of a premier dealer (two pages from the fixture back end), its listings segment scrolled
-// one step a frame through the whole list (cards recycled, laid out and drawn), side by side in one
-// run with Cairo and Pango drawing the same header and visible cards straight into a surface
-// (target: at most 2x, under 8 ms a frame). Each is the median of five repetitions.
+// one step a frame through the whole list (cards recycled, laid out and drawn), opened over the page
+// it came from so that its see-through background draws, side by side in one run with Cairo and
+// Pango drawing the same header and visible cards straight into a surface (target: at most 1.5x,
+// under 16 ms a frame). Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/widgets/views/ZCCamoflageView.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/vehicles/location/ZVLocation.h"
@@ -32,6 +34,7 @@
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableView.h"
+#include "os/ui/ViewController.h"
 #include "os/ui/Window.h"
 
 namespace {
@@ -41,6 +44,7 @@ constexpr long kListings = 50;
 
 struct Screen {
     os::Ref<os::Window> window;
+    os::Ref<os::ViewController> behind;
     os::Ref<ZHDealerDetailController_old> page;
     std::vector<std::vector<zvbench::DrawItem>> frames;  // each scroll step as drawn, flattened
     zvbench::Pictures pictures;
@@ -96,8 +100,16 @@ bool setUp(Screen& s) {
     if (!s.page) return false;
     s.page->setDealer(dealer);
     s.page->setVehicle(vehicle);
-    s.window->setRootViewController(s.page);
+    // Opened over the page it came from, whose background its see-through background shows.
+    s.behind = os::make<os::ViewController>();
+    s.window->setRootViewController(s.behind);
+    s.behind->view()->setFrame(s.window->bounds());
+    s.behind->view()->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
+    s.behind->addChildViewController(s.page);
+    s.behind->view()->addSubview(s.page->view());
     s.page->view()->setFrame(s.window->bounds());
+    if (!s.page->camouflageView()) return false;
+    s.page->camouflageView()->setTarget(s.behind->view());
     s.window->layoutIfNeeded();
     os::testing::waitForIdle();
     s.page->selector()->setSelectedSegmentIndex(1);
@@ -140,10 +152,9 @@ void BM_DealerListingsScrollFrame(benchmark::State& state) {
 
 void BM_DealerListingsScrollFloor(benchmark::State& state) {
     Screen& s = *g_screen;
-    std::vector<std::uint32_t> copy;
     std::size_t i = 0;
     for (auto _ : state) {
-        zvbench::draw(s.frames[i], kWidth, kHeight, kScale, copy);
+        zvbench::draw(s.frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.frames.size();
     }
     state.counters["items"] = static_cast<double>(s.frames[0].size());
@@ -175,8 +186,8 @@ int main(int argc, char** argv) {
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             reporter.ratio("a scrolled frame of the dealer page's 50 listings / Cairo and Pango floor",
-                           "BM_DealerListingsScrollFrame", "BM_DealerListingsScrollFloor", 2.0);
-            reporter.absolute("a scrolled frame of the dealer page", "BM_DealerListingsScrollFrame", 8.0);
+                           "BM_DealerListingsScrollFrame", "BM_DealerListingsScrollFloor", 1.5);
+            reporter.absolute("a scrolled frame of the dealer page, its background drawn", "BM_DealerListingsScrollFrame", 16.0);
         }
         std::fflush(stdout);
     }

@@ -216,10 +216,9 @@ void BM_InventoryScrollFrame(benchmark::State& state) {
 
 void BM_InventoryScrollFloor(benchmark::State& state) {
     Screen& s = *g_screen;
-    std::vector<std::uint32_t> copy;
     std::size_t i = 0;
     for (auto _ : state) {
-        zvbench::draw(s.frames[i], kWidth, kHeight, kScale, copy);
+        zvbench::draw(s.frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.frames.size();
     }
     state.counters["items"] = static_cast<double>(s.frames[0].size());
@@ -251,7 +250,6 @@ void BM_InventorySecondPageFloor(benchmark::State& state) {
     Screen& s = *g_screen;
     simdjson::ondemand::parser parser;
     simdjson::padded_string bytes(s.secondPageReply);
-    std::vector<std::uint32_t> copy;
     std::vector<PlainListing> held;
     for (const auto& l : s.firstPage) held.push_back({"", l->vin.value_or(""), "", "", ""});
     for (auto _ : state) {
@@ -289,7 +287,7 @@ void BM_InventorySecondPageFloor(benchmark::State& state) {
             }
         if (listings.size() < static_cast<std::size_t>(kListings)) std::abort();
         benchmark::DoNotOptimize(maxLat + minLat + maxLon + minLon);
-        zvbench::draw(s.arrived, kWidth, kHeight, kScale, copy);
+        zvbench::draw(s.arrived, kWidth, kHeight, kScale);
     }
     state.counters["items"] = static_cast<double>(s.arrived.size());
 }

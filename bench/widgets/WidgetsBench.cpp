@@ -1,16 +1,14 @@
 // A tablet window (1024 x 768 points, scale 2) with a wrapping-rows carousel of 50 tiles (an
 // image and two labels), scrolled 40 points a frame through the whole content, recycling and
 // filling at each step, and rendered; next to Cairo and Pango drawing what the window shows of the
-// same tiles straight into a surface (the floor). Reports the tiles the data source had to make,
+// same tiles straight into a surface (the floor: texts laid out and pictures resampled once, as the
+// views keep them). Reports the tiles the data source had to make,
 // and the ratio of the two (the median of five repetitions each; target: at most 2x).
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "app/widgets/carousel/ZCCarouselView.h"
 #include "app/widgets/carousel/ZCCarouselViewDataSource.h"
 #include "app/widgets/carousel/ZCCarouselViewTile.h"
+#include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
@@ -85,27 +84,6 @@ struct Screen {
     }
 };
 
-struct Item {
-    enum Kind { Fill, Picture, Text } kind;
-    os::Rect rect;
-    os::Color color;
-    std::string text;
-    double fontSize = 17;
-    bool bold = false;
-};
-
-// What the window shows: views (and their subviews) wholly outside it are left out.
-void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, std::vector<Item>& out) {
-    if (v->isHidden()) return;
-    os::Rect r = v->convertRectToView(v->bounds(), w);
-    if (r.maxY() <= 0 || r.minY() >= kHeight || r.maxX() <= 0 || r.minX() >= kWidth) return;
-    if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({Item::Fill, r, *bg, {}});
-    if (auto iv = std::dynamic_pointer_cast<os::ImageView>(v); iv && iv->image()) out.push_back({Item::Picture, r, {}, {}});
-    if (auto l = std::dynamic_pointer_cast<os::Label>(v); l && !l->text().empty())
-        out.push_back({Item::Text, r, l->textColor(), l->text(), l->font().pointSize(), l->font().isBold()});
-    for (auto& s : v->subviews()) flatten(s, w, out);
-}
-
 void BM_CarouselFrame(benchmark::State& state) {
     Screen screen;
     double y = 0;
@@ -122,81 +100,31 @@ void BM_CarouselFrame(benchmark::State& state) {
 }
 
 void BM_CairoFloor(benchmark::State& state) {
-    // The same visible tiles at every offset of the walk, drawn directly.
+    // The same visible tiles at every offset of the walk, drawn directly with the texts laid out
+    // and the pictures resampled once.
     Screen screen;
-    std::vector<std::vector<Item>> frames;
+    zvbench::Pictures pictures;
+    std::vector<std::vector<zvbench::DrawItem>> frames;
+    double differing = 0;
     for (double y = 0; y <= screen.lastOffset(); y += kStep) {
         screen.scrollTo(y);
-        std::vector<Item> items;
-        flatten(screen.window, screen.window, items);
-        frames.push_back(std::move(items));
+        frames.emplace_back();
+        zvbench::flatten(screen.window, screen.window, pictures, frames.back());
+        if (frames.size() == 1) differing = zvbench::differingShare(frames.back(), *screen.window->snapshot(), kScale);
     }
-    const int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 448, 280);
-    {
-        cairo_t* c = cairo_create(picture);
-        cairo_set_source_rgb(c, 40 / 255.0, 120 / 255.0, 200 / 255.0);
-        cairo_paint(c);
-        cairo_destroy(c);
-    }
-    std::vector<std::uint32_t> copy(static_cast<std::size_t>(pw) * ph);
     std::size_t f = 0;
     for (auto _ : state) {
-        const auto& items = frames[f];
+        zvbench::draw(frames[f], kWidth, kHeight, kScale);
         f = (f + 1) % frames.size();
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, kScale, kScale);
-        for (const auto& it : items) {
-            switch (it.kind) {
-            case Item::Fill:
-                cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-                cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
-                cairo_fill(cr);
-                break;
-            case Item::Picture:
-                cairo_save(cr);
-                cairo_translate(cr, it.rect.minX(), it.rect.minY());
-                cairo_scale(cr, it.rect.width() / 448.0, it.rect.height() / 280.0);
-                cairo_set_source_surface(cr, picture, 0, 0);
-                cairo_paint(cr);
-                cairo_restore(cr);
-                break;
-            case Item::Text: {
-                PangoLayout* layout = pango_cairo_create_layout(cr);
-                PangoFontDescription* font = pango_font_description_new();
-                pango_font_description_set_family(font, "DejaVu Sans");
-                pango_font_description_set_weight(font, it.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-                pango_font_description_set_absolute_size(font, it.fontSize * PANGO_SCALE);
-                pango_layout_set_font_description(layout, font);
-                pango_layout_set_text(layout, it.text.c_str(), -1);
-                pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
-                pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-                cairo_save(cr);
-                cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
-                cairo_clip(cr);
-                cairo_move_to(cr, it.rect.minX(), it.rect.minY());
-                cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-                pango_cairo_show_layout(cr, layout);
-                cairo_restore(cr);
-                pango_font_description_free(font);
-                g_object_unref(layout);
-                break;
-            }
-            }
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
-        benchmark::DoNotOptimize(copy.data());
-        cairo_surface_destroy(surface);
     }
-    cairo_surface_destroy(picture);
     state.counters["frames_in_walk"] = static_cast<double>(frames.size());
     std::size_t texts = 0;
     for (const auto& items : frames)
-        texts += static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const Item& it) { return it.kind == Item::Text; }));
+        texts += static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const zvbench::DrawItem& it) {
+            return it.kind == zvbench::DrawItem::Text;
+        }));
     state.counters["texts_per_frame"] = static_cast<double>(texts) / static_cast<double>(frames.size());
+    state.counters["pixels_differing_pct"] = differing * 100;
 }
 
 BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -209,7 +137,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("a scrolled frame of the 50-tile carousel / Cairo floor", "BM_CarouselFrame", "BM_CairoFloor", 2.0);
+    reporter.ratio("a scrolled frame of the 50-tile carousel / Cairo floor", "BM_CarouselFrame", "BM_CairoFloor", 1.3);
     benchmark::Shutdown();
     std::fflush(stdout);
     return 0;

@@ -1,15 +1,13 @@
 // The Yard Mate saved-cars carousel on a phone window (375 x 667 points, scale 2) with 20 cards
 // whose pictures come from the memory cache: each frame a drag step of 60 points and, every sixth
 // frame, the snap to the next card, laid out and rendered; side by side in one run with Cairo and
-// Pango drawing the same visible cards and label straight into a surface (target: at most 2x,
+// Pango drawing the same visible cards, pictures and label straight into a surface, texts laid out
+// and pictures resampled once (target: at most 2x,
 // under 8 ms a frame). Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "app/widgets/categories/ColorExtra.h"
 #include "app/yardmate/saved/ZVSavedCarsViewController.h"
 #include "backend/src/FixtureBackend.h"
+#include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
 #include "os/gfx/Image.h"
@@ -91,67 +90,6 @@ struct Carousel {
     }
 };
 
-// What a frame shows, flattened: fills and texts in window points.
-struct Item {
-    enum Kind { Fill, Text } kind;
-    os::Rect rect;
-    os::Color color;
-    std::string text;
-    double fontSize = 17;
-    bool bold = false;
-};
-
-void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, std::vector<Item>& out) {
-    if (v->isHidden()) return;
-    os::Rect r = v->convertRectToView(v->bounds(), w);
-    if (r.maxY() < 0 || r.minY() > kHeight || r.maxX() < 0 || r.minX() > kWidth) return;
-    if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({Item::Fill, r, *bg, {}});
-    if (auto l = std::dynamic_pointer_cast<os::Label>(v)) {
-        std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
-        if (!text.empty()) out.push_back({Item::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()});
-    }
-    for (auto& s : v->subviews()) flatten(s, w, out);
-}
-
-void draw(const std::vector<Item>& items, std::vector<std::uint32_t>& copy) {
-    int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kScale, kScale);
-    for (const auto& it : items) {
-        if (it.kind == Item::Fill) {
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-            cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
-            cairo_fill(cr);
-            continue;
-        }
-        PangoLayout* layout = pango_cairo_create_layout(cr);
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, "DejaVu Sans");
-        pango_font_description_set_weight(font, it.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_absolute_size(font, it.fontSize * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-        pango_layout_set_text(layout, it.text.c_str(), -1);
-        pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
-        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-        cairo_save(cr);
-        cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
-        cairo_clip(cr);
-        cairo_move_to(cr, it.rect.minX(), it.rect.minY());
-        cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-        pango_cairo_show_layout(cr, layout);
-        cairo_restore(cr);
-        pango_font_description_free(font);
-        g_object_unref(layout);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    copy.resize(static_cast<std::size_t>(pw) * ph);
-    std::memcpy(copy.data(), cairo_image_surface_get_data(surface), copy.size() * 4);
-    benchmark::DoNotOptimize(copy.data());
-    cairo_surface_destroy(surface);
-}
-
 void BM_CarouselFrame(benchmark::State& state) {
     Carousel carousel;
     long n = 0;
@@ -165,18 +103,21 @@ void BM_CarouselFrame(benchmark::State& state) {
 
 void BM_CarouselFloor(benchmark::State& state) {
     Carousel carousel;
-    std::vector<std::vector<Item>> frames;
+    zvbench::Pictures pictures;
+    std::vector<std::vector<zvbench::DrawItem>> frames;
+    double differing = 0;
     for (long n = 0; n < 60; ++n) {
         carousel.frame(n);
         frames.emplace_back();
-        flatten(carousel.window, carousel.window, frames.back());
+        zvbench::flatten(carousel.window, carousel.window, pictures, frames.back());
+        if (n == 0) differing = zvbench::differingShare(frames.back(), *carousel.window->snapshot(), kScale);
     }
-    std::vector<std::uint32_t> copy;
     std::size_t i = 0;
     for (auto _ : state) {
-        draw(frames[i], copy);
+        zvbench::draw(frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % frames.size();
     }
+    state.counters["pixels_differing_pct"] = differing * 100;
 }
 
 BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -146,6 +146,8 @@ JSONResult<Value> JSONReader::read(std::string_view text, Options options) {
     return value;
 }
 
+void JSONReader::releaseBuffers() { json_tape::releaseKeptBuffers(); }
+
 JSONResult<Value> JSONReader::read(const Data& data, Options options) {
     return read(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), options);
 }

@@ -40,6 +40,11 @@ public:
     static JSONResult<Value> read(std::string_view text) { return read(text, Options{}); }
     static JSONResult<Value> read(const Data& data, Options options);
     static JSONResult<Value> read(const Data& data) { return read(data, Options{}); }
+
+    // Each thread keeps its parser's buffers (as large as the largest text it read) for its next
+    // read. On a memory warning: the calling thread's are released now, other threads' at the end
+    // of their next read.
+    static void releaseBuffers();
 };
 
 }  // namespace os

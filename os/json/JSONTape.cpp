@@ -3,6 +3,8 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +20,13 @@ namespace dom = simdjson::dom;
 
 static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3, "JSONTape.h reads the tape layout of simdjson 3");
 
-// Parser buffers for texts above this size are released after the read instead of kept for the next.
-constexpr std::size_t kKeptCapacity = std::size_t{8} << 20;
+// Each thread keeps its parser's buffers for its next read, at the size of the largest text read
+// since the last memory warning. A warning bumps the generation; a thread whose buffers are of an
+// older one releases them at the end of its next read (the warned thread at once).
+std::atomic<std::uint64_t> releaseGeneration{0};
 
 struct ThreadState {
+    std::uint64_t generation = releaseGeneration.load();
     dom::parser parser;
     std::unique_ptr<char[]> buffer;  // the text, copied with the zero padding the parser needs
     std::size_t bufferCapacity = 0;
@@ -44,13 +49,19 @@ const char* paddedCopy(ThreadState& s, std::string_view text) {
     return s.buffer.get();
 }
 
-void releaseLargeBuffers(ThreadState& s) {
-    if (s.parser.capacity() > kKeptCapacity) s.parser = dom::parser{};
-    if (s.bufferCapacity > kKeptCapacity) {
-        s.buffer.reset();
-        s.bufferCapacity = 0;
-    }
-    if (s.keys.capacity() > 4096) s.keys = {};
+void releaseBuffers(ThreadState& s) {
+    s.parser = dom::parser{};
+    s.buffer.reset();
+    s.bufferCapacity = 0;
+    s.keys = {};
+}
+
+// Ends a read: the buffers stay unless a memory warning came since they were made.
+void endRead(ThreadState& s) {
+    const std::uint64_t now = releaseGeneration.load();
+    if (s.generation == now) return;
+    s.generation = now;
+    releaseBuffers(s);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -183,17 +194,22 @@ JSONResult<Parsed> parse(std::string_view text, const JSONReader::Options& optio
     }
     if (err) {
         Error error = diagnose(err, text, maxDepth);
-        releaseLargeBuffers(s);
+        endRead(s);
         return error;
     }
     if (!options.allowFragments && !root.is_array() && !root.is_object()) {
-        releaseLargeBuffers(s);
+        endRead(s);
         return JSONError::make(JSONErrorCode::NotContainer, "The top level is not an object or an array");
     }
     return Parsed{s.parser.doc.tape.get(), s.parser.doc.string_buf.get(), maxDepth};
 }
 
-void release() { releaseLargeBuffers(threadState()); }
+void release() { endRead(threadState()); }
+
+void releaseKeptBuffers() {
+    releaseGeneration.fetch_add(1);
+    endRead(threadState());
+}
 
 Error tooDeep(std::size_t maxDepth) {
     return JSONError::make(JSONErrorCode::TooDeep, "Nesting deeper than " + std::to_string(maxDepth) + " arrays or objects");

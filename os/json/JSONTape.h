@@ -25,8 +25,10 @@ struct Parsed {
 // 64-bit range read as reals, fragments are refused unless allowed. The tape stays valid until
 // release() or the thread's next parse. The depth limit is for the builder to apply.
 JSONResult<Parsed> parse(std::string_view text, const JSONReader::Options& options);
-// Ends a parse: the thread's buffers are released when a large text grew them.
+// Ends a parse: the thread keeps its buffers for the next, unless a memory warning came since.
 void release();
+// After a memory warning: the calling thread's buffers go now, other threads' at their next read.
+void releaseKeptBuffers();
 // Scratch for a builder's duplicate-key check, kept per thread.
 std::vector<std::string_view>& keyScratch();
 // The error for a text nested deeper than maxDepth.

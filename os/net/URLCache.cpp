@@ -152,7 +152,25 @@ void URLCache::indexDiskLocked() {
     std::error_code ec;
     if (diskPath_.empty() || !std::filesystem::is_directory(diskPath_, ec)) return;
     for (auto& e : std::filesystem::directory_iterator(diskPath_, ec))
-        if (e.is_regular_file(ec)) diskFiles_.insert(e.path().filename().string());
+        if (e.is_regular_file(ec))
+            noteDiskFileLocked(e.path().filename().string(), e.last_write_time(ec).time_since_epoch().count(),
+                               e.file_size(ec));
+}
+
+void URLCache::noteDiskFileLocked(const std::string& name, std::int64_t written, std::uintmax_t size) {
+    forgetDiskFileLocked(name);
+    DiskAge age{written, diskNotes_++};
+    diskFiles_.emplace(name, DiskFile{age, size});
+    diskOrder_.emplace(age, name);
+    diskUsage_ += size;
+}
+
+void URLCache::forgetDiskFileLocked(const std::string& name) {
+    auto it = diskFiles_.find(name);
+    if (it == diskFiles_.end()) return;
+    diskOrder_.erase(it->second.age);
+    diskUsage_ -= it->second.size;
+    diskFiles_.erase(it);
 }
 
 Ref<CachedURLResponse> URLCache::cachedResponseForRequest(const URLRequest& request) {
@@ -193,7 +211,7 @@ void URLCache::storeCachedResponseForRequest(const Ref<CachedURLResponse>& respo
             trimDiskLocked();
         } else {
             std::filesystem::remove(fileForKey(key), ec);
-            diskFiles_.erase(hexHash(key));
+            forgetDiskFileLocked(hexHash(key));
         }
     }
 }
@@ -210,7 +228,7 @@ void URLCache::removeCachedResponseForRequest(const URLRequest& request) {
     std::error_code ec;
     if (!diskPath_.empty()) {
         std::filesystem::remove(fileForKey(key), ec);
-        diskFiles_.erase(hexHash(key));
+        forgetDiskFileLocked(hexHash(key));
     }
 }
 
@@ -222,6 +240,8 @@ void URLCache::removeAllCachedResponses() {
     std::error_code ec;
     if (!diskPath_.empty()) std::filesystem::remove_all(diskPath_, ec);
     diskFiles_.clear();
+    diskOrder_.clear();
+    diskUsage_ = 0;
     diskIndexed_ = true;
 }
 
@@ -267,28 +287,15 @@ void URLCache::trimMemoryLocked() {
     }
 }
 
+// Oldest written out first, by the index: the folder is not listed again.
 void URLCache::trimDiskLocked() {
+    if (diskPath_.empty()) return;
+    indexDiskLocked();
     std::error_code ec;
-    if (diskPath_.empty() || !std::filesystem::is_directory(diskPath_, ec)) return;
-    struct F {
-        std::filesystem::path path;
-        std::filesystem::file_time_type time;
-        std::uintmax_t size;
-    };
-    std::vector<F> files;
-    std::uintmax_t total = 0;
-    for (auto& e : std::filesystem::directory_iterator(diskPath_, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        files.push_back({e.path(), e.last_write_time(ec), e.file_size(ec)});
-        total += files.back().size;
-    }
-    if (total <= diskCapacity_) return;
-    std::sort(files.begin(), files.end(), [](const F& a, const F& b) { return a.time < b.time; });
-    for (auto& f : files) {
-        if (total <= diskCapacity_) break;
-        std::filesystem::remove(f.path, ec);
-        diskFiles_.erase(f.path.filename().string());
-        total -= f.size;
+    while (diskUsage_ > diskCapacity_ && !diskOrder_.empty()) {
+        std::string name = diskOrder_.begin()->second;
+        std::filesystem::remove(diskPath_ + "/" + name, ec);
+        forgetDiskFileLocked(name);
     }
 }
 
@@ -316,7 +323,9 @@ void URLCache::writeDiskLocked(const std::string& key, const CachedURLResponse& 
     std::filesystem::rename(tmp, path, ec);
     if (!ec) {
         indexDiskLocked();
-        diskFiles_.insert(hexHash(key));
+        auto written = std::filesystem::last_write_time(path, ec);
+        noteDiskFileLocked(hexHash(key), ec ? 0 : written.time_since_epoch().count(),
+                           out.str().size() + entry.data().size());
     }
 }
 

@@ -3,12 +3,14 @@
 // used out first). Freshness follows Cache-Control max-age (else Expires, else 10% of the age since
 // Last-Modified); ETag and Last-Modified are kept as validators. "no-store" is never stored.
 
+#include <cstdint>
 #include <list>
 #include <mutex>
 #include <optional>
+#include <map>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "os/net/URLRequest.h"
 #include "os/net/URLResponse.h"
@@ -90,10 +92,22 @@ private:
     std::size_t memoryUsage_ = 0;
     std::unordered_map<std::string, MemoryEntry> memory_;
     std::list<std::string> lru_;  // most recent first
-    // Names of the files on disk, read once, so that a miss costs no file-system call.
+    // The files on disk, read once, so that a miss costs no file-system call and a store trims
+    // without listing the folder: each file's write time and size, the files oldest first, and
+    // their total. Files of one time tick are in the order they were noted.
+    using DiskAge = std::pair<std::int64_t, std::uint64_t>;  // the file time's ticks, the note's number
+    struct DiskFile {
+        DiskAge age;
+        std::uintmax_t size;
+    };
     bool diskIndexed_ = false;
-    std::unordered_set<std::string> diskFiles_;
+    std::unordered_map<std::string, DiskFile> diskFiles_;
+    std::map<DiskAge, std::string> diskOrder_;
+    std::uint64_t diskNotes_ = 0;
+    std::uintmax_t diskUsage_ = 0;
     void indexDiskLocked();
+    void noteDiskFileLocked(const std::string& name, std::int64_t written, std::uintmax_t size);
+    void forgetDiskFileLocked(const std::string& name);
 };
 
 }  // namespace os

@@ -11,6 +11,7 @@
 #include "os/device/URLOpener.h"
 #include "os/device/UserNotifications.h"
 #include "os/gfx/ImageResampleCache.h"
+#include "os/json/JSONReader.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/RunLoop.h"
 #include "os/ui/Window.h"
@@ -314,6 +315,7 @@ void Application::terminate() {
 
 void Application::receiveMemoryWarning() {
     ImageResampleCache::shared().removeAll();  // remade on the next draw
+    JSONReader::releaseBuffers();              // grown again by the next large read
     if (auto d = delegate_) d->applicationDidReceiveMemoryWarning(*this);
     post(kApplicationDidReceiveMemoryWarningNotification);
 }

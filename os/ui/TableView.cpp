@@ -13,6 +13,22 @@
 
 namespace os {
 
+std::pair<long, long> TableView::SectionGeometry::rowsMeeting(double minY, double maxY) const {
+    const long n = static_cast<long>(rowTops.size());
+    // The first row whose bottom is below minY; bottoms only grow, as each row starts where the
+    // one before ends.
+    long lo = 0, hi = n;
+    while (lo < hi) {
+        long mid = lo + (hi - lo) / 2;
+        if (rowTops[mid] + rowHeights[mid] > minY) hi = mid;
+        else lo = mid + 1;
+    }
+    // The rows from there whose top is above maxY (a point's band of zero height takes its row).
+    long end = lo;
+    while (end < n && (rowTops[end] < maxY || (end == lo && rowTops[end] <= maxY))) ++end;
+    return {lo, end};
+}
+
 TableView::TableView() : TableView(Rect(0, 0, 320, 480)) {}
 
 TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame), style_(style) {
@@ -270,7 +286,8 @@ void TableView::layoutViewport() {
                 }
             continue;
         }
-        for (long r = 0; r < static_cast<long>(g.rowTops.size()); ++r) {
+        const auto [firstRow, endRow] = g.rowsMeeting(viewport.minY(), viewport.maxY());
+        for (long r = firstRow; r < endRow; ++r) {
             Rect rr(0, g.rowTops[r], width, g.rowHeights[r]);
             if (!rr.intersects(viewport)) continue;
             IndexPath p{s, r};
@@ -483,7 +500,8 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) {
     for (long s = 0; s < static_cast<long>(geometry_.size()); ++s) {
         const auto& g = geometry_[s];
         if (p.y < g.top || p.y >= g.bottom) continue;
-        for (long r = 0; r < static_cast<long>(g.rowTops.size()); ++r)
+        const auto [firstRow, endRow] = g.rowsMeeting(p.y, p.y);
+        for (long r = firstRow; r < endRow; ++r)
             if (p.y >= g.rowTops[r] && p.y < g.rowTops[r] + g.rowHeights[r]) return IndexPath{s, r};
     }
     return std::nullopt;
@@ -492,10 +510,13 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) {
 std::vector<IndexPath> TableView::indexPathsForRowsInRect(const Rect& rect) {
     computeGeometry();
     std::vector<IndexPath> out;
-    for (long s = 0; s < static_cast<long>(geometry_.size()); ++s)
-        for (long r = 0; r < static_cast<long>(geometry_[s].rowTops.size()); ++r)
+    if (rect.isNull()) return out;
+    for (long s = 0; s < static_cast<long>(geometry_.size()); ++s) {
+        const auto [firstRow, endRow] = geometry_[s].rowsMeeting(rect.minY(), rect.maxY());
+        for (long r = firstRow; r < endRow; ++r)
             if (Rect(0, geometry_[s].rowTops[r], bounds().width(), geometry_[s].rowHeights[r]).intersects(rect))
                 out.push_back({s, r});
+    }
     return out;
 }
 

@@ -191,6 +191,9 @@ private:
         std::vector<double> rowTops;
         std::vector<double> rowHeights;
         double bottom = 0;
+        // The rows [first, last) that may meet the band from minY to maxY: rows are contiguous,
+        // so they are found by halving, not by checking each.
+        std::pair<long, long> rowsMeeting(double minY, double maxY) const;
     };
     struct PendingUpdates {
         std::set<long> insertedSections, deletedSections, reloadedSections;

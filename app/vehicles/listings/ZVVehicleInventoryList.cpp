@@ -9,10 +9,25 @@ bool ZVVehicleInventoryList::moreComing() const {
     return static_cast<long long>(inventoryList_.size()) < static_cast<long long>(*totalInventoryCount);
 }
 
+bool ZVVehicleInventoryList::holds(const ZVVehicleInventory& listing) const {
+    if (listing.vin) return vins_.count(*listing.vin) > 0 || withoutVin_.count(&listing) > 0;
+    return withoutVin_.count(&listing) > 0;
+}
+
+void ZVVehicleInventoryList::forget(const ZVVehicleInventory& listing) {
+    if (listing.vin) {
+        if (auto it = vins_.find(*listing.vin); it != vins_.end() && --it->second <= 0) vins_.erase(it);
+    } else {
+        withoutVin_.erase(&listing);
+    }
+}
+
 void ZVVehicleInventoryList::addInventory(const os::Ref<ZVVehicleInventory>& listing) {
-    if (!listing || indexForInventory(listing) != kNotFound) return;
+    if (!listing || holds(*listing)) return;
     if (listing->trim == "N/A") listing->trim = listing->make.value_or("(null)") + " " + listing->submodel.value_or("(null)");
     inventoryList_.push_back(listing);
+    if (listing->vin) ++vins_[*listing->vin];
+    else withoutVin_.insert(listing.get());
     if (listing->isPriceGuaranteed()) ++inventoryDACount_;
 }
 
@@ -23,6 +38,8 @@ void ZVVehicleInventoryList::appendInventoryList(const ZVVehicleInventoryList& o
 
 void ZVVehicleInventoryList::clearAllInventory() {
     inventoryList_.clear();
+    vins_.clear();
+    withoutVin_.clear();
     lastPageLoaded = -1;
     inventoryDACount_ = 0;
 }
@@ -54,7 +71,11 @@ std::vector<os::Ref<ZVVehicleInventory>> ZVVehicleInventoryList::lastPageWithSiz
 void ZVVehicleInventoryList::removeInventory(const os::Ref<ZVVehicleInventory>& listing) {
     if (!listing) return;
     inventoryList_.erase(std::remove_if(inventoryList_.begin(), inventoryList_.end(),
-                                        [&listing](const os::Ref<ZVVehicleInventory>& l) { return l->isEqual(*listing); }),
+                                        [&](const os::Ref<ZVVehicleInventory>& l) {
+                                            if (!l->isEqual(*listing)) return false;
+                                            forget(*l);
+                                            return true;
+                                        }),
                          inventoryList_.end());
     if (listing->isPriceGuaranteed()) --inventoryDACount_;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/vehicles/listings/ZVVehicleInventory.h"
@@ -38,6 +40,14 @@ public:
     std::string className() const override { return "ZVVehicleInventoryList"; }
 
 private:
+    // Whether a listing equal to `listing` is held: by its VIN, or (without one) by identity.
+    bool holds(const ZVVehicleInventory& listing) const;
+    void forget(const ZVVehicleInventory& listing);
+
     std::vector<os::Ref<ZVVehicleInventory>> inventoryList_;
+    // The VINs held, each with the number of held listings carrying it (a listing's VIN may be
+    // changed after it was added), and the held listings without one.
+    std::unordered_map<std::string, std::int32_t> vins_;
+    std::unordered_set<const ZVVehicleInventory*> withoutVin_;
     std::int32_t inventoryDACount_ = 0;
 };

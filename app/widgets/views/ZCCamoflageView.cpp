@@ -2,6 +2,7 @@
 
 #include "os/gfx/Context.h"
 #include "os/gfx/Gradient.h"
+#include "os/gfx/Image.h"
 #include "os/ui/ScrollView.h"
 
 os::Rect ZCCamoflageView::positionInTargetView() const {
@@ -33,6 +34,13 @@ void ZCCamoflageView::drawRect(os::Context& context, const os::Rect&) {
     const auto pos = positionInTargetView();
     const auto b = bounds();
     if (b.size.width <= 0 || b.size.height <= 0) return;
+    const Painted now{b, pos, target->bounds().size, target->backgroundColor(), direction_, context.scale()};
+    if (painted_ == now) {
+        if (strip_) context.drawImage(*strip_, b);
+        return;
+    }
+    painted_ = now;
+    strip_.reset();
     // Painted apart first, so that the fade takes alpha from this view's pixels only.
     os::Context own(b.size, context.scale());
     own.translateCTM(-b.origin.x, -b.origin.y);
@@ -46,5 +54,6 @@ void ZCCamoflageView::drawRect(os::Context& context, const os::Rect&) {
         if (direction_ == 1) own.drawLinearGradient(fade, {x, b.minY()}, {x, b.maxY()});
         else own.drawLinearGradient(fade, {x, b.maxY()}, {x, b.minY()});
     }
-    if (auto image = own.makeImage()) context.drawImage(*image, b);
+    strip_ = own.makeImage();
+    if (strip_) context.drawImage(*strip_, b);
 }

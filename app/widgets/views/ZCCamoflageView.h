@@ -1,7 +1,16 @@
 #pragma once
 // A strip painted in a target view's background colour, fading out vertically: direction 0 solid
-// at the bottom, 1 solid at the top, 2 solid throughout (other values act like 0).
+// at the bottom, 1 solid at the top, 2 solid throughout (other values act like 0). The strip is
+// painted once per change of its size, place, target colour or direction and kept for the frames
+// after.
+#include <optional>
+
+#include "os/gfx/Color.h"
 #include "os/ui/View.h"
+
+namespace os {
+class Image;
+}
 
 class ZCCamoflageView : public os::View {
 public:
@@ -18,6 +27,17 @@ public:
     bool drawsContent() const override { return true; }
 
 private:
+    // What the kept strip was painted for.
+    struct Painted {
+        os::Rect bounds, position;
+        os::Size targetSize;
+        std::optional<os::Color> colour;
+        int direction = 0;
+        double scale = 0;
+        bool operator==(const Painted&) const = default;
+    };
     os::Weak<os::View> target_;
     int direction_ = 0;
+    std::optional<Painted> painted_;
+    os::Ref<os::Image> strip_;
 };

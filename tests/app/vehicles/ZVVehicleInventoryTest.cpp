@@ -203,6 +203,19 @@ TEST(ZVVehicleInventoryTest, ListsKeepOneListingPerVinAndPageByLastLoaded) {
     auto noVin = ZVVehicleInventory::vehicleInventory();
     EXPECT_TRUE(noVin->isEqual(*noVin));
     EXPECT_FALSE(noVin->isEqual(*ZVVehicleInventory::vehicleInventory()));
+    // Without a VIN a listing is held once, and never taken for another without one.
+    list->addInventory(noVin);
+    list->addInventory(noVin);
+    list->addInventory(ZVVehicleInventory::vehicleInventory());
+    EXPECT_EQ(list->inventoryCount(), 3);
+    // A removed listing may come back; the others stay.
+    list->removeInventory(listing("A"));
+    list->removeInventory(noVin);
+    EXPECT_EQ(list->inventoryCount(), 1);
+    list->addInventory(listing("A"));
+    list->addInventory(noVin);
+    list->addInventory(listing("A"));
+    EXPECT_EQ(list->inventoryCount(), 3);
 
     list->clearAllInventory();
     for (int i = 0; i < 40; ++i) list->addInventory(listing("V" + std::to_string(i)));

@@ -282,8 +282,9 @@ TYPED_TEST(JSONRead, ThreadsReadIndependently) {
     EXPECT_EQ(failures.load(), 0);
 }
 
-TYPED_TEST(JSONRead, LargeTextThenSmallOne) {
-    // A text beyond the kept buffer size: its buffers are released, and the next read still works.
+TYPED_TEST(JSONRead, LargeTextThenSmallOneAndAfterAMemoryWarning) {
+    // A large text grows the kept buffers; smaller reads reuse them, and reads after the buffers
+    // were released (a memory warning, here and on another thread) grow them again.
     std::string big = "[";
     while (big.size() < (9u << 20)) big += "\"abcdefghijklmnopqrstuvwxyz0123456789\",";
     big += "1]";
@@ -291,6 +292,14 @@ TYPED_TEST(JSONRead, LargeTextThenSmallOne) {
     ASSERT_TRUE(large.ok());
     EXPECT_TRUE(typedEqual(large.value().array()->back(), Value(1)));
     EXPECT_TRUE(typedEqual(read<TypeParam>("[2]"), Array{2}));
+    std::thread other([] { JSONReader::releaseBuffers(); });
+    other.join();
+    EXPECT_TRUE(typedEqual(read<TypeParam>("[3]"), Array{3}));
+    JSONReader::releaseBuffers();
+    auto again = TypeParam::read(big);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value().array()->size(), large.value().array()->size());
+    EXPECT_TRUE(typedEqual(read<TypeParam>("[4]"), Array{4}));
 }
 
 }  // namespace

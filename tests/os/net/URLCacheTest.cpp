@@ -82,5 +82,36 @@ TEST(URLCacheTest, MemoryIsBoundedAndDiskSurvivesANewCache) {
     EXPECT_EQ(again.currentDiskUsage(), 0u);
 }
 
+TEST(URLCacheTest, DiskIsBoundedOldestWrittenFirstOutAcrossCaches) {
+    std::string dir = Sandbox::cachesPath() + "/test-cache-trim";
+    auto url = [](int i) { return "http://h/t" + std::to_string(i); };
+    auto request = [&](int i) { return URLRequest(URL::URLWithString(url(i))); };
+    auto store = [&](URLCache& cache, int i) {
+        cache.storeCachedResponseForRequest(reply(url(i).c_str(), {}, "p" + std::to_string(i)), request(i));
+    };
+    {
+        URLCache cache(0, 1400, dir);  // no memory store: every hit is read from disk
+        for (int i = 0; i < 40; ++i) store(cache, i);
+        EXPECT_LE(cache.currentDiskUsage(), 1400u);
+        EXPECT_EQ(cache.cachedResponseForRequest(request(0)), nullptr);
+        EXPECT_TRUE(cache.cachedResponseForRequest(request(39)));
+        // A stored entry written again is the newest.
+        store(cache, 15);
+        for (int i = 41; i < 60; ++i) store(cache, i);
+        EXPECT_TRUE(cache.cachedResponseForRequest(request(15)));
+        EXPECT_EQ(cache.cachedResponseForRequest(request(20)), nullptr);
+    }
+    // A new cache takes the files' sizes from the folder (their order there is by file time,
+    // which may be one tick for all of them).
+    URLCache again(0, 1400, dir);
+    std::size_t held = again.currentDiskUsage();
+    ASSERT_GT(held, 0u);
+    again.setDiskCapacity(held / 2);
+    EXPECT_LE(again.currentDiskUsage(), held / 2);
+    EXPECT_GT(again.currentDiskUsage(), 0u);
+    again.removeAllCachedResponses();
+    EXPECT_EQ(again.currentDiskUsage(), 0u);
+}
+
 }  // namespace
 }  // namespace os
