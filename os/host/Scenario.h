@@ -3,13 +3,16 @@
 // with '#' are skipped. Arguments are words; double quotes keep spaces (\" and \\ inside).
 //
 //   tap LABEL                       a view by accessibility label or shown text (a cell, or a
-//                                   label inside one: row tap), or a segment by its title
+//                                   label inside one: row tap), or a segment by its title; fails
+//                                   when the touch would land elsewhere: on a view over it (named,
+//                                   also one that shows nothing), or above it, clipped away
 //   type TEXT [into LABEL]          keystrokes into the labelled field, else the focused one; a
 //                                   TEXT ending in \n (backslash, n) then presses Return
 //   press delete                    the Delete key once in the focused text field
 //   press return                    the Return key in the focused text field (press "return"
 //                                   presses an alert button of that title)
-//   scroll DX DY [in LABEL]         moves the content of the labelled (else front-most) scroll view
+//   scroll DX DY [in LABEL]         a finger's drag of the content of the labelled (else front-most)
+//                                   scroll view: it ends and decelerates to rest as a finger's does
 //   select row ROW [section S] [in LABEL]   a user's row tap in the labelled (else the front-most
 //                                   table a touch can reach: not a closed drawer's) table
 //   select row TEXT                 the row whose cell shows TEXT
@@ -27,7 +30,8 @@
 //   clock YYYY-MM-DDTHH:MM:SS [ZONE]  the wall-clock time in the tz zone (default UTC), which also
 //                                   becomes the device's time zone; as the first command it is set
 //                                   before launch, later ones move time forward (never back)
-//   snapshot NAME                   writes NAME.png into the snapshot folder
+//   snapshot NAME                   writes NAME.png into the snapshot folder; fails when a control
+//                                   on screen has neither an accessibility label nor a text
 //   expect text TEXT | expect no text TEXT
 //   expect page URL | expect no page URL     the host was (not) asked to show the page of URL
 //                                   (an http(s) URL opened outside the application)

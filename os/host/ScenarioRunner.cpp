@@ -235,7 +235,7 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
             scroll = ui.scrollViewAt();
             if (!scroll) return "no scroll view on screen";
         }
-        return ScreenDriver::scrollBy(scroll, {c.x, c.y}) ? "" : "the scroll view does not scroll";
+        return ScreenDriver::dragBy(scroll, {c.x, c.y}) ? "" : "the scroll view does not scroll";
     }
     case Kind::SelectRow: {
         if (auto cover = ScreenDriver::modalCover(nullptr)) return "the rows are covered by a " + cover->className();
@@ -334,6 +334,12 @@ std::string ScenarioRunner::execute(const Scenario::Command& c, Result& result) 
         std::filesystem::create_directories(dir, ec);  // a failure shows as the write failing
         if (!hooks_.writeSnapshot(path)) return "cannot write the snapshot \"" + path + "\"";
         result.snapshots.push_back(path);
+        // Every control the shopper sees here can be named by a scenario.
+        if (auto unnamed = ui.unlabelledControls(); !unnamed.empty()) {
+            std::string list;
+            for (const auto& v : unnamed) list += (list.empty() ? "" : "; ") + ScreenDriver::describe(v);
+            return "no accessibility label or text on: " + list;
+        }
         return "";
     }
     case Kind::ExpectText: {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <typeinfo>
 
 #include "os/ui/ActionSheet.h"
 #include "os/ui/AlertView.h"
@@ -54,11 +56,40 @@ Ref<TableViewCell> enclosingCell(const Ref<View>& v) {
 }
 
 // A cell's row tap: false when the cell is not a row of a table.
+Ref<TableView> enclosingTable(const Ref<View>& v) {
+    for (auto p = v ? v->superview() : nullptr; p; p = p->superview())
+        if (auto table = std::dynamic_pointer_cast<TableView>(p)) return table;
+    return nullptr;
+}
+
 bool selectCell(const Ref<TableViewCell>& cell) {
     for (auto p = cell->superview(); p; p = p->superview())
         if (auto table = std::dynamic_pointer_cast<TableView>(p))
             if (auto path = table->indexPathForCell(cell)) return ScreenDriver::selectRow(table, *path);
     return false;
+}
+
+// A view as a tap failure names it: its class, its label or identifier, and whether it shows nothing
+// (a clear view that swallows touches, such as a glass pane).
+std::string nameOf(const Ref<View>& v) {
+    std::string s = v->className();
+    if (!v->accessibilityLabel().empty()) s += " \"" + v->accessibilityLabel() + "\"";
+    else if (!v->accessibilityIdentifier().empty()) s += " (" + v->accessibilityIdentifier() + ")";
+    auto background = v->backgroundColor();
+    bool clear = !background || background->a() < 0.01;
+    bool empty = std::none_of(v->subviews().begin(), v->subviews().end(),
+                              [](const Ref<View>& sub) { return !sub->isHidden() && sub->alpha() >= 0.01; });
+    if (clear && empty && typeid(*v) == typeid(View)) s += " that shows nothing";
+    return s;
+}
+
+// Above `v`, the first view a touch at `point` (window coordinates) cannot pass on to it: one
+// whose bounds leave the point out, or, for a view that takes touches itself, one that takes none.
+Ref<View> refusingAncestor(const Ref<View>& v, bool takesTouches, const Ref<Window>& w, Point point) {
+    for (auto p = v->superview(); p; p = p->superview())
+        if ((takesTouches && !p->isUserInteractionEnabled()) || !p->pointInside(p->convertPointFromView(point, w), nullptr))
+            return p;
+    return nullptr;
 }
 
 }  // namespace
@@ -188,9 +219,26 @@ bool ScreenDriver::tapLabel(const std::string& label, std::string* why) {
             return false;
         }
         auto hit = w->hitTest(centre, nullptr);
-        if (hit && !hit->isDescendantOfView(v) && !v->isDescendantOfView(hit)) {
-            if (why) *why = "\"" + label + "\" is covered by a " + hit->className();
-            return false;
+        if (hit && !hit->isDescendantOfView(v)) {
+            // The touch does not reach the view: a view above it clips it away or takes no
+            // touches, another view lies over it, or the view takes touches but not there. A view
+            // that takes none (a label, a control shown only) passes them to the view holding it.
+            bool takesTouches = v->isUserInteractionEnabled();
+            if (auto refusing = refusingAncestor(v, takesTouches, w, centre)) {
+                if (why)
+                    *why = "\"" + label + "\" is " +
+                           (refusing->isUserInteractionEnabled() ? "clipped by a " : "inside a touch-blind ") +
+                           nameOf(refusing) + ": the tap lands on a " + nameOf(hit);
+                return false;
+            }
+            if (!v->isDescendantOfView(hit)) {
+                if (why) *why = "\"" + label + "\" is covered by a " + nameOf(hit);
+                return false;
+            }
+            if (takesTouches) {
+                if (why) *why = "\"" + label + "\" takes no touch there: the tap lands on a " + nameOf(hit);
+                return false;
+            }
         }
         // Inside a cell, outside any control of it: the row's tap.
         auto cell = enclosingCell(v);
@@ -243,6 +291,32 @@ bool ScreenDriver::scrollBy(const Ref<ScrollView>& scroll, Point delta) {
     return true;
 }
 
+bool ScreenDriver::dragBy(const Ref<ScrollView>& scroll, Point delta) {
+    if (!scroll || !scroll->isScrollEnabled() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) return false;
+    Point from = scroll->contentOffset();
+    Point to = scroll->clampedOffset({from.x + delta.x, from.y + delta.y});
+    // The finger lets go a quarter of the way (at most 200 points) short, at the speed that coasts
+    // the content there: content decelerating at v comes to rest v * k further on.
+    double rate = scroll->decelerationRate();
+    double k = rate > 0 && rate < 1 ? rate / (1 - rate) / 1000.0 : 0;
+    auto coast = [&](double distance) {
+        if (k <= 0) return 0.0;
+        double c = distance / 4;
+        return std::clamp(c, -200.0, 200.0);
+    };
+    Point glide{coast(to.x - from.x), coast(to.y - from.y)};
+    Point release{to.x - glide.x, to.y - glide.y};
+    constexpr int kSteps = 4;
+    scroll->beginDragging();
+    for (int i = 1; i <= kSteps; ++i)
+        scroll->dragToOffset({from.x + (release.x - from.x) * i / kSteps, from.y + (release.y - from.y) * i / kSteps});
+    // The finger moves against the content.
+    Point fingerVelocity = k > 0 ? Point{-glide.x / k, -glide.y / k} : Point{};
+    scroll->endDragging(fingerVelocity);
+    scroll->finishScrolling();
+    return true;
+}
+
 Ref<ScrollView> ScreenDriver::scrollViewAt(std::optional<Point> point) const {
     auto w = window();
     if (!w) return nullptr;
@@ -277,6 +351,61 @@ bool ScreenDriver::pinch(const Ref<View>& view, double scale) {
 bool ScreenDriver::pinchAt(Point point, double scale) {
     auto w = window();
     return w && pinch(w->hitTest(point, nullptr), scale);
+}
+
+std::vector<Ref<View>> ScreenDriver::unlabelledControls() const {
+    auto w = window();
+    if (!w) return {};
+    auto nameable = [](const Ref<View>& v) { return !v->accessibilityLabel().empty() || !textOf(v).empty(); };
+    auto tappable = [](const Ref<View>& v) {
+        if (std::dynamic_pointer_cast<Control>(v)) return true;
+        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
+            if (cell->selectionStyle() == TableViewCellSelectionStyle::None) return false;
+            auto table = enclosingTable(cell);
+            return table && table->allowsSelection();
+        }
+        if (!v->isUserInteractionEnabled()) return false;
+        for (const auto& g : v->gestureRecognizers())
+            if (g->isEnabled() && std::dynamic_pointer_cast<TapGestureRecognizer>(g)) return true;
+        return false;
+    };
+    auto found = findAll([&](const Ref<View>& v) {
+        if (!tappable(v) || !reachable(w, v)) return false;
+        if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(v)) {
+            if (!v->accessibilityLabel().empty()) return false;
+            for (long i = 0; i < segments->numberOfSegments(); ++i)
+                if (auto title = segments->titleForSegmentAtIndex(i); !title || title->empty()) return true;
+            return false;
+        }
+        if (nameable(v)) return false;
+        // A control named by the text it holds (a cell's labels, a button's title label).
+        bool named = false;
+        std::function<void(const Ref<View>&)> walk = [&](const Ref<View>& sub) {
+            if (named || sub->isHidden() || sub->alpha() < 0.01) return;
+            if (sub != v && (std::dynamic_pointer_cast<Control>(sub) || std::dynamic_pointer_cast<TableViewCell>(sub))) return;
+            if (sub != v && nameable(sub)) named = true;
+            for (const auto& s : sub->subviews()) walk(s);
+        };
+        walk(v);
+        return !named;
+    });
+    return found;
+}
+
+std::string ScreenDriver::describe(const Ref<View>& view) {
+    if (!view) return "nothing";
+    std::string s = nameOf(view);
+    if (auto w = view->window()) {
+        Rect r = view->convertRectToView(view->bounds(), w);
+        auto n = [](double v) { return std::to_string(static_cast<long>(std::lround(v))); };
+        s += " at (" + n(r.minX()) + "," + n(r.minY()) + " " + n(r.width()) + "x" + n(r.height()) + ")";
+    }
+    for (auto p = view; p; p = p->superview())
+        if (auto owner = p->owningController()) {
+            s += " in " + owner->className();
+            break;
+        }
+    return s;
 }
 
 Ref<View> ScreenDriver::modalCover(const Ref<View>& view) {

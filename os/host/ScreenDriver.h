@@ -58,8 +58,13 @@ public:
     // The window's first responder when it is a text field.
     Ref<TextField> focusedField() const;
 
-    // Moves the content by (dx, dy), kept inside the content; false without a scroll view.
+    // Moves the content by (dx, dy), kept inside the content, as a wheel does (no drag); false
+    // without a scroll view or when it does not scroll.
     static bool scrollBy(const Ref<ScrollView>& scroll, Point delta);
+    // The same distance as a finger's drag: the drag begins, follows the finger, lets go at the
+    // speed that coasts the content the rest of the way, and the deceleration runs to its end, so
+    // the delegate hears every call a finger brings (and may move where the content comes to rest).
+    static bool dragBy(const Ref<ScrollView>& scroll, Point delta);
     // The front-most scroll view under a window point, or the front-most shown one when
     // `point` is not given.
     Ref<ScrollView> scrollViewAt(std::optional<Point> point = std::nullopt) const;
@@ -69,6 +74,14 @@ public:
     bool pinch(const Ref<View>& view, double scale);
     // The same at a window point, on the view hit there (or its superviews).
     bool pinchAt(Point point, double scale);
+
+    // Views a touch can reach that a shopper can tap or type into but a scenario cannot name (no
+    // accessibility label, no text): buttons, fields, switches, sliders, steppers, segmented
+    // controls with an untitled segment, rows of a selectable table, views with a tap recognizer.
+    std::vector<Ref<View>> unlabelledControls() const;
+    // A view for a failure message: class, label or identifier, frame in the window, and the
+    // controller that owns the nearest view above it.
+    static std::string describe(const Ref<View>& view);
 
     // The alert or action sheet on screen that `view` is not part of: it takes every touch.
     static Ref<View> modalCover(const Ref<View>& view);

@@ -354,7 +354,9 @@ os::Ref<os::AnnotationView> ZVDealerDetailViewController::mapViewViewForAnnotati
                                                                                   const os::Ref<os::Annotation>& annotation) {
     auto pin = os::make<os::PinAnnotationView>(annotation, "Pin");
     pin->setCanShowCallout(true);
-    pin->setRightCalloutAccessoryView(os::Button::buttonWithType(os::ButtonType::DetailDisclosure));
+    auto disclosure = os::Button::buttonWithType(os::ButtonType::DetailDisclosure);
+    disclosure->setAccessibilityLabel("Details");
+    pin->setRightCalloutAccessoryView(disclosure);
     return pin;
 }
 

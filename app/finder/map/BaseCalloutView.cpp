@@ -27,6 +27,7 @@ BaseCalloutView::BaseCalloutView(os::Ref<os::Annotation> annotation, std::string
     setOpaque(false);
     accessory_ = os::Button::buttonWithType(os::ButtonType::DetailDisclosure);
     accessory_->setExclusiveTouch(true);
+    accessory_->setAccessibilityLabel("Details");
     accessory_->setEnabled(true);
     setFrame(os::Rect(0, 0, 2 * kContentInset, 36));
 }

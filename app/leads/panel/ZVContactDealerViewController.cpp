@@ -398,6 +398,7 @@ void ZVContactDealerViewController::setupDealerReviewsWithRatingCount(const std:
 os::Ref<os::View> ZVContactDealerViewController::addTooltip(const os::Rect& frame, const std::string& tip, bool unlocked) {
     auto tooltip = os::make<ZCBalloonToolTipView>(frame);
     tooltip->toolTipLabel()->setText(tip);
+    tooltip->setAccessibilityLabel(unlocked ? "Unlocked Price Tip" : "Texting Tip");
     tooltip->setTransform(os::AffineTransform::makeScale(0.001, 0.001));
     view()->addSubview(tooltip);
     view()->bringSubviewToFront(tooltip);
@@ -407,6 +408,7 @@ os::Ref<os::View> ZVContactDealerViewController::addTooltip(const os::Rect& fram
     auto detail = inventoryDetailViewController();
     if (detail) {
         auto glass = os::make<os::View>(detail->view()->frame());
+        glass->setAccessibilityLabel("Close Tip");
         detail->view()->addSubview(glass);
         detail->view()->bringSubviewToFront(glass);
         os::Weak<ZVContactDealerViewController> weak = self<ZVContactDealerViewController>();

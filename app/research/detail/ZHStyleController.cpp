@@ -199,6 +199,7 @@ void ZHStyleController::viewDidLoad() {
             this));
     };
     tap(yearTrimShadeView_, [](ZHStyleController& s, const auto&) { s.styleTapped(); });
+    yearTrimShadeView_->setAccessibilityLabel("Close Year and Trim");
     tap(slider_, [](ZHStyleController& s, const os::Ref<os::GestureRecognizer>& r) {
         s.sliderTapped(r->locationInView(s.slider_).x);
     });

@@ -127,6 +127,7 @@ void ZHSettingsController::registerScenes() {
                  title->addSubview(label);
                  auto gear = os::make<ZCActivityGear>(os::Rect(width - 56, 14, 36, 36));
                  gear->setGearBackgroundColor(os::Color::white());
+                 gear->setAccessibilityLabel("Activity Gear");
                  gear->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
                  title->addSubview(gear);
                  screen.setActivityGear(gear);

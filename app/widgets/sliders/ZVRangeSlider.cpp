@@ -72,6 +72,7 @@ void ZVRangeSlider::sharedInit(bool vertical) {
     maximumThumbView_->setContentMode(os::ContentMode::Center);
     maximumThumbView_->setAccessibilityLabel("maximumThumbOnSlider");
     markerView_ = os::make<os::View>();
+    markerView_->setAccessibilityLabel("Range Track");
     // Thumbs and strip take no touches of their own: the control tracks them.
     for (const os::Ref<os::View>& v : {std::static_pointer_cast<os::View>(outRangeTrackView_),
                                        std::static_pointer_cast<os::View>(inRangeTrackView_),

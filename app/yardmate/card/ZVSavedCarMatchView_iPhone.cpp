@@ -143,6 +143,7 @@ void ZVSavedCarMatchView_iPhone::layoutSubviews() {
 void ZVSavedCarMatchView_iPhone::setupViews() {
     if (tapInstalled_ || !imageContainterView) return;
     tapInstalled_ = true;
+    imageContainterView->setAccessibilityLabel("Car Photo");
     os::Weak<ZVSavedCarMatchView_iPhone> weak = self<ZVSavedCarMatchView_iPhone>();
     imageContainterView->addGestureRecognizer(os::make<os::TapGestureRecognizer>([weak](const os::Ref<os::GestureRecognizer>&) {
         if (auto s = weak.lock()) s->handleImageViewTouch();

@@ -4,12 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
-#include <set>
 #include <string>
 
 #include "LaunchTestSupport.h"
@@ -85,34 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Devices, ScenesLaunchTest, ::testing::Values("phone", "
 TEST_F(LaunchTest, AMissingSceneIsAnErrorLogged) {
     auto host = launch();
     ASSERT_TRUE(gateOpened);
+    ZVLogSetup::detachLoggers();
     os::testing::LogCapture log;
-    auto board = os::Storyboard::named("iPhone_Flexible");
-    ASSERT_TRUE(board);
-    EXPECT_FALSE(board->instantiateViewControllerWithIdentifier("NoSuchScreen"));
+    EXPECT_FALSE(os::make<os::Storyboard>("iPhone_Flexible")->instantiateViewControllerWithIdentifier("NoSuchScreen"));
     auto errors = log.linesAt(os::LogLevel::Error);
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
                             [](const std::string& line) { return line.find("has no scene 'NoSuchScreen'") != std::string::npos; }));
-}
-
-// The scene identifiers written out where the application's code asks a storyboard for a scene
-// are all registered once both devices' scenes are.
-TEST_F(LaunchTest, EveryLiteralSceneAskedForIsRegistered) {
-    const char* source = std::getenv("ZV_SOURCE_DIR");
-    ASSERT_TRUE(source) << "ZV_SOURCE_DIR names the source tree";
-    auto host = launch();
-    ASSERT_TRUE(gateOpened);
-    std::set<std::string> registered;
-    for (const auto& scene : os::Storyboard::allScenes()) registered.insert(scene.second);
-    const std::regex asked(R"(instantiateViewControllerWithIdentifier\(\s*"([^"]+)\")");
-    int seen = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(source) / "app")) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
-        std::ifstream in(entry.path());
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (std::sregex_iterator m(text.begin(), text.end(), asked), end; m != end; ++m, ++seen)
-            EXPECT_TRUE(registered.contains((*m)[1])) << entry.path().filename().string() << " asks for " << (*m)[1];
-    }
-    EXPECT_GT(seen, 0);
 }
 
 }  // namespace

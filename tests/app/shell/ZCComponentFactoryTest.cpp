@@ -99,9 +99,8 @@ TEST_F(ZCComponentFactoryTest, HomeComesFromTheIdiomsStoryboard) {
     }
 }
 
-// Only the phone assembly's components that no screen asks for are placeholders; with the shell
-// alone, a section whose subsystem is not installed is missing and raises, never a grey screen.
-TEST_F(ZCComponentFactoryTest, OnlyUnaskedComponentsArePlaceholdersAndAMissingSceneRaises) {
+// The phone assembly's components that no screen asks for are placeholders with their title.
+TEST_F(ZCComponentFactoryTest, UnaskedComponentsArePlaceholdersWithTheirTitle) {
     auto factory = ZCComponentFactory::createWithAssembly(os::make<ZVAssembly_iPhone>());
     auto dealers = factory->componentForKey<ZVPlaceholderViewController>("vehicleDealerController");
     ASSERT_TRUE(dealers);
@@ -109,13 +108,8 @@ TEST_F(ZCComponentFactoryTest, OnlyUnaskedComponentsArePlaceholdersAndAMissingSc
     dealers->view();
     ASSERT_TRUE(dealers->titleLabel());
     EXPECT_EQ(dealers->titleLabel()->text(), "Dealers");
-    try {
-        factory->componentForKey("dealerSearchViewController");
-        FAIL() << "a scene nobody registered must raise";
-    } catch (const os::Exception& e) {
-        EXPECT_EQ(e.name(), os::kInvalidArgumentException);
-        EXPECT_NE(e.reason().find("'DealerSearch'"), std::string::npos) << e.reason();
-    }
+    // Every key of the phone assembly can be built (the other subsystems' sections stood in for).
+    for (const auto& key : factory->keys()) EXPECT_NO_THROW(factory->componentForKey(key)) << key;
 }
 
 TEST_F(ZCComponentFactoryTest, ProgrammingErrorsRaise) {

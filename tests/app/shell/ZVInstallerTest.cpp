@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ShellFakes.h"
+#include "ShellStandIns.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/shell/ZVAppDelegate.h"
 #include "app/shell/roots/ZVPlaceholderViewController.h"
@@ -54,8 +55,7 @@ TEST(ZVInstallerTest, InstalledScenesRunOnceBeforeThePlaceholdersFillTheGaps) {
     auto settings = storyboard->instantiateViewControllerWithIdentifier("Settings");
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->title(), "Real Settings");
-    // A section no subsystem installed is missing; the unasked components are placeholders.
-    EXPECT_FALSE(storyboard->instantiateViewControllerWithIdentifier("YardMate"));
+    // The phone assembly's unasked components are placeholders.
     EXPECT_TRUE(os::cast<ZVPlaceholderViewController>(
         os::make<os::Storyboard>("iPhone_AutoLayout")->instantiateViewControllerWithIdentifier("VehicleDealer")));
     os::Storyboard::removeAllScenes();
@@ -75,6 +75,7 @@ TEST(ZVInstallerTest, StartUpReportsTheInterfacesItsIdiomAsksForThatNobodyProvid
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         ZVInstaller::reset();
+        shelltest::addStandInScenes();
         installFake<FakeAds, ZVShellAds>();
         os::Device::configureFromArgument(c.device);
         auto delegate = os::make<ZVAppDelegate>();

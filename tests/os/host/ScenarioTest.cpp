@@ -19,8 +19,10 @@
 #include "os/testing/TestEnvironment.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
+#include "os/ui/Button.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TableView.h"
+#include "os/ui/Window.h"
 #include "os/testing/UIDriver.h"
 
 namespace {
@@ -218,6 +220,74 @@ TEST_F(ScenarioTest, FailuresNameTheirLine) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.line, 1);
     EXPECT_FALSE(std::filesystem::exists(dir + "/after.png"));
+}
+
+// A tap reaches what the shopper's finger would: a view over the target that shows nothing still
+// takes the touch, and a view clipped out of its holder cannot be touched. The failure names the
+// view in the way.
+TEST_F(ScenarioTest, ATapThatWouldLandElsewhereFailsNamingTheViewInTheWay) {
+    auto window = os::Application::sharedApplication()->keyWindow();
+    ASSERT_TRUE(window);
+    auto glass = os::make<os::View>(window->bounds());
+    glass->setAccessibilityLabel("Glass");
+    window->addSubview(glass);
+    auto r = run("tap Greet");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_NE(r.error.find("\"Greet\" is covered by a View \"Glass\" that shows nothing"), std::string::npos) << r.error;
+    glass->removeFromSuperview();
+
+    // A button placed past the edge of a small holder: drawn (nothing clips it) but out of reach.
+    auto holder = os::make<os::View>(os::Rect(0, 300, 40, 40));
+    holder->setAccessibilityLabel("Holder");
+    auto button = os::make<os::Button>(os::Rect(60, 0, 80, 40));
+    button->setTitleForState("Far Away", os::ControlStateNormal);
+    holder->addSubview(button);
+    window->addSubview(holder);
+    r = run("tap Greet\ntap \"Far Away\"");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_NE(r.error.find("\"Far Away\" is clipped by a View \"Holder\""), std::string::npos) << r.error;
+    // A holder that takes no touches swallows them too.
+    button->setFrame(os::Rect(0, 0, 40, 40));
+    holder->setUserInteractionEnabled(false);
+    r = run("tap \"Far Away\"");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("inside a touch-blind View \"Holder\""), std::string::npos) << r.error;
+    holder->setUserInteractionEnabled(true);
+    EXPECT_TRUE(run("tap \"Far Away\"").ok);
+    holder->removeFromSuperview();
+}
+
+// `scroll` is a finger's drag: the delegate hears the drag begin and end, the deceleration begin
+// and end, and the content rests where the script says.
+TEST_F(ScenarioTest, ScrollEndsItsDragAndDeceleratesAsAFingerDoes) {
+    struct Recorder : os::ScrollViewDelegate {
+        std::vector<std::string> calls;
+        void scrollViewWillBeginDragging(os::ScrollView&) override { calls.push_back("begin"); }
+        void scrollViewDidEndDragging(os::ScrollView&, bool decelerate) override {
+            calls.push_back(decelerate ? "end dragging, decelerating" : "end dragging");
+        }
+        void scrollViewWillBeginDecelerating(os::ScrollView&) override { calls.push_back("decelerate"); }
+        void scrollViewDidEndDecelerating(os::ScrollView&) override { calls.push_back("rest"); }
+    };
+    auto window = os::Application::sharedApplication()->keyWindow();
+    ASSERT_TRUE(window);
+    auto pad = os::make<os::ScrollView>(os::Rect(0, 0, 320, 200));
+    pad->setAccessibilityLabel("Pad");
+    pad->setContentSize({320, 2000});
+    auto recorder = std::make_shared<Recorder>();
+    pad->setDelegate(recorder);
+    window->addSubview(pad);
+    ASSERT_TRUE(run("scroll 0 600 in Pad").ok);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"begin", "end dragging, decelerating", "decelerate", "rest"}));
+    EXPECT_DOUBLE_EQ(pad->contentOffset().y, 600);
+    EXPECT_FALSE(pad->isDragging());
+    EXPECT_FALSE(pad->isDecelerating());
+    // Past the end it rests at the end.
+    ASSERT_TRUE(run("scroll 0 5000 in Pad").ok);
+    EXPECT_DOUBLE_EQ(pad->contentOffset().y, 1800);
+    pad->removeFromSuperview();
 }
 
 // A clock command names a wall-clock time in a zone: the zone becomes the device's, and time moves

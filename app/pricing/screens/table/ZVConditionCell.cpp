@@ -65,6 +65,7 @@ void ZVConditionCell::setUp() {
     content->addSubview(conditionDescriptionLabel_);
 
     infoButton_ = os::Button::buttonWithType(os::ButtonType::InfoDark);
+    infoButton_->setAccessibilityLabel("Condition Info");
     infoButton_->setFrame(os::Rect(w - 33, 28, 22, 22));
     infoButton_->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     os::Weak<ZVConditionCell> weak = self<ZVConditionCell>();

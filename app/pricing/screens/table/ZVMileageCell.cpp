@@ -27,6 +27,7 @@ void ZVMileageCell::setUp() {
     mileageTextField_->setBorderStyle(os::TextBorderStyle::RoundedRect);
     mileageTextField_->setKeyboardType(os::KeyboardType::NumberPad);
     mileageTextField_->setFont(os::Font::systemFont(15));
+    mileageTextField_->setAccessibilityLabel("Mileage");
     contentView()->addSubview(mileageTextField_);
 }
 

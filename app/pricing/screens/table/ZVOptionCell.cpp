@@ -111,6 +111,7 @@ void ZVOptionCell::setUp(bool color) {
     content->addSubview(priceLabel_);
 
     infoButton_ = os::Button::buttonWithType(os::ButtonType::InfoDark);
+    infoButton_->setAccessibilityLabel("Option Info");
     infoButton_->setFrame(os::Rect(w - kInfoColumn + 9, kSpacing - 3, 22, 22));
     infoButton_->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     os::Weak<ZVOptionCell> weak = self<ZVOptionCell>();
