@@ -383,7 +383,10 @@ os::Value ZHStyle::dictionaryValue() const {
     d["styleId"] = *styleId();
     if (!subModelIdentifier_) return d;
     d["subModelIdentifier"] = *subModelIdentifier_;
-    if (auto ps = publicationStateToString(publicationState_)) d["publicationState"] = *ps;
+    // A year of new and used cars keeps its own state: stored as "USED" it would come back as a
+    // used car, priced by its used value where the tile it was seen on showed the MSRP.
+    auto ps = publicationState_ == 3 ? std::optional<std::string>("NEW_USED") : publicationStateToString(publicationState_);
+    if (ps) d["publicationState"] = *ps;
     return d;
 }
 

@@ -132,6 +132,8 @@ void Routes::installTabletDetail(Router& router, const RouteContext& context) {
         if (!year) return Answer::error(404, "no such model year");
         const Json* sub = data->findSubmodel(*year, ex.param("smId"));
         if (!sub) sub = &(*year)["submodels"][0];
+        // A style's catalogue prices whatever state is asked: a year of new and used cars is asked
+        // for as "USED" and reads its MSRP.
         std::string ps = ex.param("ps", "NEW");
         bool used = lowerCase(ps) != "new";
 
@@ -148,9 +150,9 @@ void Routes::installTabletDetail(Router& router, const RouteContext& context) {
             featureSets.push_back(names);
             Json entry = {{"name", style["shortName"]},
                           {"styleId", style["styleId"]},
-                          {"msrp", used ? 0 : style.value("msrp", 0)},
-                          {"destination", used ? 0 : style.value("destination", 0)},
-                          {"invoice", used ? 0 : style.value("invoice", 0)},
+                          {"msrp", style.value("msrp", 0)},
+                          {"destination", style.value("destination", 0)},
+                          {"invoice", style.value("invoice", 0)},
                           {"grp", used ? style.value("usedGrpRetail", 0) : style.value("msrp", 0) * 955 / 1000},
                           {"usedGrp", style.value("usedGrpRetail", 0)},
                           {"features", Json(names)}};

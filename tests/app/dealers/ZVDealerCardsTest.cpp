@@ -116,7 +116,7 @@ TEST_F(ZVDealerCardsTest, ACardShowsDistanceVehiclesAndStars) {
     struct Case {
         double miles;
         const char* text;
-    } distances[] = {{1.9, "1.9 mile away"}, {1.0, "1 mile away"}, {2.0, "2 miles away"}, {0.8, "0.8 miles away"}, {12.25, "12.2 miles away"}};
+    } distances[] = {{1.9, "1.9 miles away"}, {1.4, "1.4 miles away"}, {1.0, "1 mile away"}, {2.0, "2 miles away"}, {0.8, "0.8 miles away"}, {12.25, "12.2 miles away"}};
     auto dealer = cardDealer("Lakeside Kelmont", true);
     dealer->setLatitude(std::nullopt);
     showDealers({dealer});

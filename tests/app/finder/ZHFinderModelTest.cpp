@@ -225,6 +225,12 @@ TEST(ZHStyleTest, DisplayValuesStoredFormAndComparators) {
     auto b = ZHStyle::initWithDictionary(os::Value(os::Dictionary{{"styleId", 2}, {"make", "aurelia"}, {"model", "varo"},
                                                                   {"year", 2016}, {"msrp", 25000}, {"cityMpg", 22}}));
     EXPECT_EQ(b->dictionaryValue().dictionary()->size(), 1u);  // no submodel identifier: the id alone
+    // A style of a year of new and used cars is stored as such and read back with its MSRP.
+    auto both = ZHStyle::initWithDictionary(os::Value(os::Dictionary{
+        {"styleId", 3}, {"subModelIdentifier", "sedan"}, {"publicationState", "NEW_USED"}, {"msrp", 16800}, {"destination", 835}, {"usedGrp", 12425}}));
+    EXPECT_EQ(both->displayPrice(), std::optional<std::string>("$17,635"));
+    EXPECT_EQ(*both->dictionaryValue().dictionary(),
+              (os::Dictionary{{"styleId", 3}, {"subModelIdentifier", "sedan"}, {"publicationState", "NEW_USED"}}));
     auto price = ZHStyle::comparatorOfType(4);
     EXPECT_LT(price(b, a), 0);  // a has no price: last
     EXPECT_GT(ZHStyle::comparatorOfType(0)(a, b), 0);  // A to Z, case-insensitive

@@ -68,7 +68,7 @@ void LocationStartupTest::driveWithinOneZip(os::HeadlessHost::Options options) {
         os::LocationDriver::moveTo(stop.lat, stop.lon);
         settle();
         EXPECT_EQ(server.requestsTo("/api/inventory/findzip").size(), stop.lookups) << stop.lat;
-        EXPECT_EQ(server.requestsTo("/api/region/zip/62701").size(), stop.lookups) << stop.lat;
+        EXPECT_EQ(server.requestsTo("/mobilerest/api/region/regionrepository/findcitybyzip").size(), stop.lookups) << stop.lat;
         EXPECT_EQ(server.requestsTo("/api/inventory/dealer/getlistdealer").size(), stop.lookups) << stop.lat;
         EXPECT_EQ(regionNotices, static_cast<int>(stop.lookups));
     }

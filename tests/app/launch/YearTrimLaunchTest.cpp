@@ -118,6 +118,15 @@ TEST_F(YearTrimLaunchTest, ChangeTrimOpensThePickerWhichChangesYearTrimAndStyle)
     auto trim = result->selectedTrim();
     ASSERT_TRUE(trim);
     EXPECT_EQ(picker->styleTable()->numberOfRowsInSection(0), static_cast<long>(trim->styles().size()));
+    // Every style row names its catalogue price (the year also sells used cars: it is asked for
+    // as used and still reads its MSRP and destination).
+    for (const auto& style : trim->styles()) EXPECT_GT(style->price(), 0) << style->name().value_or("");
+    for (const auto& cell : picker->styleTable()->visibleCells()) {
+        auto row = os::cast<ZHYearTrimTableCell>(cell);
+        ASSERT_TRUE(row && row->title());
+        EXPECT_EQ(row->title()->text().find("Price N/A"), std::string::npos) << row->title()->text();
+        EXPECT_NE(row->title()->text().find('$'), std::string::npos) << row->title()->text();
+    }
     EXPECT_FALSE(picker->styleLabel()->contents().empty());
     EXPECT_EQ(picker->styleLabel()->contents()[0].substr(0, 4), std::to_string(*result->selectedYear()->year()));
     EXPECT_FALSE(picker->activitySpinner()->animating());
@@ -164,6 +173,10 @@ TEST_F(YearTrimLaunchTest, ChangeTrimOpensThePickerWhichChangesYearTrimAndStyle)
         EXPECT_EQ(result->selectedTrimIndex(), 0u);
         ASSERT_FALSE(result->trims().empty());
         EXPECT_NE(result->trims().front(), trimsBefore);
+        // The older year sells new and used cars: asked for as used, its styles keep their MSRP.
+        EXPECT_EQ(result->selectedYear()->publicationState(), 3);
+        for (const auto& style : result->trims().front()->styles())
+            EXPECT_GT(style->price(), 0) << style->name().value_or("");
         EXPECT_EQ(picker->styleLabel()->contents()[0].substr(0, 4), std::to_string(*result->selectedYear()->year()));
         EXPECT_FALSE(picker->activitySpinner()->animating());
     }

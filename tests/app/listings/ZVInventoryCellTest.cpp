@@ -95,7 +95,7 @@ TEST_F(ZVInventoryCellTest, TextsDealerLineAndSaveState) {
     auto l = listing({.type = "CPO", .price = "1"});
     l->saved = true;
     fill(l);
-    EXPECT_EQ(cell->publicationStateLabel()->text(), "Cpo");
+    EXPECT_EQ(cell->publicationStateLabel()->text(), "CPO");
     EXPECT_EQ(cell->yearMakeLabel()->text(), "2015 Aurelia");
     EXPECT_EQ(cell->modelTrimLabel()->text(), "Solenne EX");
     EXPECT_TRUE(cell->saveButton()->isSelected());

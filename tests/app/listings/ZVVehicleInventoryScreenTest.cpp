@@ -119,14 +119,14 @@ TEST_F(ZVVehicleInventoryScreenTest, PresetsCarryIntoTheQueryAndTheCountUntilThe
     screen->applyFiltersWithInventoryQuery(query);
     EXPECT_FALSE(query->isLocationChanged);
     EXPECT_EQ(query->pageNum, 1);
-    // A new ZIP code counts as a change; the words stay the same for one vehicle.
+    // A new ZIP code counts as a change; one vehicle takes the singular.
     ZVLocationService::sharedInstance()->userLocation()->setZipCode(std::string("62704"));
     screen->applyFiltersWithInventoryQuery(query);
     EXPECT_TRUE(query->isLocationChanged);
     EXPECT_EQ(query->zipcode, std::optional<std::string>("62704"));
     ASSERT_TRUE(os::testing::waitForIdle());
     screen->updateResultCountLabel(1);
-    EXPECT_EQ(countLine(), "1 vehicles within 25 miles");
+    EXPECT_EQ(countLine(), "1 vehicle within 25 miles");
 }
 
 TEST_F(ZVVehicleInventoryScreenTest, AFailedFirstPageLeavesTheCountLineAsItWas) {

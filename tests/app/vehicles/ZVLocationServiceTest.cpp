@@ -173,11 +173,13 @@ TEST_F(ZVLocationServiceTest, RegionNoticeFindsTheNearestAndNearbyDealers) {
     EXPECT_FALSE(user()->nearestDealer());
     EXPECT_TRUE(user()->nearestDealers().empty());
 
-    // The device's own position does.
-    server.clearRequests();
+    // The device's own position does (its first fix looks the region up on its own; the notice
+    // below is the one measured).
     service()->setTimeArrivedOnLot(std::nullopt);
     os::LocationDriver::deliverLocations(service()->locationManager(),
                                          {os::LocationDriver::makeLocation(kLot.latitude, kLot.longitude)});
+    ASSERT_TRUE(os::testing::waitForIdle());
+    server.clearRequests();
     int changes = 0;
     os::NotificationCenter::defaultCenter()->addObserver(this, [&](const os::Notification&) { ++changes; },
                                                          ZVLocation::kNearestDealerChangedNotification);

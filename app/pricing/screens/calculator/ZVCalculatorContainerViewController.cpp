@@ -171,9 +171,15 @@ void ZVCalculatorContainerViewController::syncUI() {
     if (inventory_) {
         inventoryHeaderHeight_ = kInventoryHeaderHeight;
         if (strip) strip->setHidden(false);
-        if (auto label = makeModelYearLabel())
-            label->setText(inventory_->year.value_or("") + " " + inventory_->make.value_or("") + " " +
-                           inventory_->model.value_or("") + " " + inventory_->submodel.value_or(""));
+        if (auto label = makeModelYearLabel()) {
+            // Year, make, model and submodel, an absent one leaving no gap.
+            std::string text;
+            for (const auto* part : {&inventory_->year, &inventory_->make, &inventory_->model, &inventory_->submodel}) {
+                if (!*part || (*part)->empty()) continue;
+                text += (text.empty() ? "" : " ") + **part;
+            }
+            label->setText(text);
+        }
     } else {
         inventoryHeaderHeight_ = 0;
         if (strip) strip->setHidden(true);
