@@ -20,9 +20,10 @@
 #include "app/vehicles/media/ZCPhotoAsset.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
-#include "app/widgets/views/ZCLoadFailedView.h"
 #include "app/widgets/activity/ZCActivitySpinner.h"
 #include "app/widgets/views/ZCCamoflageView.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
+#include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/device/ImageRegistry.h"
 #include "os/text/NumberFormatter.h"
@@ -182,6 +183,19 @@ void ZHSavedInventoryDetailController_old::buildView() {
 void ZHSavedInventoryDetailController_old::viewDidLoad() {
     ZHViewController::viewDidLoad();
     setTitle("Saved Cars");
+    // An unsave (or save) the account did not take is undone by the repository: the list shows
+    // the saved listings again at once.
+    os::Weak<ZHSavedInventoryDetailController_old> weak = self<ZHSavedInventoryDetailController_old>();
+    auto undone = [weak](const os::Notification& note) {
+        const os::Value* flag = note.userInfo.find(ZVInventoryRepository::kUndoneKey);
+        if (!flag || !flag->boolean().value_or(false)) return;
+        os::DispatchQueue::main()->async([weak] {
+            if (auto s = weak.lock()) s->updateContent();
+        });
+    };
+    auto center = os::NotificationCenter::defaultCenter();
+    center->addObserver(self<os::Object>(), undone, ZVInventoryRepository::kInventorySavedNotification);
+    center->addObserver(self<os::Object>(), undone, ZVInventoryRepository::kInventoryUnSavedNotification);
     if (vehicleInventoryTableController_) {
         vehicleInventoryTableController_->setShowDealerInfo(true);
         vehicleInventoryTableController_->setOnSavedScreen(true);

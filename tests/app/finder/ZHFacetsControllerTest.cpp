@@ -23,6 +23,7 @@
 #include "os/storage/UserDefaults.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
+#include "os/ui/AlertView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/ViewAnimation.h"
@@ -180,17 +181,25 @@ TEST_F(TabletFinderTest, AReplyForAnOlderSelectionIsDroppedAndAFailureKeepsTheGr
     EXPECT_NE(tray->finderResult(), stale);
     EXPECT_EQ(finder->styles(), shown);
 
-    // A failed query: retry ring, grid and selection kept; the retry tap queries again.
+    // A failed query for a new selection: grid kept, and the selection back to the one the grid
+    // shows, which needs no retry ring; an alert says so and its Try Again queries the new one.
+    auto before = tray->finderResult()->selectedFacets();
     server.backend().script("GET", kQueryPath, {.status = 500, .times = 1});
     ASSERT_TRUE(driver.tapLabel("Type"));
     settle();
     ASSERT_TRUE(driver.tapLabel("SUV"));
     settle();
     EXPECT_FALSE(tray->facetsChanged());
-    EXPECT_EQ(finder->activitySpinner()->state(), 2);
+    EXPECT_NE(finder->activitySpinner()->state(), 2);
     EXPECT_EQ(finder->styles(), shown);
+    auto now = tray->finderResult()->selectedFacets();
+    ASSERT_EQ(now.size(), before.size());
+    for (const auto& f : before) EXPECT_TRUE(ZHFacetListContains(now, *f)) << f->name();
+    auto alerts = os::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), std::optional<std::string>(ZHFacetsController::kSelectionFailedText));
     server.clearRequests();
-    tray->activitySpinnerRetryTapped(*finder->activitySpinner());
+    alerts[0]->dismissWithClickedButtonIndex(1, false);
     settle();
     EXPECT_EQ(queries().size(), 1u);
     EXPECT_NE(finder->styles(), shown);

@@ -368,15 +368,78 @@ TEST_F(SavedInventoryLaunchTest, FailedSlowAndDamagedLoadsShowRetryAndKeepTheLis
     EXPECT_FALSE(list->activityIndicator()->animating());
     EXPECT_EQ(shownIds(*list), before);
 
-    // An unsave whose request fails still takes the listing off.
+}
+
+// A save or unsave that did not reach the account is shown undone at once, with the reason, and
+// after a relaunch the account and the saved list agree with what the shopper was last shown.
+TEST_F(SavedInventoryLaunchTest, FailedSaveAndUnsaveAreShownUndoneAndAgreeAfterARelaunch) {
+    auto host = start();
+    saveFixtureListings(*host);
+    auto screen = openSection(*host);
+    ASSERT_TRUE(screen);
+    auto list = screen->inventoryDetailController();
+    ASSERT_EQ(list->inventoryList()->inventoryCount(), 6);
+    auto before = shownIds(*list);
+    auto repository = ZVInventoryRepository::sharedInstance();
+    auto alertTitles = [] {
+        std::vector<std::string> titles;
+        for (const auto& a : os::AlertView::visibleAlerts()) titles.push_back(a->title().value_or(""));
+        return titles;
+    };
+    auto cardAt = [&](long row) {
+        return std::dynamic_pointer_cast<ZVVehicleInventoryCard_iPad>(list->table()->cellForRowAtIndexPath(os::IndexPath{0, row}));
+    };
+
+    // An unsave the account refused: the card comes back, and the shopper is told.
     server.backend().script("DELETE", "/api/users/*", {.status = 500, .times = 1});
-    auto table = list->table();
-    auto card = std::dynamic_pointer_cast<ZVVehicleInventoryCard_iPad>(table->cellForRowAtIndexPath(os::IndexPath{0, 1}));
+    auto card = cardAt(1);
+    ASSERT_TRUE(card);
+    auto unsaved = card->vehicleInventory();
+    card->handleSaveTap();
+    settle(*host);
+    // Back in the list (at the front, as the repository puts an undone unsave back).
+    auto back = shownIds(*list);
+    EXPECT_EQ(std::set<std::string>(back.begin(), back.end()), std::set<std::string>(before.begin(), before.end()));
+    EXPECT_EQ(back.size(), before.size());
+    EXPECT_EQ(list->numberOfReviews()->text(), "6 Inventory Saved");
+    EXPECT_TRUE(repository->isSaved(unsaved));
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Still Saved"});
+    os::AlertView::resetAll();
+
+    // The same unsave again goes through: nothing doubled, one car fewer.
+    const auto& listings = list->inventoryList()->listings();
+    auto at = std::find(listings.begin(), listings.end(), unsaved);
+    ASSERT_NE(at, listings.end());
+    card = cardAt(static_cast<long>(at - listings.begin()));
     ASSERT_TRUE(card);
     card->handleSaveTap();
     settle(*host);
     EXPECT_EQ(list->inventoryList()->inventoryCount(), 5);
-    EXPECT_EQ(list->numberOfReviews()->text(), "5 Inventory Saved");
+    EXPECT_FALSE(repository->isSaved(unsaved));
+    EXPECT_TRUE(alertTitles().empty());
+
+    // Saving it again while the account refuses: not saved, at once, with the reason.
+    server.backend().script("POST", "/api/users/*", {.status = 500, .times = 1});
+    repository->addToRemoteSavedInventory(unsaved);
+    settle(*host);
+    EXPECT_FALSE(repository->isSaved(unsaved));
+    EXPECT_FALSE(unsaved->saved);
+    EXPECT_EQ(list->inventoryList()->inventoryCount(), 5);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Not Saved"});
+    os::AlertView::resetAll();
+    std::vector<std::string> shown = shownIds(*list);
+    std::size_t held = repository->countOfSavedInventory();
+
+    // Relaunched: the account's list is the one last shown.
+    host.reset();
+    host = relaunch();
+    settle(*host);
+    repository = ZVInventoryRepository::sharedInstance();
+    EXPECT_EQ(repository->countOfSavedInventory(), held);
+    std::set<std::string> ids;
+    for (const auto& l : repository->savedInventory()) ids.insert(l->inventoryId.value_or("?"));
+    EXPECT_FALSE(ids.count(unsaved->inventoryId.value_or("")));
+    for (const auto& id : shown) EXPECT_TRUE(ids.count(id)) << id;
 }
 
 TEST_F(SavedInventoryLaunchTest, NothingSavedHidesTheCountAndEveryPin) {

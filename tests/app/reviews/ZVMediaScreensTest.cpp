@@ -11,6 +11,7 @@
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
@@ -201,16 +202,21 @@ TEST_F(ZVMediaScreensTest, GridLoadsTheRollFromTheBackEndAndShowsTheEmptyStates)
     EXPECT_EQ(server.requestsTo("/mobilerest/mobile-rest-media/*").size(), 1u);
     EXPECT_EQ(pageEvents(), (std::vector<std::string>{"mobile_app_used_model_photo_gallery:page_enter"}));
 
-    // An empty roll, a vehicle without a media list after a failed request, a malformed reply.
+    // An empty roll says there is none; a failed request and a malformed reply leave the vehicle
+    // without a media list, which says that they could not be loaded (with Try Again).
     struct Case {
         const char* name;
         backend::ScriptedReply reply;
-    } cases[] = {{"empty", {.body = std::string("[]")}}, {"failed", {.status = 500}}, {"malformed", {.malformed = true}}};
+        bool failed;
+    } cases[] = {{"empty", {.body = std::string("[]")}, false}, {"failed", {.status = 500}, true},
+                 {"malformed", {.malformed = true}, true}};
     for (auto& c : cases) {
         server.backend().script("GET", "/mobilerest/mobile-rest-media/*", c.reply);
         auto grid = showGrid(catalogueVehicle());
         EXPECT_TRUE(grid->mediaList().empty()) << c.name;
-        EXPECT_FALSE(grid->noContentLabel()->isHidden()) << c.name;
+        EXPECT_EQ(grid->noContentLabel()->isHidden(), c.failed) << c.name;
+        EXPECT_EQ(grid->loadFailedView()->isHidden(), !c.failed) << c.name;
+        if (c.failed) EXPECT_EQ(grid->loadFailedView()->message(), ZVPhotosAndVideosViewController::kLoadFailedText);
         EXPECT_FALSE(grid->activityIndicator()->isAnimating()) << c.name;
         EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 0) << c.name;
         server.backend().clearScripts();
