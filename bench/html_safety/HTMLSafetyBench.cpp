@@ -48,7 +48,7 @@ void read(benchmark::State& state, Input input) {
 }
 
 #define HTML_CASE(fn, input)                                                                         \
-    BENCHMARK_CAPTURE(fn, input, input)->RangeMultiplier(10)->Range(20 << 10, 2000 << 10)->Complexity() \
+    BENCHMARK_CAPTURE(fn, input, input)->Arg(20 << 10)->Arg(200 << 10)->Arg(2000 << 10)->Complexity() \
         ->Unit(benchmark::kMillisecond)
 
 HTML_CASE(sanitise, LessThans);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os/ui/HTMLDocument.h"
 #include "os/ui/HTMLSanitizer.h"
@@ -32,6 +33,40 @@ std::string lowerCopy(const std::string& s) {
     return out;
 }
 
+// An address as a URL parser reads its scheme: blanks and controls at the start gone, tabs and
+// line breaks anywhere, lower-cased.
+std::string urlForm(const std::string& address) {
+    std::size_t start = 0;
+    while (start < address.size() && static_cast<unsigned char>(address[start]) <= 0x20) ++start;
+    std::string out;
+    for (std::size_t i = start; i < address.size(); ++i)
+        if (address[i] != '\t' && address[i] != '\n' && address[i] != '\r') out += address[i];
+    return lowerCopy(out);
+}
+
+// A srcset's addresses in their URL form: each candidate's first word, split at commas
+// outside parentheses.
+std::vector<std::string> srcsetAddresses(const std::string& value) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    while (i < value.size()) {
+        while (i < value.size() && (blank(value[i]) || value[i] == ',')) ++i;
+        std::string address;
+        while (i < value.size() && !blank(value[i])) address += value[i++];
+        bool ended = !address.empty() && address.back() == ',';
+        while (!address.empty() && address.back() == ',') address.pop_back();
+        if (!address.empty()) out.push_back(urlForm(address));
+        if (ended) continue;
+        int depth = 0;
+        while (i < value.size() && (value[i] != ',' || depth > 0)) {
+            depth += value[i] == '(' ? 1 : value[i] == ')' && depth > 0 ? -1 : 0;
+            ++i;
+        }
+    }
+    return out;
+}
+
 // The sanitiser's output read again as a browser reads it: only listed elements, no handler, no
 // address of an unsafe scheme, no style value that could run or load anything; and sanitising
 // it again changes nothing.
@@ -53,9 +88,13 @@ void checkSanitized(const std::string& html) {
             for (char c : a.value)
                 if (static_cast<unsigned char>(c) > 0x20) compact += c;
             compact = lowerCopy(compact);
+            std::vector<std::string> addresses;
+            if (a.name == "href" || a.name == "src") addresses.push_back(urlForm(a.value));
+            if (a.name == "srcset") addresses = srcsetAddresses(a.value);
             for (const char* scheme : {"javascript:", "vbscript:", "data:"}) {
-                if ((a.name == "href" || a.name == "src") && compact.rfind(scheme, 0) == 0) std::abort();
-                if ((a.name == "srcset" || a.name == "style") && compact.find(scheme) != std::string::npos) std::abort();
+                for (const auto& address : addresses)
+                    if (address.rfind(scheme, 0) == 0) std::abort();
+                if (a.name == "style" && compact.find(scheme) != std::string::npos) std::abort();
             }
             if (a.name == "style" && compact.find("expression(") != std::string::npos && compact.find('\\') == std::string::npos &&
                 compact.find("/*") == std::string::npos)

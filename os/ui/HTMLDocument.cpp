@@ -94,6 +94,7 @@ public:
                     else if (collapsed.empty() && space && !block.runs.empty()) {
                         auto& prev = block.runs.back().text;
                         if (!prev.empty() && prev.back() == ' ') prev.pop_back();
+                        if (prev.empty()) block.runs.pop_back();
                     }
                     if (any) collapsed += '\n';
                     lineStart = true;
