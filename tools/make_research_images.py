@@ -25,9 +25,11 @@ def disc(size, rgb, ring=None):
 
 
 def overlay(w, h, portrait):
-    # A dimmed sheet with three white call-outs: the page strip, the slider and the trim button.
+    # A dimmed sheet with three white call-outs: the page slider, the page tabs and the trim button.
     k = 2  # drawn at the screen scale
-    marks = [(w * 0.5 * k, (h - 100) * k, 26 * k), (w * 0.5 * k, (h - 40) * k, 22 * k), ((w - 120) * k, 40 * k, 22 * k)]
+    # The picture is shown 19 points above the screen; the content lies right of the 52-point tray.
+    cx = 52 + (w - 52) * 0.5
+    marks = [(cx * k, (h - 161) * k, 26 * k), (cx * k, (h - 100) * k, 22 * k), ((w - 115) * k, 60 * k, 24 * k)]
 
     def pixel(x, y):
         for (mx, my, r) in marks:

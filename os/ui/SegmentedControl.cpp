@@ -199,9 +199,10 @@ void SegmentedControl::drawRect(Context& ctx, const Rect& rect) {
             }
             TextContainer c;
             c.size = {r.size.width, 0};
-            c.wraps = false;
+            c.wraps = wrapsTitles_;
+            c.maximumNumberOfLines = wrapsTitles_ ? 2 : 0;
             c.alignment = TextAlignment::Center;
-            c.lineBreakMode = LineBreakMode::TruncateTail;
+            c.lineBreakMode = wrapsTitles_ ? LineBreakMode::WordWrap : LineBreakMode::TruncateTail;
             TextLayout layout(AttributedString(*s.title, a), c, *a.font);
             ctx.drawTextLayout(layout, {r.minX() + offset.width, r.midY() - layout.size().height / 2 + offset.height});
         }

@@ -51,6 +51,9 @@ public:
     void setMomentary(bool on) { momentary_ = on; }
     bool apportionsSegmentWidthsByContent() const { return apportions_; }
     void setApportionsSegmentWidthsByContent(bool on) { apportions_ = on; }
+    // A title too wide for its segment wraps at words onto a second line (off: it is cut short).
+    bool wrapsTitles() const { return wrapsTitles_; }
+    void setWrapsTitles(bool on) { wrapsTitles_ = on; setNeedsDisplay(); }
 
     // Per-state appearance, recorded and used when drawing.
     void setTitleTextAttributesForState(std::optional<TextAttributes> attributes, unsigned state);
@@ -81,6 +84,7 @@ private:
     long selected_ = kNoSegment;
     bool momentary_ = false;
     bool apportions_ = false;
+    bool wrapsTitles_ = false;
     std::map<unsigned, TextAttributes> titleAttributes_;
     std::map<std::pair<unsigned, int>, Ref<Image>> backgrounds_;
     std::map<std::tuple<unsigned, unsigned, int>, Ref<Image>> dividers_;

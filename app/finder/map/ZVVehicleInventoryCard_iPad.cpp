@@ -183,9 +183,13 @@ void ZVVehicleInventoryCard_iPad::build(double width) {
     };
     for (const auto& [title, setter] : rows) {
         auto row = os::make<os::View>(os::Rect(0, 0, rowWidth, 36));
-        auto t = cardLabel(os::Rect(0, 0, 96, 35), os::Font::systemFont(13), os::Color::fromHex(0x888888));
+        // The title over its value, so that each value has the row's whole width.
+        auto t = cardLabel(os::Rect(0, 2, rowWidth, 14), os::Font::systemFont(11), os::Color::fromHex(0x888888));
         t->setText(std::string(title));
-        auto value = cardLabel(os::Rect(98, 0, rowWidth - 98, 35), os::Font::systemFont(13), os::Color::fromHex(0x222222));
+        auto value = cardLabel(os::Rect(0, 16, rowWidth, 19), os::Font::systemFont(13), os::Color::fromHex(0x222222));
+        // A long unbroken value (the VIN) shrinks rather than being cut.
+        value->setAdjustsFontSizeToFitWidth(true);
+        value->setMinimumScaleFactor(0.7);
         row->addSubview(t);
         row->addSubview(value);
         spec->addSubview(row);
@@ -455,20 +459,11 @@ os::Size ZVVehicleInventoryCard_iPad::layoutSpecViewWithColumns(int columns) {
             auto f = item->frame();
             f.size.width = fit;
             item->setFrame(f);
-            // The title and its value share the narrower row; a divider spans it.
-            const auto& parts = item->subviews();
-            double titleWidth = std::min(96.0, std::floor(fit * 0.45));
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                auto pf = parts[i]->frame();
-                if (i == 0) {
-                    pf.size.width = titleWidth;
-                } else if (i == 1) {
-                    pf.origin.x = titleWidth + 2;
-                    pf.size.width = std::max(0.0, fit - pf.origin.x);
-                } else {
-                    pf.size.width = fit;
-                }
-                parts[i]->setFrame(pf);
+            // The title, its value and the divider span the narrower row.
+            for (const auto& part : item->subviews()) {
+                auto pf = part->frame();
+                pf.size.width = fit;
+                part->setFrame(pf);
             }
         }
     }

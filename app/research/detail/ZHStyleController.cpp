@@ -40,6 +40,24 @@
 #include "os/ui/ViewAnimation.h"
 #include "os/ui/Window.h"
 
+namespace {
+
+// The ten page tabs: the skin's colours with a face small enough for every title on two lines.
+class PageTabs : public os::SegmentedControl {
+public:
+    explicit PageTabs(const std::vector<std::string>& titles) : os::SegmentedControl(titles) {}
+    void applyAppearance() override {
+        os::SegmentedControl::applyAppearance();
+        for (unsigned state : {os::ControlStateNormal, os::ControlStateSelected}) {
+            os::TextAttributes a = titleTextAttributesForState(state).value_or(os::TextAttributes{});
+            a.font = os::Font::boldSystemFont(10);
+            setTitleTextAttributesForState(a, state);
+        }
+    }
+};
+
+}  // namespace
+
 const std::vector<std::string>& ZHStyleController::pageTitles() {
     static const std::vector<std::string> titles = {"Inventory",        "Incentives", "Build & Price",
                                                     "Zemvale Review",   "Consumer Ratings", "Safety Ratings",
@@ -87,10 +105,12 @@ void ZHStyleController::buildView() {
     model->setLineBreakMode(os::LineBreakMode::TruncateTail);
     top->addSubview(model);
     modelLabel_ = model;
-    auto styleArea = os::make<os::View>(os::Rect(350, 0, W - 410, 44));
+    // The style area starts under the model name, so that the year and trim picker, which takes
+    // its width, has room for the trims, the styles with their prices and the feature list.
+    auto styleArea = os::make<os::View>(os::Rect(96, 0, W - 156, 44));
     styleArea->setAutoresizingMask(flex);
     styleArea->setAccessibilityLabel("Style Name");
-    auto styleText = os::make<os::Label>(os::Rect(0, 0, styleArea->bounds().size.width - 110, 44));
+    auto styleText = os::make<os::Label>(os::Rect(254, 0, styleArea->bounds().size.width - 364, 44));
     styleText->setFont(os::Font::systemFont(15));
     styleText->setLineBreakMode(os::LineBreakMode::TruncateTail);
     styleText->setAutoresizingMask(flex);
@@ -121,12 +141,10 @@ void ZHStyleController::buildView() {
     yearTrimShadeView_ = shade;
 
     double bottom = H - 118;
-    auto segments = os::make<os::SegmentedControl>(pageTitles());
+    auto segments = os::make<PageTabs>(pageTitles());
     segments->setFrame(os::Rect(10, bottom + 72, W - 20, 36));
     segments->setAutoresizingMask(flex | os::AutoresizingFlexibleTopMargin);
-    os::TextAttributes small;
-    small.font = os::Font::systemFont(9);
-    segments->setTitleTextAttributesForState(small, os::ControlStateNormal);
+    segments->setWrapsTitles(true);
     segments->setAccessibilityLabel("Pages");
     root->addSubview(segments);
     pageSegments_ = segments;
@@ -826,10 +844,42 @@ void ZHStyleController::presentHelpOverlay() {
         },
         this));
     overlay->setFrame(os::Rect(0, -19, image->size().width, image->size().height));
+    addHelpOverlayWords(*overlay);
     overlay->setAlpha(0);
     root->view()->addSubview(overlay);
     helpOverlay_ = overlay;
     os::ViewAnimation::animateWithDuration(0.3, [overlay] { overlay->setAlpha(1); });
+}
+
+void ZHStyleController::addHelpOverlayWords(os::View& overlay) {
+    // The picture is drawn 19 points above the screen: the same dim carries on below it, and each
+    // of its three rings (the page slider, the page tabs, the trim button) is named.
+    const double w = overlay.bounds().size.width, h = overlay.bounds().size.height;
+    auto below = os::make<os::View>(os::Rect(0, h, w, 19));
+    below->setBackgroundColor(os::Color::fromRGB255(0, 0, 0, 150));
+    overlay.addSubview(below);
+    struct Word {
+        const char* text;
+        os::Rect frame;
+        os::TextAlignment alignment;
+    };
+    // The rings' centres in the picture: the slider and the tabs in the middle of the content
+    // right of the 52-point tray, the trim button at the top right.
+    const double cx = 52 + (w - 52) / 2;
+    const Word words[] = {
+        {"Slide to move between the pages", os::Rect(60, h - 175, cx - 100, 28), os::TextAlignment::Right},
+        {"Or tap a page by its name", os::Rect(cx - 200, h - 70, 400, 28), os::TextAlignment::Center},
+        {"Choose another year or trim", os::Rect(w - 360, 88, 340, 28), os::TextAlignment::Right},
+        {"Tap anywhere to start", os::Rect(0, h / 2 - 20, w, 40), os::TextAlignment::Center},
+    };
+    for (const auto& word : words) {
+        auto label = os::make<os::Label>(word.frame);
+        label->setText(word.text);
+        label->setFont(os::Font::boldSystemFont(word.frame.size.height > 30 ? 22 : 16));
+        label->setTextColor(os::Color::white());
+        label->setTextAlignment(word.alignment);
+        overlay.addSubview(label);
+    }
 }
 
 void ZHStyleController::helpOverlayTapped() {

@@ -165,6 +165,7 @@ public:
     std::string className() const override { return "ZHStyleController"; }
 
 private:
+    void addHelpOverlayWords(os::View& overlay);
     void loadYearTrim(std::function<void()> then);
     void startObserving();
     void stopObserving();

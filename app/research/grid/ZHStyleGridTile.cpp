@@ -87,6 +87,10 @@ void ZHStyleGridTile::registerNib() {
         overview->mpgContainer = overviewBox(os::Rect(priceWidth + 3, 0, mpgWidth, 88), "MPG", overview->mpgVal);
         overview->inventoryContainer = overviewBox(os::Rect(saleX, 0, cardWidth - saleX, 88), "For Sale", overview->inventoryVal);
         overview->inventoryVal->setFont(os::Font::boldSystemFont(12));
+        // One line: a text wider than the box ("Searching...") shrinks rather than breaking.
+        overview->inventoryVal->setNumberOfLines(1);
+        overview->inventoryVal->setAdjustsFontSizeToFitWidth(true);
+        overview->inventoryVal->setMinimumScaleFactor(0.7);
         for (const auto& box : {overview->priceContainer, overview->mpgContainer, overview->inventoryContainer})
             overview->addSubview(box);
         tile->inventoryView = overview->inventoryContainer;

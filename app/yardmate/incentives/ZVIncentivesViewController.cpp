@@ -14,15 +14,19 @@ constexpr double kIncentiveHeaderHeight = 32;
 
 class ZVYardMateFlatHeaderView : public os::TableViewHeaderFooterView {
 public:
-    explicit ZVYardMateFlatHeaderView(std::string id) : os::TableViewHeaderFooterView(std::move(id)) {
-        setFrame(os::Rect(0, 0, 320, kIncentiveHeaderHeight));
-        auto content = contentView();
+    explicit ZVYardMateFlatHeaderView(std::string id) : os::TableViewHeaderFooterView(std::move(id)) {}
+    // Built once owned: its content view is made on first use, which needs the shared owner.
+    static os::Ref<ZVYardMateFlatHeaderView> make(std::string id) {
+        auto header = os::make<ZVYardMateFlatHeaderView>(std::move(id));
+        header->setFrame(os::Rect(0, 0, 320, kIncentiveHeaderHeight));
+        auto content = header->contentView();
         content->setBackgroundColor(os::Color::fromRGB255(238, 238, 238));
-        titleLabel = os::make<os::Label>(os::Rect(12, 0, 296, kIncentiveHeaderHeight));
-        titleLabel->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-        titleLabel->setFont(os::Font::boldSystemFont(13));
-        titleLabel->setTextColor(os::Color::fromHex(0x333333));
-        content->addSubview(titleLabel);
+        header->titleLabel = os::make<os::Label>(os::Rect(12, 0, 296, kIncentiveHeaderHeight));
+        header->titleLabel->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+        header->titleLabel->setFont(os::Font::boldSystemFont(13));
+        header->titleLabel->setTextColor(os::Color::fromHex(0x333333));
+        content->addSubview(header->titleLabel);
+        return header;
     }
     os::Ref<os::Label> titleLabel;
 };
@@ -142,7 +146,7 @@ void ZVIncentivesViewController::viewDidLoad() {
         if (inventory->incentives && inventory->incentives->count() >= 1) table->setTableHeaderView(nullptr);
     }
     table->registerClassForHeaderFooterViewReuseIdentifier(
-        [] { return os::make<ZVYardMateFlatHeaderView>(kHeaderIdentifier); }, kHeaderIdentifier);
+        [] { return ZVYardMateFlatHeaderView::make(kHeaderIdentifier); }, kHeaderIdentifier);
     auto header = table->dequeueReusableHeaderFooterViewWithIdentifier(kHeaderIdentifier);
     headerHeight_ = header ? header->bounds().size.height : 0;
 }
