@@ -24,6 +24,7 @@
 #include "app/research/owners/ZHConsumerReviewTableController.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScreenBench.h"
 #include "bench/common/ScratchSandbox.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"
@@ -105,8 +106,7 @@ void BM_Rotation(benchmark::State& state) {
         orient(s, !s.landscape);
         s.controller->didRotate();
         s.window->layoutIfNeeded();
-        auto image = s.window->snapshot();
-        benchmark::DoNotOptimize(image);
+        zvbench::drawFrame(*s.window);
     }
 }
 
@@ -131,8 +131,7 @@ void BM_Expand(benchmark::State& state) {
     for (auto _ : state) {
         s.controller->tableViewDidSelectRowAtIndexPath(*s.table, os::IndexPath::forRowInSection(1, 0));
         s.window->layoutIfNeeded();
-        auto image = s.window->snapshot();
-        benchmark::DoNotOptimize(image);
+        zvbench::drawFrame(*s.window);
     }
 }
 
@@ -168,10 +167,7 @@ std::optional<os::Value> fixtureReviews() {
 }
 
 bool setUp(Screen& s) {
-    auto config = os::Device::tabletConfiguration();
-    config.screenSize = os::Size{kWidth, kHeight};
-    config.screenScale = kScale;
-    os::Device::currentDevice()->setConfiguration(config);
+    zvbench::useTablet(kWidth, kHeight, kScale);
     auto reply = fixtureReviews();
     if (!reply) return false;
     s.style = os::make<ZHStyle>();
@@ -192,10 +188,8 @@ bool setUp(Screen& s) {
     s.expandedRow1 = reviews[1]->title().value_or("") + "\n" + ZHConsumerReviewCell::authorLine(*reviews[1]) + "\n" +
                      reviews[1]->body().value_or("") + "\n" + reviews[1]->favoriteFeatures().value_or("") + "\n" +
                      reviews[1]->suggestImprovements().value_or("");
-    s.window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
-    s.window->setScreenScale(kScale);
+    s.window = zvbench::makeWindow(kWidth, kHeight, kScale);
     s.window->setRootViewController(os::make<os::ViewController>());
-    s.window->makeKeyAndVisible();
     s.table = os::make<os::TableView>(kLandscapeList);
     s.window->rootViewController()->view()->addSubview(s.table);
     s.controller = os::make<ZHConsumerReviewTableController>();
@@ -226,12 +220,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto line = [&](int n, const char* what, const char* ours, const char* floor) {
-        double o = reporter.realTime[ours] / 1e6, f = reporter.realTime[floor] / 1e6;
-        std::printf("(%d) %s: %.3f ms, floor %.3f ms, ratio %.2f\n", n, what, o, f, f > 0 ? o / f : 0.0);
-    };
-    line(1, "rotation of 100 reviews, every height measured, visible rows drawn", "BM_Rotation", "BM_RotationFloor");
-    line(2, "expand tap, one row reloaded, frame drawn", "BM_Expand", "BM_ExpandFloor");
+    zvbench::printAgainstFloor(reporter, 1, "rotation of 100 reviews, every height measured, visible rows drawn",
+                               "BM_Rotation", "BM_RotationFloor", 2, 16);
+    zvbench::printAgainstFloor(reporter, 2, "expand tap, one row reloaded, frame drawn", "BM_Expand", "BM_ExpandFloor", 2,
+                               8);
     std::fflush(stdout);
     return 0;
 }

@@ -29,7 +29,9 @@
 #include "backend/src/FixtureBackend.h"
 #include "backend/src/routes/Routes.h"
 #include "bench/common/DirectDraw.h"
+#include "bench/common/LocalBackend.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 #include "os/ui/MapView.h"
@@ -70,11 +72,9 @@ struct Screen {
     Screen() {
         ZHSavedInventoryController::registerScene("iPad");
         ZVVehicleInventoryCard_iPad::registerNib();
-        window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
-        window->setScreenScale(kScale);
+        window = zvbench::makeWindow(kWidth, kHeight, kScale);
         screen = ZHSavedInventoryController::make("iPad");
         window->setRootViewController(screen);
-        window->makeKeyAndVisible();
         screen->view()->setFrame(window->bounds());
         window->layoutIfNeeded();
     }
@@ -98,8 +98,7 @@ void BM_SavedSectionAppears(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) {
         screen.appear(g_reply);
-        auto image = screen.window->snapshot();
-        benchmark::DoNotOptimize(image);
+        zvbench::drawFrame(*screen.window);
     }
     auto detail = screen.screen->inventoryDetailController();
     state.counters["shown"] = detail->inventoryList()->inventoryCount();
@@ -172,18 +171,15 @@ BENCHMARK(BM_SavedSectionFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
     // Any request the screen makes goes to a back end of the bench's own.
     backend::FixtureBackend backend;
+    if (!zvbench::startLocalBackend(backend)) return 1;
     try {
-        backend.start();
         g_reply = prepareReply();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fixture back end: %s\n", e.what());
+        std::fprintf(stderr, "fixture reply: %s\n", e.what());
         return 1;
     }
-    const std::string local = "http://127.0.0.1:" + std::to_string(backend.port());
-    ::setenv(ZCNetworkConfiguration::kLocalURLVariable, local.c_str(), 1);
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -5,31 +5,25 @@
 // Pango drawing the same header and visible cards straight into a surface (target: at most 1.5x,
 // under 16 ms a frame). Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/InstallList.h"
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
-#include "app/widgets/views/ZCCamoflageView.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/vehicles/location/ZVLocation.h"
 #include "app/vehicles/location/ZVLocationService.h"
-#include "backend/testing/FixtureServer.h"
+#include "app/widgets/views/ZCCamoflageView.h"
 #include "bench/common/DirectDraw.h"
+#include "bench/common/FixtureSession.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
-#include "os/device/Device.h"
-#include "os/storage/Sandbox.h"
-#include "os/testing/TestEnvironment.h"
+#include "bench/common/ScreenBench.h"
 #include "os/testing/Testing.h"
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/Storyboard.h"
@@ -60,10 +54,7 @@ struct Screen {
 Screen* g_screen = nullptr;
 
 bool setUp(Screen& s) {
-    auto config = os::Device::tabletConfiguration();
-    config.screenSize = os::Size{kWidth, kHeight};
-    config.screenScale = kScale;
-    os::Device::currentDevice()->setConfiguration(config);
+    zvbench::useTablet(kWidth, kHeight, kScale);
     auto location = ZVLocationService::sharedInstance();
     location->lazyInitialize();
     location->userLocation()->setZipCode(std::string("83702"));
@@ -71,9 +62,7 @@ bool setUp(Screen& s) {
     location->userLocation()->setLongitude(-116.2035);
     zvInstallAll(ZVInstaller::shared());
     ZVInstaller::shared().registerScenes();
-    s.window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
-    s.window->setScreenScale(kScale);
-    s.window->makeKeyAndVisible();
+    s.window = zvbench::makeWindow(kWidth, kHeight, kScale);
 
     // The fixture's premier dealer around 83702; a vehicle without a submodel takes both of its
     // submodels' new listings.
@@ -142,8 +131,7 @@ void BM_DealerListingsScrollFrame(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         s.scrollTo(s.offsets[i]);
-        auto image = s.window->snapshot();
-        benchmark::DoNotOptimize(image);
+        zvbench::drawFrame(*s.window);
         i = (i + 1) % s.offsets.size();
     }
     state.counters["rows"] = static_cast<double>(s.table()->numberOfRowsInSection(0));
@@ -166,16 +154,9 @@ BENCHMARK(BM_DealerListingsScrollFloor)->Unit(benchmark::kMillisecond)->Repetiti
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
-    os::testing::TestEnvironment::prepareProcess();
-    std::string sandbox = "/tmp/bench-tablet-dealer-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
     int status = 0;
     {
-        os::testing::FixtureServer server;
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        zvbench::FixtureSession session("bench-tablet-dealer");
         Screen screen;
         g_screen = &screen;
         if (!setUp(screen)) {
@@ -191,7 +172,5 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
     std::_Exit(status);
 }

@@ -10,12 +10,10 @@
 //     at most 3x, under 16 ms). Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,12 +36,11 @@
 #include "app/vehicles/location/ZVLocationService.h"
 #include "backend/testing/FixtureServer.h"
 #include "bench/common/DirectDraw.h"
+#include "bench/common/FixtureSession.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
-#include "os/device/Device.h"
 #include "os/json/JSONReader.h"
-#include "os/storage/Sandbox.h"
-#include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/ui/MapView.h"
 #include "os/ui/Storyboard.h"
@@ -141,10 +138,7 @@ std::string secondPageBytes(os::testing::FixtureServer& server) {
 }
 
 bool setUp(Screen& s, os::testing::FixtureServer& server) {
-    auto config = os::Device::tabletConfiguration();
-    config.screenSize = os::Size{kWidth, kHeight};
-    config.screenScale = kScale;
-    os::Device::currentDevice()->setConfiguration(config);
+    zvbench::useTablet(kWidth, kHeight, kScale);
     auto location = ZVLocationService::sharedInstance();
     location->lazyInitialize();
     location->userLocation()->setZipCode(std::string("62701"));
@@ -160,10 +154,8 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
         ZHInventoryPage::kSceneIdentifier));
     if (!s.page) return false;
     s.page->setStyle(style);
-    s.window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
-    s.window->setScreenScale(kScale);
+    s.window = zvbench::makeWindow(kWidth, kHeight, kScale);
     s.window->setRootViewController(s.page);
-    s.window->makeKeyAndVisible();
     s.child = s.page->inventoryDetailController();
     if (!s.child) return false;
     if (!s.child->isAppearedOrAppearing()) s.page->didMoveToParentViewController(s.page.get());
@@ -205,8 +197,7 @@ void BM_InventoryScrollFrame(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         s.scrollTo(s.offsets[i]);
-        auto image = s.window->snapshot();
-        benchmark::DoNotOptimize(image);
+        zvbench::drawFrame(*s.window);
         i = (i + 1) % s.offsets.size();
     }
     state.counters["rows"] = static_cast<double>(s.table()->numberOfRowsInSection(0));
@@ -233,8 +224,7 @@ void BM_InventorySecondPage(benchmark::State& state) {
         s.window->layoutIfNeeded();
         state.ResumeTiming();
         s.secondPageArrives();
-        auto image = s.window->snapshot();
-        benchmark::DoNotOptimize(image);
+        zvbench::drawFrame(*s.window);
     }
     if (s.list()->inventoryCount() < kListings) state.SkipWithError("the second page did not arrive");
     state.counters["rows"] = static_cast<double>(s.table()->numberOfRowsInSection(0));
@@ -297,43 +287,27 @@ BENCHMARK(BM_InventoryScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5
 BENCHMARK(BM_InventorySecondPage)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_InventorySecondPageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void print(zvbench::MedianRatioReporter& reporter, int n, const char* what, const char* ours, const char* floor,
-           double ratio, double ms) {
-    double o = reporter.realTime[ours] / 1e6, f = reporter.realTime[floor] / 1e6;
-    std::printf("(%d) %s: %.3f ms, floor %.3f ms, ratio %.2f (target: at most %g, under %g ms)\n", n, what, o, f,
-                f > 0 ? o / f : 0.0, ratio, ms);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
-    os::testing::TestEnvironment::prepareProcess();
-    std::string sandbox = "/tmp/bench-tablet-inventory-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
     int status = 0;
     {
-        os::testing::FixtureServer server;
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        zvbench::FixtureSession session("bench-tablet-inventory");
         Screen screen;
         g_screen = &screen;
-        if (!setUp(screen, server)) {
+        if (!setUp(screen, session.server())) {
             std::fprintf(stderr, "the inventory page did not hold its 50 listings\n");
             status = 1;
         } else {
             benchmark::Initialize(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            print(reporter, 1, "a scrolled frame of the inventory page's 50 listings", "BM_InventoryScrollFrame",
-                  "BM_InventoryScrollFloor", 2, 8);
-            print(reporter, 2, "the inventory page's second page of 25 listings arriving", "BM_InventorySecondPage",
-                  "BM_InventorySecondPageFloor", 3, 16);
+            zvbench::printAgainstFloor(reporter, 1, "a scrolled frame of the inventory page's 50 listings",
+                                       "BM_InventoryScrollFrame", "BM_InventoryScrollFloor", 1.5, 8);
+            zvbench::printAgainstFloor(reporter, 2, "the inventory page's second page of 25 listings arriving",
+                                       "BM_InventorySecondPage", "BM_InventorySecondPageFloor", 3, 16);
         }
         std::fflush(stdout);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
     std::_Exit(status);
 }

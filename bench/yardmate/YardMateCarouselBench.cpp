@@ -19,7 +19,9 @@
 #include "app/yardmate/saved/ZVSavedCarsViewController.h"
 #include "backend/src/FixtureBackend.h"
 #include "bench/common/DirectDraw.h"
+#include "bench/common/LocalBackend.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
 #include "os/gfx/Image.h"
 #include "os/ui/Label.h"
@@ -55,13 +57,11 @@ struct Carousel {
     os::Ref<ZVSavedCarsViewController> screen;
     Carousel() {
         ZVSavedCarsViewController::registerScene();
-        window = os::make<os::Window>(os::Rect(0, 0, kWidth, kHeight));
-        window->setScreenScale(kScale);
+        window = zvbench::makeWindow(kWidth, kHeight, kScale);
         screen = std::dynamic_pointer_cast<ZVSavedCarsViewController>(
             os::Storyboard::named(ZVSavedCarsViewController::kStoryboard)
                 ->instantiateViewControllerWithIdentifier(ZVSavedCarsViewController::kSceneIdentifier));
         window->setRootViewController(screen);
-        window->makeKeyAndVisible();
         screen->view()->setFrame(window->bounds());
         for (int i = 0; i < 20; ++i) {
             auto m = os::make<ZVYardMateViewModel>();
@@ -95,8 +95,7 @@ void BM_CarouselFrame(benchmark::State& state) {
     long n = 0;
     for (auto _ : state) {
         carousel.frame(n++);
-        auto image = carousel.window->snapshot();
-        benchmark::DoNotOptimize(image);
+        zvbench::drawFrame(*carousel.window);
     }
     state.counters["cards"] = static_cast<double>(carousel.screen->yardMateViewModels.size());
 }
@@ -126,17 +125,9 @@ BENCHMARK(BM_CarouselFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
     // The rates the screen asks for go to a back end of the bench's own.
     backend::FixtureBackend backend;
-    try {
-        backend.start();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "fixture back end: %s\n", e.what());
-        return 1;
-    }
-    const std::string local = "http://127.0.0.1:" + std::to_string(backend.port());
-    ::setenv(ZCNetworkConfiguration::kLocalURLVariable, local.c_str(), 1);
+    if (!zvbench::startLocalBackend(backend)) return 1;
     initializeNamedColors();
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;

@@ -1,0 +1,35 @@
+#pragma once
+// A screen bench's process against the fixture server: logging quiet, the test environment
+// prepared, a scratch sandbox, and the server installed as the "Local" environment the network
+// configuration points at, for as long as the object lives.
+#include <string>
+
+#include "app/core/ZCNetworkConfiguration.h"
+#include "backend/testing/FixtureServer.h"
+#include "bench/common/ScratchSandbox.h"
+#include "os/base/Log.h"
+#include "os/testing/TestEnvironment.h"
+
+namespace zvbench {
+
+inline const std::string& quietTestProcess(const std::string& name) {
+    os::setLogSink([](os::LogLevel, const std::string&) {});
+    os::testing::TestEnvironment::prepareProcess();
+    return name;
+}
+
+class FixtureSession {
+public:
+    explicit FixtureSession(const std::string& name) : sandbox_(quietTestProcess(name)) {
+        server_.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        ZCNetworkConfiguration::setSharedConfiguration(
+            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server_.baseUrl()}}, "Local"));
+    }
+    os::testing::FixtureServer& server() { return server_; }
+
+private:
+    ScratchSandbox sandbox_;
+    os::testing::FixtureServer server_;
+};
+
+}  // namespace zvbench
