@@ -174,10 +174,10 @@ TEST_F(ZVInventoryFilterSheetTest, GroupsComeInTheRepliesOrderAndFollowThePublic
     open(1);
     EXPECT_EQ(sheet->filterGroups().at(sectionOf("zzzCustom"))->title, "");
     EXPECT_EQ(sheet->filterGroups().at(sectionOf("bodyType"))->title, "Body Type");
+    EXPECT_EQ(sheet->pageName(), "used_model_car_inventory_srp_filter");
     // Another order of the same facets gives the groups in that order.
     open(0, Facets{{"bodyType", {"sedan"}}, {"driveTrain", {"AWD"}}, {"styleId", {"401"}}, {"trim", {"EX"}}});
     EXPECT_EQ(groupNames(), (Lines{"bodyType", "driveTrain", "trim"}));
-    EXPECT_EQ(sheet->pageName(), "used_model_car_inventory_srp_filter");
 }
 
 TEST_F(ZVInventoryFilterSheetTest, SelectingInOneChoiceAndSeveralChoiceGroups) {
