@@ -395,31 +395,62 @@ void ZVContactDealerViewController::setupDealerReviewsWithRatingCount(const std:
 
 // ---- Tooltips ----
 
+namespace {
+
+// Sees the first touch of each sequence in its view and never recognizes, so the touch goes on
+// to the control or row it landed on.
+class TouchWatch : public os::GestureRecognizer {
+public:
+    explicit TouchWatch(std::function<void()> touched) : touched_(std::move(touched)) { setCancelsTouchesInView(false); }
+    void touchesBegan(const os::TouchSet& touches, const os::Event& event) override {
+        os::GestureRecognizer::touchesBegan(touches, event);
+        transitionTo(os::GestureRecognizerState::Failed);
+        if (auto touched = touched_) touched();
+    }
+
+private:
+    std::function<void()> touched_;
+};
+
+}  // namespace
+
+// The balloon stands on the detail screen's view, above everything there (the panel clips to its
+// bounds). Balloon and glass take no touches: the first touch on the screen dismisses them and
+// still reaches what it landed on.
 os::Ref<os::View> ZVContactDealerViewController::addTooltip(const os::Rect& frame, const std::string& tip, bool unlocked) {
-    auto tooltip = os::make<ZCBalloonToolTipView>(frame);
+    auto detail = inventoryDetailViewController();
+    os::Ref<os::View> host = detail && detail->isViewLoaded() ? detail->view() : view();
+    auto tooltip = os::make<ZCBalloonToolTipView>(view()->convertRectToView(frame, host));
     tooltip->toolTipLabel()->setText(tip);
+    tooltip->setUserInteractionEnabled(false);
     tooltip->setTransform(os::AffineTransform::makeScale(0.001, 0.001));
-    view()->addSubview(tooltip);
-    view()->bringSubviewToFront(tooltip);
     os::ViewAnimation::animateWithDuration(
         0.2, 1.0, os::ViewAnimationOptionCurveEaseIn,
         [tooltip] { tooltip->setTransform(os::AffineTransform::identity()); });
-    auto detail = inventoryDetailViewController();
-    if (detail) {
-        auto glass = os::make<os::View>(detail->view()->frame());
-        detail->view()->addSubview(glass);
-        detail->view()->bringSubviewToFront(glass);
-        os::Weak<ZVContactDealerViewController> weak = self<ZVContactDealerViewController>();
-        glass->addGestureRecognizer(os::make<os::TapGestureRecognizer>([weak, unlocked](const os::Ref<os::GestureRecognizer>&) {
+    os::Weak<ZVContactDealerViewController> weak = self<ZVContactDealerViewController>();
+    auto dismiss = [weak, unlocked] {
+        // After the touch has been handed on.
+        os::DispatchQueue::main()->async([weak, unlocked] {
             auto panel = weak.lock();
             if (!panel) return;
             if (unlocked)
                 panel->dismissUnlockedTooltipView();
             else
                 panel->dismissTooltipView();
-        }));
+        });
+    };
+    if (detail) {
+        auto glass = os::make<os::View>(detail->view()->frame());
+        glass->setUserInteractionEnabled(false);
+        detail->view()->addSubview(glass);
+        detail->view()->bringSubviewToFront(glass);
+        auto watch = os::make<TouchWatch>(dismiss);
+        detail->view()->addGestureRecognizer(watch);
         (unlocked ? unlockedTooltipGlassView_ : toolTipGlassView_) = glass;
+        (unlocked ? unlockedTooltipTouchWatch_ : toolTipTouchWatch_) = watch;
     }
+    host->addSubview(tooltip);
+    host->bringSubviewToFront(tooltip);
     return tooltip;
 }
 
@@ -448,15 +479,21 @@ void ZVContactDealerViewController::showUnlockedTooltip() {
 void ZVContactDealerViewController::dismissTooltipView() {
     if (toolTipView_) toolTipView_->removeFromSuperview();
     if (toolTipGlassView_) toolTipGlassView_->removeFromSuperview();
+    if (toolTipTouchWatch_)
+        if (auto owner = toolTipTouchWatch_->view()) owner->removeGestureRecognizer(toolTipTouchWatch_);
     toolTipView_ = nullptr;
     toolTipGlassView_ = nullptr;
+    toolTipTouchWatch_ = nullptr;
 }
 
 void ZVContactDealerViewController::dismissUnlockedTooltipView() {
     if (unlockedTooltip_) unlockedTooltip_->removeFromSuperview();
     if (unlockedTooltipGlassView_) unlockedTooltipGlassView_->removeFromSuperview();
+    if (unlockedTooltipTouchWatch_)
+        if (auto owner = unlockedTooltipTouchWatch_->view()) owner->removeGestureRecognizer(unlockedTooltipTouchWatch_);
     unlockedTooltip_ = nullptr;
     unlockedTooltipGlassView_ = nullptr;
+    unlockedTooltipTouchWatch_ = nullptr;
 }
 
 // ---- Actions ----
