@@ -480,6 +480,16 @@ bool ZVInventoryFilterViewController::textFieldShouldChangeCharactersInRange(os:
     return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::NonNegativeInt32, range, replacement);
 }
 
+// The ZIP already there is selected, so that the digits typed replace it.
+void ZVInventoryFilterViewController::textFieldDidBeginEditing(os::TextField& field) {
+    if (&field == zipCodeTextField().get()) field.setSelectedRange(os::TextRange{0, field.text().size()});
+}
+
+bool ZVInventoryFilterViewController::textFieldShouldReturn(os::TextField& field) {
+    if (&field == zipCodeTextField().get()) dismissKeyboard();
+    return true;
+}
+
 // ---- Actions ----
 
 void ZVInventoryFilterViewController::rangeSliderChanged() {
@@ -644,7 +654,6 @@ os::Ref<os::View> buildControls(ZVInventoryFilterViewController& sheet, double w
     zip->setBorderStyle(os::TextBorderStyle::RoundedRect);
     zip->setKeyboardType(os::KeyboardType::NumberPad);
     zip->setTextAlignment(os::TextAlignment::Center);
-    zip->setClearsOnBeginEditing(true);
     zip->setAccessibilityLabel("ZIP Code");
     zip->setDelegate(std::static_pointer_cast<os::TextFieldDelegate>(sheet.self<ZVInventoryFilterViewController>()));
     controls->addSubview(zip);

@@ -137,6 +137,9 @@ public:
     void showInvalidZipAlert();
     void showLocationServiceAccessAlert();
     bool textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range, const std::string& replacement) override;
+    void textFieldDidBeginEditing(os::TextField& field) override;
+    // Return ends ZIP entry as the bar's "Done" does.
+    bool textFieldShouldReturn(os::TextField& field) override;
 
     // ---- Actions ----
     void resetFilters();
