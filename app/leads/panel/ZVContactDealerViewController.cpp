@@ -420,7 +420,11 @@ private:
 os::Ref<os::View> ZVContactDealerViewController::addTooltip(const os::Rect& frame, const std::string& tip, bool unlocked) {
     auto detail = inventoryDetailViewController();
     os::Ref<os::View> host = detail && detail->isViewLoaded() ? detail->view() : view();
-    auto tooltip = os::make<ZCBalloonToolTipView>(view()->convertRectToView(frame, host));
+    // Whole on the screen: moved sideways as far as needed, its tail still over what it points at.
+    os::Rect placed = view()->convertRectToView(frame, host);
+    double room = host->bounds().size.width - placed.size.width - 4;
+    placed.origin.x = std::max(4.0, std::min(placed.origin.x, room));
+    auto tooltip = os::make<ZCBalloonToolTipView>(placed);
     tooltip->toolTipLabel()->setText(tip);
     tooltip->setUserInteractionEnabled(false);
     tooltip->setTransform(os::AffineTransform::makeScale(0.001, 0.001));
@@ -472,7 +476,8 @@ void ZVContactDealerViewController::showUnlockedTooltip() {
     auto frame = button->frame();
     std::string tip = "Congrats! You've unlocked the Deal Anchor offer for this " + text(inventory_->make) + " " +
                       text(inventory_->model) + " Tap to view certificate.";
-    unlockedTooltip_ = addTooltip(os::Rect(frame.origin.x, frame.origin.y - 210, 210, 210), tip, true);
+    // Its tail over the middle of the certificate button.
+    unlockedTooltip_ = addTooltip(os::Rect(frame.midX() - 105, frame.origin.y - 210, 210, 210), tip, true);
     os::UserDefaults::standardUserDefaults()->setBoolForKey(false, kUnlockPriceToolTipKeyPrefix + text(inventory_->vin));
 }
 

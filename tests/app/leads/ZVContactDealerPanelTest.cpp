@@ -232,6 +232,9 @@ TEST_F(ZVContactDealerPanelTest, ASentTextRecordsTheLeadSavesAndReportsInOrder) 
     os::Rect tipFrame = tip->convertRectToView(tip->bounds(), window);
     os::Rect buttonFrame = panel->contactButton()->convertRectToView(panel->contactButton()->bounds(), window);
     EXPECT_TRUE(window->bounds().contains(tipFrame.origin)) << tipFrame.description();
+    EXPECT_LE(tipFrame.maxX(), window->bounds().maxX()) << tipFrame.description();
+    EXPECT_GT(tipFrame.midX(), buttonFrame.minX());
+    EXPECT_LT(tipFrame.midX(), buttonFrame.maxX());
     EXPECT_NEAR(tipFrame.maxY(), buttonFrame.minY(), 0.5);
     // A tap on the button under it reaches the button and takes the tooltip away.
     log->clear();
