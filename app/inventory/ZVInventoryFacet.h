@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/base/Object.h"
+#include "os/base/OrderedMap.h"
 
 class ZVInventoryFacet : public os::Object {
 public:
@@ -38,7 +39,7 @@ private:
     std::int64_t count_ = 0;
 };
 
-// Facet key to the key's values, in the reply's order.
-using ZVFacetDictionary = std::map<std::string, std::vector<os::Ref<ZVInventoryFacet>>>;
+// Facet key to the key's values; keys and values in the order the reply gave them.
+using ZVFacetDictionary = os::OrderedMap<std::string, std::vector<os::Ref<ZVInventoryFacet>>>;
 
 bool operator==(const ZVInventoryFacet& a, const ZVInventoryFacet& b);

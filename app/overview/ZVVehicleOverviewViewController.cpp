@@ -841,6 +841,11 @@ bool ZVVehicleOverviewViewController::textFieldShouldChangeCharactersInRange(os:
     return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::NonNegativeUpTo18Digits, range, replacement);
 }
 
+// The ZIP already there is selected, so that the digits typed replace it.
+void ZVVehicleOverviewViewController::textFieldDidBeginEditing(os::TextField& field) {
+    if (&field == zipCodeTextField.get()) field.setSelectedRange(os::TextRange{0, field.text().size()});
+}
+
 bool ZVVehicleOverviewViewController::textFieldShouldReturn(os::TextField& field) {
     if (&field == zipCodeTextField.get()) dismissKeyboard();
     return true;

@@ -106,6 +106,7 @@ public:
     bool textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range, const std::string& replacement) override;
     // Return on the ZIP field confirms it as "Done" does.
     bool textFieldShouldReturn(os::TextField& field) override;
+    void textFieldDidBeginEditing(os::TextField& field) override;
     void buildWithOptionsTapped();
     void trackScreen();
     void trackSelection();

@@ -199,17 +199,41 @@ bool View::clipsToBounds() const { return layer_->masksToBounds(); }
 void View::setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
 
 Color View::tintColor() const {
+    Color tint = Color::withRGBA(0, 122.0 / 255.0, 1);
     for (const View* v = this; v; ) {
-        if (v->tintColor_) return *v->tintColor_;
+        if (v->tintColor_) {
+            tint = *v->tintColor_;
+            break;
+        }
         auto super = v->superview();
         v = super.get();
     }
-    return Color::withRGBA(0, 122.0 / 255.0, 1);
+    if (effectiveTintAdjustmentMode() != TintAdjustmentMode::Dimmed) return tint;
+    auto c = tint.rgba();
+    double grey = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+    return Color::withWhite(0.4 + 0.4 * grey, c.a);
 }
 
 void View::setTintColor(std::optional<Color> color) {
     tintColor_ = color;
     setNeedsDisplay();
+}
+
+TintAdjustmentMode View::effectiveTintAdjustmentMode() const {
+    for (const View* v = this; v; ) {
+        if (v->tintAdjustmentMode_ != TintAdjustmentMode::Automatic) return v->tintAdjustmentMode_;
+        auto super = v->superview();
+        v = super.get();
+    }
+    return TintAdjustmentMode::Normal;
+}
+
+void View::setTintAdjustmentMode(TintAdjustmentMode mode) {
+    if (mode == tintAdjustmentMode_) return;
+    tintAdjustmentMode_ = mode;
+    // Tinted drawing inside changes with it.
+    setNeedsDisplay();
+    for (const auto& v : allSubviews()) v->setNeedsDisplay();
 }
 
 void View::setContentMode(ContentMode mode) {

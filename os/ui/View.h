@@ -33,6 +33,10 @@ enum class ContentMode {
     TopLeft, TopRight, BottomLeft, BottomRight,
 };
 
+// How a view's tint colour shows: a dimmed view (and every automatic one inside it) draws its
+// tint in grey, as behind a modal card.
+enum class TintAdjustmentMode { Automatic, Normal, Dimmed };
+
 class View : public Responder {
 public:
     View();
@@ -69,9 +73,15 @@ public:
     void setOpaque(bool opaque) { opaque_ = opaque; }
     bool clipsToBounds() const;
     void setClipsToBounds(bool clips);
-    // The tint colour: the nearest set one up the superview chain; a default blue otherwise.
+    // The tint colour: the nearest set one up the superview chain; a default blue otherwise;
+    // desaturated while the view is dimmed.
     Color tintColor() const;
     void setTintColor(std::optional<Color> color);
+    // The view's own mode; Automatic takes the superview's (Normal at the top of the tree).
+    TintAdjustmentMode tintAdjustmentMode() const { return tintAdjustmentMode_; }
+    void setTintAdjustmentMode(TintAdjustmentMode mode);
+    // The mode in force: the first one up the superview chain that is not Automatic.
+    TintAdjustmentMode effectiveTintAdjustmentMode() const;
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode);
     // The backing layer (corner radius, border, shadow, masks, opacity, sublayers).
@@ -221,6 +231,7 @@ private:
     AffineTransform transform_;
     Ref<Layer> layer_;
     std::optional<Color> tintColor_;
+    TintAdjustmentMode tintAdjustmentMode_ = TintAdjustmentMode::Automatic;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     bool opaque_ = true;
     long tag_ = 0;

@@ -7,6 +7,8 @@
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
 #include "os/runtime/Clock.h"
+#include "os/ui/ActionSheet.h"
+#include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Control.h"
 #include "os/ui/GestureRecognizer.h"
@@ -75,6 +77,16 @@ void Window::placeInputAccessoryView() {
 void Window::layoutSubviews() {
     View::layoutSubviews();
     placeInputAccessoryView();
+}
+
+void Window::didAddSubview(const Ref<View>& subview) {
+    View::didAddSubview(subview);
+    auto isModal = [](const Ref<View>& v) { return isKindOf<AlertView>(v) || isKindOf<ActionSheet>(v); };
+    if (isModal(subview)) return;
+    std::vector<Ref<View>> modals;
+    for (const auto& v : subviews())
+        if (isModal(v)) modals.push_back(v);
+    for (const auto& m : modals) bringSubviewToFront(m);
 }
 
 // ---- Touches ----

@@ -44,6 +44,9 @@ public:
     // The accessory view shown for the first responder, when it has one.
     Ref<View> shownInputAccessoryView() const { return accessory_.lock(); }
     void layoutSubviews() override;
+    // Alerts and action sheets stay above every other view of the window (a keyboard bar shown
+    // after them included).
+    void didAddSubview(const Ref<View>& subview) override;
 
     // ---- Touch delivery (the UI driver and the hosts use these) ----
     // Points are in window coordinates. Each touch id is tracked from began to ended/cancelled.

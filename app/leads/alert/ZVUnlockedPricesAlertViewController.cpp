@@ -140,7 +140,10 @@ void ZVUnlockedAlertAnimationController::executePresentationAnimation(os::Contex
         container->insertSubviewAbove(cardView, listView);
     else
         container->addSubview(cardView);
-    if (listView) listView->setUserInteractionEnabled(false);
+    if (listView) {
+        listView->setUserInteractionEnabled(false);
+        listView->setTintAdjustmentMode(os::TintAdjustmentMode::Dimmed);
+    }
     cardView->setFrame(container->frame());
     cardView->setAlpha(0);
     os::ViewAnimation::animateKeyframesWithDuration(transitionDuration(context), 0, 0, [listView, cardView] {
@@ -157,7 +160,10 @@ void ZVUnlockedAlertAnimationController::dismissPresentationAnimation(os::Contex
     auto list = context.viewControllerForKey(os::kTransitionContextToViewControllerKey);
     if (card && card->isViewLoaded()) card->view()->removeFromSuperview();
     auto listView = list ? list->view() : nullptr;
-    if (listView) listView->setUserInteractionEnabled(true);
+    if (listView) {
+        listView->setUserInteractionEnabled(true);
+        listView->setTintAdjustmentMode(os::TintAdjustmentMode::Normal);
+    }
     os::Ref<os::ContextTransitioning> keep = context.self<os::ContextTransitioning>();
     os::ViewAnimation::animateKeyframesWithDuration(
         0.5, 0, 0,

@@ -395,33 +395,67 @@ void ZVContactDealerViewController::setupDealerReviewsWithRatingCount(const std:
 
 // ---- Tooltips ----
 
+namespace {
+
+// Sees the first touch of each sequence in its view and never recognizes, so the touch goes on
+// to the control or row it landed on.
+class TouchWatch : public os::GestureRecognizer {
+public:
+    explicit TouchWatch(std::function<void()> touched) : touched_(std::move(touched)) { setCancelsTouchesInView(false); }
+    void touchesBegan(const os::TouchSet& touches, const os::Event& event) override {
+        os::GestureRecognizer::touchesBegan(touches, event);
+        transitionTo(os::GestureRecognizerState::Failed);
+        if (auto touched = touched_) touched();
+    }
+
+private:
+    std::function<void()> touched_;
+};
+
+}  // namespace
+
+// The balloon stands on the detail screen's view, above everything there (the panel clips to its
+// bounds). Balloon and glass take no touches: the first touch on the screen dismisses them and
+// still reaches what it landed on.
 os::Ref<os::View> ZVContactDealerViewController::addTooltip(const os::Rect& frame, const std::string& tip, bool unlocked) {
-    auto tooltip = os::make<ZCBalloonToolTipView>(frame);
+    auto detail = inventoryDetailViewController();
+    os::Ref<os::View> host = detail && detail->isViewLoaded() ? detail->view() : view();
+    // Whole on the screen: moved sideways as far as needed, its tail still over what it points at.
+    os::Rect placed = view()->convertRectToView(frame, host);
+    double room = host->bounds().size.width - placed.size.width - 4;
+    placed.origin.x = std::max(4.0, std::min(placed.origin.x, room));
+    auto tooltip = os::make<ZCBalloonToolTipView>(placed);
     tooltip->toolTipLabel()->setText(tip);
     tooltip->setAccessibilityLabel(unlocked ? "Unlocked Price Tip" : "Texting Tip");
+    tooltip->setUserInteractionEnabled(false);
     tooltip->setTransform(os::AffineTransform::makeScale(0.001, 0.001));
-    view()->addSubview(tooltip);
-    view()->bringSubviewToFront(tooltip);
     os::ViewAnimation::animateWithDuration(
         0.2, 1.0, os::ViewAnimationOptionCurveEaseIn,
         [tooltip] { tooltip->setTransform(os::AffineTransform::identity()); });
-    auto detail = inventoryDetailViewController();
-    if (detail) {
-        auto glass = os::make<os::View>(detail->view()->frame());
-        glass->setAccessibilityLabel("Close Tip");
-        detail->view()->addSubview(glass);
-        detail->view()->bringSubviewToFront(glass);
-        os::Weak<ZVContactDealerViewController> weak = self<ZVContactDealerViewController>();
-        glass->addGestureRecognizer(os::make<os::TapGestureRecognizer>([weak, unlocked](const os::Ref<os::GestureRecognizer>&) {
+    os::Weak<ZVContactDealerViewController> weak = self<ZVContactDealerViewController>();
+    auto dismiss = [weak, unlocked] {
+        // After the touch has been handed on.
+        os::DispatchQueue::main()->async([weak, unlocked] {
             auto panel = weak.lock();
             if (!panel) return;
             if (unlocked)
                 panel->dismissUnlockedTooltipView();
             else
                 panel->dismissTooltipView();
-        }));
+        });
+    };
+    if (detail) {
+        auto glass = os::make<os::View>(detail->view()->frame());
+        glass->setUserInteractionEnabled(false);
+        detail->view()->addSubview(glass);
+        detail->view()->bringSubviewToFront(glass);
+        auto watch = os::make<TouchWatch>(dismiss);
+        detail->view()->addGestureRecognizer(watch);
         (unlocked ? unlockedTooltipGlassView_ : toolTipGlassView_) = glass;
+        (unlocked ? unlockedTooltipTouchWatch_ : toolTipTouchWatch_) = watch;
     }
+    host->addSubview(tooltip);
+    host->bringSubviewToFront(tooltip);
     return tooltip;
 }
 
@@ -443,22 +477,29 @@ void ZVContactDealerViewController::showUnlockedTooltip() {
     auto frame = button->frame();
     std::string tip = "Congrats! You've unlocked the Deal Anchor offer for this " + text(inventory_->make) + " " +
                       text(inventory_->model) + " Tap to view certificate.";
-    unlockedTooltip_ = addTooltip(os::Rect(frame.origin.x, frame.origin.y - 210, 210, 210), tip, true);
+    // Its tail over the middle of the certificate button.
+    unlockedTooltip_ = addTooltip(os::Rect(frame.midX() - 105, frame.origin.y - 210, 210, 210), tip, true);
     os::UserDefaults::standardUserDefaults()->setBoolForKey(false, kUnlockPriceToolTipKeyPrefix + text(inventory_->vin));
 }
 
 void ZVContactDealerViewController::dismissTooltipView() {
     if (toolTipView_) toolTipView_->removeFromSuperview();
     if (toolTipGlassView_) toolTipGlassView_->removeFromSuperview();
+    if (toolTipTouchWatch_)
+        if (auto owner = toolTipTouchWatch_->view()) owner->removeGestureRecognizer(toolTipTouchWatch_);
     toolTipView_ = nullptr;
     toolTipGlassView_ = nullptr;
+    toolTipTouchWatch_ = nullptr;
 }
 
 void ZVContactDealerViewController::dismissUnlockedTooltipView() {
     if (unlockedTooltip_) unlockedTooltip_->removeFromSuperview();
     if (unlockedTooltipGlassView_) unlockedTooltipGlassView_->removeFromSuperview();
+    if (unlockedTooltipTouchWatch_)
+        if (auto owner = unlockedTooltipTouchWatch_->view()) owner->removeGestureRecognizer(unlockedTooltipTouchWatch_);
     unlockedTooltip_ = nullptr;
     unlockedTooltipGlassView_ = nullptr;
+    unlockedTooltipTouchWatch_ = nullptr;
 }
 
 // ---- Actions ----

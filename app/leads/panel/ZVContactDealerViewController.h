@@ -18,6 +18,7 @@
 namespace os {
 class ActivityIndicatorView;
 class Button;
+class GestureRecognizer;
 class Label;
 class LayoutConstraint;
 }  // namespace os
@@ -130,5 +131,7 @@ private:
     os::Weak<ZVInventoryDetailViewController> detail_;
     os::Ref<ZVTalkrowSMSRepository> talkrowRepository_;
     os::Ref<os::View> toolTipView_, toolTipGlassView_, unlockedTooltip_, unlockedTooltipGlassView_;
+    // On the detail screen's view: the first touch there dismisses the tooltip.
+    os::Ref<os::GestureRecognizer> toolTipTouchWatch_, unlockedTooltipTouchWatch_;
     Action action_ = Action::LeadForm;
 };

@@ -52,7 +52,7 @@ constexpr SortRow kSortRows[] = {{"Mileage: Low to high", "mileage", 8, "Mileage
                                  {"Distance: Close to far", "distance", 7, "Distance"}};
 constexpr const char* kSortGroupName = "sortBy";
 
-// Group titles, in the order the sheet shows the groups; other keys follow by name.
+// Group titles by facet key; other keys have none.
 constexpr std::pair<const char*, const char*> kGroupTitles[] = {
     {"bodyType", "Body Type"},           {"feature", "Feature"},         {"trim", "Trim"},
     {"intColorRGB", "Interior Color"},   {"extColorRGB", "Exterior Color"}, {"transmission", "Transmission"},
@@ -190,36 +190,29 @@ void ZVInventoryFilterViewController::buildGroups() {
             rows.push_back(os::make<ZVFilter>(row.title, row.key, inventoryQuery_->sortOrder == row.code));
         filterGroups_.push_back(os::make<ZVFilterGroup>(kSortGroupName, "Sort By", false, std::move(rows)));
     }
-    // Bounds first, then the groups in a fixed order: the titled keys, then the others by name.
+    // The facets in the order the reply gave them: the two ranges set slider bounds, every other
+    // key not excluded makes a group.
     for (const auto& [key, values] : availableFilters_) {
-        if (values.empty()) continue;
-        if (key == "mileage") {
+        if (std::find(excludedFilters_.begin(), excludedFilters_.end(), key) != excludedFilters_.end()) continue;
+        if (!values.empty() && key == "mileage") {
             if (auto slider = mileageRangeSlider())
                 if (auto b = ZVFilterFacetValues::rangeBounds(values.front(), kMileageStep, kMileageFallback)) {
                     slider->setMaximumValue(static_cast<float>(b->maximum));
                     slider->setMinimumValue(static_cast<float>(b->minimum));
                 }
-        } else if (key == "price") {
+        } else if (!values.empty() && key == "price") {
             if (auto slider = priceRangeSlider())
                 if (auto b = ZVFilterFacetValues::rangeBounds(values.front(), kPriceStep, kPriceFallback)) {
                     slider->setMaximumValue(static_cast<float>(b->maximum));
                     slider->setMinimumValue(static_cast<float>(b->minimum));
                 }
+        } else {
+            appendFacetGroup(key, values);
         }
-    }
-    auto grouped = [](const std::string& key) { return key == "price" || key == "mileage"; };
-    for (const auto& [titled, title] : kGroupTitles)
-        if (auto it = availableFilters_.find(titled); it != availableFilters_.end()) appendFacetGroup(it->first, it->second);
-    for (const auto& [key, values] : availableFilters_) {
-        if (!titleForKey(key).empty()) continue;
-        if (grouped(key) && !values.empty()) continue;
-        appendFacetGroup(key, values);
     }
 }
 
 void ZVInventoryFilterViewController::appendFacetGroup(const std::string& key, const std::vector<std::string>& values) {
-    if (std::find(excludedFilters_.begin(), excludedFilters_.end(), key) != excludedFilters_.end()) return;
-    if (offeredFilterKeys_ && !offeredFilterKeys_->contains(key)) return;
     auto multiple = filtersAllowingMultipleSelection();
     bool allowsMultiple = std::find(multiple.begin(), multiple.end(), key) != multiple.end();
     const std::vector<std::string>* chosen = nullptr;
@@ -487,6 +480,16 @@ bool ZVInventoryFilterViewController::textFieldShouldChangeCharactersInRange(os:
     return ZCZipEntryFilter::accepts(ZCZipEntryFilter::Rule::NonNegativeInt32, range, replacement);
 }
 
+// The ZIP already there is selected, so that the digits typed replace it.
+void ZVInventoryFilterViewController::textFieldDidBeginEditing(os::TextField& field) {
+    if (&field == zipCodeTextField().get()) field.setSelectedRange(os::TextRange{0, field.text().size()});
+}
+
+bool ZVInventoryFilterViewController::textFieldShouldReturn(os::TextField& field) {
+    if (&field == zipCodeTextField().get()) dismissKeyboard();
+    return true;
+}
+
 // ---- Actions ----
 
 void ZVInventoryFilterViewController::rangeSliderChanged() {
@@ -651,7 +654,6 @@ os::Ref<os::View> buildControls(ZVInventoryFilterViewController& sheet, double w
     zip->setBorderStyle(os::TextBorderStyle::RoundedRect);
     zip->setKeyboardType(os::KeyboardType::NumberPad);
     zip->setTextAlignment(os::TextAlignment::Center);
-    zip->setClearsOnBeginEditing(true);
     zip->setAccessibilityLabel("ZIP Code");
     zip->setDelegate(std::static_pointer_cast<os::TextFieldDelegate>(sheet.self<ZVInventoryFilterViewController>()));
     controls->addSubview(zip);
@@ -790,10 +792,6 @@ void buildSheetView(ZVInventoryFilterViewController& sheet, bool isNew) {
     }));
 }
 
-// The facet keys the new-car search sends: only these make groups in the new-car sheet.
-const std::set<std::string> kNewCarFilterKeys = {"trim", "feature", "extColorRGB", "intColorRGB",
-                                                 "transmission", "engineSize", "driveTrain"};
-
 }  // namespace
 
 void ZVInventoryFilterViewController::registerScenes() {
@@ -802,11 +800,10 @@ void ZVInventoryFilterViewController::registerScenes() {
         const char* identifier = isNew ? kNewScene : kUsedScene;
         os::Storyboard::registerScene(
             kStoryboard, identifier,
-            {.controller = [isNew, identifier]() -> os::Ref<os::ViewController> {
+            {.controller = [identifier]() -> os::Ref<os::ViewController> {
                  // The navigation controller's root is this scene's sheet: its view comes from here.
                  auto sheet = os::make<ZVInventoryFilterViewController>();
                  sheet->setStoryboard(os::make<os::Storyboard>(kStoryboard), identifier);
-                 if (isNew) sheet->setOfferedFilterKeys(kNewCarFilterKeys);
                  sheet->awakeFromNib();
                  return os::make<os::NavigationController>(sheet);
              },

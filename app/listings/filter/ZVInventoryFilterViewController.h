@@ -2,14 +2,15 @@
 // The filter sheet of the cars-for-sale screen: sort and facet groups that open and close, the
 // ZIP code, the search radius, price and mileage ranges and the guaranteed-price switch. It edits
 // the presenter's query: choices are written on Apply; ZIP code and radius are stored at once.
-// Scenes "NewFilterNavigationController" (new cars: no sort, ranges or facets the request does
-// not send) and "UsedFilterNavigationController" of "iPhone_Flexible".
+// Scenes "NewFilterNavigationController" (new cars: no sort and no ranges) and
+// "UsedFilterNavigationController" of "iPhone_Flexible".
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/listings/ZVInventoryDelegate.h"
 #include "app/listings/ZVInventoryFilterDelegate.h"
 #include "app/listings/filter/ZVFilterGroup.h"
 #include "app/listings/filter/ZVInventoryFilterHeaderDelegate.h"
@@ -41,6 +42,8 @@ class ZVInventoryFilterViewController : public os::ViewController,
                                         public ZVInventoryFilterHeaderDelegate {
 public:
     using Filters = std::map<std::string, std::vector<std::string>>;
+    // The facets of the results, keys in the order the reply gave them.
+    using AvailableFilters = ZVInventoryDelegate::FilterNames;
 
     static constexpr const char* kStoryboard = "iPhone_Flexible";
     static constexpr const char* kNewScene = "NewFilterNavigationController";
@@ -92,8 +95,8 @@ public:
     std::string pageName() const;
     const std::vector<os::Ref<ZVFilterGroup>>& filterGroups() const { return filterGroups_; }
     bool showSort() const;
-    const Filters& availableFilters() const { return availableFilters_; }
-    void setAvailableFilters(Filters f) { availableFilters_ = std::move(f); }
+    const AvailableFilters& availableFilters() const { return availableFilters_; }
+    void setAvailableFilters(AvailableFilters f) { availableFilters_ = std::move(f); }
     const os::Ref<ZVInventoryQuery>& inventoryQuery() const { return inventoryQuery_; }
     void setInventoryQuery(os::Ref<ZVInventoryQuery> q) { inventoryQuery_ = std::move(q); }
     const Filters& selectedFilters() const { return selectedFilters_; }
@@ -105,9 +108,6 @@ public:
     const std::string& zipCodeErrorTitle() const { return zipCodeErrorTitle_; }
     const std::string& zipCodeErrorMessage() const { return zipCodeErrorMessage_; }
     const os::Ref<ZVLogSliderService>& rangeSliderService() const { return rangeSliderService_; }
-    // The facet keys a scene offers groups for; none means every key.
-    const std::optional<std::set<std::string>>& offeredFilterKeys() const { return offeredFilterKeys_; }
-    void setOfferedFilterKeys(std::optional<std::set<std::string>> keys) { offeredFilterKeys_ = std::move(keys); }
     os::Ref<ZCTrackingService> trackingService();
 
     static constexpr const char* kFilterHeaderIdentifier = "FilterHeaderView";
@@ -137,6 +137,9 @@ public:
     void showInvalidZipAlert();
     void showLocationServiceAccessAlert();
     bool textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range, const std::string& replacement) override;
+    void textFieldDidBeginEditing(os::TextField& field) override;
+    // Return ends ZIP entry as the bar's "Done" does.
+    bool textFieldShouldReturn(os::TextField& field) override;
 
     // ---- Actions ----
     void resetFilters();
@@ -188,7 +191,7 @@ private:
     std::weak_ptr<os::View> footerView_;
 
     std::vector<os::Ref<ZVFilterGroup>> filterGroups_;
-    Filters availableFilters_;
+    AvailableFilters availableFilters_;
     os::Ref<ZVInventoryQuery> inventoryQuery_;
     Filters selectedFilters_;
     std::uint32_t selectedSorting_ = 0;
@@ -197,6 +200,5 @@ private:
     std::string zipCodeErrorTitle_ = "ZIP Code Required";
     std::string zipCodeErrorMessage_ = "Please enter a valid 5-digit ZIP code.";
     os::Ref<ZVLogSliderService> rangeSliderService_;
-    std::optional<std::set<std::string>> offeredFilterKeys_;
     os::Ref<ZCTrackingService> trackingService_;
 };

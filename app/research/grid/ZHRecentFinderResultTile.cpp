@@ -1,7 +1,8 @@
 #include "app/research/grid/ZHRecentFinderResultTile.h"
 
 #include "app/finder/model/ZHFinderResult.h"
-#include "app/vehicles/images/ZCImageRepository.h"
+#include "os/device/Device.h"
+#include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 
@@ -12,16 +13,6 @@ void ZHRecentFinderResultTile::setUserObject(os::Ref<os::Object> object) {
     if (auto label = titleLabel()) label->setText(result->title());
     auto image = imageView();
     if (!image || !result->photoSrc() || result->photoSrc()->empty()) return;
-    auto repository = ZCImageRepository::sharedInstance();
-    repository->cancelDownloadsForKey(shared_from_this());
-    os::Weak<ZHRecentFinderResultTile> weak = std::static_pointer_cast<ZHRecentFinderResultTile>(shared_from_this());
-    os::Weak<os::Object> shown = object;
-    repository->downloadImageByPathKeySizeCallbackRetina(
-        *result->photoSrc(), shared_from_this(), image->frame().size,
-        [weak, shown](os::Ref<os::Image> picture, std::optional<os::Error>) {
-            auto tile = weak.lock();
-            if (!tile || !picture || tile->userObject() != shown.lock()) return;
-            if (auto view = tile->imageView()) view->setImage(picture);
-        },
-        false);
+    // A file that is missing or no picture leaves the image view as it was.
+    if (auto picture = os::Image::fromFile(*result->photoSrc(), os::Device::currentDevice()->screenScale())) image->setImage(picture);
 }

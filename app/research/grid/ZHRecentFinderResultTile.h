@@ -6,8 +6,8 @@ class ZHRecentFinderResultTile : public ZHResultTile {
 public:
     using ZHResultTile::ZHResultTile;
 
-    // A ZHFinderResult: its title in the title label, its photoSrc picture in the image view
-    // (a picture arriving for an earlier result is dropped).
+    // A ZHFinderResult: its title in the title label, the picture of the file at its photoSrc in
+    // the image view.
     void setUserObject(os::Ref<os::Object> object) override;
 
     std::string className() const override { return "ZHRecentFinderResultTile"; }

@@ -119,6 +119,11 @@ bool ZHSettingsTableViewController::textFieldShouldChangeCharactersInRange(os::T
     return acceptsZipEdit(range, replacement);
 }
 
+// The ZIP already there is selected, so that the digits typed replace it.
+void ZHSettingsTableViewController::textFieldDidBeginEditing(os::TextField& field) {
+    if (&field == zipTextField().get()) field.setSelectedRange(os::TextRange{0, field.text().size()});
+}
+
 bool ZHSettingsTableViewController::textFieldShouldReturn(os::TextField& field) {
     // Return only closes the keyboard: the ZIP field's end-on-exit action then confirms its text
     // as "Done" does, once.

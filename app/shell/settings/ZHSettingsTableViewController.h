@@ -55,6 +55,7 @@ public:
     bool textFieldShouldChangeCharactersInRange(os::TextField& field, os::TextRange range,
                                                 const std::string& replacement) override;
     bool textFieldShouldReturn(os::TextField& field) override;
+    void textFieldDidBeginEditing(os::TextField& field) override;
     void keyboardDonePressed();
     void validateAndUpdateWithZip(const std::string& zip);
     void showInvalidZipAlert();

@@ -168,6 +168,11 @@ void ZVSettingsViewController::tableViewDidSelectRowAtIndexPath(os::TableView& t
     table.deselectRowAtIndexPath(path, false);
 }
 
+// The ZIP already there is selected, so that the digits typed replace it.
+void ZVSettingsViewController::textFieldDidBeginEditing(os::TextField& field) {
+    if (&field == zipCodeTextField().get()) field.setSelectedRange(os::TextRange{0, field.text().size()});
+}
+
 bool ZVSettingsViewController::textFieldShouldReturn(os::TextField& field) {
     if (&field == zipCodeTextField().get()) dismissKeyboard();
     return true;

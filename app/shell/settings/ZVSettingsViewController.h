@@ -69,6 +69,7 @@ public:
                                                 const std::string& replacement) override;
     // Return on the ZIP field confirms it as "Done" does.
     bool textFieldShouldReturn(os::TextField& field) override;
+    void textFieldDidBeginEditing(os::TextField& field) override;
     void navBarPinched(const os::Ref<os::GestureRecognizer>& recognizer);
     void distanceSliderChanged();
     void currentLocationSwitchToggled();

@@ -223,10 +223,25 @@ TEST_F(ZVContactDealerPanelTest, ASentTextRecordsTheLeadSavesAndReportsInOrder) 
     ASSERT_TRUE(created);
     auto l = listing("VIN-T", {.guaranteed = true, .texting = true});
     auto panel = show(l);
-    ASSERT_TRUE(panel->toolTipView());  // the texting tooltip, once
-    panel->dismissTooltipView();
+    // The texting tooltip, once: whole on screen over the detail, its tail at the button's top.
+    auto tip = panel->toolTipView();
+    ASSERT_TRUE(tip);
+    ui.advance(1.5);
+    ui.layout();
+    EXPECT_EQ(tip->superview(), detail->view());
+    os::Rect tipFrame = tip->convertRectToView(tip->bounds(), window);
+    os::Rect buttonFrame = panel->contactButton()->convertRectToView(panel->contactButton()->bounds(), window);
+    EXPECT_TRUE(window->bounds().contains(tipFrame.origin)) << tipFrame.description();
+    EXPECT_LE(tipFrame.maxX(), window->bounds().maxX()) << tipFrame.description();
+    EXPECT_GT(tipFrame.midX(), buttonFrame.minX());
+    EXPECT_LT(tipFrame.midX(), buttonFrame.maxX());
+    EXPECT_NEAR(tipFrame.maxY(), buttonFrame.minY(), 0.5);
+    // A tap on the button under it reaches the button and takes the tooltip away.
     log->clear();
     ASSERT_TRUE(ui.tap(panel->contactButton()));
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_FALSE(panel->toolTipView());
+    EXPECT_FALSE(tip->superview());
     auto composer = std::dynamic_pointer_cast<os::MessageComposeViewController>(panel->presentedViewController());
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->recipients(), Lines{"2175550199"});

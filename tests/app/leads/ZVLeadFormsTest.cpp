@@ -687,6 +687,7 @@ TEST_F(ZVLeadFormsTest, TheCardNamesTheDealerAndAnimatesAsTimed) {
     EXPECT_DOUBLE_EQ(spring.springDamping, 0.8);
     EXPECT_TRUE(spring.options & os::ViewAnimationOptionAllowUserInteraction);
     EXPECT_FALSE(cardHost->view()->isUserInteractionEnabled());
+    EXPECT_EQ(cardHost->view()->tintAdjustmentMode(), os::TintAdjustmentMode::Dimmed);
     EXPECT_EQ(card->messageLabel()->attributedText().string().rfind("By contacting Main Street Motors, you've gained", 0), 0u);
     EXPECT_EQ(card->balloonImageView()->animationImages().size(), 18u);
     EXPECT_DOUBLE_EQ(card->balloonImageView()->animationDuration(), 1.0);
@@ -707,6 +708,7 @@ TEST_F(ZVLeadFormsTest, TheCardNamesTheDealerAndAnimatesAsTimed) {
     EXPECT_FALSE(cardHost->presentedViewController());
     EXPECT_DOUBLE_EQ(cardHost->view()->alpha(), 1.0);
     EXPECT_TRUE(cardHost->view()->isUserInteractionEnabled());
+    EXPECT_EQ(cardHost->view()->tintAdjustmentMode(), os::TintAdjustmentMode::Normal);
 }
 
 // The results list with the real programme: one card per appearance, for the first unlocked

@@ -33,6 +33,7 @@ namespace {
 
 using listingstest::ListingsTest;
 using Filters = ZVInventoryFilterViewController::Filters;
+using Facets = ZVInventoryFilterViewController::AvailableFilters;
 using Lines = std::vector<std::string>;
 
 struct RecordingDelegate : ZVInventoryFilterDelegate {
@@ -41,7 +42,7 @@ struct RecordingDelegate : ZVInventoryFilterDelegate {
     void clearFilters() override {}
 };
 
-const Filters kFacets = {
+const Facets kFacets = {
     {"zzzCustom", {"one"}},
     {"trim", {"EX", "LX"}},
     {"feature", {"sunroof", "navigation system"}},
@@ -66,7 +67,7 @@ protected:
         os::testing::waitForIdle();
     }
     // The sheet presented over a plain screen, as the cars-for-sale screen presents it.
-    void open(int state = 1, Filters facets = kFacets, std::function<void(ZVInventoryQuery&)> adjust = {}) {
+    void open(int state = 1, Facets facets = kFacets, std::function<void(ZVInventoryQuery&)> adjust = {}) {
         if (host->presentedViewController()) {
             host->dismissViewControllerAnimated(false);
             ui.finishTransitions();
@@ -134,19 +135,21 @@ protected:
     os::testing::UIDriver ui;
 };
 
-TEST_F(ZVInventoryFilterSheetTest, GroupsComeInAFixedOrderAndFollowThePublicationState) {
+TEST_F(ZVInventoryFilterSheetTest, GroupsComeInTheRepliesOrderAndFollowThePublicationState) {
+    // Every facet key but the excluded ones and the two ranges, in the order the facets came.
+    const Lines facetGroups = {"zzzCustom", "trim", "feature", "extColorRGB", "intColorRGB", "driveTrain", "bodyType"};
+    Lines withSort = {"sortBy"};
+    withSort.insert(withSort.end(), facetGroups.begin(), facetGroups.end());
     struct Case {
         int state;
         Lines groups;
         Lines multiple;
         bool ranges;
     } cases[] = {
-        {1, {"sortBy", "bodyType", "feature", "trim", "intColorRGB", "extColorRGB", "driveTrain", "zzzCustom"},
-         {"trim", "feature", "intColorRGB", "extColorRGB"}, true},
-        {2, {"sortBy", "bodyType", "feature", "trim", "intColorRGB", "extColorRGB", "driveTrain", "zzzCustom"},
-         {"trim", "feature", "intColorRGB", "extColorRGB"}, true},
-        // New cars: no sort, no ranges, and only the facets the new-car search sends.
-        {0, {"feature", "trim", "intColorRGB", "extColorRGB", "driveTrain"}, {"trim", "feature"}, false},
+        {1, withSort, {"trim", "feature", "intColorRGB", "extColorRGB"}, true},
+        {2, withSort, {"trim", "feature", "intColorRGB", "extColorRGB"}, true},
+        // New cars: no sort and no ranges.
+        {0, facetGroups, {"trim", "feature"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
@@ -170,7 +173,11 @@ TEST_F(ZVInventoryFilterSheetTest, GroupsComeInAFixedOrderAndFollowThePublicatio
     }
     open(1);
     EXPECT_EQ(sheet->filterGroups().at(sectionOf("zzzCustom"))->title, "");
+    EXPECT_EQ(sheet->filterGroups().at(sectionOf("bodyType"))->title, "Body Type");
     EXPECT_EQ(sheet->pageName(), "used_model_car_inventory_srp_filter");
+    // Another order of the same facets gives the groups in that order.
+    open(0, Facets{{"bodyType", {"sedan"}}, {"driveTrain", {"AWD"}}, {"styleId", {"401"}}, {"trim", {"EX"}}});
+    EXPECT_EQ(groupNames(), (Lines{"bodyType", "driveTrain", "trim"}));
 }
 
 TEST_F(ZVInventoryFilterSheetTest, SelectingInOneChoiceAndSeveralChoiceGroups) {

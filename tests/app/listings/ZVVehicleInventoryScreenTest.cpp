@@ -178,7 +178,9 @@ TEST_F(ZVVehicleInventoryScreenTest, ApplyingTheSheetReloadsTheList) {
         if (sheet->filterGroups()[i]->name == "trim") trim = static_cast<long>(i);
     ASSERT_GE(trim, 0);
     auto table = sheet->tableView();
-    ui.scrollTo(table, os::Point{0, table->rectForHeaderInSection(trim).origin.y});
+    double top = table->rectForHeaderInSection(trim).origin.y;
+    double most = std::max(0.0, table->contentSize().height + table->contentInset().bottom - table->bounds().size.height);
+    ui.scrollTo(table, os::Point{0, std::min(top, most)});
     ui.layout();
     auto header = table->headerViewForSection(trim);
     ASSERT_TRUE(header);

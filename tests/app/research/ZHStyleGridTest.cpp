@@ -23,7 +23,10 @@
 #include "os/ui/Nib.h"
 #include "os/device/Device.h"
 #include "os/gfx/AttributedString.h"
+#include "os/gfx/Image.h"
 #include "os/gfx/TextLayout.h"
+#include "os/storage/FileManager.h"
+#include "os/storage/Sandbox.h"
 #include "os/storage/UserDefaults.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -400,24 +403,36 @@ TEST_F(StyleGridTest, RecentGridLoadsFullOnceThenReordersTheSameObjects) {
     EXPECT_EQ(grid->styles()[0]->styleId(), styles[2]->styleId());
 }
 
-TEST_F(StyleGridTest, RecentFinderResultTileShowsTitleAndDropsALatePicture) {
+TEST_F(StyleGridTest, RecentFinderResultTileShowsTitleAndThePictureOfItsFile) {
     auto tile = os::make<ZHRecentFinderResultTile>(os::Rect(0, 0, 200, 150));
     tile->setTitleLabel(os::make<os::Label>(os::Rect(0, 120, 200, 20)));
     tile->setImageView(os::make<os::ImageView>(os::Rect(0, 0, 200, 110)));
-    auto styles = fixtureStyles();
-    ASSERT_FALSE(styles.empty());
+    std::string path = os::Sandbox::documentsPath() + "/recent-search.png";
+    auto png = os::Image::filled({40, 30}, os::Color::withRGBA(0.8, 0.1, 0.1, 1))->pngData();
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(os::FileManager::defaultManager()->writeData(*png, path, true));
     auto first = os::make<ZHFinderResult>(ZHFacetList{ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Aurelia")});
-    first->setPhotoSrc(styles[0]->photoURLPath());
-    auto second = os::make<ZHFinderResult>(ZHFacetList{ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Kelmont")});
+    first->setPhotoSrc(path);
+    server.clearRequests();
     tile->setUserObject(first);
     EXPECT_EQ(tile->titleLabel()->text(), first->title());
-    tile->setUserObject(second);
+    auto shown = tile->imageView()->image();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->size().width, 40);
+    // Read at once from the file: nothing is downloaded.
     settle();
-    EXPECT_EQ(tile->titleLabel()->text(), second->title());
-    EXPECT_FALSE(tile->imageView()->image());
-    tile->setUserObject(first);
-    settle();
-    EXPECT_TRUE(tile->imageView()->image());
+    EXPECT_TRUE(server.requests().empty());
+    // Without a photo, or with a file that is missing or holds no picture, the picture stays.
+    std::string text = os::Sandbox::documentsPath() + "/not-a-picture.png";
+    ASSERT_TRUE(os::FileManager::defaultManager()->writeData(os::Data{'a', 'b', 'c'}, text, true));
+    for (std::optional<std::string> src : {std::optional<std::string>{}, std::optional<std::string>{path + ".gone"},
+                                           std::optional<std::string>{text}}) {
+        auto other = os::make<ZHFinderResult>(ZHFacetList{ZHFacet::initWithFacetTypeName(ZHFacetTypeMake, "Kelmont")});
+        other->setPhotoSrc(src);
+        tile->setUserObject(other);
+        EXPECT_EQ(tile->titleLabel()->text(), other->title());
+        EXPECT_EQ(tile->imageView()->image(), shown);
+    }
 }
 
 }  // namespace

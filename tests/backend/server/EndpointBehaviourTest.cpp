@@ -321,6 +321,14 @@ TEST_F(BackendTest, WebPagesAreHtmlWithLinks) {
     ASSERT_TRUE(article);
     EXPECT_NE(article->body.find("<title>first drive review</title>"), std::string::npos);
     EXPECT_EQ(client->Get("/inventory/certificate.html?inventoryId=%3Cscript%3E")->body.find("<script>"), std::string::npos);
+    // The certificate names the car, its guaranteed price, the expiry and the dealer.
+    std::string certificate = client->Get("/inventory/certificate.html?inventoryId=N-100020")->body;
+    for (const char* part : {"2015 Brenholt Harbor Limited", "$27,400", "January 15, 2016", "Prairie Brenholt"})
+        EXPECT_NE(certificate.find(part), std::string::npos) << part;
+    // Legal pages carry their text in the shared look.
+    std::string agreement = client->Get("/about/visitor-agreement.app")->body;
+    EXPECT_NE(agreement.find("<h2>2. Prices and listings</h2>"), std::string::npos);
+    EXPECT_NE(agreement.find("<style>"), std::string::npos);
 }
 
 }  // namespace

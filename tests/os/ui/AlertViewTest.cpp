@@ -43,6 +43,23 @@ TEST_F(AlertViewTest, CancelIsButtonZeroAndOthersFollow) {
     EXPECT_EQ(plain->firstOtherButtonIndex(), 0);
 }
 
+TEST_F(AlertViewTest, AnAlertStaysAboveAKeyboardBarShownAfterIt) {
+    auto field = make<os::TextField>(os::Rect(10, 100, 200, 30));
+    auto bar = make<os::View>(os::Rect(0, 0, 320, 44));
+    field->setInputAccessoryView(bar);
+    window->addSubview(field);
+    auto a = make<AlertView>("Too Much", "Please enter less.", nullptr, std::nullopt, std::vector<std::string>{"OK"});
+    a->show();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_EQ(bar->superview(), window);
+    EXPECT_EQ(window->subviews().back(), a);
+    // A view added later goes under it as well.
+    auto late = make<os::View>(os::Rect(0, 0, 50, 50));
+    window->addSubview(late);
+    EXPECT_EQ(window->subviews().back(), a);
+    EXPECT_TRUE(ui.pressAlertButton("OK"));
+}
+
 TEST_F(AlertViewTest, PressSendsClickedThenClosesThenDidDismissAndCodeDismissalSkipsClicked) {
     auto a = make<AlertView>("Rate", "Like it?", delegate, "No", std::vector<std::string>{"Yes"});
     a->show();

@@ -185,6 +185,27 @@ TEST(View, HitTestingTakesTheTopmostInteractiveView) {
     EXPECT_EQ(root->hitTest({100, 50}, nullptr), nullptr);
 }
 
+TEST(View, ADimmedViewGreysTheTintOfEveryAutomaticViewInside) {
+    auto root = os::make<View>(Rect(0, 0, 100, 100));
+    auto child = os::make<View>(Rect(0, 0, 50, 50));
+    auto own = os::make<View>(Rect(0, 0, 20, 20));
+    root->addSubview(child);
+    child->addSubview(own);
+    root->setTintColor(os::Color::withRGBA(1, 0.4, 0.2));
+    own->setTintAdjustmentMode(os::TintAdjustmentMode::Normal);
+    EXPECT_EQ(child->effectiveTintAdjustmentMode(), os::TintAdjustmentMode::Normal);
+    root->setTintAdjustmentMode(os::TintAdjustmentMode::Dimmed);
+    EXPECT_EQ(child->tintAdjustmentMode(), os::TintAdjustmentMode::Automatic);
+    EXPECT_EQ(child->effectiveTintAdjustmentMode(), os::TintAdjustmentMode::Dimmed);
+    auto grey = child->tintColor().rgba();
+    EXPECT_DOUBLE_EQ(grey.r, grey.g);
+    EXPECT_DOUBLE_EQ(grey.g, grey.b);
+    // A view with a mode of its own keeps its colour.
+    EXPECT_TRUE(own->tintColor().isClose(os::Color::withRGBA(1, 0.4, 0.2)));
+    root->setTintAdjustmentMode(os::TintAdjustmentMode::Normal);
+    EXPECT_TRUE(child->tintColor().isClose(os::Color::withRGBA(1, 0.4, 0.2)));
+}
+
 TEST(View, OverriddenPointInsideExtendsTheHitArea) {
     // Accepts points inside any direct subview's frame, even outside its own bounds.
     class Extruding : public View {
