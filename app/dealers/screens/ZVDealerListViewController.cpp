@@ -6,9 +6,11 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/dealers/ZVDealerText.h"
 #include "app/dealers/screens/ZVDealerDetailViewController.h"
+#include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/dealers/screens/ZVDealerTableViewCell.h"
 #include "app/finder/map/ZCMapUtil.h"
 #include "app/shell/ScreenSupport.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/dealers/ZVDealerRepository.h"
@@ -32,7 +34,6 @@
 namespace {
 
 constexpr double kHeaderHeight = 78;
-constexpr double kAdHeight = 50;
 // The sort sheet's options, in the order of the sort values 0, 1 and 2.
 const std::vector<std::string> kSortOptions{"Distance", "Dealer Name (Ascending)", "Dealer Name (Descending)"};
 
@@ -99,9 +100,7 @@ void ZVDealerListViewController::buildView() {
     double width = root->bounds().size.width, height = root->bounds().size.height;
     auto self = this->self<ZVDealerListViewController>();
 
-    auto header = os::make<os::View>(os::Rect(0, 0, width, kHeaderHeight));
-    header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    header->setBackgroundColor(os::Color::white());
+    auto header = zvdealers::headerStrip(width, kHeaderHeight);
     auto count = os::make<os::Label>(os::Rect(12, 8, width - 24, 20));
     count->setFont(os::Font::boldSystemFont(13));
     count->setAdjustsFontSizeToFitWidth(true);
@@ -123,9 +122,7 @@ void ZVDealerListViewController::buildView() {
     for (const auto& v : std::initializer_list<os::Ref<os::View>>{count, caption, zip, sortButton}) header->addSubview(v);
     root->addSubview(header);
 
-    auto table = os::make<os::TableView>(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight));
-    table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    table->setAccessibilityLabel("Dealers");
+    auto table = zvdealers::screenTable(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight), "Dealers", self, self);
     os::Weak<os::TableView> weakTable = table;
     table->registerPrototypeCell(ZVDealerTableViewCell::kReuseIdentifier, [weakTable, weak]() -> os::Ref<os::TableViewCell> {
         auto t = weakTable.lock();
@@ -141,8 +138,6 @@ void ZVDealerListViewController::buildView() {
         }
         return cell;
     });
-    table->setDataSource(self);
-    table->setDelegate(self);
     root->addSubview(table);
 
     auto noContent = os::make<os::Label>(os::Rect(20, kHeaderHeight + 40, width - 40, 44));
@@ -155,17 +150,10 @@ void ZVDealerListViewController::buildView() {
     noContent->setHidden(true);
     root->addSubview(noContent);
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{width / 2, kHeaderHeight + 60});
-    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
+    auto spinner = zvdealers::listSpinner(width, kHeaderHeight);
     root->addSubview(spinner);
 
-    auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, width, kAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setBackgroundColor(os::Color::fromRGB255(250, 250, 250));
-    ad->setAccessibilityLabel("Advertisement");
-    root->addSubview(ad);
+    auto ad = zvdealers::addAdStrip(*root, self);
 
     setView(root);
     tableView_ = table;
@@ -179,11 +167,7 @@ void ZVDealerListViewController::buildView() {
 
 void ZVDealerListViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
-    auto table = tableView();
-    if (table) {
-        auto ad = adView();
-        table->setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
-    }
+    if (auto table = tableView()) zvdealers::insetForAdStrip(*table, adView());
     pager_.makeFooter(view()->frame().size.width);
     setupKeyboardAccessoryView();
     loadDealers();

@@ -22,6 +22,7 @@ class TextField;
 class GestureRecognizer;
 }  // namespace os
 
+class ZCAdView;
 class ZCTrackingService;
 class ZVDealerRepository;
 class ZVLocationService;
@@ -67,7 +68,7 @@ public:
     os::Ref<os::View> headerView() const { return headerView_.lock(); }
     os::Ref<os::Label> noContentLabel() const { return noContentLabel_.lock(); }
     os::Ref<os::ActivityIndicatorView> activityIndicator() const { return activityIndicator_.lock(); }
-    os::Ref<os::View> adView() const { return adView_.lock(); }
+    os::Ref<ZCAdView> adView() const { return adView_.lock(); }
     const os::Ref<os::View>& footerView() const { return pager_.footerView(); }
 
     void viewDidLoad() override;
@@ -129,5 +130,5 @@ private:
     os::Weak<os::View> headerView_;
     os::Weak<os::Label> noContentLabel_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;
-    os::Weak<os::View> adView_;
+    os::Weak<ZCAdView> adView_;
 };

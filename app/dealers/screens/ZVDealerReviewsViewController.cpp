@@ -6,7 +6,9 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/dealers/ZVDealerText.h"
 #include "app/dealers/screens/ZVDealerReviewTableViewCell.h"
+#include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/reviews/ZVReviewsRepository.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/reviews/ZVReview.h"
@@ -23,7 +25,6 @@
 namespace {
 
 constexpr double kHeaderHeight = 96;
-constexpr double kAdHeight = 50;
 // The sort sheet's options, in the order of the sort values 0, 1 and 2.
 const std::vector<std::string> kSortOptions{"Highest Rating", "Lowest Rating", "Most Recent"};
 
@@ -61,9 +62,7 @@ void ZVDealerReviewsViewController::buildView() {
     double width = root->bounds().size.width, height = root->bounds().size.height;
     auto self = this->self<ZVDealerReviewsViewController>();
 
-    auto header = os::make<os::View>(os::Rect(0, 0, width, kHeaderHeight));
-    header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    header->setBackgroundColor(os::Color::white());
+    auto header = zvdealers::headerStrip(width, kHeaderHeight);
     auto name = os::make<os::Label>(os::Rect(12, 8, width - 24, 22));
     name->setFont(os::Font::boldSystemFont(16));
     name->setTextColor(os::Color::fromHex(0x333333));
@@ -87,29 +86,18 @@ void ZVDealerReviewsViewController::buildView() {
     for (const auto& v : std::initializer_list<os::Ref<os::View>>{name, stars, count, caption, sortButton}) header->addSubview(v);
     root->addSubview(header);
 
-    auto table = os::make<os::TableView>(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight));
-    table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    table->setAccessibilityLabel("Sales Reviews");
+    auto table = zvdealers::screenTable(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight), "Sales Reviews", self, self);
     os::Weak<os::TableView> weakTable = table;
     table->registerPrototypeCell(ZVDealerReviewTableViewCell::kReuseIdentifier, [weakTable]() -> os::Ref<os::TableViewCell> {
         auto t = weakTable.lock();
         return ZVDealerReviewTableViewCell::prototype(t ? t->bounds().size.width : 320);
     });
-    table->setDataSource(self);
-    table->setDelegate(self);
     root->addSubview(table);
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{width / 2, kHeaderHeight + 60});
-    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
+    auto spinner = zvdealers::listSpinner(width, kHeaderHeight);
     root->addSubview(spinner);
 
-    auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, width, kAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setBackgroundColor(os::Color::fromRGB255(250, 250, 250));
-    ad->setAccessibilityLabel("Advertisement");
-    root->addSubview(ad);
+    auto ad = zvdealers::addAdStrip(*root, self);
 
     setView(root);
     tableView_ = table;
@@ -125,8 +113,7 @@ void ZVDealerReviewsViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
     if (auto table = tableView()) {
         table->setEstimatedRowHeight(110);
-        auto ad = adView();
-        table->setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
+        zvdealers::insetForAdStrip(*table, adView());
     }
     pager_.makeFooter(view()->frame().size.width);
     // Each visit starts from page 0 in the screen's order, whatever an earlier visit loaded.

@@ -17,6 +17,7 @@ class Label;
 class TableView;
 }  // namespace os
 
+class ZCAdView;
 class ZCTrackingService;
 class ZVDealerReviewTableViewCell;
 class ZVReviewsRepository;
@@ -53,7 +54,7 @@ public:
     os::Ref<os::Label> starRatingLabel() const { return starRatingLabel_.lock(); }
     os::Ref<os::Label> reviewCountLabel() const { return reviewCountLabel_.lock(); }
     os::Ref<os::ActivityIndicatorView> activityIndicator() const { return activityIndicator_.lock(); }
-    os::Ref<os::View> adView() const { return adView_.lock(); }
+    os::Ref<ZCAdView> adView() const { return adView_.lock(); }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -90,5 +91,5 @@ private:
     os::Weak<os::TableView> tableView_;
     os::Weak<os::Label> dealerNameLabel_, averageRatingTextLabel_, starRatingLabel_, reviewCountLabel_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;
-    os::Weak<os::View> adView_;
+    os::Weak<ZCAdView> adView_;
 };

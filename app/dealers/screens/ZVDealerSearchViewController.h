@@ -12,6 +12,7 @@ namespace os {
 class TableView;
 }
 
+class ZCAdView;
 class ZVMakeModelYearRepository;
 class ZVZipController;
 class ZVZipSelectionController;
@@ -29,7 +30,7 @@ public:
     ZVDealerSearchViewController() { setTitle("Dealer Search"); }
 
     os::Ref<os::TableView> tableView() const { return tableView_.lock(); }
-    os::Ref<os::View> adView() const { return adView_.lock(); }
+    os::Ref<ZCAdView> adView() const { return adView_.lock(); }
     const std::vector<os::Ref<ZVMake>>& makes() const { return makes_; }
     std::string cellIdentifier() const { return "MakeTableViewCell"; }
     os::Ref<ZVMakeModelYearRepository> makesRepository();
@@ -60,5 +61,5 @@ private:
     os::Ref<ZVZipSelectionController> zipSelectionController_;
     os::Ref<ZVMake> selectedMake_;
     os::Weak<os::TableView> tableView_;
-    os::Weak<os::View> adView_;
+    os::Weak<ZCAdView> adView_;
 };
