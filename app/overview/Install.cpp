@@ -1,5 +1,6 @@
-// Subsystem 8 gives the phone its vehicle overview with its incentives and features screens, and
-// placeholders for the research screens it links to that later subsystems install.
+// Subsystem 8 gives the phone its vehicle overview with its incentives and features screens; the
+// screens it opens from other subsystems (listings for sale, cost of ownership) get a placeholder
+// only where no subsystem registered their scene.
 #include "app/overview/ZVFeaturesViewController.h"
 #include "app/overview/ZVIncentiveViewController.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"

@@ -214,7 +214,8 @@ void ZHStyleGridController::presentStyleFromRectAnimated(const os::Ref<ZHStyle>&
     auto root = view();
     if (!style || !root) return;
     if (!styleController_) {
-        // Until the style-detail screen is installed, the registry's placeholder stands in.
+        // The style-detail scene; the registry's placeholder stands in only where no subsystem
+        // registered it.
         ZVSceneRegistry::registerPlaceholder(zhresearch::kStyleDetailStoryboard, zhresearch::kStyleScene, "Style Detail");
         auto storyboard = os::Storyboard::named(zhresearch::kStyleDetailStoryboard);
         auto controller = storyboard ? storyboard->instantiateViewControllerWithIdentifier(zhresearch::kStyleScene) : nullptr;
