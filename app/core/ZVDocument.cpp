@@ -1,6 +1,9 @@
 #include "app/core/ZVDocument.h"
 
+#include "os/base/Log.h"
+#include "os/json/JSONWriter.h"
 #include "os/runtime/Clock.h"
+#include "os/storage/FileManager.h"
 #include "os/storage/Path.h"
 #include "os/storage/Sandbox.h"
 
@@ -23,6 +26,30 @@ std::string ZVDocument::legacyPathForFileName(const std::string& fileName) {
 
 std::string ZVDocument::documentsPathForFileName(const std::string& fileName) {
     return os::path::join(firstPath(os::Sandbox::Folder::Documents), fileName);
+}
+
+void ZVDocument::openOrCreateAtPath(const std::string& path, const std::string& openFailed,
+                                    const std::string& createFailed) {
+    if (os::FileManager::defaultManager()->fileExistsAtPath(path)) {
+        os::Error error;
+        if (!readFromURL(path, &error)) os::log(os::LogLevel::Error, openFailed);
+    } else {
+        saveForCreating([createFailed](bool ok) {
+            if (!ok) os::log(os::LogLevel::Error, createFailed);
+        });
+    }
+}
+
+std::optional<os::Data> ZVDocument::prettyJSONContents(const os::Value& value, os::Error* error) {
+    os::JSONWriter::Options options;
+    options.pretty = true;
+    auto text = os::JSONWriter::write(value, options);
+    if (!text) {
+        if (error) *error = text.error();
+        return std::nullopt;
+    }
+    if (text.value().empty()) return std::nullopt;
+    return os::Data(text.value().begin(), text.value().end());
 }
 
 std::optional<os::Data> ZVDocument::contentsForType(const std::string&, os::Error*) {

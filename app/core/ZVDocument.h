@@ -27,6 +27,12 @@ public:
     // Documents joined with `fileName`: where the shared document of a subclass lives.
     static std::string documentsPathForFileName(const std::string& fileName);
 
+    // Reads the file at `path` when it is there, logging `openFailed` when that fails; otherwise
+    // saves the document there for creating, logging `createFailed` when that fails.
+    void openOrCreateAtPath(const std::string& path, const std::string& openFailed, const std::string& createFailed);
+    // `value` as pretty JSON; nullopt, with `error` set, when it cannot be written.
+    static std::optional<os::Data> prettyJSONContents(const os::Value& value, os::Error* error);
+
     // Records the time of the save and gives no contents (subclasses give theirs).
     std::optional<os::Data> contentsForType(const std::string& typeName, os::Error* error) override;
     // The base keeps nothing of what it reads.

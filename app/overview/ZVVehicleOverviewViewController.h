@@ -42,7 +42,8 @@ public:
     static constexpr const char* kScene = "VehicleOverviewViewController";
     static constexpr const char* kSwipeNotification = "ZV_SWIPE_NOTIFICATION";
     static constexpr const char* kZipAlertTitle = "ZIP Code Required";
-    // The scene, the style selection segue and the destinations still to come as placeholders.
+    // The scene and the style selection segue; a destination scene no subsystem registered shows
+    // a placeholder.
     static void registerScenes();
 
     ZVVehicleOverviewViewController();

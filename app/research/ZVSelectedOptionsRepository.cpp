@@ -17,15 +17,8 @@ os::Ref<ZVSelectedOptionsRepository> ZVSelectedOptionsRepository::sharedInstance
     return os::sharedSingleton<ZVSelectedOptionsRepository>([] {
         std::string path = legacyPathForFileName(kFileName);  // the Caches folder
         auto repository = os::make<ZVSelectedOptionsRepository>(path);
-        if (os::FileManager::defaultManager()->fileExistsAtPath(path)) {
-            os::Error error;
-            if (!repository->readFromURL(path, &error))
-                os::log(os::LogLevel::Error, "Selected options repository open failed!");
-        } else {
-            repository->saveForCreating([](bool ok) {
-                if (!ok) os::log(os::LogLevel::Error, "Selected options repository create failed!");
-            });
-        }
+        repository->openOrCreateAtPath(path, "Selected options repository open failed!",
+                                       "Selected options repository create failed!");
         return repository;
     });
 }

@@ -16,14 +16,7 @@ os::Ref<ZVPinnedVehiclesRepository> ZVPinnedVehiclesRepository::sharedInstance()
     return os::sharedSingleton<ZVPinnedVehiclesRepository>([] {
         std::string path = documentsPathForFileName(kPinnedVehiclesFileName);
         auto repository = os::make<ZVPinnedVehiclesRepository>(path);
-        if (os::FileManager::defaultManager()->fileExistsAtPath(path)) {
-            os::Error error;
-            if (!repository->readFromURL(path, &error)) os::log(os::LogLevel::Error, "Saved repository open failed!");
-        } else {
-            repository->saveForCreating([path](bool ok) {
-                if (!ok) os::log(os::LogLevel::Error, "Failed to create document " + path);
-            });
-        }
+        repository->openOrCreateAtPath(path, "Saved repository open failed!", "Failed to create document " + path);
         return repository;
     });
 }
@@ -168,12 +161,5 @@ std::optional<os::Data> ZVPinnedVehiclesRepository::contentsForType(const std::s
     ZVDocument::contentsForType(typeName, error);
     os::Array array;
     for (const auto& s : storedEntries()) array.push_back(s->dictionaryValue());
-    os::JSONWriter::Options options;
-    options.pretty = true;
-    auto text = os::JSONWriter::write(os::Value(std::move(array)), options);
-    if (!text) {
-        if (error) *error = text.error();
-        return std::nullopt;
-    }
-    return os::Data(text.value().begin(), text.value().end());
+    return prettyJSONContents(os::Value(std::move(array)), error);
 }

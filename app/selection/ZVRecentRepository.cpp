@@ -16,14 +16,7 @@ os::Ref<ZVRecentRepository> ZVRecentRepository::sharedInstance() {
     return os::sharedSingleton<ZVRecentRepository>([] {
         std::string path = documentsPathForFileName(kRecentlyViewedFileName);
         auto repository = os::make<ZVRecentRepository>(path);
-        if (os::FileManager::defaultManager()->fileExistsAtPath(path)) {
-            os::Error error;
-            if (!repository->readFromURL(path, &error)) os::log(os::LogLevel::Error, "Recent repository open failed!");
-        } else {
-            repository->saveForCreating([path](bool ok) {
-                if (!ok) os::log(os::LogLevel::Error, "Failed to create document " + path);
-            });
-        }
+        repository->openOrCreateAtPath(path, "Recent repository open failed!", "Failed to create document " + path);
         return repository;
     });
 }
@@ -196,13 +189,5 @@ std::optional<os::Data> ZVRecentRepository::contentsForType(const std::string& t
         }
         array.push_back(std::move(entry));
     }
-    os::JSONWriter::Options options;
-    options.pretty = true;
-    auto text = os::JSONWriter::write(os::Value(std::move(array)), options);
-    if (!text) {
-        if (error) *error = text.error();
-        return std::nullopt;
-    }
-    if (text.value().empty()) return std::nullopt;
-    return os::Data(text.value().begin(), text.value().end());
+    return prettyJSONContents(os::Value(std::move(array)), error);
 }

@@ -7,7 +7,10 @@
 #include "app/dealers/ZVTalkrowSMSRepository.h"
 #include "app/dealers/screens/ZVDealerMapAnnotation.h"
 #include "app/dealers/screens/ZVDealerReviewsViewController.h"
+#include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/finder/map/ZCMapUtil.h"
+#include "app/shell/ads/ZCAdView.h"
+#include "app/widgets/tables/ZVLoadMorePager.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/dealers/ZVDealerRepository.h"
@@ -33,7 +36,6 @@
 
 namespace {
 
-constexpr double kAdHeight = 50;
 constexpr double kMapHeight = 150;
 constexpr double kContactHeight = 40;
 
@@ -142,11 +144,7 @@ void ZVDealerDetailViewController::buildView() {
     loading->addSubview(spinner);
     root->addSubview(loading);
 
-    auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, width, kAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setBackgroundColor(os::Color::fromRGB255(250, 250, 250));
-    ad->setAccessibilityLabel("Advertisement");
-    root->addSubview(ad);
+    auto ad = zvdealers::addAdStrip(*root, self);
 
     setView(root);
     scrollView_ = scroll;
@@ -211,14 +209,12 @@ void ZVDealerDetailViewController::layoutPage() {
         hours->setFrame(os::Rect(x, y, w, 7 * 20 + 12));
         y += 7 * 20 + 12;
     }
-    double bottom = adView() ? adView()->frame().size.height : 0;
     scroll->setContentSize(os::Size{width, y + 12});
-    (void)bottom;
 }
 
 void ZVDealerDetailViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
-    if (auto scroll = scrollView()) scroll->setContentInset(os::EdgeInsets{0, 0, adView() ? adView()->frame().size.height : 0, 0});
+    if (auto scroll = scrollView()) zvdealers::insetForAdStrip(*scroll, adView());
     if (auto loading = loadingView()) view()->bringSubviewToFront(loading);
     if (auto spinner = activityIndicator()) spinner->startAnimating();
     if (auto ad = adView()) view()->bringSubviewToFront(ad);
@@ -367,7 +363,7 @@ void ZVDealerDetailViewController::mapViewAnnotationViewCalloutAccessoryControlT
 }
 
 void ZVDealerDetailViewController::scrollViewWillBeginDragging(os::ScrollView&) {
-    os::NotificationCenter::defaultCenter()->post("ZV_SWIPE_NOTIFICATION", self<os::Object>());
+    ZVLoadMorePager::postSwipe(self<os::Object>());
 }
 
 void ZVDealerDetailViewController::prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender&) {

@@ -22,6 +22,7 @@ class ScrollView;
 class TextView;
 }  // namespace os
 
+class ZCAdView;
 class ZCTrackingService;
 class ZVDealerRepository;
 class ZVTalkrowSMSRepository;
@@ -62,7 +63,7 @@ public:
     os::Ref<os::Button> reviewsButton() const { return reviewsButton_.lock(); }
     os::Ref<os::ImageView> reviewDisclosureImage() const { return reviewDisclosureImage_.lock(); }
     os::Ref<os::LayoutConstraint> contactButtonHeightConstraint() const { return contactButtonHeightConstraint_.lock(); }
-    os::Ref<os::View> adView() const { return adView_.lock(); }
+    os::Ref<ZCAdView> adView() const { return adView_.lock(); }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -113,6 +114,6 @@ private:
     os::Weak<os::Button> reviewsButton_;
     os::Weak<os::ImageView> reviewDisclosureImage_;
     os::Weak<os::LayoutConstraint> contactButtonHeightConstraint_;
-    os::Weak<os::View> adView_;
+    os::Weak<ZCAdView> adView_;
     os::Weak<os::Label> phoneCaption_;
 };

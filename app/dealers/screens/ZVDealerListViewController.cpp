@@ -7,9 +7,11 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/dealers/ZVDealerText.h"
 #include "app/dealers/screens/ZVDealerDetailViewController.h"
+#include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/dealers/screens/ZVDealerTableViewCell.h"
 #include "app/finder/map/ZCMapUtil.h"
 #include "app/shell/ScreenSupport.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/dealers/ZVDealerRepository.h"
@@ -34,8 +36,8 @@
 namespace {
 
 constexpr double kHeaderHeight = 78;
-constexpr double kAdHeight = 50;
-constexpr const char* kSwipeNotification = "ZV_SWIPE_NOTIFICATION";
+// The sort sheet's options, in the order of the sort values 0, 1 and 2.
+const std::vector<std::string> kSortOptions{"Distance", "Dealer Name (Ascending)", "Dealer Name (Descending)"};
 
 // Empty, or a whole number of 0 or more in decimal digits with an optional leading sign.
 bool acceptedZipReplacement(const std::string& text) {
@@ -100,9 +102,7 @@ void ZVDealerListViewController::buildView() {
     double width = root->bounds().size.width, height = root->bounds().size.height;
     auto self = this->self<ZVDealerListViewController>();
 
-    auto header = os::make<os::View>(os::Rect(0, 0, width, kHeaderHeight));
-    header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    header->setBackgroundColor(os::Color::white());
+    auto header = zvdealers::headerStrip(width, kHeaderHeight);
     auto count = os::make<os::Label>(os::Rect(12, 8, width - 24, 20));
     count->setFont(os::Font::boldSystemFont(13));
     count->setAdjustsFontSizeToFitWidth(true);
@@ -117,23 +117,14 @@ void ZVDealerListViewController::buildView() {
     zip->setTextAlignment(os::TextAlignment::Left);
     zip->setBorderStyle(os::TextBorderStyle::RoundedRect);
     zip->setAccessibilityLabel("ZIP Code");
-    auto sortButton = os::make<os::Button>(os::Rect(width - 88, 40, 76, 28));
-    sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortButton->setTitleForState(std::string("Sort"), os::ControlStateNormal);
-    sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
-    sortButton->titleLabel()->setFont(os::Font::boldSystemFont(15));
     os::Weak<ZVDealerListViewController> weak = self;
-    sortButton->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) {
-            if (auto s = weak.lock()) s->sort();
-        },
-        os::ControlEventTouchUpInside);
+    auto sortButton = ZVLoadMorePager::sortButton(os::Rect(width - 88, 40, 76, 28), this, [weak] {
+        if (auto s = weak.lock()) s->sort();
+    });
     for (const auto& v : std::initializer_list<os::Ref<os::View>>{count, caption, zip, sortButton}) header->addSubview(v);
     root->addSubview(header);
 
-    auto table = os::make<os::TableView>(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight));
-    table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    table->setAccessibilityLabel("Dealers");
+    auto table = zvdealers::screenTable(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight), "Dealers", self, self);
     os::Weak<os::TableView> weakTable = table;
     table->registerPrototypeCell(ZVDealerTableViewCell::kReuseIdentifier, [weakTable, weak]() -> os::Ref<os::TableViewCell> {
         auto t = weakTable.lock();
@@ -149,8 +140,6 @@ void ZVDealerListViewController::buildView() {
         }
         return cell;
     });
-    table->setDataSource(self);
-    table->setDelegate(self);
     root->addSubview(table);
 
     auto noContent = os::make<os::Label>(os::Rect(20, kHeaderHeight + 40, width - 40, 44));
@@ -168,17 +157,10 @@ void ZVDealerListViewController::buildView() {
     root->addSubview(failed);
     loadFailedView_ = failed;
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{width / 2, kHeaderHeight + 60});
-    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
+    auto spinner = zvdealers::listSpinner(width, kHeaderHeight);
     root->addSubview(spinner);
 
-    auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, width, kAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setBackgroundColor(os::Color::fromRGB255(250, 250, 250));
-    ad->setAccessibilityLabel("Advertisement");
-    root->addSubview(ad);
+    auto ad = zvdealers::addAdStrip(*root, self);
 
     setView(root);
     tableView_ = table;
@@ -192,16 +174,8 @@ void ZVDealerListViewController::buildView() {
 
 void ZVDealerListViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
-    auto table = tableView();
-    if (table) {
-        auto ad = adView();
-        table->setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
-    }
-    footerView_ = os::make<os::View>(os::Rect(0, 0, view()->frame().size.width, 44));
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(footerView_->center());
-    spinner->startAnimating();
-    footerView_->addSubview(spinner);
+    if (auto table = tableView()) zvdealers::insetForAdStrip(*table, adView());
+    pager_.makeFooter(view()->frame().size.width);
     setupKeyboardAccessoryView();
     loadDealers();
 }
@@ -240,12 +214,12 @@ void ZVDealerListViewController::loadDealers() {
         return;
     }
     os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
-    std::uint64_t generation = generation_;
+    std::uint64_t generation = pager_.generation();
     dealerRepository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
         make_ ? make_->name() : std::nullopt, 0, dealerList_, currentPage_, pageSize(),
         [weak, generation](bool success, os::Ref<ZVDealerList> list) {
             auto self = weak.lock();
-            if (!self || self->generation_ != generation) return;
+            if (!self || !self->pager_.isCurrent(generation)) return;
             if (success && list) {
                 self->setDealerList(list);
             } else {
@@ -274,8 +248,7 @@ void ZVDealerListViewController::loadDealers() {
 void ZVDealerListViewController::reload() {
     ZCDownloadDelegate::sharedInstanceWithBaseURL(ZCNetworkConfiguration::baseUrlString())
         ->cancelDownloadsWithKey(self<os::Object>());
-    ++generation_;
-    isLoadingMore_ = false;
+    pager_.restart();
     dealerList_->setSortOrder(sortOrder_);
     dealerList_->clearAllDealers();
     currentPage_ = 1;
@@ -292,7 +265,7 @@ void ZVDealerListViewController::setDealerList(os::Ref<ZVDealerList> list) {
                                              makeName() + " dealerships") +
                        " within " + ZCTextUtil::countText(ZVLocationSettings::sharedInstance()->searchRadius(), "mile", "miles"));
     if (auto t = tableView()) {
-        t->setTableFooterView(dealerList_->moreComing() ? footerView_ : os::make<os::View>(os::Rect()));
+        t->setTableFooterView(dealerList_->moreComing() ? pager_.footerView() : os::make<os::View>(os::Rect()));
         t->reloadData();
     }
     if (auto label = noContentLabel()) label->setHidden(dealerList_->totalCount() >= 1);
@@ -345,18 +318,16 @@ void ZVDealerListViewController::prepareForSegue(os::StoryboardSegue& segue, con
 }
 
 void ZVDealerListViewController::scrollViewDidScroll(os::ScrollView& scrollView) {
-    if (!(scrollView.contentSize().height - scrollView.frame().size.height < scrollView.contentOffset().y)) return;
-    if (!dealerList_->moreComing() || isLoadingMore_) return;
-    isLoadingMore_ = true;
+    if (!pager_.beginLoadMore(scrollView, dealerList_->moreComing())) return;
     ++currentPage_;
-    if (auto t = tableView()) t->setTableFooterView(footerView_);
+    if (auto t = tableView()) t->setTableFooterView(pager_.footerView());
     os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
-    std::uint64_t generation = generation_;
+    std::uint64_t generation = pager_.generation();
     dealerRepository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
         make_ ? make_->name() : std::nullopt, 0, dealerList_, currentPage_, pageSize(),
         [weak, generation](bool success, os::Ref<ZVDealerList> list) {
             auto self = weak.lock();
-            if (!self || self->generation_ != generation) return;
+            if (!self || !self->pager_.isCurrent(generation)) return;
             if (success && list) {
                 self->setDealerList(list);
             } else {
@@ -364,32 +335,26 @@ void ZVDealerListViewController::scrollViewDidScroll(os::ScrollView& scrollView)
                 --self->currentPage_;
                 if (auto t = self->tableView()) t->setTableFooterView(os::make<os::View>(os::Rect()));
             }
-            self->isLoadingMore_ = false;
+            self->pager_.setLoadingMore(false);
             self->trackLoadMoreDealers();
         },
         self<os::Object>());
 }
 
 void ZVDealerListViewController::scrollViewWillBeginDragging(os::ScrollView&) {
-    os::NotificationCenter::defaultCenter()->post(kSwipeNotification, self<os::Object>());
+    ZVLoadMorePager::postSwipe(self<os::Object>());
 }
 
 // ---- Sorting ----
 
 void ZVDealerListViewController::sort() {
-    auto sheet = os::make<os::ActionSheet>(std::string("Sort Dealerships"),
-                                           std::static_pointer_cast<os::ActionSheetDelegate>(self<ZVDealerListViewController>()),
-                                           std::string("Cancel"), std::nullopt,
-                                           std::vector<std::string>{"Distance", "Dealer Name (Ascending)", "Dealer Name (Descending)"});
-    sheet->showInView(view());
+    ZVLoadMorePager::showSortSheet("Sort Dealerships",
+                                   std::static_pointer_cast<os::ActionSheetDelegate>(self<ZVDealerListViewController>()),
+                                   kSortOptions, view());
 }
 
 void ZVDealerListViewController::actionSheetClickedButtonAtIndex(os::ActionSheet& sheet, long buttonIndex) {
-    // The sheet's own button order puts Cancel last: the answer is read by its title.
-    std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-    if (title == "Distance") setSortOrder(0);
-    else if (title == "Dealer Name (Ascending)") setSortOrder(1);
-    else if (title == "Dealer Name (Descending)") setSortOrder(2);
+    if (auto order = ZVLoadMorePager::chosenOption(sheet, buttonIndex, kSortOptions)) setSortOrder(*order);
     trackSort();
 }
 

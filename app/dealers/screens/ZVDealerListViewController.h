@@ -7,6 +7,7 @@
 
 #include "app/vehicles/catalogue/ZVMake.h"
 #include "app/vehicles/dealers/ZVDealerList.h"
+#include "app/widgets/tables/ZVLoadMorePager.h"
 #include "os/ui/ActionSheet.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/TableViewDataSource.h"
@@ -21,6 +22,7 @@ class TextField;
 class GestureRecognizer;
 }  // namespace os
 
+class ZCAdView;
 class ZCLoadFailedView;
 class ZCTrackingService;
 class ZVDealerRepository;
@@ -49,7 +51,7 @@ public:
     // Assigning refreshes the screen.
     void setDealerList(os::Ref<ZVDealerList> list);
     std::string cellIdentifier() const { return "DealerTableViewCell"; }
-    bool isLoadingMore() const { return isLoadingMore_; }
+    bool isLoadingMore() const { return pager_.isLoadingMore(); }
     std::int32_t pageSize() const { return 25; }
     std::int32_t currentPage() const { return currentPage_; }
     std::int32_t sortOrder() const { return sortOrder_; }
@@ -70,8 +72,8 @@ public:
     // Shown when the first page failed with no dealer held; "Try Again" reloads.
     const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
     os::Ref<os::ActivityIndicatorView> activityIndicator() const { return activityIndicator_.lock(); }
-    os::Ref<os::View> adView() const { return adView_.lock(); }
-    const os::Ref<os::View>& footerView() const { return footerView_; }
+    os::Ref<ZCAdView> adView() const { return adView_.lock(); }
+    const os::Ref<os::View>& footerView() const { return pager_.footerView(); }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -116,8 +118,6 @@ private:
 
     os::Ref<ZVMake> make_;
     os::Ref<ZVDealerList> dealerList_;
-    os::Ref<os::View> footerView_;
-    bool isLoadingMore_ = false;
     std::int32_t currentPage_ = 1;
     std::int32_t sortOrder_ = 5;
     bool isHandlingPinch_ = false;
@@ -125,8 +125,8 @@ private:
     os::Ref<ZVDealerRepository> dealerRepository_;
     os::Ref<ZCTrackingService> trackingService_;
     os::Ref<ZVLocationService> locationService_;
-    // Counts reloads: a page reply of an earlier load is dropped.
-    std::uint64_t generation_ = 0;
+    // Restarted on every reload: a page reply of an earlier load is dropped.
+    ZVLoadMorePager pager_;
 
     os::Weak<os::TableView> tableView_;
     os::Weak<os::Label> dealerCountLabel_;
@@ -134,6 +134,6 @@ private:
     os::Weak<os::View> headerView_;
     os::Weak<os::Label> noContentLabel_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;
-    os::Weak<os::View> adView_;
+    os::Weak<ZCAdView> adView_;
     os::Ref<ZCLoadFailedView> loadFailedView_;
 };

@@ -6,7 +6,9 @@
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/dealers/ZVDealerText.h"
 #include "app/dealers/screens/ZVDealerReviewTableViewCell.h"
+#include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/reviews/ZVReviewsRepository.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/reviews/ZVReview.h"
@@ -23,7 +25,8 @@
 namespace {
 
 constexpr double kHeaderHeight = 96;
-constexpr double kAdHeight = 50;
+// The sort sheet's options, in the order of the sort values 0, 1 and 2.
+const std::vector<std::string> kSortOptions{"Highest Rating", "Lowest Rating", "Most Recent"};
 
 // The leading number of the rating text, 0 without one.
 double leadingRating(const std::optional<std::string>& text) { return text ? os::Value(*text).doubleValue() : 0; }
@@ -59,9 +62,7 @@ void ZVDealerReviewsViewController::buildView() {
     double width = root->bounds().size.width, height = root->bounds().size.height;
     auto self = this->self<ZVDealerReviewsViewController>();
 
-    auto header = os::make<os::View>(os::Rect(0, 0, width, kHeaderHeight));
-    header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    header->setBackgroundColor(os::Color::white());
+    auto header = zvdealers::headerStrip(width, kHeaderHeight);
     auto name = os::make<os::Label>(os::Rect(12, 8, width - 24, 22));
     name->setFont(os::Font::boldSystemFont(16));
     name->setTextColor(os::Color::fromHex(0x333333));
@@ -78,43 +79,25 @@ void ZVDealerReviewsViewController::buildView() {
     caption->setTextColor(os::Color::fromHex(0x666666));
     caption->setNumberOfLines(2);
     caption->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    auto sortButton = os::make<os::Button>(os::Rect(width - 76, 32, 64, 28));
-    sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortButton->setTitleForState(std::string("Sort"), os::ControlStateNormal);
-    sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
-    sortButton->titleLabel()->setFont(os::Font::boldSystemFont(15));
     os::Weak<ZVDealerReviewsViewController> weak = self;
-    sortButton->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) {
-            if (auto s = weak.lock()) s->sort();
-        },
-        os::ControlEventTouchUpInside);
+    auto sortButton = ZVLoadMorePager::sortButton(os::Rect(width - 76, 32, 64, 28), this, [weak] {
+        if (auto s = weak.lock()) s->sort();
+    });
     for (const auto& v : std::initializer_list<os::Ref<os::View>>{name, stars, count, caption, sortButton}) header->addSubview(v);
     root->addSubview(header);
 
-    auto table = os::make<os::TableView>(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight));
-    table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    table->setAccessibilityLabel("Sales Reviews");
+    auto table = zvdealers::screenTable(os::Rect(0, kHeaderHeight, width, height - kHeaderHeight), "Sales Reviews", self, self);
     os::Weak<os::TableView> weakTable = table;
     table->registerPrototypeCell(ZVDealerReviewTableViewCell::kReuseIdentifier, [weakTable]() -> os::Ref<os::TableViewCell> {
         auto t = weakTable.lock();
         return ZVDealerReviewTableViewCell::prototype(t ? t->bounds().size.width : 320);
     });
-    table->setDataSource(self);
-    table->setDelegate(self);
     root->addSubview(table);
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{width / 2, kHeaderHeight + 60});
-    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
+    auto spinner = zvdealers::listSpinner(width, kHeaderHeight);
     root->addSubview(spinner);
 
-    auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, width, kAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setBackgroundColor(os::Color::fromRGB255(250, 250, 250));
-    ad->setAccessibilityLabel("Advertisement");
-    root->addSubview(ad);
+    auto ad = zvdealers::addAdStrip(*root, self);
 
     setView(root);
     tableView_ = table;
@@ -130,14 +113,9 @@ void ZVDealerReviewsViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
     if (auto table = tableView()) {
         table->setEstimatedRowHeight(110);
-        auto ad = adView();
-        table->setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
+        zvdealers::insetForAdStrip(*table, adView());
     }
-    footerView_ = os::make<os::View>(os::Rect(0, 0, view()->frame().size.width, 44));
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(footerView_->center());
-    spinner->startAnimating();
-    footerView_->addSubview(spinner);
+    pager_.makeFooter(view()->frame().size.width);
     // Each visit starts from page 0 in the screen's order, whatever an earlier visit loaded.
     if (dealer_ && dealer_->reviews()) dealer_->reviews()->clearConsumerReviews();
     loadFirstPage();
@@ -156,12 +134,12 @@ void ZVDealerReviewsViewController::loadFirstPage() {
         return;
     }
     os::Weak<ZVDealerReviewsViewController> weak = self<ZVDealerReviewsViewController>();
-    std::uint64_t generation = generation_;
+    std::uint64_t generation = pager_.generation();
     reviewsRepository()->loadDealerReviewForDealerPagePageSizeSortOrderWithCallbackAndCancellationKey(
         dealer_, 0, pageSize(), sortOrder_,
         [weak, generation] {
             auto self = weak.lock();
-            if (!self || self->generation_ != generation) return;
+            if (!self || !self->pager_.isCurrent(generation)) return;
             self->refreshHeader();
             if (auto s = self->activityIndicator()) s->stopAnimating();
             if (auto t = self->tableView()) t->setHidden(false);
@@ -183,7 +161,7 @@ void ZVDealerReviewsViewController::refreshHeader() {
     }
     if (auto t = tableView()) {
         auto reviews = dealer_->reviews();
-        t->setTableFooterView(reviews && reviews->moreComing() ? footerView_ : os::make<os::View>(os::Rect()));
+        t->setTableFooterView(reviews && reviews->moreComing() ? pager_.footerView() : os::make<os::View>(os::Rect()));
         t->reloadData();
     }
 }
@@ -226,42 +204,34 @@ std::optional<double> ZVDealerReviewsViewController::tableViewHeightForRowAtInde
 }
 
 void ZVDealerReviewsViewController::scrollViewDidScroll(os::ScrollView& scrollView) {
-    if (!(scrollView.contentOffset().y > scrollView.contentSize().height - scrollView.frame().size.height)) return;
     auto reviews = dealer_ ? dealer_->reviews() : nullptr;
-    if (!reviews || !reviews->moreComing() || isLoadingMore_) return;
-    isLoadingMore_ = true;
+    if (!pager_.beginLoadMore(scrollView, reviews && reviews->moreComing())) return;
     trackLoadMore();
     os::Weak<ZVDealerReviewsViewController> weak = self<ZVDealerReviewsViewController>();
-    std::uint64_t generation = generation_;
+    std::uint64_t generation = pager_.generation();
     reviewsRepository()->loadDealerReviewForDealerPagePageSizeSortOrderWithCallbackAndCancellationKey(
         dealer_, reviews->lastPageLoaded() + 1, pageSize(), sortOrder_,
         [weak, generation] {
             auto self = weak.lock();
-            if (!self || self->generation_ != generation) return;
+            if (!self || !self->pager_.isCurrent(generation)) return;
             self->refreshHeader();
-            self->isLoadingMore_ = false;
+            self->pager_.setLoadingMore(false);
         },
         self<os::Object>());
 }
 
 void ZVDealerReviewsViewController::scrollViewWillBeginDragging(os::ScrollView&) {
-    os::NotificationCenter::defaultCenter()->post("ZV_SWIPE_NOTIFICATION", self<os::Object>());
+    ZVLoadMorePager::postSwipe(self<os::Object>());
 }
 
 void ZVDealerReviewsViewController::sort() {
-    auto sheet = os::make<os::ActionSheet>(std::string("Sort Sales Reviews"),
-                                           std::static_pointer_cast<os::ActionSheetDelegate>(self<ZVDealerReviewsViewController>()),
-                                           std::string("Cancel"), std::nullopt,
-                                           std::vector<std::string>{"Highest Rating", "Lowest Rating", "Most Recent"});
-    sheet->showInView(view());
+    ZVLoadMorePager::showSortSheet("Sort Sales Reviews",
+                                   std::static_pointer_cast<os::ActionSheetDelegate>(self<ZVDealerReviewsViewController>()),
+                                   kSortOptions, view());
 }
 
 void ZVDealerReviewsViewController::actionSheetClickedButtonAtIndex(os::ActionSheet& sheet, long buttonIndex) {
-    // The sheet's own button order puts Cancel last: the answer is read by its title.
-    std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-    if (title == "Highest Rating") setSortOrder(0);
-    else if (title == "Lowest Rating") setSortOrder(1);
-    else if (title == "Most Recent") setSortOrder(2);
+    if (auto order = ZVLoadMorePager::chosenOption(sheet, buttonIndex, kSortOptions)) setSortOrder(*order);
     trackSort();
 }
 
@@ -271,8 +241,7 @@ void ZVDealerReviewsViewController::setSortOrder(std::int32_t order) {
     // A page still out for the earlier order is cancelled, so it never lands in the new list.
     ZCDownloadDelegate::sharedInstanceWithBaseURL(ZCNetworkConfiguration::baseUrlString())
         ->cancelDownloadsWithKey(self<os::Object>());
-    ++generation_;
-    isLoadingMore_ = false;
+    pager_.restart();
     if (dealer_ && dealer_->reviews()) dealer_->reviews()->clearConsumerReviews();
     if (auto t = tableView()) t->reloadSections({0}, os::TableViewRowAnimation::Fade);
     loadFirstPage();

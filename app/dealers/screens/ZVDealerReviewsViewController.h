@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vehicles/dealers/ZVDealer.h"
+#include "app/widgets/tables/ZVLoadMorePager.h"
 #include "os/ui/ActionSheet.h"
 #include "os/ui/TableViewDataSource.h"
 #include "os/ui/ViewController.h"
@@ -16,6 +17,7 @@ class Label;
 class TableView;
 }  // namespace os
 
+class ZCAdView;
 class ZCTrackingService;
 class ZVDealerReviewTableViewCell;
 class ZVReviewsRepository;
@@ -39,9 +41,9 @@ public:
     std::int32_t sortOrder() const { return sortOrder_; }
     // A different value clears the loaded reviews and loads page 0 in that order.
     void setSortOrder(std::int32_t order);
-    bool isLoadingMore() const { return isLoadingMore_; }
+    bool isLoadingMore() const { return pager_.isLoadingMore(); }
     long pageSize() const { return 25; }
-    const os::Ref<os::View>& footerView() const { return footerView_; }
+    const os::Ref<os::View>& footerView() const { return pager_.footerView(); }
     std::string pageName() const { return "car_inventory_ddp_dealer_sales_review"; }
     os::Ref<ZVReviewsRepository> reviewsRepository();
     os::Ref<ZCTrackingService> trackingService();
@@ -52,7 +54,7 @@ public:
     os::Ref<os::Label> starRatingLabel() const { return starRatingLabel_.lock(); }
     os::Ref<os::Label> reviewCountLabel() const { return reviewCountLabel_.lock(); }
     os::Ref<os::ActivityIndicatorView> activityIndicator() const { return activityIndicator_.lock(); }
-    os::Ref<os::View> adView() const { return adView_.lock(); }
+    os::Ref<ZCAdView> adView() const { return adView_.lock(); }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -80,16 +82,14 @@ private:
 
     os::Ref<ZVDealer> dealer_;
     std::int32_t sortOrder_ = 2;
-    bool isLoadingMore_ = false;
     os::Ref<ZVDealerReviewTableViewCell> sizingCell_;
-    os::Ref<os::View> footerView_;
     os::Ref<ZVReviewsRepository> reviewsRepository_;
     os::Ref<ZCTrackingService> trackingService_;
-    // Counts first-page loads: a reply of an earlier order is dropped.
-    std::uint64_t generation_ = 0;
+    // Restarted on every sort change: a reply of an earlier order is dropped.
+    ZVLoadMorePager pager_;
 
     os::Weak<os::TableView> tableView_;
     os::Weak<os::Label> dealerNameLabel_, averageRatingTextLabel_, starRatingLabel_, reviewCountLabel_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;
-    os::Weak<os::View> adView_;
+    os::Weak<ZCAdView> adView_;
 };

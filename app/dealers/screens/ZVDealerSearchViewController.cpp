@@ -1,8 +1,10 @@
 #include "app/dealers/screens/ZVDealerSearchViewController.h"
 
 #include "app/dealers/screens/ZVDealerListViewController.h"
+#include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/selection/ZVZipSelectionController.h"
 #include "app/shell/ScreenSupport.h"
+#include "app/shell/ads/ZCAdView.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "app/vehicles/location/ZVZipController.h"
@@ -10,10 +12,6 @@
 #include "os/ui/Label.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableView.h"
-
-namespace {
-constexpr double kAdHeight = 50;
-}
 
 void ZVDealerSearchViewController::registerScene() {
     os::Storyboard::registerScene(
@@ -48,26 +46,18 @@ void ZVDealerSearchViewController::buildView() {
     auto root = makeRootView(os::Rect(0, 0, 320, 504));
     root->setBackgroundColor(os::Color::white());
     double width = root->bounds().size.width, height = root->bounds().size.height;
-    auto table = os::make<os::TableView>(os::Rect(0, 0, width, height));
-    table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    table->setAccessibilityLabel("Makes");
+    auto self = this->self<ZVDealerSearchViewController>();
+    auto table = zvdealers::screenTable(os::Rect(0, 0, width, height), "Makes", self, self);
     table->registerPrototypeCell(cellIdentifier(), [] () -> os::Ref<os::TableViewCell> {
         auto cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default, std::string("MakeTableViewCell"));
         zvshell::setAccessory(cell, os::TableViewCellAccessoryType::DisclosureIndicator);
         return cell;
     });
-    auto self = this->self<ZVDealerSearchViewController>();
-    table->setDataSource(self);
-    table->setDelegate(self);
     root->addSubview(table);
     loadFailedView_ = os::make<ZCLoadFailedView>(os::Rect(0, 0, width, 160));
     loadFailedView_->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     root->addSubview(loadFailedView_);
-    auto ad = os::make<os::View>(os::Rect(0, height - kAdHeight, width, kAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setBackgroundColor(os::Color::fromRGB255(250, 250, 250));
-    ad->setAccessibilityLabel("Advertisement");
-    root->addSubview(ad);
+    auto ad = zvdealers::addAdStrip(*root, self);
     setView(root);
     tableView_ = table;
     adView_ = ad;
@@ -78,10 +68,7 @@ void ZVDealerSearchViewController::viewDidLoad() {
     auto zipDialog = zipSelectionController();
     zipDialog->setNibName(std::string(ZVZipSelectionController::kNibName));
     zipDialog->viewDidLoad();
-    if (auto table = tableView()) {
-        auto ad = adView();
-        table->setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
-    }
+    if (auto table = tableView()) zvdealers::insetForAdStrip(*table, adView());
     loadMakes();
 }
 

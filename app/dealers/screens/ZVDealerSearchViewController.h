@@ -12,6 +12,7 @@ namespace os {
 class TableView;
 }
 
+class ZCAdView;
 class ZCLoadFailedView;
 class ZVMakeModelYearRepository;
 class ZVZipController;
@@ -30,7 +31,7 @@ public:
     ZVDealerSearchViewController() { setTitle("Dealer Search"); }
 
     os::Ref<os::TableView> tableView() const { return tableView_.lock(); }
-    os::Ref<os::View> adView() const { return adView_.lock(); }
+    os::Ref<ZCAdView> adView() const { return adView_.lock(); }
     const std::vector<os::Ref<ZVMake>>& makes() const { return makes_; }
     // Shown when the catalogue could not be loaded; "Try Again" asks for it again.
     static constexpr const char* kLoadFailedText = "Makes could not be loaded.";
@@ -64,7 +65,7 @@ private:
     os::Ref<ZVZipSelectionController> zipSelectionController_;
     os::Ref<ZVMake> selectedMake_;
     os::Weak<os::TableView> tableView_;
-    os::Weak<os::View> adView_;
+    os::Weak<ZCAdView> adView_;
     os::Ref<ZCLoadFailedView> loadFailedView_;
     void loadMakes();
 };

@@ -1,5 +1,6 @@
 #include "app/dealers/screens/ZVMapAnAddress.h"
 
+#include "app/finder/map/MapUtil.h"
 #include "app/finder/map/Annotation.h"
 #include "app/finder/map/AnnotationProtocol.h"
 #include "app/finder/map/AnnotationViewProtocol.h"
@@ -56,17 +57,7 @@ void ZVMapAnAddress::viewDidLoad() {
 }
 
 os::Ref<Content> ZVMapAnAddress::contentForDealer(const os::Ref<ZVDealer>& dealer) const {
-    auto content = os::make<Content>();
-    content->iconURL = os::Bundle::mainBundle()->pathForResource("pin_black", "png");
-    content->calloutViewClassName = MyCalloutView::kClassName;
-    content->calloutView = &MyCalloutView::initWithAnnotation;
-    if (!dealer) return content;
-    content->coordinate = os::Coordinate{dealer->latitude().value_or(0), dealer->longitude().value_or(0)};
-    if (dealer->name()) content->values.set("dealerName", os::Value(*dealer->name()));
-    if (dealer->salesReviewsCount()) content->values.set("dealerNumReviews", os::Value(*dealer->salesReviewsCount()));
-    if (dealer->salesRating()) content->values.set("dealerSalesRating", os::Value(*dealer->salesRating()));
-    content->values.set("dealer", os::Value(std::static_pointer_cast<os::Object>(dealer)));
-    return content;
+    return MapUtil::dealerPinContent(dealer, "pin_black");
 }
 
 void ZVMapAnAddress::gotoLocation() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/bars/ZCSortByBar.h"
 #include "app/core/ZCDownloadQueue.h"
 #include "app/core/ZCNibUtil.h"
 #include "app/core/ZCTextUtil.h"
@@ -133,22 +134,11 @@ void ZHDealerDetailController_old::buildView() {
     count->setTextColor(os::Color::fromHex(0x333333));
     count->setNumberOfLines(0);
     count->setAccessibilityLabel("Review Count");
-    auto sortLabel = os::make<os::Label>(os::Rect(W - 160, 8, 60, 24));
-    sortLabel->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortLabel->setFont(os::Font::systemFont(14));
-    sortLabel->setTextColor(os::Color::fromHex(0x777777));
-    sortLabel->setText("Sort by:");
-    auto sortButton = os::make<os::Button>(os::Rect(W - 96, 6, 86, 28));
-    sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortButton->setTitleForState(std::string("Sort"), os::ControlStateNormal);
-    sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
-    sortButton->titleLabel()->setFont(os::Font::boldSystemFont(15));
-    sortButton->setAccessibilityLabel("Sort");
-    sortButton->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) {
+    auto [sortLabel, sortButton] = ZCSortByControls::make(
+        os::Rect(W - 160, 8, 60, 24), os::Color::fromHex(0x777777), os::Rect(W - 96, 6, 86, 28), "Sort", this,
+        [weak](const os::Ref<os::Control>&, const os::Event*) {
             if (auto s = weak.lock()) s->performSegueWithIdentifier(kSortSegue);
-        },
-        os::ControlEventTouchUpInside);
+        });
     for (const auto& v : std::initializer_list<os::Ref<os::View>>{asterisk, count, sortLabel, sortButton}) summary->addSubview(v);
     summary->setHidden(true);
     header->addSubview(summary);
@@ -178,21 +168,10 @@ void ZHDealerDetailController_old::buildView() {
     auto noReviews = emptyState("This dealer has no sales reviews yet.", "No Reviews Found");
     auto noListings = emptyState("This dealer has no matching listings.", "No Listings Found");
 
-    auto footer = os::make<os::View>(os::Rect(0, 0, W, 60));
-    footer->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    auto more = os::make<os::Button>(os::Rect((W - 200) / 2, 10, 200, 40));
-    more->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
-    more->setTitleForState(std::string("Load More"), os::ControlStateNormal);
-    more->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
-    more->titleLabel()->setFont(os::Font::boldSystemFont(16));
-    more->setAccessibilityLabel("Load More");
-    more->addTarget(this, tap(&ZHDealerDetailController_old::loadMore), os::ControlEventTouchUpInside);
-    auto moreIndicator = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    moreIndicator->setCenter(os::Point{more->frame().origin.x + more->frame().size.width + 20, 30});
-    moreIndicator->setHidesWhenStopped(true);
-    moreIndicator->setHidden(true);
-    footer->addSubview(more);
-    footer->addSubview(moreIndicator);
+    auto loadMore = ZCLoadMoreFooter::make(W, this, tap(&ZHDealerDetailController_old::loadMore));
+    auto footer = loadMore.view;
+    auto more = loadMore.button;
+    auto moreIndicator = loadMore.indicator;
 
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
     spinner->setHidesWhenStopped(true);

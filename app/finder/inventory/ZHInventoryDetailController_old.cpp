@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/widgets/bars/ZCSortByBar.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/dealers/tablet/ZVDealerListTableController.h"
@@ -122,24 +123,13 @@ void ZHInventoryDetailController_old::buildView() {
     radius->setFont(os::Font::systemFont(14));
     radius->setTextColor(os::Color::fromHex(0x777777));
     // "Sort by:" and the row in force, which the longest dealer row fits.
-    auto sortLabel = os::make<os::Label>(os::Rect(W - 318, 10, 64, 24));
-    sortLabel->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortLabel->setFont(os::Font::systemFont(14));
-    sortLabel->setTextColor(os::Color::fromHex(0x777777));
-    sortLabel->setTextAlignment(os::TextAlignment::Right);
-    sortLabel->setText("Sort by:");
-    auto sortButton = os::make<os::Button>(os::Rect(W - 248, 8, 238, 28));
-    sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortButton->setContentHorizontalAlignment(os::ContentHorizontalAlignment::Left);
-    sortButton->setTitleForState(std::string("Distance"), os::ControlStateNormal);
-    sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
-    sortButton->titleLabel()->setFont(os::Font::boldSystemFont(15));
-    sortButton->setAccessibilityLabel("Sort");
-    sortButton->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) {
+    auto [sortLabel, sortButton] = ZCSortByControls::make(
+        os::Rect(W - 318, 10, 64, 24), os::Color::fromHex(0x777777), os::Rect(W - 248, 8, 238, 28), "Distance", this,
+        [weak](const os::Ref<os::Control>&, const os::Event*) {
             if (auto s = weak.lock()) s->performSegueWithIdentifier(kSortSegue);
-        },
-        os::ControlEventTouchUpInside);
+        });
+    sortLabel->setTextAlignment(os::TextAlignment::Right);
+    sortButton->setContentHorizontalAlignment(os::ContentHorizontalAlignment::Left);
     for (const os::Ref<os::View>& v : std::initializer_list<os::Ref<os::View>>{count, radius, sortLabel, sortButton})
         info->addSubview(v);
     summary->addSubview(info);
@@ -169,25 +159,12 @@ void ZHInventoryDetailController_old::buildView() {
     auto inventoryNoResults = noResults("No listings were found near this ZIP code.");
     auto dealerNoResults = noResults("No dealerships were found near this ZIP code.");
 
-    auto footer = os::make<os::View>(os::Rect(0, 0, W, 60));
-    footer->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    auto more = os::make<os::Button>(os::Rect((W - 200) / 2, 10, 200, 40));
-    more->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
-    more->setTitleForState(std::string("Load More"), os::ControlStateNormal);
-    more->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
-    more->titleLabel()->setFont(os::Font::boldSystemFont(16));
-    more->setAccessibilityLabel("Load More");
-    more->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) {
-            if (auto s = weak.lock()) s->loadMore();
-        },
-        os::ControlEventTouchUpInside);
-    auto moreIndicator = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    moreIndicator->setCenter(os::Point{more->frame().origin.x + more->frame().size.width + 20, 30});
-    moreIndicator->setHidesWhenStopped(true);
-    moreIndicator->setHidden(true);
-    footer->addSubview(more);
-    footer->addSubview(moreIndicator);
+    auto loadMore = ZCLoadMoreFooter::make(W, this, [weak](const os::Ref<os::Control>&, const os::Event*) {
+        if (auto s = weak.lock()) s->loadMore();
+    });
+    auto footer = loadMore.view;
+    auto more = loadMore.button;
+    auto moreIndicator = loadMore.indicator;
 
     auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
     spinner->setHidesWhenStopped(true);

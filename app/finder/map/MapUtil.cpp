@@ -26,6 +26,20 @@ os::Ref<Content> mapUtilGhostContent(os::Coordinate at) {
 
 }  // namespace
 
+os::Ref<Content> MapUtil::dealerPinContent(const os::Ref<ZVDealer>& dealer, const std::string& pinImage) {
+    auto content = os::make<Content>();
+    content->iconURL = os::Bundle::mainBundle()->pathForResource(pinImage, "png");
+    content->calloutViewClassName = MyCalloutView::kClassName;
+    content->calloutView = &MyCalloutView::initWithAnnotation;
+    if (!dealer) return content;
+    content->coordinate = os::Coordinate{dealer->latitude().value_or(0), dealer->longitude().value_or(0)};
+    if (dealer->name()) content->values.set("dealerName", os::Value(*dealer->name()));
+    if (dealer->salesReviewsCount()) content->values.set("dealerNumReviews", os::Value(*dealer->salesReviewsCount()));
+    if (dealer->salesRating()) content->values.set("dealerSalesRating", os::Value(*dealer->salesRating()));
+    content->values.set("dealer", os::Value(std::static_pointer_cast<os::Object>(dealer)));
+    return content;
+}
+
 os::CoordinateRegion MapUtil::regionForAnnotations(const std::vector<os::Ref<os::Annotation>>& annotations) {
     double minLat = 360, maxLat = -360, minLon = 360, maxLon = -360;
     for (const auto& a : annotations) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/finder/map/MapUtil.h"
 #include "app/finder/map/Annotation.h"
 #include "app/finder/map/AnnotationViewProtocol.h"
 #include "app/finder/map/Content.h"
@@ -157,17 +158,7 @@ std::string ZHSavedInventoryController::pinKey(const ZVDealer& dealer) {
 }
 
 os::Ref<Content> ZHSavedInventoryController::contentForDealer(const os::Ref<ZVDealer>& dealer) const {
-    auto content = os::make<Content>();
-    content->iconURL = os::Bundle::mainBundle()->pathForResource("pinRed", "png");
-    content->calloutViewClassName = MyCalloutView::kClassName;
-    content->calloutView = &MyCalloutView::initWithAnnotation;
-    if (!dealer) return content;
-    content->coordinate = os::Coordinate{dealer->latitude().value_or(0), dealer->longitude().value_or(0)};
-    if (dealer->name()) content->values.set("dealerName", os::Value(*dealer->name()));
-    if (dealer->salesReviewsCount()) content->values.set("dealerNumReviews", os::Value(*dealer->salesReviewsCount()));
-    if (dealer->salesRating()) content->values.set("dealerSalesRating", os::Value(*dealer->salesRating()));
-    content->values.set("dealer", os::Value(std::static_pointer_cast<os::Object>(dealer)));
-    return content;
+    return MapUtil::dealerPinContent(dealer, "pinRed");
 }
 
 void ZHSavedInventoryController::showSavedInventoryDealersInRangeOnMap() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/widgets/bars/ZCSortByBar.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/finder/map/ZVVehicleInventoryTableController_old.h"
@@ -121,23 +122,12 @@ void ZHSavedInventoryDetailController_old::buildView() {
     count->setFont(os::Font::boldSystemFont(17));
     count->setTextColor(os::Color::white());
     count->setAccessibilityLabel("Saved Count");
-    auto sortLabel = os::make<os::Label>(os::Rect(W - 170, 10, 62, 24));
-    sortLabel->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortLabel->setFont(os::Font::systemFont(14));
-    sortLabel->setTextColor(os::Color::fromHex(0xCCCCCC));
-    sortLabel->setTextAlignment(os::TextAlignment::Right);
-    sortLabel->setText("Sort by:");
-    auto sortButton = os::make<os::Button>(os::Rect(W - 104, 8, 96, 28));
-    sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortButton->setTitleForState(std::string("Price"), os::ControlStateNormal);
-    sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
-    sortButton->titleLabel()->setFont(os::Font::boldSystemFont(15));
-    sortButton->setAccessibilityLabel("Sort");
-    sortButton->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) {
+    auto [sortLabel, sortButton] = ZCSortByControls::make(
+        os::Rect(W - 170, 10, 62, 24), os::Color::fromHex(0xCCCCCC), os::Rect(W - 104, 8, 96, 28), "Price", this,
+        [weak](const os::Ref<os::Control>&, const os::Event*) {
             if (auto s = weak.lock()) s->performSegueWithIdentifier(kSortSegue);
-        },
-        os::ControlEventTouchUpInside);
+        });
+    sortLabel->setTextAlignment(os::TextAlignment::Right);
     for (const os::Ref<os::View>& v : std::initializer_list<os::Ref<os::View>>{count, sortLabel, sortButton})
         summary->addSubview(v);
     summary->setHidden(true);

@@ -7,6 +7,7 @@
 #include "app/core/ZVKeychainWrapper.h"
 #include "app/leads/ZCLeadRepository.h"
 #include "app/leads/certificate/ZVDealAnchorThankYouViewController.h"
+#include "app/leads/forms/ZVFormKeyboard.h"
 #include "app/leads/forms/ZVLeadOutcome.h"
 #include "app/leads/forms/ZVLeadPhoneText.h"
 #include "app/leads/forms/ZVLeadThankYouViewController.h"
@@ -302,13 +303,7 @@ void ZVLeadViewController::configureForm() {
     }
 
     setupToolbar();
-    for (const auto& f : textFields_) {
-        f->setInputAccessoryView(toolBar_);
-        auto inset = os::make<os::View>(os::Rect(0, 0, 10, f->frame().size.height));
-        inset->setBackgroundColor(os::Color::clear());
-        f->setLeftView(inset);
-        f->setLeftViewMode(os::TextFieldViewMode::Always);
-    }
+    for (const auto& f : textFields_) zvleads::prepareFormField(*f, toolBar_);
 }
 
 void ZVLeadViewController::viewDidLayoutSubviews() {
@@ -327,17 +322,10 @@ void ZVLeadViewController::viewDidLayoutSubviews() {
 }
 
 void ZVLeadViewController::setupToolbar() {
-    double width = view() ? view()->bounds().size.width : 320;
-    auto bar = os::make<os::Toolbar>(os::Rect(0, 0, width, 44));
-    bar->setTintColor(os::Color::white());
-    bar->setBarTintColor(os::Color::darkGray());
-    bar->setTranslucent(false);
     os::Weak<ZVLeadViewController> weak = self<ZVLeadViewController>();
-    bar->setItems({os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace),
-                   os::make<os::BarButtonItem>(os::BarButtonSystemItem::Done, [weak](os::BarButtonItem&) {
-                       if (auto s = weak.lock()) s->doneButtonTapped();
-                   })});
-    toolBar_ = bar;
+    toolBar_ = zvleads::keyboardDoneBar(view() ? view()->bounds().size.width : 320, [weak] {
+        if (auto s = weak.lock()) s->doneButtonTapped();
+    });
 }
 
 void ZVLeadViewController::viewWillAppear(bool animated) {
@@ -352,11 +340,9 @@ void ZVLeadViewController::viewWillDisappear(bool animated) {
 
 void ZVLeadViewController::registerForKeyboardNotifications() {
     os::Weak<ZVLeadViewController> weak = self<ZVLeadViewController>();
-    auto center = os::NotificationCenter::defaultCenter();
-    center->addObserver(this, [weak](const os::Notification& n) { if (auto s = weak.lock()) s->keyboardWasShown(n); },
-                        os::kKeyboardWillShowNotification);
-    center->addObserver(this, [weak](const os::Notification& n) { if (auto s = weak.lock()) s->keyboardWillBeHidden(n); },
-                        os::kKeyboardWillHideNotification);
+    zvleads::observeKeyboard(
+        this, [weak](const os::Notification& n) { if (auto s = weak.lock()) s->keyboardWasShown(n); },
+        [weak](const os::Notification& n) { if (auto s = weak.lock()) s->keyboardWillBeHidden(n); });
 }
 
 void ZVLeadViewController::observePageViews() {
@@ -367,19 +353,7 @@ void ZVLeadViewController::observePageViews() {
 }
 
 void ZVLeadViewController::keyboardWasShown(const os::Notification& notification) {
-    double h = 0;
-    if (const os::Value* begin = notification.userInfo.find(os::kKeyboardFrameBeginUserInfoKey))
-        h = os::rectFromValue(*begin).size.height;
-    if (toolBar_) h += toolBar_->frame().size.height;
-    auto scroll = scrollView();
-    if (!scroll) return;
-    os::EdgeInsets insets{0, 0, h, 0};
-    scroll->setContentInset(insets);
-    scroll->setScrollIndicatorInsets(insets);
-    os::Rect r = view()->frame();
-    r.size.height -= h;
-    if (activeTextField_ && !r.contains(activeTextField_->frame().origin))
-        scroll->scrollRectToVisible(activeTextField_->frame(), true);
+    if (auto scroll = scrollView()) zvleads::insetForKeyboard(notification, toolBar_, *scroll, *view(), activeTextField_);
 }
 
 void ZVLeadViewController::keyboardWillBeHidden(const os::Notification&) {
@@ -404,14 +378,7 @@ bool ZVLeadViewController::textFieldShouldChangeCharactersInRange(os::TextField&
 }
 
 bool ZVLeadViewController::textFieldShouldReturn(os::TextField& field) {
-    for (std::size_t i = 0; i < textFields_.size(); ++i) {
-        if (textFields_[i].get() != &field) continue;
-        if (i + 1 < textFields_.size())
-            textFields_[i + 1]->becomeFirstResponder();
-        else
-            field.resignFirstResponder();
-        break;
-    }
+    zvleads::returnToNextField(textFields_, field);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "app/leads/forms/ZVFormKeyboard.h"
 #include "app/leads/secondgo/ZVSecondGoPages.h"
 
 #include <cmath>
@@ -215,11 +216,7 @@ void ZVSecondGoSignUpViewController::viewDidLoad() {
         f->layer()->setBorderWidth(1);
         f->layer()->setBorderColor(kSecondGoGrey);
         f->setClipsToBounds(true);
-        f->setInputAccessoryView(toolBar_);
-        auto inset = os::make<os::View>(os::Rect(0, 0, 10, f->frame().size.height));
-        inset->setBackgroundColor(os::Color::clear());
-        f->setLeftView(inset);
-        f->setLeftViewMode(os::TextFieldViewMode::Always);
+        zvleads::prepareFormField(*f, toolBar_);
     }
 }
 
@@ -229,17 +226,10 @@ void ZVSecondGoSignUpViewController::viewDidLayoutSubviews() {
 }
 
 void ZVSecondGoSignUpViewController::setupToolbar() {
-    double width = view() ? view()->bounds().size.width : 320;
-    auto bar = os::make<os::Toolbar>(os::Rect(0, 0, width, 44));
-    bar->setTintColor(os::Color::white());
-    bar->setBarTintColor(os::Color::darkGray());
-    bar->setTranslucent(false);
     os::Weak<ZVSecondGoSignUpViewController> weak = self<ZVSecondGoSignUpViewController>();
-    bar->setItems({os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace),
-                   os::make<os::BarButtonItem>(os::BarButtonSystemItem::Done, [weak](os::BarButtonItem&) {
-                       if (auto s = weak.lock()) s->doneButtonTapped();
-                   })});
-    toolBar_ = bar;
+    toolBar_ = zvleads::keyboardDoneBar(view() ? view()->bounds().size.width : 320, [weak] {
+        if (auto s = weak.lock()) s->doneButtonTapped();
+    });
 }
 
 void ZVSecondGoSignUpViewController::viewWillAppear(bool animated) {
@@ -254,27 +244,14 @@ void ZVSecondGoSignUpViewController::viewWillDisappear(bool animated) {
 
 void ZVSecondGoSignUpViewController::registerForKeyboardNotifications() {
     os::Weak<ZVSecondGoSignUpViewController> weak = self<ZVSecondGoSignUpViewController>();
-    auto center = os::NotificationCenter::defaultCenter();
-    center->removeObserver(this);
-    center->addObserver(this, [weak](const os::Notification& n) { if (auto s = weak.lock()) s->keyboardWasShown(n); },
-                        os::kKeyboardWillShowNotification);
-    center->addObserver(this, [weak](const os::Notification& n) { if (auto s = weak.lock()) s->keyboardWillBeHidden(n); },
-                        os::kKeyboardWillHideNotification);
+    os::NotificationCenter::defaultCenter()->removeObserver(this);
+    zvleads::observeKeyboard(
+        this, [weak](const os::Notification& n) { if (auto s = weak.lock()) s->keyboardWasShown(n); },
+        [weak](const os::Notification& n) { if (auto s = weak.lock()) s->keyboardWillBeHidden(n); });
 }
 
 void ZVSecondGoSignUpViewController::keyboardWasShown(const os::Notification& notification) {
-    double h = 0;
-    if (const os::Value* begin = notification.userInfo.find(os::kKeyboardFrameBeginUserInfoKey))
-        h = os::rectFromValue(*begin).size.height;
-    if (toolBar_) h += toolBar_->frame().size.height;
-    auto scroll = scrollView();
-    if (!scroll) return;
-    scroll->setContentInset(os::EdgeInsets{0, 0, h, 0});
-    scroll->setScrollIndicatorInsets(os::EdgeInsets{0, 0, h, 0});
-    os::Rect r = view()->frame();
-    r.size.height -= h;
-    if (activeTextField_ && !r.contains(activeTextField_->frame().origin))
-        scroll->scrollRectToVisible(activeTextField_->frame(), true);
+    if (auto scroll = scrollView()) zvleads::insetForKeyboard(notification, toolBar_, *scroll, *view(), activeTextField_);
 }
 
 void ZVSecondGoSignUpViewController::keyboardWillBeHidden(const os::Notification&) {
@@ -301,14 +278,7 @@ bool ZVSecondGoSignUpViewController::textFieldShouldChangeCharactersInRange(os::
 }
 
 bool ZVSecondGoSignUpViewController::textFieldShouldReturn(os::TextField& field) {
-    for (std::size_t i = 0; i < textFields_.size(); ++i) {
-        if (textFields_[i].get() != &field) continue;
-        if (i + 1 < textFields_.size())
-            textFields_[i + 1]->becomeFirstResponder();
-        else
-            field.resignFirstResponder();
-        break;
-    }
+    zvleads::returnToNextField(textFields_, field);
     return true;
 }
 

@@ -6,13 +6,14 @@
 #include <span>
 #include <string>
 
+#include "app/pricing/calculator/ZVCalculatorInputs.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 #include "os/storage/Archivable.h"
 
 template <class Record> struct ZVRecordField;
 
-class ZVLease : public os::Object, public os::Archivable {
+class ZVLease : public ZVCalculatorInputs {
 public:
     static constexpr double kDefaultTerm = 36;
     static constexpr double kDefaultResidual = 0.5;
@@ -22,20 +23,10 @@ public:
     static os::Ref<ZVLease> leaseWithVehiclePriceMoneyFactorSalesTaxRate(double price, double moneyFactor, double tax);
     static void registerArchiveClass();
 
-    double vehiclePrice() const { return vehiclePrice_; }
-    void setVehiclePrice(double v) { vehiclePrice_ = v; }
-    double downPayment() const { return downPayment_; }
-    void setDownPayment(double v) { downPayment_ = v; }
-    double tradeInValue() const { return tradeInValue_; }
-    void setTradeInValue(double v) { tradeInValue_ = v; }
     double residualValuePercentage() const { return residualValuePercentage_; }
     void setResidualValuePercentage(double v) { residualValuePercentage_ = v; }
     double moneyFactor() const { return moneyFactor_; }
     void setMoneyFactor(double v) { moneyFactor_ = v; }
-    double lengthOfTerm() const { return lengthOfTerm_; }
-    void setLengthOfTerm(double v) { lengthOfTerm_ = v; }
-    double salesTaxRate() const { return salesTaxRate_; }
-    void setSalesTaxRate(double v) { salesTaxRate_ = v; }
 
     void encodeWithCoder(os::KeyedArchiver& coder) const override;
     bool initWithCoder(const os::KeyedUnarchiver& coder) override;
@@ -49,6 +40,5 @@ private:
     // The archive's keys, in the order they are written.
     static std::span<const ZVRecordField<ZVLease>> codedFields();
 
-    double vehiclePrice_ = 0, downPayment_ = 0, tradeInValue_ = 0, residualValuePercentage_ = 0, moneyFactor_ = 0,
-           lengthOfTerm_ = 0, salesTaxRate_ = 0;
+    double residualValuePercentage_ = 0, moneyFactor_ = 0;
 };

@@ -6,13 +6,14 @@
 #include <span>
 #include <string>
 
+#include "app/pricing/calculator/ZVCalculatorInputs.h"
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 #include "os/storage/Archivable.h"
 
 template <class Record> struct ZVRecordField;
 
-class ZVLoan : public os::Object, public os::Archivable {
+class ZVLoan : public ZVCalculatorInputs {
 public:
     static constexpr double kDefaultTerm = 60;
 
@@ -21,18 +22,8 @@ public:
     static os::Ref<ZVLoan> loanWithVehiclePriceInterestRateSalesTaxRate(double price, double rate, double tax);
     static void registerArchiveClass();
 
-    double vehiclePrice() const { return vehiclePrice_; }
-    void setVehiclePrice(double v) { vehiclePrice_ = v; }
-    double downPayment() const { return downPayment_; }
-    void setDownPayment(double v) { downPayment_ = v; }
-    double tradeInValue() const { return tradeInValue_; }
-    void setTradeInValue(double v) { tradeInValue_ = v; }
     double interestRate() const { return interestRate_; }
     void setInterestRate(double v) { interestRate_ = v; }
-    double lengthOfTerm() const { return lengthOfTerm_; }
-    void setLengthOfTerm(double v) { lengthOfTerm_ = v; }
-    double salesTaxRate() const { return salesTaxRate_; }
-    void setSalesTaxRate(double v) { salesTaxRate_ = v; }
 
     void encodeWithCoder(os::KeyedArchiver& coder) const override;
     bool initWithCoder(const os::KeyedUnarchiver& coder) override;
@@ -47,6 +38,5 @@ private:
     // The archive's keys, in the order they are written.
     static std::span<const ZVRecordField<ZVLoan>> codedFields();
 
-    double vehiclePrice_ = 0, downPayment_ = 0, tradeInValue_ = 0, interestRate_ = 0, lengthOfTerm_ = 0,
-           salesTaxRate_ = 0;
+    double interestRate_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "app/pricing/screens/zip/ZVZipView.h"
 #include "app/pricing/screens/zip/ZVZipViewController.h"
 #include "app/research/incentives/ZVLREPieChartController.h"
+#include "app/research/pricing/ZHPriceStep.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "kits/plot/GraphHostingView.h"
@@ -190,27 +191,14 @@ void ZHIncentivesPage::didLoadStyle() {
         if (label) label->setHidden(!hasNew);
     if (!s) return;
     os::Weak<ZHIncentivesPage> weak = me();
-    ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(
-        s,
-        [weak] {
-            os::DispatchQueue::main()->async([weak] {
-                if (auto page = weak.lock()) page->didLoadPrice();
-            });
-        },
-        me());
+    zhprice::requestPrice(s, me(), [weak] {
+        if (auto page = weak.lock()) page->didLoadPrice();
+    });
 }
 
 void ZHIncentivesPage::didLoadPrice() {
-    if (auto summary = currentPriceSummaryController()) {
-        summary->stopActivityAnimation();
-        summary->update();
-    }
     auto forecast = forecastView();
-    auto s = style();
-    if (forecast && s) {
-        forecast->setHidden(true);
-        auto rating = s->price() ? s->price()->grpRating() : std::nullopt;
-        forecast->setForecastForStyle(rating && std::isfinite(*rating) ? static_cast<std::int64_t>(*rating) : 0, s);
+    if (zhprice::showPrice(currentPriceSummaryController(), forecast, style())) {
         if (auto container = lreContainer()) {
             auto f = container->frame();
             container->setFrame(os::Rect(f.origin.x, forecast->frame().origin.y, f.size.width, f.size.height));

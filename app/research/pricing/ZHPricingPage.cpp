@@ -14,6 +14,7 @@
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
 #include "app/pricing/screens/zip/ZVZipView.h"
 #include "app/pricing/screens/zip/ZVZipViewController.h"
+#include "app/research/pricing/ZHPriceStep.h"
 #include "app/research/pricing/ZHSelectedOptionsTableController.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
@@ -223,28 +224,14 @@ void ZHPricingPage::updatePricing() {
     }
     if (summary) summary->startActivityAnimation();
     os::Weak<ZHPricingPage> weak = me();
-    ZVPricingRepository::sharedInstance()->calculateGRPWithCallbackAndCancellationKey(
-        s,
-        [weak] {
-            os::DispatchQueue::main()->async([weak] {
-                if (auto page = weak.lock()) page->didUpdatePricing();
-            });
-        },
-        me());
+    zhprice::requestPrice(s, me(), [weak] {
+        if (auto page = weak.lock()) page->didUpdatePricing();
+    });
 }
 
 void ZHPricingPage::didUpdatePricing() {
-    if (auto summary = currentPriceSummaryController()) {
-        summary->stopActivityAnimation();
-        summary->update();
-    }
     auto forecast = forecastView();
-    auto s = style();
-    if (!forecast || !s) return;
-    forecast->setHidden(true);
-    auto rating = s->price() ? s->price()->grpRating() : std::nullopt;
-    forecast->setForecastForStyle(rating && std::isfinite(*rating) ? static_cast<std::int64_t>(std::clamp(*rating, -1e9, 1e9)) : 0,
-                                  s);
+    if (!zhprice::showPrice(currentPriceSummaryController(), forecast, style())) return;
     auto table = selectedOptionsTable();
     auto left = leftView();
     if (!table || !left) return;

@@ -30,6 +30,8 @@ namespace {
 
 constexpr double kListHeaderHeight = 96;
 constexpr double kListAdHeight = 50;
+// The sort sheet's options, in the order of the sort values 0, 1 and 2.
+const std::vector<std::string> kSortOptions{"Highest Rating", "Lowest Rating", "Most Recent"};
 
 // The tracking value of a sort order.
 const char* sortParent(std::int32_t order) {
@@ -86,17 +88,10 @@ void ZVConsumerReviewsViewController::buildView() {
     auto count = os::make<os::Label>(os::Rect(136, 60, 120, 18));
     count->setFont(os::Font::systemFont(13));
     count->setTextColor(os::Color::fromHex(0x666666));
-    auto sortButton = os::make<os::Button>(os::Rect(W - 72, 56, 64, 28));
-    sortButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    sortButton->setTitleForState(std::string("Sort"), os::ControlStateNormal);
-    sortButton->setTitleColorForState(os::Color::fromRGB255(255, 102, 51), os::ControlStateNormal);
-    sortButton->titleLabel()->setFont(os::Font::boldSystemFont(15));
     os::Weak<ZVConsumerReviewsViewController> weak = me;
-    sortButton->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) {
-            if (auto s = weak.lock()) s->sort();
-        },
-        os::ControlEventTouchUpInside);
+    auto sortButton = ZVLoadMorePager::sortButton(os::Rect(W - 72, 56, 64, 28), this, [weak] {
+        if (auto s = weak.lock()) s->sort();
+    });
     for (const auto& v : std::initializer_list<os::Ref<os::View>>{photo, name, stars, count, sortButton}) header->addSubview(v);
     root->addSubview(header);
 
@@ -146,11 +141,7 @@ void ZVConsumerReviewsViewController::viewDidLoad() {
         auto ad = adView();
         table->setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
     }
-    footerView_ = os::make<os::View>(os::Rect(0, 0, view()->frame().size.width, 44));
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(footerView_->center());
-    spinner->startAnimating();
-    footerView_->addSubview(spinner);
+    pager_.makeFooter(view()->frame().size.width);
     // Each visit starts from page 0 in the screen's order, whatever an earlier visit loaded.
     if (vehicle_ && vehicle_->reviews()) vehicle_->reviews()->clearConsumerReviews();
     loadFirstPage();
@@ -161,12 +152,12 @@ void ZVConsumerReviewsViewController::loadFirstPage() {
     if (auto t = tableView()) t->setHidden(true);
     if (auto s = activityIndicator()) s->startAnimating();
     os::Weak<ZVConsumerReviewsViewController> weak = self<ZVConsumerReviewsViewController>();
-    std::uint64_t generation = generation_;
+    std::uint64_t generation = pager_.generation();
     reviewsRepository()->loadConsumerReviewForVehiclePagePageSizeSortOrderWithCallbackAndCancellationKey(
         vehicle_, 0, pageSize(), sortOrder_,
         [weak, generation] {
             auto self = weak.lock();
-            if (self && self->generation_ == generation) self->firstPageLoaded();
+            if (self && self->pager_.isCurrent(generation)) self->firstPageLoaded();
         },
         self<os::Object>());
 }
@@ -209,7 +200,7 @@ void ZVConsumerReviewsViewController::refreshView() {
             l->setText("");
     }
     if (auto t = tableView()) {
-        t->setTableFooterView(reviews && reviews->moreComing() ? footerView_ : nullptr);
+        t->setTableFooterView(reviews && reviews->moreComing() ? pager_.footerView() : nullptr);
         t->reloadData();
     }
     trackScreen();
@@ -273,42 +264,34 @@ void ZVConsumerReviewsViewController::prepareForSegue(os::StoryboardSegue& segue
 }
 
 void ZVConsumerReviewsViewController::scrollViewDidScroll(os::ScrollView& scrollView) {
-    if (!(scrollView.contentSize().height - scrollView.frame().size.height < scrollView.contentOffset().y)) return;
     auto reviews = vehicle_ ? vehicle_->reviews() : nullptr;
-    if (!reviews || !reviews->moreComing() || isLoadingMore_) return;
-    isLoadingMore_ = true;
+    if (!pager_.beginLoadMore(scrollView, reviews && reviews->moreComing())) return;
     trackLoadMore();
     os::Weak<ZVConsumerReviewsViewController> weak = self<ZVConsumerReviewsViewController>();
-    std::uint64_t generation = generation_;
+    std::uint64_t generation = pager_.generation();
     reviewsRepository()->loadConsumerReviewForVehiclePagePageSizeSortOrderWithCallbackAndCancellationKey(
         vehicle_, reviews->lastPageLoaded() + 1, pageSize(), sortOrder_,
         [weak, generation] {
             auto self = weak.lock();
-            if (!self || self->generation_ != generation) return;
-            self->isLoadingMore_ = false;
+            if (!self || !self->pager_.isCurrent(generation)) return;
+            self->pager_.setLoadingMore(false);
             self->refreshView();
         },
         self<os::Object>());
 }
 
 void ZVConsumerReviewsViewController::scrollViewWillBeginDragging(os::ScrollView&) {
-    os::NotificationCenter::defaultCenter()->post("ZV_SWIPE_NOTIFICATION", self<os::Object>());
+    ZVLoadMorePager::postSwipe(self<os::Object>());
 }
 
 void ZVConsumerReviewsViewController::sort() {
-    auto sheet = os::make<os::ActionSheet>(
-        std::string("Sort Consumer Reviews"),
-        std::static_pointer_cast<os::ActionSheetDelegate>(self<ZVConsumerReviewsViewController>()), std::string("Cancel"),
-        std::nullopt, std::vector<std::string>{"Highest Rating", "Lowest Rating", "Most Recent"});
-    sheet->showInView(view());
+    ZVLoadMorePager::showSortSheet("Sort Consumer Reviews",
+                                   std::static_pointer_cast<os::ActionSheetDelegate>(self<ZVConsumerReviewsViewController>()),
+                                   kSortOptions, view());
 }
 
 void ZVConsumerReviewsViewController::actionSheetClickedButtonAtIndex(os::ActionSheet& sheet, long buttonIndex) {
-    // Our sheet puts Cancel last: the answer is read by its title.
-    std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-    if (title == "Highest Rating") setSortOrder(0);
-    else if (title == "Lowest Rating") setSortOrder(1);
-    else if (title == "Most Recent") setSortOrder(2);
+    if (auto order = ZVLoadMorePager::chosenOption(sheet, buttonIndex, kSortOptions)) setSortOrder(*order);
     trackSort();
 }
 
@@ -317,8 +300,7 @@ void ZVConsumerReviewsViewController::setSortOrder(std::int32_t order) {
     if (!isViewLoaded()) return;
     // No page of the earlier order may land in the cleared list.
     reviewsRepository()->cancelRequestsWithKey(self<os::Object>());
-    ++generation_;
-    isLoadingMore_ = false;
+    pager_.restart();
     if (vehicle_ && vehicle_->reviews()) vehicle_->reviews()->clearConsumerReviews();
     if (auto t = tableView()) t->reloadSections({0}, os::TableViewRowAnimation::Fade);
     loadFirstPage();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vehicles/catalogue/ZVVehicleHolder.h"
+#include "app/widgets/tables/ZVLoadMorePager.h"
 #include "os/ui/ActionSheet.h"
 #include "os/ui/TableViewDataSource.h"
 #include "os/ui/ViewController.h"
@@ -41,12 +42,12 @@ public:
     void setVehicle(os::Ref<ZVVehicle> v) override { vehicle_ = std::move(v); }
     std::string cellIdentifier() const { return "ConsumerReviewTableViewCell"; }
     long pageSize() const { return 10; }
-    bool isLoadingMore() const { return isLoadingMore_; }
+    bool isLoadingMore() const { return pager_.isLoadingMore(); }
     std::int32_t sortOrder() const { return sortOrder_; }
     // Every assignment, of the same value too, reloads from page 0 in that order; requests still
     // out for the earlier order are cancelled.
     void setSortOrder(std::int32_t order);
-    const os::Ref<os::View>& footerView() const { return footerView_; }
+    const os::Ref<os::View>& footerView() const { return pager_.footerView(); }
     // Shown in place of the list when the first page brought no review though some exist (or
     // no total came): "Try Again" asks for the first page again.
     static constexpr const char* kLoadFailedText = "Consumer reviews could not be loaded.";
@@ -92,10 +93,8 @@ private:
 
     os::Ref<ZVVehicle> vehicle_;
     std::int32_t sortOrder_ = 2;
-    bool isLoadingMore_ = false;
-    // Counts sort changes: a reply queued for an earlier order is dropped.
-    std::uint64_t generation_ = 0;
-    os::Ref<os::View> footerView_;
+    // Restarted on every sort change: a reply queued for an earlier order is dropped.
+    ZVLoadMorePager pager_;
     os::Ref<ZVConsumerReviewTableViewCell> sizingCell_;
     os::Ref<ZVReviewsRepository> reviewsRepository_;
     os::Ref<ZCTrackingService> trackingService_;

@@ -105,52 +105,20 @@ void ZVOnTheLotViewController::viewDidLoad() {
 
 void ZVOnTheLotViewController::viewWillAppear(bool animated) {
     os::ViewController::viewWillAppear(animated);
-    if (!observingActive_) {
-        observingActive_ = true;
-        os::Weak<ZVOnTheLotViewController> weak = self<ZVOnTheLotViewController>();
-        os::NotificationCenter::defaultCenter()->addObserver(
-            this, [weak](const os::Notification&) { if (auto s = weak.lock()) s->applicationDidBecomeActive(); },
-            os::kApplicationDidBecomeActiveNotification, os::Application::sharedApplication());
-    }
+    observeApplicationActive();
     syncUI();
     trackScreen();
 }
 
 void ZVOnTheLotViewController::viewDidAppear(bool animated) {
     os::ViewController::viewDidAppear(animated);
-    if (!observingDealer_) {
-        observingDealer_ = true;
-        os::Weak<ZVOnTheLotViewController> weak = self<ZVOnTheLotViewController>();
-        os::NotificationCenter::defaultCenter()->addObserver(
-            this, [weak](const os::Notification&) { if (auto s = weak.lock()) s->nearestDealerUpdated(); },
-            ZVLocation::kNearestDealerChangedNotification);
-    }
+    observeNearestDealer();
     setupToolTip();
 }
 
-void ZVOnTheLotViewController::viewWillDisappear(bool animated) {
-    os::ViewController::viewWillDisappear(animated);
-    os::NotificationCenter::defaultCenter()->removeObserver(this);
-    observingActive_ = observingDealer_ = false;
-}
-
-void ZVOnTheLotViewController::applicationDidBecomeActive() {
-    os::Weak<ZVOnTheLotViewController> weak = self<ZVOnTheLotViewController>();
-    os::DispatchQueue::main()->async([weak] {
-        if (auto s = weak.lock()) s->syncUI();
-    });
-}
-
-void ZVOnTheLotViewController::nearestDealerUpdated() {
-    os::Weak<ZVOnTheLotViewController> weak = self<ZVOnTheLotViewController>();
-    os::DispatchQueue::main()->async([weak] {
-        auto s = weak.lock();
-        if (!s) return;
-        auto nearest = ZVLocationService::sharedInstance()->currentLocation()->nearestDealer();
-        if (s->dealer && nearest && s->dealer->isEqual(*nearest)) return;
-        s->syncUI();
-        s->setupToolTip();
-    });
+void ZVOnTheLotViewController::nearestDealerChanged() {
+    syncUI();
+    setupToolTip();
 }
 
 void ZVOnTheLotViewController::setTableDataSourceInventoryList(os::Ref<ZVVehicleInventoryList> list) {

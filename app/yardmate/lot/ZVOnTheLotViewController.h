@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/listings/ZVInventoryTVCDelegate.h"
+#include "app/yardmate/ZVYardMateListViewController.h"
 #include "app/yardmate/lot/ZVInventoryFilteringService.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/AlertView.h"
@@ -23,7 +24,7 @@ class ZVInventoryRepository;
 class ZVVehicleInventory;
 class ZVVehicleInventoryList;
 
-class ZVOnTheLotViewController : public os::ViewController,
+class ZVOnTheLotViewController : public ZVYardMateListViewController,
                                  public os::TableViewDataSource,
                                  public os::TableViewDelegate,
                                  public os::SearchBarDelegate,
@@ -39,7 +40,6 @@ public:
     static std::string noResultsText(const std::optional<std::string>& dealerName);
 
     os::Ref<ZVVehicleInventoryList> inventoryList, searchResultsList;
-    os::Ref<ZVDealer> dealer;
     os::Ref<ZVVehicleInventory> selectedInventory;  // the listing waiting for the remove question
     os::Ref<ZVInventoryRepository> inventoryRepository;
     os::Ref<ZVInventoryFilteringService> filteringService;
@@ -60,17 +60,13 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    unsigned supportedInterfaceOrientations() const override { return os::InterfaceOrientationMaskPortrait; }
-    bool shouldAutorotate() const override { return false; }
 
-    void syncUI();
+    void syncUI() override;
+    void nearestDealerChanged() override;
     void reloadData();
     void updateNoResultsLabel();
     void setupToolTip();
     void dismissToolTip();
-    void applicationDidBecomeActive();
-    void nearestDealerUpdated();
     void startSearch(const std::string& text);
 
     long tableViewNumberOfRowsInSection(os::TableView&, long section) override;
@@ -105,6 +101,5 @@ private:
 
     os::Ref<ZVVehicleInventoryList> tableDataSourceInventoryList_;
     std::uint64_t searchNumber_ = 0;
-    bool observingActive_ = false, observingDealer_ = false;
     os::Ref<os::AlertView> removeAlert_;
 };

@@ -10,24 +10,14 @@
 #include "os/ui/Application.h"
 #include "os/ui/Storyboard.h"
 
-namespace {
-os::Ref<os::Label> linkLabel(const os::Rect& frame, const os::Font& font, os::Color color) {
-    auto label = os::make<os::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setLineBreakMode(os::LineBreakMode::TruncateTail);
-    return label;
-}
-}  // namespace
-
 os::Ref<ZVLinkToYardMateTableViewCell> ZVLinkToYardMateTableViewCell::prototype(double width) {
     auto cell = os::make<ZVLinkToYardMateTableViewCell>();
     cell->setFrame(os::Rect(0, 0, width, 64));
     cell->setReuseIdentifier(kReuseIdentifier);
     auto content = cell->contentView();
-    cell->dealerNameLabel = linkLabel(os::Rect(15, 6, width - 60, 22), os::Font::boldSystemFont(16), os::Color::fromHex(0x333333));
-    cell->dealerAddressLabel = linkLabel(os::Rect(15, 27, width - 60, 16), os::Font::systemFont(12), os::Color::fromHex(0x666666));
-    cell->dealerMakeLabel = linkLabel(os::Rect(15, 43, width - 60, 16), os::Font::systemFont(12), os::Color::fromHex(0x666666));
+    cell->dealerNameLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(15, 6, width - 60, 22), os::Font::boldSystemFont(16), os::Color::fromHex(0x333333));
+    cell->dealerAddressLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(15, 27, width - 60, 16), os::Font::systemFont(12), os::Color::fromHex(0x666666));
+    cell->dealerMakeLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(15, 43, width - 60, 16), os::Font::systemFont(12), os::Color::fromHex(0x666666));
     for (const auto& l : {cell->dealerNameLabel, cell->dealerAddressLabel, cell->dealerMakeLabel}) content->addSubview(l);
     return cell;
 }
@@ -46,38 +36,20 @@ void ZVLinkToYardMateViewController::registerScene() {
 }
 
 void ZVLinkToYardMateViewController::buildView() {
-    auto root = makeRootView(os::Rect(0, 0, 320, 568));
-    root->setBackgroundColor(os::Color::white());
+    auto root = makePickerRoot();
     const double W = root->bounds().size.width, H = root->bounds().size.height;
-    auto header = os::make<os::View>(os::Rect(0, 0, W, 64));
-    header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    header->setBackgroundColor(os::Color::fromRGB255(0, 170, 253));
-    auto title = linkLabel(os::Rect(15, 24, W - 110, 30), os::Font::boldSystemFont(17), os::Color::white());
-    title->setText("Yard Mate\u2120");
-    header->addSubview(title);
     os::Weak<ZVLinkToYardMateViewController> weak = self<ZVLinkToYardMateViewController>();
-    dismissButton = os::make<os::Button>(os::Rect(W - 90, 24, 80, 30));
-    dismissButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    dismissButton->setTitleForState(std::string("Dismiss"), os::ControlStateNormal);
-    dismissButton->setTitleColorForState(os::Color::white(), os::ControlStateNormal);
-    dismissButton->titleLabel()->setFont(os::Font::systemFont(16));
-    dismissButton->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) { if (auto s = weak.lock()) s->dismissTapped(); },
-        os::ControlEventTouchUpInside);
-    header->addSubview(dismissButton);
+    auto header = pickerHeader(W, "Yard Mate\u2120", "Dismiss", [weak] {
+        if (auto s = weak.lock()) s->dismissTapped();
+    }, dismissButton);
     root->addSubview(header);
 
-    tableHeaderLabel = linkLabel(os::Rect(15, 76, W - 30, 22), os::Font::boldSystemFont(15), os::Color::fromHex(0x333333));
+    tableHeaderLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(15, 76, W - 30, 22), os::Font::boldSystemFont(15), os::Color::fromHex(0x333333));
     tableHeaderLabel->setText("Which dealer are you at?");
     root->addSubview(tableHeaderLabel);
     const double tableTop = 104, bottomArea = 150;
-    tableView = os::make<os::TableView>(os::Rect(0, tableTop, W, H - tableTop - bottomArea));
-    tableView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    tableView->registerPrototypeCell(ZVLinkToYardMateTableViewCell::kReuseIdentifier,
-                                     [W] { return ZVLinkToYardMateTableViewCell::prototype(W); });
-    auto me = self<ZVLinkToYardMateViewController>();
-    tableView->setDataSource(std::static_pointer_cast<os::TableViewDataSource>(me));
-    tableView->setDelegate(std::static_pointer_cast<os::TableViewDelegate>(me));
+    makeDealerTable(os::Rect(0, tableTop, W, H - tableTop - bottomArea), ZVLinkToYardMateTableViewCell::kReuseIdentifier,
+                    [W] { return ZVLinkToYardMateTableViewCell::prototype(W); });
     root->addSubview(tableView);
 
     auto bottom = os::make<os::View>(os::Rect(0, H - bottomArea, W, bottomArea));
@@ -85,7 +57,7 @@ void ZVLinkToYardMateViewController::buildView() {
     noHaggleTagImage = os::make<os::ImageView>(os::Rect(15, 12, 36, 36));
     noHaggleTagImage->setImage(os::ImageRegistry::imageNamed("NoHaggleTag"));
     noHaggleTagImage->setHidden(true);
-    dealerOffersLabel = linkLabel(os::Rect(60, 6, W - 75, 50), os::Font::systemFont(13), os::Color::fromHex(0x333333));
+    dealerOffersLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(60, 6, W - 75, 50), os::Font::systemFont(13), os::Color::fromHex(0x333333));
     dealerOffersLabel->setNumberOfLines(3);
     dealerOffersLabel->setLineBreakMode(os::LineBreakMode::WordWrap);
     dealerOffersLabel->setHidden(true);
@@ -103,22 +75,10 @@ void ZVLinkToYardMateViewController::buildView() {
     setView(root);
 }
 
-void ZVLinkToYardMateViewController::viewDidLoad() {
-    os::ViewController::viewDidLoad();
-    if (tableView) tableView->setTableFooterView(os::make<os::View>(os::Rect(0, 0, 0, 0)));
-}
-
 void ZVLinkToYardMateViewController::viewWillAppear(bool animated) {
-    os::ViewController::viewWillAppear(animated);
-    os::Application::sharedApplication()->setStatusBarHidden(true, os::StatusBarAnimation::Slide);
-    if (tableView) tableView->reloadData();
+    ZVDealerPickerViewController::viewWillAppear(animated);
     syncUI();
     trackScreen();
-}
-
-void ZVLinkToYardMateViewController::viewWillDisappear(bool animated) {
-    os::ViewController::viewWillDisappear(animated);
-    os::Application::sharedApplication()->setStatusBarHidden(false, os::StatusBarAnimation::Slide);
 }
 
 void ZVLinkToYardMateViewController::syncUI() {

@@ -6,15 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "os/ui/Button.h"
+#include "app/yardmate/pickers/ZVDealerPickerViewController.h"
 #include "os/ui/ImageView.h"
-#include "os/ui/Label.h"
-#include "os/ui/TableView.h"
-#include "os/ui/TableViewCell.h"
-#include "os/ui/TableViewDataSource.h"
-#include "os/ui/ViewController.h"
-
-class ZVDealer;
 
 class ZVLinkToYardMateTableViewCell : public os::TableViewCell {
 public:
@@ -24,9 +17,7 @@ public:
     std::string className() const override { return "ZVLinkToYardMateTableViewCell"; }
 };
 
-class ZVLinkToYardMateViewController : public os::ViewController,
-                                       public os::TableViewDataSource,
-                                       public os::TableViewDelegate {
+class ZVLinkToYardMateViewController : public ZVDealerPickerViewController {
 public:
     static constexpr const char* kStoryboard = "iPhone_AutoLayout";
     static constexpr const char* kSceneIdentifier = "LinkToYardMateViewController";
@@ -35,16 +26,12 @@ public:
     static void registerScene();
     static std::string offersText(const std::optional<std::string>& dealerName);
 
-    std::vector<os::Ref<ZVDealer>> nearestDealers;
-    os::Ref<os::TableView> tableView;
     os::Ref<os::Label> tableHeaderLabel, dealerOffersLabel;
     os::Ref<os::Button> launchYardMateButton, dismissButton;
     os::Ref<os::ImageView> noHaggleTagImage;
     std::optional<os::IndexPath> selectedIndexPath;
 
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void syncUI();
     long tableViewNumberOfRowsInSection(os::TableView&, long section) override;
     os::Ref<os::TableViewCell> tableViewCellForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
@@ -55,8 +42,6 @@ public:
     std::string trackingPageName() const { return "on_the_lot_alert"; }
     void trackScreen();
     void trackTapWithName(const std::string& name);
-    unsigned supportedInterfaceOrientations() const override { return os::InterfaceOrientationMaskPortrait; }
-    bool shouldAutorotate() const override { return false; }
     std::string className() const override { return "ZVLinkToYardMateViewController"; }
 
 private:

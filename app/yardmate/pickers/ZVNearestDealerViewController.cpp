@@ -7,25 +7,15 @@
 #include "os/ui/Application.h"
 #include "os/ui/Storyboard.h"
 
-namespace {
-os::Ref<os::Label> pickerLabel(const os::Rect& frame, const os::Font& font, os::Color color) {
-    auto label = os::make<os::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setLineBreakMode(os::LineBreakMode::TruncateTail);
-    return label;
-}
-}  // namespace
-
 os::Ref<ZVNearestDealerTableViewCell> ZVNearestDealerTableViewCell::prototype(double width) {
     auto cell = os::make<ZVNearestDealerTableViewCell>();
     cell->setFrame(os::Rect(0, 0, width, 76));
     cell->setReuseIdentifier(kReuseIdentifier);
     auto content = cell->contentView();
-    cell->dealerNameLabel = pickerLabel(os::Rect(15, 8, width - 110, 22), os::Font::boldSystemFont(16), os::Color::fromHex(0x333333));
-    cell->dealerMakeLabel = pickerLabel(os::Rect(15, 30, width - 110, 18), os::Font::systemFont(13), os::Color::fromHex(0x666666));
-    cell->dealerAddressLabel = pickerLabel(os::Rect(15, 48, width - 30, 18), os::Font::systemFont(13), os::Color::fromHex(0x666666));
-    cell->dealerDistanceLabel = pickerLabel(os::Rect(width - 90, 8, 75, 22), os::Font::systemFont(14), os::Color::fromRGB255(0, 170, 253));
+    cell->dealerNameLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(15, 8, width - 110, 22), os::Font::boldSystemFont(16), os::Color::fromHex(0x333333));
+    cell->dealerMakeLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(15, 30, width - 110, 18), os::Font::systemFont(13), os::Color::fromHex(0x666666));
+    cell->dealerAddressLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(15, 48, width - 30, 18), os::Font::systemFont(13), os::Color::fromHex(0x666666));
+    cell->dealerDistanceLabel = ZVDealerPickerViewController::pickerLabel(os::Rect(width - 90, 8, 75, 22), os::Font::systemFont(14), os::Color::fromRGB255(0, 170, 253));
     cell->dealerDistanceLabel->setTextAlignment(os::TextAlignment::Right);
     for (const auto& l : {cell->dealerNameLabel, cell->dealerMakeLabel, cell->dealerAddressLabel, cell->dealerDistanceLabel})
         content->addSubview(l);
@@ -40,57 +30,23 @@ void ZVNearestDealerViewController::registerScene() {
 }
 
 void ZVNearestDealerViewController::buildView() {
-    auto root = makeRootView(os::Rect(0, 0, 320, 568));
-    root->setBackgroundColor(os::Color::white());
+    auto root = makePickerRoot();
     const double W = root->bounds().size.width, H = root->bounds().size.height;
-    auto header = os::make<os::View>(os::Rect(0, 0, W, 64));
-    header->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    header->setBackgroundColor(os::Color::fromRGB255(0, 170, 253));
-    auto title = pickerLabel(os::Rect(15, 24, W - 110, 30), os::Font::boldSystemFont(17), os::Color::white());
-    title->setText("Which dealer are you at?");
-    header->addSubview(title);
-    cancelButton = os::make<os::Button>(os::Rect(W - 90, 24, 80, 30));
-    cancelButton->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    cancelButton->setTitleForState(std::string("Cancel"), os::ControlStateNormal);
-    cancelButton->setTitleColorForState(os::Color::white(), os::ControlStateNormal);
-    cancelButton->titleLabel()->setFont(os::Font::systemFont(16));
     os::Weak<ZVNearestDealerViewController> weak = self<ZVNearestDealerViewController>();
-    cancelButton->addTarget(
-        this, [weak](const os::Ref<os::Control>&, const os::Event*) { if (auto s = weak.lock()) s->cancelTapped(); },
-        os::ControlEventTouchUpInside);
-    header->addSubview(cancelButton);
-    tableView = os::make<os::TableView>(os::Rect(0, 64, W, H - 64));
-    tableView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    tableView->registerPrototypeCell(ZVNearestDealerTableViewCell::kReuseIdentifier,
-                                     [W] { return ZVNearestDealerTableViewCell::prototype(W); });
-    auto me = self<ZVNearestDealerViewController>();
-    tableView->setDataSource(std::static_pointer_cast<os::TableViewDataSource>(me));
-    tableView->setDelegate(std::static_pointer_cast<os::TableViewDelegate>(me));
+    auto header = pickerHeader(W, "Which dealer are you at?", "Cancel", [weak] {
+        if (auto s = weak.lock()) s->cancelTapped();
+    }, cancelButton);
+    makeDealerTable(os::Rect(0, 64, W, H - 64), ZVNearestDealerTableViewCell::kReuseIdentifier,
+                    [W] { return ZVNearestDealerTableViewCell::prototype(W); });
     root->addSubview(tableView);
     root->addSubview(header);
     setView(root);
-}
-
-void ZVNearestDealerViewController::viewDidLoad() {
-    os::ViewController::viewDidLoad();
-    if (tableView) tableView->setTableFooterView(os::make<os::View>(os::Rect(0, 0, 0, 0)));
-}
-
-void ZVNearestDealerViewController::viewWillAppear(bool animated) {
-    os::ViewController::viewWillAppear(animated);
-    os::Application::sharedApplication()->setStatusBarHidden(true, os::StatusBarAnimation::Slide);
-    if (tableView) tableView->reloadData();
 }
 
 void ZVNearestDealerViewController::viewDidAppear(bool animated) {
     os::ViewController::viewDidAppear(animated);
     zvYardMateTrackEvent("nearby_dealers", kEventTypePageEnter, nullptr,
                          os::Dictionary{{"description", nearestDealers.size() < 2 ? "single_dealer" : "multiple_dealers"}});
-}
-
-void ZVNearestDealerViewController::viewWillDisappear(bool animated) {
-    os::ViewController::viewWillDisappear(animated);
-    os::Application::sharedApplication()->setStatusBarHidden(false, os::StatusBarAnimation::Slide);
 }
 
 long ZVNearestDealerViewController::tableViewNumberOfRowsInSection(os::TableView&, long) {

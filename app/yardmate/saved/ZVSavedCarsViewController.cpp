@@ -194,50 +194,15 @@ void ZVSavedCarsViewController::reconfigureVisibleCards() {
 
 void ZVSavedCarsViewController::viewWillAppear(bool animated) {
     os::ViewController::viewWillAppear(animated);
-    if (!observingActive_) {
-        observingActive_ = true;
-        os::Weak<ZVSavedCarsViewController> weak = self<ZVSavedCarsViewController>();
-        os::NotificationCenter::defaultCenter()->addObserver(
-            this, [weak](const os::Notification&) { if (auto s = weak.lock()) s->applicationDidBecomeActive(); },
-            os::kApplicationDidBecomeActiveNotification, os::Application::sharedApplication());
-    }
+    observeApplicationActive();
     syncUI();
 }
 
 void ZVSavedCarsViewController::viewDidAppear(bool animated) {
     os::ViewController::viewDidAppear(animated);
-    if (!observingDealer_) {
-        observingDealer_ = true;
-        os::Weak<ZVSavedCarsViewController> weak = self<ZVSavedCarsViewController>();
-        os::NotificationCenter::defaultCenter()->addObserver(
-            this, [weak](const os::Notification&) { if (auto s = weak.lock()) s->nearestDealerUpdated(); },
-            ZVLocation::kNearestDealerChangedNotification);
-    }
+    observeNearestDealer();
 }
 
-void ZVSavedCarsViewController::viewWillDisappear(bool animated) {
-    os::ViewController::viewWillDisappear(animated);
-    os::NotificationCenter::defaultCenter()->removeObserver(this);
-    observingActive_ = observingDealer_ = false;
-}
-
-void ZVSavedCarsViewController::applicationDidBecomeActive() {
-    os::Weak<ZVSavedCarsViewController> weak = self<ZVSavedCarsViewController>();
-    os::DispatchQueue::main()->async([weak] {
-        if (auto s = weak.lock()) s->syncUI();
-    });
-}
-
-void ZVSavedCarsViewController::nearestDealerUpdated() {
-    os::Weak<ZVSavedCarsViewController> weak = self<ZVSavedCarsViewController>();
-    os::DispatchQueue::main()->async([weak] {
-        auto s = weak.lock();
-        if (!s) return;
-        auto nearest = ZVLocationService::sharedInstance()->currentLocation()->nearestDealer();
-        if (s->dealer && nearest && s->dealer->isEqual(*nearest)) return;
-        s->syncUI();
-    });
-}
 
 void ZVSavedCarsViewController::syncUI() {
     auto nearest = ZVLocationService::sharedInstance()->currentLocation()->nearestDealer();

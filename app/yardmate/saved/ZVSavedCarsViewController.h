@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "app/yardmate/ZVYardMateListViewController.h"
 #include "app/yardmate/card/ZVSavedCarMatchView_iPhone.h"
 #include "app/yardmate/card/ZVYardMateDelegate.h"
 #include "app/yardmate/saved/ZVYardMateFlowLayout.h"
@@ -19,7 +20,7 @@
 class ZVDealer;
 class ZVInventoryRepository;
 
-class ZVSavedCarsViewController : public os::ViewController,
+class ZVSavedCarsViewController : public ZVYardMateListViewController,
                                   public ZVYardMateDelegate,
                                   public os::CollectionViewDataSource,
                                   public os::CollectionViewDelegateFlowLayout,
@@ -35,7 +36,6 @@ public:
     os::Ref<os::View> noContentView, shadeView;
     os::Ref<os::ActivityIndicatorView> activityIndicator;
     std::map<std::string, os::Ref<ZVYardMateViewModel>> yardMateViewModels;
-    os::Ref<ZVDealer> dealer;
     os::Ref<os::Image> unavailableImage;
     os::Ref<ZVInventoryRepository> inventoryRepository;
     double salesTaxRate = 0;
@@ -46,13 +46,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    unsigned supportedInterfaceOrientations() const override { return os::InterfaceOrientationMaskPortrait; }
-    bool shouldAutorotate() const override { return false; }
 
-    void applicationDidBecomeActive();
-    void nearestDealerUpdated();
-    void syncUI();
+    void syncUI() override;
     void reloadData();
     void resetYardMateViewModels();
     void updateNoContentLabel();
@@ -112,7 +107,6 @@ private:
     bool cellShows(const os::Ref<ZVSavedCarMatchView_iPhone>& cell, const std::string& inventoryId) const;
     void reconfigureVisibleCards();
 
-    bool observingActive_ = false, observingDealer_ = false;
     std::map<const void*, std::string> cellInventoryIds_;
     std::set<std::string> countsInFlight_;
     os::Ref<os::AlertView> removeAlert_;
