@@ -20,10 +20,20 @@ void check(bool condition, const char* what) {
     std::abort();
 }
 
+std::filesystem::path& sandboxRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+
 void setUpSandbox() {
     static bool done = [] {
-        auto root = std::filesystem::temp_directory_path() / ("zv-fuzz-records-" + std::to_string(::getpid()));
-        os::Sandbox::setRoot(root.string());
+        sandboxRoot() = std::filesystem::temp_directory_path() / ("zv-fuzz-records-" + std::to_string(::getpid()));
+        os::Sandbox::setRoot(sandboxRoot().string());
+        // Gone when the run ends, a replay of the corpus included.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(sandboxRoot(), ec);
+        });
         return true;
     }();
     (void)done;

@@ -17,6 +17,7 @@
 #include "app/vehicles/media/ZCVideoAsset.h"
 #include "os/storage/UserDefaults.h"
 #include "os/ui/GestureRecognizer.h"
+#include "os/ui/HTMLSanitizer.h"
 #include "os/ui/Nib.h"
 #include "os/ui/ViewAnimation.h"
 #include "os/ui/Window.h"
@@ -126,7 +127,7 @@ std::optional<std::string> ZHTechPage::html() {
     auto tech = selectedTech();
     if (!tech) return out + "</body></html>";
     // The description is the service's markup, made inert; the list captions are headings.
-    out += "<h1>" + zhhtml::escape(tech->name()) + "</h1><p>" + zhhtml::sanitize(tech->longDescription().value_or("")) +
+    out += "<h1>" + zhhtml::escape(tech->name()) + "</h1><p>" + os::HTMLSanitizer::sanitizedField(tech->longDescription().value_or(""), "Technology page") +
            "</p>";
     if (tech->availability() != 1) {
         out += "<h2>" + zhhtml::escape(tech->availabilityText()) + "</h2><ul>";
