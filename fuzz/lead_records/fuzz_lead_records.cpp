@@ -28,13 +28,18 @@ std::filesystem::path folder() {
     static std::filesystem::path path = [] {
         auto p = std::filesystem::temp_directory_path() / ("zv-fuzz-leads-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p);
-        // Gone when the run ends, a replay of the corpus included.
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
         return p;
     }();
+    // Gone when the run ends, a replay of the corpus included (registered after `path`, so it runs
+    // before `path` is destroyed).
+    static const bool removed = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        });
+        return true;
+    }();
+    (void)removed;
     return path;
 }
 

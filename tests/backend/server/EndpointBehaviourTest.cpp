@@ -321,7 +321,9 @@ TEST_F(BackendTest, WebPagesAreHtmlWithLinks) {
     ASSERT_TRUE(article);
     EXPECT_NE(article->body.find("<title>first drive review</title>"), std::string::npos);
     EXPECT_EQ(client->Get("/inventory/certificate.html?inventoryId=%3Cscript%3E")->body.find("<script>"), std::string::npos);
-    // The certificate names the car, its guaranteed price, the expiry and the dealer.
+    // The certificate names the car, its guaranteed price, the expiry (15 days after the server's
+    // today) and the dealer.
+    ASSERT_EQ(client->Post("/__control/clock?now=1451563200", "", "text/plain")->status, 200);  // 2015-12-31 12:00 UTC
     std::string certificate = client->Get("/inventory/certificate.html?inventoryId=N-100020")->body;
     for (const char* part : {"2015 Brenholt Harbor Limited", "$27,400", "January 15, 2016", "Prairie Brenholt"})
         EXPECT_NE(certificate.find(part), std::string::npos) << part;
