@@ -75,6 +75,9 @@ cairo_matrix_t toCairo(const AffineTransform& t) {
     return m;
 }
 
+// Cairo's largest image surface, in pixels a side.
+constexpr int kLargestMask = 32767;
+
 int boxRadius(double sigma) { return static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)); }
 
 // Three box blurs in a row approximate a Gaussian of the given deviation (in pixels).
@@ -199,29 +202,57 @@ struct Context::Impl {
 
     // Draws the shadow of `shape` (which paints with any opaque source on the cairo_t it is given,
     // in the current user space), then the shape itself on the target.
-    void paint(const std::function<void(cairo_t*, bool mask)>& shape) {
+    // `inPath` says that the shape paints inside the current path only (a fill), so that its
+    // shadow's mask need cover no more than the path and the blur's reach.
+    void paint(const std::function<void(cairo_t*, bool mask)>& shape, bool inPath = false) {
         if (blocked()) return;
         cairo_set_operator(cr, operatorFor(st().blend));
-        if (hasShadow()) drawShadow(shape);
+        if (hasShadow()) drawShadow(shape, inPath);
         shape(cr, false);
     }
 
-    void drawShadow(const std::function<void(cairo_t*, bool mask)>& shape) {
+    void drawShadow(const std::function<void(cairo_t*, bool mask)>& shape, bool inPath) {
         const State& s = st();
         const double blurPx = std::max(0.0, s.shadowBlur) * scale;
         const double sigma = blurPx / 2;
         const int pad = static_cast<int>(std::ceil(3 * sigma + std::abs(s.shadowOffset.width * scale) +
                                                    std::abs(s.shadowOffset.height * scale))) +
                         1;
-        const int w = cairo_image_surface_get_width(surface) + 2 * pad;
-        const int h = cairo_image_surface_get_height(surface) + 2 * pad;
+        // The mask's first pixel is the surface's pixel (ox, oy): the surface widened by the pad on
+        // every side, or for a fill the part of that the path and the blur's reach can touch.
+        int ox = -pad, oy = -pad;
+        int w = cairo_image_surface_get_width(surface) + 2 * pad;
+        int h = cairo_image_surface_get_height(surface) + 2 * pad;
+        // Beyond the largest image surface there is no mask, and no shadow.
+        if (w > kLargestMask || h > kLargestMask) return;
+        if (inPath && !isUnbounded(s.blend)) {
+            double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
+            cairo_path_extents(cr, &ux0, &uy0, &ux1, &uy1);
+            double xs[4] = {ux0, ux1, ux0, ux1}, ys[4] = {uy0, uy0, uy1, uy1};
+            double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
+            for (int i = 0; i < 4; ++i) {
+                cairo_user_to_device(cr, &xs[i], &ys[i]);
+                bx0 = std::min(bx0, xs[i] * scale), bx1 = std::max(bx1, xs[i] * scale);
+                by0 = std::min(by0, ys[i] * scale), by1 = std::max(by1, ys[i] * scale);
+            }
+            const double margin = 3 * boxRadius(sigma) + 4;
+            if (bx1 >= bx0 && by1 >= by0 && std::isfinite(bx0) && std::isfinite(by0) && std::isfinite(bx1) &&
+                std::isfinite(by1)) {
+                const int x0 = static_cast<int>(std::max<double>(ox, std::floor(bx0 - margin)));
+                const int y0 = static_cast<int>(std::max<double>(oy, std::floor(by0 - margin)));
+                const int x1 = static_cast<int>(std::min<double>(ox + w, std::ceil(bx1 + margin)));
+                const int y1 = static_cast<int>(std::min<double>(oy + h, std::ceil(by1 + margin)));
+                if (x1 <= x0 || y1 <= y0) return;  // the path lies wholly off the surface and its pad
+                ox = x0, oy = y0, w = x1 - x0, h = y1 - y0;
+            }
+        }
         cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(mask);
             return;
         }
         cairo_surface_set_device_scale(mask, scale, scale);
-        cairo_surface_set_device_offset(mask, pad, pad);
+        cairo_surface_set_device_offset(mask, -ox, -oy);
         cairo_t* m = cairo_create(mask);
         cairo_matrix_t matrix;
         cairo_get_matrix(cr, &matrix);
@@ -285,8 +316,8 @@ struct Context::Impl {
             cairo_new_path(cr);
             // Where the mask is empty the shadow changes nothing; two pixels spare cover filtering.
             const double spare = 2;
-            cairo_rectangle(cr, s.shadowOffset.width + (x0 - pad - spare) / scale,
-                            s.shadowOffset.height + (y0 - pad - spare) / scale, (x1 - x0 + 1 + 2 * spare) / scale,
+            cairo_rectangle(cr, s.shadowOffset.width + (x0 + ox - spare) / scale,
+                            s.shadowOffset.height + (y0 + oy - spare) / scale, (x1 - x0 + 1 + 2 * spare) / scale,
                             (y1 - y0 + 1 + 2 * spare) / scale);
             cairo_clip(cr);
         }
@@ -330,7 +361,7 @@ struct Context::Impl {
             }
             cairo_fill_preserve(c);
             if (unbounded) cairo_restore(c);
-        });
+        }, true);
     }
 
     void stroke() {
