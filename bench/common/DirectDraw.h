@@ -2,17 +2,21 @@
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
 // view that draws itself (a colour chip, an info button) is drawn as a rounded shape of its frame.
-// Text is laid out with the font options the views use, so it measures and wraps the same.
+// Text is laid out with the fonts and font options the views use (the DejaVu folder and the
+// fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
 // frame is flattened, each picture resampled once to its drawn pixel size, and the finished frame
 // is not copied out.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -48,11 +52,32 @@ struct DrawItem {
     int textHeight = 0;
 };
 
-// The Pango context the floor lays text out with: unhinted, unrounded metrics at 72 dpi, as the
-// views lay text out.
+// A font map of the folders the views take their fonts from, and no other system font.
+inline PangoFontMap* floorFontMap() {
+    auto folder = [](const char* variable, const char* otherwise) {
+        const char* dir = std::getenv(variable);
+        return std::string(dir && *dir ? dir : otherwise);
+    };
+    std::string xml = "<?xml version=\"1.0\"?><fontconfig><dir>" +
+                      folder("ZV_FONT_DIR", "/usr/share/fonts/truetype/dejavu") + "</dir><dir>" +
+                      folder("ZV_FALLBACK_FONT_DIR", "/usr/share/fonts/truetype/wqy") +
+                      "</dir><cachedir>/var/cache/fontconfig</cachedir>"
+                      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+    FcConfig* config = FcConfigCreate();
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+    FcConfigBuildFonts(config);
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!map) map = pango_cairo_font_map_new();
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    FcConfigDestroy(config);
+    return map;
+}
+
+// The Pango context the floor lays text out with: the views' fonts, unhinted, unrounded metrics
+// at 72 dpi, US English left to right, as the views lay text out.
 inline PangoContext* floorPangoContext() {
     static PangoContext* context = [] {
-        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        PangoContext* c = pango_font_map_create_context(floorFontMap());
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -61,6 +86,8 @@ inline PangoContext* floorPangoContext() {
         cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(c, 72);
         pango_context_set_round_glyph_positions(c, FALSE);
+        pango_context_set_language(c, pango_language_from_string("en-us"));
+        pango_context_set_base_dir(c, PANGO_DIRECTION_LTR);
         return c;
     }();
     return context;
