@@ -80,28 +80,66 @@ constexpr int kLargestMask = 32767;
 
 int boxRadius(double sigma) { return static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)); }
 
-// Three box blurs in a row approximate a Gaussian of the given deviation (in pixels).
+// Three box blurs in a row approximate a Gaussian of the given deviation (in pixels). Each line
+// is blurred three times in a buffer and written back once; each pass's values are whole levels.
 void blurAlpha(unsigned char* data, int w, int h, int stride, double sigma) {
     int r = boxRadius(sigma);
     if (r <= 0) return;
-    std::vector<unsigned> line(static_cast<std::size_t>(std::max(w, h)));
+    const unsigned d = static_cast<unsigned>(2 * r + 1);
+    // sum / d as a multiply and shift: exact for every sum of d levels while 255 * d * d < 2^32.
+    const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + d - 1) / d;
+    const bool exact = 255ull * d * d < (std::uint64_t{1} << 32);
+    auto divide = [&](unsigned sum) -> unsigned {
+        return exact ? static_cast<unsigned>((sum * reciprocal) >> 32) : sum / d;
+    };
+    const std::size_t longest = static_cast<std::size_t>(std::max(w, h));
+    std::vector<unsigned> a(longest), b(longest);
     auto pass = [&](int count, int length, auto at) {
         for (int i = 0; i < count; ++i) {
+            for (int j = 0; j < length; ++j) a[static_cast<std::size_t>(j)] = at(i, j);
             for (int k = 0; k < 3; ++k) {
-                for (int j = 0; j < length; ++j) line[static_cast<std::size_t>(j)] = at(i, j);
                 unsigned sum = 0;
-                for (int j = -r; j <= r; ++j) sum += (j >= 0 && j < length) ? line[static_cast<std::size_t>(j)] : 0;
+                for (int j = 0; j <= r && j < length; ++j) sum += a[static_cast<std::size_t>(j)];
                 for (int j = 0; j < length; ++j) {
-                    at(i, j) = static_cast<unsigned char>(sum / static_cast<unsigned>(2 * r + 1));
+                    b[static_cast<std::size_t>(j)] = divide(sum);
                     int out = j - r, in = j + r + 1;
-                    if (out >= 0) sum -= line[static_cast<std::size_t>(out)];
-                    if (in < length) sum += line[static_cast<std::size_t>(in)];
+                    if (out >= 0) sum -= a[static_cast<std::size_t>(out)];
+                    if (in < length) sum += a[static_cast<std::size_t>(in)];
                 }
+                std::swap(a, b);
             }
+            for (int j = 0; j < length; ++j) at(i, j) = static_cast<unsigned char>(a[static_cast<std::size_t>(j)]);
         }
     };
     pass(h, w, [&](int y, int x) -> unsigned char& { return data[static_cast<std::ptrdiff_t>(y) * stride + x]; });
-    pass(w, h, [&](int x, int y) -> unsigned char& { return data[static_cast<std::ptrdiff_t>(y) * stride + x]; });
+    // Down the columns, all columns a row at a time, with one running sum for each column.
+    const std::size_t width = static_cast<std::size_t>(w);
+    std::vector<unsigned char> in(width * static_cast<std::size_t>(h)), out(in.size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(in.data() + y * width, data + static_cast<std::ptrdiff_t>(y) * stride, width);
+    std::vector<unsigned> sums(width);
+    for (int k = 0; k < 3; ++k) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = 0; y <= r && y < h; ++y) {
+            const unsigned char* row = in.data() + y * width;
+            for (std::size_t x = 0; x < width; ++x) sums[x] += row[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            unsigned char* dst = out.data() + y * width;
+            for (std::size_t x = 0; x < width; ++x) dst[x] = static_cast<unsigned char>(divide(sums[x]));
+            if (int gone = y - r; gone >= 0) {
+                const unsigned char* row = in.data() + gone * width;
+                for (std::size_t x = 0; x < width; ++x) sums[x] -= row[x];
+            }
+            if (int come = y + r + 1; come < h) {
+                const unsigned char* row = in.data() + come * width;
+                for (std::size_t x = 0; x < width; ++x) sums[x] += row[x];
+            }
+        }
+        std::swap(in, out);
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, in.data() + y * width, width);
 }
 
 void roundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
