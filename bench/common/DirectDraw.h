@@ -212,13 +212,12 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
 // Draws the items into a fresh surface of the window's size at `scale` (as the window makes a new
 // bitmap for each frame) with the texts and pictures kept from flattening. The surface is returned
 // when `keep` is set (for comparing pixels), else destroyed.
-inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, double height, double scale,
-                             bool keep = false) {
-    int pw = static_cast<int>(width * scale), ph = static_cast<int>(height * scale);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
+// The items drawn on `cr` (in window points, at `scale`); with `only`, just those that reach into
+// that rectangle.
+inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double scale,
+                      const std::optional<os::Rect>& only = std::nullopt) {
     for (const auto& it : items) {
+        if (only && !it.rect.intersects(*only)) continue;
         switch (it.kind) {
         case DrawItem::Fill:
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
@@ -269,12 +268,46 @@ inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, d
         }
         }
     }
+}
+
+inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, double height, double scale,
+                             bool keep = false) {
+    int pw = static_cast<int>(width * scale), ph = static_cast<int>(height * scale);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    drawItems(cr, items, scale);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
     if (keep) return surface;
     cairo_surface_destroy(surface);
     return nullptr;
+}
+
+// The share of pixels (0 to 1) where two surfaces of one size differ by more than `tolerance` in
+// any channel; 1 when the sizes differ.
+inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 2) {
+    int pw = cairo_image_surface_get_width(a), ph = cairo_image_surface_get_height(a);
+    if (pw != cairo_image_surface_get_width(b) || ph != cairo_image_surface_get_height(b)) return 1;
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    std::size_t differing = 0;
+    for (int y = 0; y < ph; ++y) {
+        const auto* ra = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) +
+                                                                static_cast<std::size_t>(y) * cairo_image_surface_get_stride(a));
+        const auto* rb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) +
+                                                                static_cast<std::size_t>(y) * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < pw; ++x)
+            for (int shift = 0; shift < 32; shift += 8) {
+                int d = static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF);
+                if (d > tolerance || d < -tolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+    }
+    return static_cast<double>(differing) / (static_cast<double>(pw) * ph);
 }
 
 // The share of pixels (0 to 1) where the floor's drawing of `items` and the screen's `frame` differ
