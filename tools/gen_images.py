@@ -199,11 +199,24 @@ def tile_picture(name, colour, tag):
     write_png(os.path.join(OUT, name), w, h, render(w, h, lambda x, y: (0, 0, 0, 0), shapes, 4))
 
 
+def spec_sheet_picture(name):
+    # The overview's features-and-specs tile: a sheet of ticked lines, in the tiles' colours.
+    w, h = 80, 68
+    shapes = [(TEAL, rounded_rect(20, 4, 60, 64, 5)), (WHITE, rounded_rect(24, 8, 56, 60, 3))]
+    for row in range(4):
+        y = 17 + row * 12
+        shapes.append((AMBER, thick_line(28, y, 31, y + 3, 1.4)))
+        shapes.append((AMBER, thick_line(31, y + 3, 36, y - 3, 1.4)))
+        shapes.append((TEAL_DARK, thick_line(40, y, 52, y, 1.6)))
+    write_png(os.path.join(OUT, name), w, h, render(w, h, lambda x, y: (0, 0, 0, 0), shapes, 4))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     arrow()
     tile_picture("BuildWithOptionsVO@2x.png", TEAL, False)
     tile_picture("PriceAndAppraisalVO@2x.png", TEAL, True)
+    spec_sheet_picture("FeaturesAndSpecsVO@2x.png")
     for name, size in (("Icon@2x.png", 114), ("Icon-72@2x.png", 144)):
         icon(name, size)
     launch("Default@2x.png", 640, 960)

@@ -91,6 +91,16 @@ void ZVInventoryListViewController::loadView() {
     root->addSubview(spinner);
     loadFailedView_ = os::make<ZCLoadFailedView>(root->bounds());
     root->addSubview(loadFailedView_);
+    auto nothing = os::make<os::Label>(os::Rect(20, 60, root->bounds().size.width - 40, 60));
+    nothing->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    nothing->setText(kNoMatchText);
+    nothing->setNumberOfLines(0);
+    nothing->setTextAlignment(os::TextAlignment::Center);
+    nothing->setTextColor(os::Color::fromHex(0x777777));
+    nothing->setFont(os::Font::systemFont(15));
+    nothing->setHidden(true);
+    root->addSubview(nothing);
+    noMatchLabel_ = nothing;
     setView(root);
     tableView_ = table;
     activityIndicator_ = spinner;
@@ -163,6 +173,7 @@ void ZVInventoryListViewController::setInventoryQuery(const os::Ref<ZVInventoryQ
     if (vehicle_) vehicle_->setInventory(inventoryList_);
     groupedListingHandler_ = makeListingHandler(inventoryQuery_);
     if (loadFailedView_) loadFailedView_->dismiss();
+    if (auto label = noMatchLabel()) label->setHidden(true);
     if (auto spinner = activityIndicator()) spinner->startAnimating();
     if (!isFacetsLoaded_ || inventoryQuery_->isLocationChanged) {
         os::Weak<ZVInventoryListViewController> weak = self<ZVInventoryListViewController>();
@@ -189,6 +200,8 @@ void ZVInventoryListViewController::load() {
             self->loadFailedView_->showMessage(kLoadFailedText, [again] {
                 if (auto s = again.lock()) s->setInventoryQuery(s->inventoryQuery_);
             });
+        } else if (auto label = self->noMatchLabel()) {
+            label->setHidden(self->lastPageFailed_ || self->inventoryList_->inventoryCount() != 0);
         }
     });
 }

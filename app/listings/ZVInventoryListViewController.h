@@ -24,6 +24,7 @@
 
 namespace os {
 class ActivityIndicatorView;
+class Label;
 class TableView;
 }
 
@@ -89,6 +90,9 @@ public:
     // search again.
     static constexpr const char* kLoadFailedText = "Vehicles for sale could not be loaded.";
     const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
+    // Shown over the empty table when a search found nothing.
+    static constexpr const char* kNoMatchText = "No vehicles match your search. Try other filters or a wider radius.";
+    os::Ref<os::Label> noMatchLabel() const { return noMatchLabel_.lock(); }
     std::string inventoryCellIdentifier() const { return "StandardTableViewCell"; }
     std::string dealAnchorExclusiveCellIdentifier() const { return "DealAnchorAndExclusiveTableViewCell"; }
     // The page in flight belongs to the current query (tests and the embedding screens).
@@ -162,6 +166,7 @@ private:
     bool isFacetsLoaded_ = false;
     os::Ref<os::View> footerView_;
     os::Ref<ZCLoadFailedView> loadFailedView_;
+    os::Weak<os::Label> noMatchLabel_;
     bool lastPageFailed_ = false;
     os::Ref<ZCTrackingService> trackingService_;
     std::uint64_t queryNumber_ = 0;

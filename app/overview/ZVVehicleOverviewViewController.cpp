@@ -341,7 +341,12 @@ void ZVVehicleOverviewViewController::buildView() {
     add(consumerReviewsView);
     featuresAndSpecsView = tile(os::Rect(os::Point{12, 0}, os::Size{half, 90}));
     featuresAndSpecsView->setAccessibilityLabel("Features & Specs");
-    featuresAndSpecsView->addSubview(tileCaption("FEATURES & SPECS", os::Rect(os::Point{6, 25}, os::Size{half - 12, 40}), 12));
+    // A picture over its caption, as the tile beside it has.
+    auto featuresImage = os::make<os::ImageView>(os::Rect(os::Point{half / 2 - 20, 10}, os::Size{40, 34}));
+    featuresImage->setContentMode(os::ContentMode::ScaleAspectFit);
+    featuresImage->setImage(os::ImageRegistry::imageNamed("FeaturesAndSpecsVO"));
+    featuresAndSpecsView->addSubview(featuresImage);
+    featuresAndSpecsView->addSubview(tileCaption("FEATURES & SPECS", os::Rect(os::Point{6, 48}, os::Size{half - 12, 34}), 12));
     add(featuresAndSpecsView);
     buildWithOptionsView = tile(os::Rect(os::Point{24 + half, 0}, os::Size{half, 90}));
     buildWithOptionsImage = os::make<os::ImageView>(os::Rect(os::Point{half / 2 - 20, 10}, os::Size{40, 34}));

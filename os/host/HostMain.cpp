@@ -17,6 +17,7 @@
 #include "os/host/HostOptions.h"
 #include "os/host/Scenario.h"
 #include "os/host/ScenarioRunner.h"
+#include "os/host/StopSignal.h"
 #include "os/host/WindowHost.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/DispatchQueue.h"
@@ -103,6 +104,7 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         return 0;
     }
     RunLoop::setMainThread();
+    installStopSignals();  // before the window's library, which then leaves them to us
     warmUpTextLayout();  // fonts load while the rest starts
     if (!options->sandbox.empty()) {
         Sandbox::setRoot(options->sandbox);
@@ -174,7 +176,7 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
             // Time passes frame by frame so the window shows the walk.
             auto advance = hooks.advance;
             hooks.advance = [&window, advance](double seconds) {
-                for (double left = seconds; left > 0; left -= 1.0 / 60) {
+                for (double left = seconds; left > 0 && !stopRequested(); left -= 1.0 / 60) {
                     advance(std::min(left, 1.0 / 60));
                     window.step();
                 }
@@ -209,7 +211,8 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         int closed = window.run();
         return status ? status : closed;
     }
-    RunLoop::main()->run();
+    // Until a stop signal: the caller then terminates the application.
+    while (!stopRequested()) RunLoop::main()->runFor(0.1);
     return status;
 }
 

@@ -13,6 +13,7 @@
 #include "os/gfx/Image.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/ScreenDriver.h"
+#include "os/host/StopSignal.h"
 #include "os/net/URLConnection.h"
 #include "os/net/URLRequest.h"
 #include "os/net/URLResponse.h"
@@ -173,7 +174,8 @@ ScenarioRunner::Result ScenarioRunner::runFile(const std::string& path) {
 ScenarioRunner::Result ScenarioRunner::run(const Scenario& scenario) {
     Result result;
     for (auto& c : scenario.commands()) {
-        std::string why = execute(c, result);
+        // A stop signal ends the walk before its next command.
+        std::string why = stopRequested() ? std::string("stopped by a signal") : execute(c, result);
         pumpMain();
         if (hooks_.afterCommand) hooks_.afterCommand();
         if (!why.empty()) {

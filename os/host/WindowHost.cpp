@@ -17,6 +17,7 @@
 #include "os/storage/Bundle.h"
 #include "os/device/ImageRegistry.h"
 #include "os/host/ScreenDriver.h"
+#include "os/host/StopSignal.h"
 #include "os/runtime/DelayedScheduler.h"
 #include "os/runtime/RunLoop.h"
 #include "os/storage/Bundle.h"
@@ -526,6 +527,7 @@ bool WindowHost::step() {
         d.handle(e);
         d.pumpMain();
     }
+    if (stopRequested()) open = false;
     if (d.page.closeRequested) d.closePage();
     d.takeNewDeliveries();
     d.takeNewCalls();

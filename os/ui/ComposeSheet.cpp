@@ -1,6 +1,8 @@
 #include "os/ui/ComposeSheet.h"
 
+#include "os/gfx/Color.h"
 #include "os/ui/Button.h"
+#include "os/ui/Layer.h"
 #include "os/ui/TextView.h"
 #include "os/ui/TextViewDelegate.h"
 
@@ -30,6 +32,13 @@ Ref<Button> barButton(const std::string& title, double x, const void* target, st
     b->addTarget(target, [onTap = std::move(onTap)](const Ref<Control>&, const Event*) { onTap(); },
                  ControlEventTouchUpInside);
     return b;
+}
+
+void styleBody(TextView& field) {
+    field.layer()->setBorderWidth(1);
+    field.layer()->setBorderColor(Color::fromRGB255(204, 204, 204));
+    field.layer()->setCornerRadius(6);
+    field.setTextContainerInset(EdgeInsets{8, 6, 8, 6});
 }
 
 std::string joined(const std::vector<std::string>& items) {

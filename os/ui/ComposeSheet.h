@@ -23,6 +23,10 @@ Ref<Button> barButton(const std::string& title, double x, const void* target, st
 // the returned delegate for as long as the field is used.
 std::shared_ptr<TextViewDelegate> forwardEdits(TextView& field, std::function<void(const std::string&)> onEdit);
 
+// Frames the body field so that it reads as the place to type: a light grey rounded border
+// and the text set in from it.
+void styleBody(TextView& field);
+
 // The items separated by ", ".
 std::string joined(const std::vector<std::string>& items);
 

@@ -118,6 +118,7 @@ void MailComposeViewController::loadView() {
     }
     bodyField_ = make<ComposeBodyField>(Rect(10, 0, w - 20, 0));
     bodyField_->setEditable(true);
+    composesheet::styleBody(*bodyField_);
     bodyEdits_ = composesheet::forwardEdits(*bodyField_, [weakSelf](const std::string& text) {
         if (auto s = weakSelf.lock()) {
             s->body_ = text;
@@ -143,7 +144,7 @@ void MailComposeViewController::refreshView() {
         {ccLabel_, !cc_.empty(), "Cc: " + composesheet::joined(cc_)},
         {bccLabel_, !bcc_.empty(), "Bcc: " + composesheet::joined(bcc_)},
         {subjectLabel_, true, "Subject: " + subject_},
-        {attachmentLabel_, true, names.empty() ? "" : "Attached: " + composesheet::joined(names)},
+        {attachmentLabel_, !names.empty(), "Attached: " + composesheet::joined(names)},
     };
     double y = kFirstRowY;
     for (const auto& row : rows) {

@@ -60,6 +60,7 @@ void MessageComposeViewController::loadView() {
     root->addSubview(toLabel_);
     bodyField_ = make<TextView>(Rect(10, 100, w - 20, std::max(0.0, h - 110)));
     bodyField_->setEditable(true);
+    composesheet::styleBody(*bodyField_);
     bodyEdits_ = composesheet::forwardEdits(*bodyField_, [weakSelf](const std::string& text) {
         if (auto s = weakSelf.lock()) s->body_ = text;
     });

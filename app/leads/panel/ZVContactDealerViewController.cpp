@@ -188,7 +188,7 @@ void ZVContactDealerViewController::layoutPanel() {
     // The offer text keeps both its lines (the price, then the saving) even where the panel is short.
     double detailHeight = std::max(H - y, 33.0);
     if (auto d = detailLabel()) {
-        d->setFrame(os::Rect(left, y, textWidth, detailHeight));
+        d->setFrame(os::Rect(left, y, widthForDetail(textWidth, W - 2 * left, y, detailHeight, certificate), detailHeight));
         if (certificate) {
             // The certificate button sits on the price line, right of the price.
             double priceWidth = textWidth * 0.5;
@@ -202,6 +202,24 @@ void ZVContactDealerViewController::layoutPanel() {
                 os::Rect(left + priceWidth, y, textWidth - priceWidth, std::max(certificateHeight, 21.0)));
         }
     }
+}
+
+// The offer text's second line (the countdown) lies below the button: when nothing else is
+// there and the first line stays clear of the button, it may run under it to the panel's edge.
+double ZVContactDealerViewController::widthForDetail(double beside, double full, double top, double height,
+                                                     bool certificate) const {
+    auto d = detailLabel();
+    auto button = contactButton();
+    auto disclaimer = disclaimerLabel();
+    if (!d || !button || certificate || !d->hasAttributedText()) return beside;
+    if (disclaimer && !disclaimer->isHidden() && !disclaimer->text().empty()) return beside;
+    auto text = d->attributedText().string();
+    auto breakAt = text.find('\n');
+    if (breakAt == std::string::npos || text.find('\n', breakAt + 1) != std::string::npos) return beside;
+    auto firstSize = os::sizeWithFont(text.substr(0, breakAt), os::Font::fontWithName("HelveticaNeue", 11));
+    double secondTop = top + (height - 2 * firstSize.height) / 2 + firstSize.height;
+    if (firstSize.width > beside || secondTop < button->frame().origin.y + button->frame().size.height) return beside;
+    return full;
 }
 
 std::string ZVContactDealerViewController::certificateURLForInventory(const ZVVehicleInventory& inventory) {

@@ -106,6 +106,7 @@ private:
     enum class Action { ContactWithOptions, Text, TextViaMessenger, LeadForm, SecondGoLeadForm };
     void buildView();
     void layoutPanel();
+    double widthForDetail(double beside, double full, double top, double height, bool certificate) const;
     void lookup();
     void chooseLayout();
     void regularLayout();

@@ -326,7 +326,8 @@ void ZVInventoryDetailViewController::layoutContent() {
     place(msrpPriceLabel(), kMargin + col + 20, y + 6, col - 10, 20);
     place(invoicePriceLabel(), kMargin + 2 * col + 10, y + 6, col - 10, 20);
     y += 36;
-    if (originalOriginY_ <= 0) originalOriginY_ = static_cast<float>(y);
+    // The panel rests under the price row wherever a two-line title puts that row.
+    originalOriginY_ = static_cast<float>(y);
     double pinned = containerViewTopConstraint() ? containerViewTopConstraint()->constant() : 0;
     place(contactDealerContainerView(), 0, originalOriginY_ + pinned, W, kContactPanelHeight);
     y = originalOriginY_ + kContactPanelHeight + 8;

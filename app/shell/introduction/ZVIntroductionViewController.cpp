@@ -29,6 +29,7 @@ constexpr const char* kPageName = "other_whats_new_slides";
 constexpr const char* kSkipPageName = "other_whats_new_slides_skip";
 constexpr const char* kFinalPageName = "other_whats_new_slides_final";
 constexpr const char* kIntroText = "We're here to make car-shopping a breeze.";
+constexpr const char* kContinueHint = "Tap or swipe to continue";
 
 // The slide list's image names; a missing or malformed setting gives none, an entry without a
 // text "file" gives an empty name (its page shows no picture).
@@ -212,6 +213,18 @@ void ZVIntroductionViewController::setupVideo() {
     move->setBeginTime(kTextAnimationStart);
     os::kit::Animator::sharedInstance()->addAnimation(text_, move, "TextCenterAnimation");
     fadeIn(text_, kTextAnimationStart, "TextFadeAnimation");
+
+    // With slides after it, a line at the foot says how to go on; it fades in with the text.
+    if (slideCount_ > 1) {
+        hint_ = os::make<os::Label>(os::Rect(20, pf.size.height - 70, pf.size.width - 40, 30));
+        hint_->setTextAlignment(os::TextAlignment::Center);
+        hint_->setTextColor(os::Color::withRGBA(1, 1, 1, 0.8));
+        hint_->setFont(os::Font::systemFont(15));
+        hint_->setText(kContinueHint);
+        hint_->setAlpha(0);
+        playerView->addSubview(hint_);
+        fadeIn(hint_, kTextAnimationStart, "HintFadeAnimation");
+    }
 
     scroll->insertSubviewAtIndex(playerView, 0);
     videoPlayer_->play();

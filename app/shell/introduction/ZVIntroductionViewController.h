@@ -37,6 +37,8 @@ public:
     const os::Ref<os::TapGestureRecognizer>& tapRec() const { return tapRec_; }
     os::Ref<os::ImageView> logoView() const { return logo_; }
     os::Ref<os::Label> textLabel() const { return text_; }
+    // The first page's line on how to go on; none when there is no slide after it.
+    os::Ref<os::Label> hintLabel() const { return hint_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -68,4 +70,5 @@ private:
     os::Ref<os::TapGestureRecognizer> tapRec_;
     os::Ref<os::ImageView> logo_;
     os::Ref<os::Label> text_;
+    os::Ref<os::Label> hint_;
 };

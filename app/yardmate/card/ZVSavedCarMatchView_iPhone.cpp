@@ -54,8 +54,18 @@ void ZVSavedCarMatchView_iPhone::buildSubviews() {
     activityIndicatorView = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
     activityIndicatorView->setHidesWhenStopped(true);
     imageContainterView->addSubview(activityIndicatorView);
+    // The guaranteed-price mark: the programme's name on a green badge.
     dealAnchorLogo = os::make<os::ImageView>(os::Rect(8, 8, 96, 24));
-    dealAnchorLogo->setImage(os::ImageRegistry::imageNamed("DealAnchorLogo"));
+    dealAnchorLogo->setBackgroundColor(ZCNamedColorGreen().value_or(os::Color::fromRGB255(85, 160, 0)));
+    dealAnchorLogo->layer()->setCornerRadius(4);
+    auto dealAnchorName = os::make<os::Label>(os::Rect(0, 0, 96, 24));
+    dealAnchorName->setText("DEAL ANCHOR\u00AE");
+    dealAnchorName->setFont(os::Font::boldSystemFont(11));
+    dealAnchorName->setTextColor(os::Color::white());
+    dealAnchorName->setTextAlignment(os::TextAlignment::Center);
+    dealAnchorName->setAdjustsFontSizeToFitWidth(true);
+    dealAnchorName->setMinimumScaleFactor(0.8);
+    dealAnchorLogo->addSubview(dealAnchorName);
     dealAnchorLogo->setHidden(true);
     imageContainterView->addSubview(dealAnchorLogo);
     noHaggleImage = os::make<os::ImageView>(os::Rect(8, 36, 36, 36));

@@ -60,12 +60,20 @@ void ZVOnTheLotViewController::buildView() {
     }
     noContentView = os::make<os::View>(os::Rect(0, 44, W, H - 44));
     noContentView->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-    auto text = os::make<os::Label>(os::Rect(20, 40, W - 40, 90));
+    // Headed like the saved cars' empty page.
+    auto heading = os::make<os::Label>(os::Rect(20, 60, W - 40, 30));
+    heading->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    heading->setFont(os::Font::boldSystemFont(18));
+    heading->setTextColor(os::Color::white());
+    heading->setTextAlignment(os::TextAlignment::Center);
+    heading->setText("Not on a Dealer's Lot");
+    noContentView->addSubview(heading);
+    auto text = os::make<os::Label>(os::Rect(20, 96, W - 40, 80));
     text->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     text->setNumberOfLines(4);
     text->setLineBreakMode(os::LineBreakMode::WordWrap);
     text->setTextAlignment(os::TextAlignment::Center);
-    text->setFont(os::Font::systemFont(15));
+    text->setFont(os::Font::systemFont(14));
     text->setTextColor(os::Color::white());
     text->setText("Walk onto a dealer's lot, or choose the dealer you are at with the dealer button, to see the "
                   "cars on the lot.");

@@ -158,6 +158,10 @@ TEST_F(ZVIntroductionViewControllerTest, LogoAndTextAnimateInOnTime) {
     at(3.0);
     EXPECT_DOUBLE_EQ(logo->alpha(), 1);
     EXPECT_DOUBLE_EQ(text->alpha(), 1);
+    // With slides after it, the first page says how to go on, fading in with the text.
+    ASSERT_TRUE(intro->hintLabel());
+    EXPECT_EQ(intro->hintLabel()->text(), "Tap or swipe to continue");
+    EXPECT_DOUBLE_EQ(intro->hintLabel()->alpha(), 1);
     EXPECT_NEAR(text->center().y, textY - 10, 0.01);
     EXPECT_NEAR(logo->bounds().size.width, natural.width, 0.5);
 }
@@ -165,6 +169,7 @@ TEST_F(ZVIntroductionViewControllerTest, LogoAndTextAnimateInOnTime) {
 TEST_F(ZVIntroductionViewControllerTest, WithoutASlideListTheVideoPageIsAlsoTheLast) {
     auto intro = present(os::Dictionary{{"WhatIsNewSlideList", "not a list"}});
     EXPECT_EQ(intro->slideCount(), 1u);
+    EXPECT_FALSE(intro->hintLabel());  // nowhere to go on to
     EXPECT_EQ(buttons(intro), std::make_pair(false, true));
     ui.tap(intro->startSearchingButton());
     settle();

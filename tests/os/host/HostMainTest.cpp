@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "os/device/URLOpener.h"
 #include "os/host/HeadlessHost.h"
 #include "os/host/HostOptions.h"
+#include "os/host/StopSignal.h"
 #include "os/base/Log.h"
 #include "os/device/Location.h"
 #include "os/runtime/Clock.h"
@@ -269,6 +271,41 @@ TEST_F(HostMainTest, TheLocationRoutePlaysFromStartUp) {
     std::ofstream(bad) << "north\n";
     std::vector<const char*> badArgs{"zemvale", "--headless", "--location", bad.c_str()};
     EXPECT_EQ(os::hostMain(static_cast<int>(badArgs.size()), badArgs.data(), hosttest::kSampleDelegateClass), 2);
+}
+
+// A start that is sent SIGTERM half a second after its first screen is up.
+class StopDelegate : public os::ApplicationDelegate {
+public:
+    static constexpr const char* kClass = "HostStopDelegate";
+    os::Ref<os::Window> window() const override { return window_; }
+    void setWindow(const os::Ref<os::Window>& w) override { window_ = w; }
+    bool applicationDidFinishLaunchingWithOptions(os::Application&, const os::Dictionary&) override {
+        window_ = os::make<os::Window>(os::Device::currentDevice()->screenBounds());
+        auto label = os::make<os::Label>(os::Rect(20, 40, 280, 40));
+        label->setText("Ready");
+        window_->addSubview(label);
+        window_->makeKeyAndVisible();
+        os::Timer::scheduledTimer(0.5, false, [](os::Timer&) { raise(SIGTERM); });
+        return true;
+    }
+
+private:
+    os::Ref<os::Window> window_;
+};
+
+// SIGTERM ends the run instead of the process: a headless run returns, so that its caller
+// terminates the application and writes what it keeps, and a walk stops before its next command.
+TEST_F(HostMainTest, AStopSignalEndsTheRunAndLeavesTheEndToTheCaller) {
+    os::Application::registerDelegateClass(StopDelegate::kClass, [] { return os::make<StopDelegate>(); });
+    os::Clock::useReal();
+    std::vector<const char*> args{"zemvale", "--headless"};
+    EXPECT_EQ(os::hostMain(static_cast<int>(args.size()), args.data(), StopDelegate::kClass), 0);
+    int status = -1;
+    auto logged = loggedDuring(
+        [&] { status = runScenario("expect text Ready\nadvance 1\nexpect text Ready\n", StopDelegate::kClass); });
+    os::clearStopRequest();  // for the tests that follow
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(logged.find("line 3: stopped by a signal"), std::string::npos) << logged;
 }
 
 }  // namespace

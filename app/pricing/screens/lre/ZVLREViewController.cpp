@@ -219,7 +219,8 @@ void ZVLREViewController::layoutContent() {
     if (auto cover = loadingView()) cover->setFrame(os::Rect(0, 96, w, graphTop - 96 + graphHeight));
     if (auto spinner = activityIndicator()) spinner->setCenter(os::Point{w / 2, 120});
     if (auto label = noContentLabel()) label->setFrame(os::Rect(20, 40, w - 40, 60));
-    if (scroll) scroll->setContentSize(os::Size{w, graphTop + graphHeight + 10});
+    // The chart's legend ends the page: it scrolls clear of the banner.
+    if (scroll) scroll->setContentSize(os::Size{w, graphTop + graphHeight + 10 + kAdHeight});
     if (auto ad = adView()) ad->setFrame(os::Rect(0, h - kAdHeight, w, kAdHeight));
 }
 
@@ -272,6 +273,7 @@ void ZVLREViewController::registerScene() {
         root->setBackgroundColor(os::Color::white());
         screen.setView(root);
         auto scroll = os::make<os::ScrollView>(bounds);
+        scroll->setAccessibilityLabel("Cost of Ownership Scrollview");
         scroll->setDelegate(std::shared_ptr<os::ScrollViewDelegate>(self, static_cast<os::ScrollViewDelegate*>(&screen)));
         root->addSubview(scroll);
         screen.scrollView_ = scroll;
