@@ -374,6 +374,8 @@ void ZHSavedInventoryDetailController_old::prepareForSegue(os::StoryboardSegue& 
         menuTable_ = t;
     }
     if (popoverController_) popoverController_->setPopoverContentSize(os::Size{300, 132});
+    // The popover points at the sort button.
+    if (sortBy_ && view()) segue.setAnchorRect(sortBy_->convertRectToView(sortBy_->bounds(), view()));
 }
 
 long ZHSavedInventoryDetailController_old::tableViewNumberOfRowsInSection(os::TableView&, long) { return 2; }
