@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the tablet finder's artwork (drawer buttons, facet tiles, body-type pictures, slider
-parts, tray handle, tile icons) into resources/images, at twice the point size."""
+parts, tray handle, tile icons) and the phone year picker's section headers into resources/images,
+at twice the point size."""
 import math
 import os
 import struct
@@ -181,6 +182,13 @@ def main():
         c = over((255, 255, 255), (74, 120, 176), cover(cross))
         return (*c, 255 * a)
     save("breadcrumb_remove", 22, 22, remove)
+
+    # The phone year picker's section headers: the chosen year's dark blue, the others light grey,
+    # each with a darker line at the foot.
+    def header(top, bottom, line):
+        return lambda x, y: (*(hexrgb(line) if y > 29 else over(hexrgb(top), hexrgb(bottom), y / 30)), 255)
+    save("year_category_selected", 80, 30, header(0x3B7BC4, 0x24588F, 0x1B4470))
+    save("year_category_unselected", 80, 30, header(0xF4F5F7, 0xDDE1E6, 0xC3C9D0))
 
 
 if __name__ == "__main__":

@@ -17,6 +17,8 @@ void observeSaveFailures(os::NotificationCenter& center) {
         return [shown, saving](const os::Notification& note) {
             const os::Value* undone = note.userInfo.find(ZVInventoryRepository::kUndoneKey);
             if (!undone || !undone->boolean().value_or(false)) return;
+            const os::Value* unasked = note.userInfo.find(ZVInventoryRepository::kUnaskedKey);
+            if (unasked && unasked->boolean().value_or(false)) return;
             os::DispatchQueue::main()->async([shown, saving] {
                 if (auto current = shown->lock(); current && current->isVisible()) return;
                 // A refused save is announced as an unsave notice, a refused unsave as a save notice.

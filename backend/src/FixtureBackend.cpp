@@ -98,7 +98,8 @@ ScriptedReply replyFromJson(const Json& j) {
 }
 
 // Puts a date for every "${TODAY}", "${TODAY+N}" and "${TODAY-N}" in `body`: the UTC day of `now`
-// moved by N days, as YYYY-MM-DD. A token of another form stays as it is.
+// moved by N days, as YYYY-MM-DD ("January 5, 2016" for the same token ending ":long}"). A token
+// of another form stays as it is.
 void putDays(std::string& body, double now) {
     static const std::string kToken = "${TODAY";
     for (std::size_t at = body.find(kToken); at != std::string::npos; at = body.find(kToken, at + 1)) {
@@ -111,12 +112,20 @@ void putDays(std::string& body, double now) {
             if (i == digits) continue;
             if (minus) days = -days;
         }
-        if (i >= body.size() || body[i] != '}') continue;
+        static const std::string kLong = ":long}";
+        bool longForm = body.compare(i, kLong.size(), kLong) == 0;
+        if (longForm) i += kLong.size() - 1;
+        else if (i >= body.size() || body[i] != '}') continue;
         std::time_t t = static_cast<std::time_t>(std::floor(now)) + static_cast<std::time_t>(days) * 86400;
         std::tm tm{};
         gmtime_r(&t, &tm);
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        char date[32];
+        static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+        if (longForm)
+            std::snprintf(date, sizeof date, "%s %d, %04d", kMonths[tm.tm_mon], tm.tm_mday, tm.tm_year + 1900);
+        else
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
         body.replace(at, i + 1 - at, date);
     }
 }

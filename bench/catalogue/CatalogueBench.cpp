@@ -6,16 +6,25 @@
 // a compact document of the reply, and the cache file written from one, are measured beside it.
 // A model's years become objects when they are first asked for (a shopper opens a few models):
 // BM_ModelYearsOfEveryModel measures making all of them apart.
+// BM_LaunchFromCacheFile/<makes> is a launch's load through the repository from a fresh cache file
+// of that many makes (no request goes out), with its time and the load's peak memory above the
+// resident set before it; its floor is the same file unarchived and assembled, nothing written.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "os/base/Log.h"
+#include "os/runtime/RunLoop.h"
 #include "os/json/CompactDocument.h"
 #include "os/json/JSONContent.h"
 #include "os/json/JSONReader.h"
@@ -35,9 +44,9 @@ std::string g_bytes;
 os::Value g_document;
 std::string g_cachePath;
 
-os::Value makeCatalogue() {
+os::Value makeCatalogue(int makeCount = kMakes) {
     os::Array makes;
-    for (int m = 0; m < kMakes; ++m) {
+    for (int m = 0; m < makeCount; ++m) {
         std::string make = "Make " + std::to_string(m) + " Motor Company";
         os::Array models;
         for (int i = 0; i < kModelsPerMake; ++i) {
@@ -156,6 +165,97 @@ void BM_ModelYearsOfEveryModel(benchmark::State& state) {
     }
 }
 
+// The process's resident set in kB, now or at its peak (Linux).
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+// A cache file of `makes` makes at the repository's path, dated now; its size in bytes. Each size
+// is made once, in a child process (the parent keeps none of the memory making it took), and
+// copied into place.
+std::uintmax_t launchCacheFile(int makes) {
+    static int placed = -1;
+    std::string made = g_cachePath + "." + std::to_string(makes);
+    if (!std::filesystem::exists(made)) {
+        pid_t child = ::fork();
+        if (child == 0) std::_Exit(os::KeyedArchiver::archiveRootObjectToFile(makeCatalogue(makes), made) ? 0 : 1);
+        int status = 1;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || status != 0) std::abort();
+    }
+    if (placed != makes) {
+        std::filesystem::copy_file(made, g_cachePath, std::filesystem::copy_options::overwrite_existing);
+        placed = makes;
+    }
+    return std::filesystem::file_size(g_cachePath);
+}
+
+// One launch's load; the repository is handed back to be freed outside the timed part.
+os::Ref<ZVMakeModelYearRepository> launchLoad(int makes) {
+    auto repository = os::make<ZVMakeModelYearRepository>();
+    repository->loadAllMakesCancellationKey(nullptr, nullptr);
+    auto loaded = repository->makes();
+    if (!loaded || loaded->size() != static_cast<std::size_t>(makes) || repository->shouldRefreshMMYData()) std::abort();
+    return repository;
+}
+
+// The load's peak above the resident set before it, in MB: run once in a child process, so that
+// no memory an earlier run freed is there to be reused.
+double peakMb(const std::function<void()>& load) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        long before = statusKb("VmRSS:");
+        load();
+        long grown = statusKb("VmHWM:") - before;
+        if (::write(fds[1], &grown, sizeof grown) != sizeof grown) std::_Exit(1);
+        std::_Exit(0);
+    }
+    ::close(fds[1]);
+    long grown = -1024;
+    if (child < 0 || ::read(fds[0], &grown, sizeof grown) != sizeof grown) grown = -1024;
+    ::close(fds[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return grown / 1024.0;
+}
+std::map<std::string, double> g_peakMb;  // by benchmark name, measured before the timed runs
+
+void BM_LaunchFromCacheFile(benchmark::State& state) {
+    int makes = static_cast<int>(state.range(0));
+    auto bytes = launchCacheFile(makes);
+    for (auto _ : state) {
+        auto repository = launchLoad(makes);
+        state.PauseTiming();
+        repository.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_KB"] = bytes / 1024.0;
+}
+
+std::pair<ZVMakeModelYearRepository::Catalogue, std::optional<os::Value>> floorLoad() {
+    auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(g_cachePath);
+    if (!content) std::abort();
+    return std::make_pair(ZVMakeModelYearRepository::assembleCatalogue(content), std::move(content));
+}
+
+void BM_LaunchFloor(benchmark::State& state) {
+    int makes = static_cast<int>(state.range(0));
+    launchCacheFile(makes);
+    auto load = floorLoad;
+    for (auto _ : state) {
+        auto loaded = load();
+        if (loaded.first.makes->size() != static_cast<std::size_t>(makes)) std::abort();
+        state.PauseTiming();
+        { auto gone = std::move(loaded); }
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FromReplyBytesCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -164,14 +264,18 @@ BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_CacheFileRewriteFromCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ModelYearsOfEveryModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LaunchFloor)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> realTime;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
+            if (r.run_type == Run::RT_Iteration) {
                 realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
+                realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -182,12 +286,23 @@ int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / ("bench-catalogue-" + std::to_string(::getpid()));
     os::Sandbox::setRoot(dir.string());
     os::setLogSink([](os::LogLevel, const std::string&) {});
+    os::RunLoop::setMainThread();
+    // The repository asks for the base URL at creation; a fresh cache file sends no request.
+    ZCNetworkConfiguration::setSharedConfiguration(
+        os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", "http://127.0.0.1:9"}}, "Local"));
     g_document = makeCatalogue();
     g_bytes = os::JSONWriter::write(g_document).value();
     g_cachePath = ZVMakeModelYearRepository::cacheFilePath();
     if (!os::KeyedArchiver::archiveRootObjectToFile(g_document, g_cachePath)) return 1;
     std::printf("%d makes, %d models, %zu bytes of JSON, cache file %ju bytes\n", kMakes, kMakes * kModelsPerMake,
                 g_bytes.size(), static_cast<std::uintmax_t>(std::filesystem::file_size(g_cachePath)));
+
+    for (int makes : {50, 200, 500}) {
+        launchCacheFile(makes);
+        g_peakMb["app" + std::to_string(makes)] = peakMb([makes] { launchLoad(makes); });
+        g_peakMb["floor" + std::to_string(makes)] = peakMb([] { floorLoad(); });
+    }
+    launchCacheFile(kMakes);  // the file the other series read
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -206,6 +321,16 @@ int main(int argc, char** argv) {
         std::printf("cache-file rewrite, apart: %.1f ms (from a compact reply, converted first: %.1f ms)\n",
                     reporter.realTime["BM_CacheFileRewrite"], reporter.realTime["BM_CacheFileRewriteFromCompact"]);
         std::printf("every model's years made, apart: %.1f ms\n", reporter.realTime["BM_ModelYearsOfEveryModel"]);
+    }
+    for (const char* makes : {"50", "200", "500"}) {
+        std::string app = std::string("BM_LaunchFromCacheFile/") + makes, base = std::string("BM_LaunchFloor/") + makes;
+        app += "/min_time:1.000/real_time";
+        base += "/min_time:1.000/real_time";
+        if (reporter.realTime[base] <= 0) continue;
+        std::printf("launch from the cache file, %s makes / floor: %.2f (%.1f ms against %.1f ms), peak %.1f MB "
+                    "against %.1f MB\n",
+                    makes, reporter.realTime[app] / reporter.realTime[base], reporter.realTime[app],
+                    reporter.realTime[base], g_peakMb[std::string("app") + makes], g_peakMb[std::string("floor") + makes]);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -2,17 +2,21 @@
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
 // view that draws itself (a colour chip, an info button) is drawn as a rounded shape of its frame.
-// Text is laid out with the font options the views use, so it measures and wraps the same.
+// Text is laid out with the fonts and font options the views use (the DejaVu folder and the
+// fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
 // frame is flattened, each picture resampled once to its drawn pixel size, and the finished frame
 // is not copied out.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -48,11 +52,32 @@ struct DrawItem {
     int textHeight = 0;
 };
 
-// The Pango context the floor lays text out with: unhinted, unrounded metrics at 72 dpi, as the
-// views lay text out.
+// A font map of the folders the views take their fonts from, and no other system font.
+inline PangoFontMap* floorFontMap() {
+    auto folder = [](const char* variable, const char* otherwise) {
+        const char* dir = std::getenv(variable);
+        return std::string(dir && *dir ? dir : otherwise);
+    };
+    std::string xml = "<?xml version=\"1.0\"?><fontconfig><dir>" +
+                      folder("ZV_FONT_DIR", "/usr/share/fonts/truetype/dejavu") + "</dir><dir>" +
+                      folder("ZV_FALLBACK_FONT_DIR", "/usr/share/fonts/truetype/wqy") +
+                      "</dir><cachedir>/var/cache/fontconfig</cachedir>"
+                      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+    FcConfig* config = FcConfigCreate();
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+    FcConfigBuildFonts(config);
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!map) map = pango_cairo_font_map_new();
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    FcConfigDestroy(config);
+    return map;
+}
+
+// The Pango context the floor lays text out with: the views' fonts, unhinted, unrounded metrics
+// at 72 dpi, US English left to right, as the views lay text out.
 inline PangoContext* floorPangoContext() {
     static PangoContext* context = [] {
-        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        PangoContext* c = pango_font_map_create_context(floorFontMap());
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -61,6 +86,8 @@ inline PangoContext* floorPangoContext() {
         cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(c, 72);
         pango_context_set_round_glyph_positions(c, FALSE);
+        pango_context_set_language(c, pango_language_from_string("en-us"));
+        pango_context_set_base_dir(c, PANGO_DIRECTION_LTR);
         return c;
     }();
     return context;
@@ -185,13 +212,12 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
 // Draws the items into a fresh surface of the window's size at `scale` (as the window makes a new
 // bitmap for each frame) with the texts and pictures kept from flattening. The surface is returned
 // when `keep` is set (for comparing pixels), else destroyed.
-inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, double height, double scale,
-                             bool keep = false) {
-    int pw = static_cast<int>(width * scale), ph = static_cast<int>(height * scale);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
+// The items drawn on `cr` (in window points, at `scale`); with `only`, just those that reach into
+// that rectangle.
+inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double scale,
+                      const std::optional<os::Rect>& only = std::nullopt) {
     for (const auto& it : items) {
+        if (only && !it.rect.intersects(*only)) continue;
         switch (it.kind) {
         case DrawItem::Fill:
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
@@ -242,12 +268,46 @@ inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, d
         }
         }
     }
+}
+
+inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, double height, double scale,
+                             bool keep = false) {
+    int pw = static_cast<int>(width * scale), ph = static_cast<int>(height * scale);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    drawItems(cr, items, scale);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
     if (keep) return surface;
     cairo_surface_destroy(surface);
     return nullptr;
+}
+
+// The share of pixels (0 to 1) where two surfaces of one size differ by more than `tolerance` in
+// any channel; 1 when the sizes differ.
+inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 2) {
+    int pw = cairo_image_surface_get_width(a), ph = cairo_image_surface_get_height(a);
+    if (pw != cairo_image_surface_get_width(b) || ph != cairo_image_surface_get_height(b)) return 1;
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    std::size_t differing = 0;
+    for (int y = 0; y < ph; ++y) {
+        const auto* ra = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) +
+                                                                static_cast<std::size_t>(y) * cairo_image_surface_get_stride(a));
+        const auto* rb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) +
+                                                                static_cast<std::size_t>(y) * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < pw; ++x)
+            for (int shift = 0; shift < 32; shift += 8) {
+                int d = static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF);
+                if (d > tolerance || d < -tolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+    }
+    return static_cast<double>(differing) / (static_cast<double>(pw) * ph);
 }
 
 // The share of pixels (0 to 1) where the floor's drawing of `items` and the screen's `frame` differ

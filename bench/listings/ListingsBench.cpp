@@ -2,8 +2,9 @@
 // (a) a 25-listing reply of the older inventory API (fixture listings with dealers, photos and
 //     saved data) read into a ZVVehicleInventoryList through every setter, against os/json parsing
 //     the same bytes (target: at most 3x, under 1 ms);
-// (b) 12 thumbnails served from ZCImageRepository's memory cache, against what each hit saves:
-//     reading and decoding the photo from disk (target: at most 0.1x);
+// (b) 12 thumbnails served from ZCImageRepository's memory cache, against a plain map from the
+//     same keys to the same images (target: at most 1.5x); what the hits save, reading and
+//     decoding the photos from disk, is printed beside it;
 // (c) 12 disk hits of ZVImageCache, against reading and decoding the same PNG files directly
 //     (target: at most 1.3x).
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/ImageRetina.h"
@@ -36,6 +38,7 @@ std::vector<std::string> g_paths;
 os::Ref<ZCImageRepository> g_repository;
 os::Ref<ZVImageCache> g_diskCache;
 std::vector<std::string> g_files;
+std::unordered_map<std::string, os::Ref<os::Image>> g_plainMap;  // the memory cache's keys and images
 
 void BM_ReplyParse(benchmark::State& state) {
     for (auto _ : state) {
@@ -66,6 +69,20 @@ void BM_ThumbnailsImageRepository(benchmark::State& state) {
     }
 }
 
+// Each thumbnail's key made as the repository makes it and looked up in a plain map.
+void BM_ThumbnailsPlainMap(benchmark::State& state) {
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (const auto& path : g_paths) {
+            auto it = g_plainMap.find(ZCImageRepository::memCacheKeyForPathSize(path, kThumbnailSize));
+            os::Ref<os::Image> image = it == g_plainMap.end() ? nullptr : it->second;
+            found += image != nullptr;
+        }
+        if (found != kThumbnails) std::abort();
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 void BM_DiskPlainDecode(benchmark::State& state) {
     auto files = os::FileManager::defaultManager();
     for (auto _ : state) {
@@ -90,6 +107,7 @@ void BM_DiskImageCache(benchmark::State& state) {
 BENCHMARK(BM_ReplyParse)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_ReplyIntoListings)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_ThumbnailsImageRepository)->MinTime(0.5);
+BENCHMARK(BM_ThumbnailsPlainMap)->MinTime(0.5);
 BENCHMARK(BM_DiskPlainDecode)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_DiskImageCache)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
@@ -155,6 +173,7 @@ int main(int argc, char** argv) {
         auto thumbnail = os::Image::filled(kThumbnailSize, os::Color::withWhite(0.1 + 0.05 * i), 2);
         g_repository->memCache().setObjectForKey(thumbnail, ZCImageRepository::memCacheKeyForPathSize(path, kThumbnailSize),
                                                  static_cast<std::size_t>(kThumbnailSize.width * kThumbnailSize.height * 4));
+        g_plainMap[ZCImageRepository::memCacheKeyForPathSize(path, kThumbnailSize)] = thumbnail;
         auto photo = os::Image::filled({192, 144}, os::Color::withWhite(0.2 + 0.05 * i), 2);
         g_diskCache->writeImageWithKey(photo, path);
         g_files.push_back(*g_diskCache->imageKeyToFilePath(path));
@@ -165,8 +184,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("(a) older listing reply into listings / its JSON parse", "BM_ReplyIntoListings", "BM_ReplyParse", 3.0);
     std::printf("(a) listings per reply: %.3f ms (target: under 1 ms)\n", reporter.realTime["BM_ReplyIntoListings"] / 1e6);
-    reporter.ratio("(b) image repository memory hits / the disk reads and decodes they save", "BM_ThumbnailsImageRepository",
-                   "BM_DiskPlainDecode", 0.1);
+    reporter.ratio("(b) image repository memory hits / a plain map lookup of the same images", "BM_ThumbnailsImageRepository",
+                   "BM_ThumbnailsPlainMap", 1.5);
+    std::printf("(b) the 12 hits: %.3f us, the plain map %.3f us; the disk reads and decodes they save: %.3f us\n",
+                reporter.realTime["BM_ThumbnailsImageRepository"] / 1e3, reporter.realTime["BM_ThumbnailsPlainMap"] / 1e3,
+                reporter.realTime["BM_DiskPlainDecode"] / 1e3);
     reporter.ratio("(c) image cache disk hits / read and decode", "BM_DiskImageCache", "BM_DiskPlainDecode", 1.3);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -1,8 +1,10 @@
-// The tablet owner-review list (1024 x 768 points, scale 2) with 100 fixture reviews, side by side
-// in one run with the floor:
+// The tablet owner-review list (1024 x 768 points, scale 2) with 100 and with 1,000 fixture
+// reviews, side by side in one run with the floor:
 //   (1) a rotation: the list takes the other orientation's width, every row height is measured
 //       again on the sizing cell and the visible rows are drawn; the floor has Pango measure the
-//       same texts at the new width and Cairo draw the visible rows (target: at most 2x, under 16 ms);
+//       same texts at the new width (each review's title, author line and body, and the notes of
+//       the one expanded row; a text repeated in the same font once) and Cairo draw the visible rows (target: at most 2x, under 16 ms;
+//       from 100 to 1,000 reviews a growth of at most n log n);
 //   (2) an expand tap: one row reloaded with the other sizes cached, then the frame drawn; the
 //       floor measures that row's texts and draws the frame (target: at most 2x, under 8 ms).
 // Each is the median of five repetitions.
@@ -13,6 +15,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +33,7 @@
 #include "bench/common/ScratchSandbox.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"
+#include "os/gfx/TextLayout.h"
 #include "os/json/JSONReader.h"
 #include "os/storage/Sandbox.h"
 #include "os/testing/TestEnvironment.h"
@@ -39,10 +45,54 @@
 namespace {
 
 constexpr double kWidth = 1024, kHeight = 768, kScale = 2;
-constexpr int kReviews = 100;
+constexpr int kReviews = 100;        // the list the expand tap is timed on
+constexpr int kManyReviews = 1000;   // and the rotation's second size
 // The list's frame in each orientation: the right-hand column of the owner-ratings page.
 const os::Rect kLandscapeList{{400, 120}, {600, 600}};
 const os::Rect kPortraitList{{360, 120}, {384, 856}};
+
+// The cell's text inset and the width its star rating takes from the title.
+constexpr double kTextX = 20, kStarWidth = 100;
+
+// A text the list measures for a row, in its label's font, at the list's width less `inset`.
+struct Measured {
+    std::string text;
+    int font;  // index into Measurer::layouts
+    double inset;
+};
+
+// Pango measuring a text at a width: one layout for each of the cell's fonts, in the context
+// the views lay text out with (unhinted, 72 dpi).
+struct Measurer {
+    enum Font { Title, Author, Body, Count };
+    PangoLayout* layouts[Count];
+    Measurer() {
+        const std::pair<double, bool> fonts[Count] = {{16, true}, {13, false}, {14, false}};
+        for (int i = 0; i < Count; ++i) {
+            layouts[i] = pango_layout_new(zvbench::floorPangoContext());
+            PangoFontDescription* font = pango_font_description_new();
+            pango_font_description_set_family(font, "DejaVu Sans");
+            pango_font_description_set_weight(font, fonts[i].second ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            pango_font_description_set_absolute_size(font, fonts[i].first * PANGO_SCALE);
+            pango_layout_set_font_description(layouts[i], font);
+            pango_font_description_free(font);
+            pango_layout_set_wrap(layouts[i], PANGO_WRAP_WORD_CHAR);
+        }
+    }
+    ~Measurer() {
+        for (auto* l : layouts) g_object_unref(l);
+    }
+    // A new layout a text, copied from the font's, as the views make one for each text they lay out.
+    void measure(const Measured& m, double listWidth) {
+        PangoLayout* layout = pango_layout_copy(layouts[m.font]);
+        pango_layout_set_text(layout, m.text.c_str(), -1);
+        pango_layout_set_width(layout, static_cast<int>((listWidth - m.inset) * PANGO_SCALE));
+        int w = 0, h = 0;
+        pango_layout_get_pixel_size(layout, &w, &h);
+        benchmark::DoNotOptimize(h);
+        g_object_unref(layout);
+    }
+};
 
 struct Screen {
     os::Ref<os::Window> window;
@@ -51,14 +101,15 @@ struct Screen {
     os::Ref<ZHStyle> style;
     // The texts the list measures on a rotation: each review's title, author line and body, and the
     // notes of the expanded rows.
-    std::vector<std::string> texts;
-    std::string expandedRow1;  // the texts the expand tap measures
+    std::vector<Measured> texts;
+    std::vector<Measured> expandedRow1;  // the texts the expand tap measures
     bool landscape = true;
 };
-Screen* g_screen = nullptr;
+std::map<long, Screen> g_screens;  // by number of reviews
 
 // A turn to the other orientation. Each turn's list is a point narrower than the last one of
-// that orientation (for 40 turns), so that no text is measured at a width it was measured at.
+// that orientation (for 40 turns), and the kept text layouts are dropped before each turn, so that
+// every text is measured anew, as the floor measures it.
 int g_turn = 0;
 double turnWidth(bool landscape, int turn) {
     return (landscape ? kLandscapeList : kPortraitList).size.width - (turn / 2) % 40;
@@ -74,44 +125,24 @@ void orient(Screen& s, bool landscape) {
 
 double listWidth(const Screen& s) { return s.table->frame().size.width; }
 
-// Pango measuring `text` at `width` points in the cell's body font.
-void measure(PangoLayout* layout, const std::string& text, double width) {
-    pango_layout_set_text(layout, text.c_str(), -1);
-    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    benchmark::DoNotOptimize(h);
-}
-
-struct Measurer {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-    cairo_t* cr = cairo_create(surface);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 14px");
-    Measurer() {
-        pango_layout_set_font_description(layout, font);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    }
-    ~Measurer() {
-        pango_font_description_free(font);
-        g_object_unref(layout);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-};
-
 void BM_Rotation(benchmark::State& state) {
-    Screen& s = *g_screen;
+    Screen& s = g_screens.at(state.range(0));
     for (auto _ : state) {
+        // The widths come round again after 40 turns: no layout kept from an earlier turn is used.
+        state.PauseTiming();
+        os::TextLayoutCache::shared().removeAll();
+        state.ResumeTiming();
         orient(s, !s.landscape);
         s.controller->didRotate();
         s.window->layoutIfNeeded();
         zvbench::drawFrame(*s.window);
     }
+    // Every row's height is measured again on a turn.
+    state.counters["rows_measured"] = static_cast<double>(s.controller->cellSizes().size());
 }
 
 void BM_RotationFloor(benchmark::State& state) {
-    Screen& s = *g_screen;
+    Screen& s = g_screens.at(state.range(0));
     Measurer m;
     zvbench::Pictures pictures;
     std::vector<zvbench::DrawItem> items;
@@ -120,14 +151,14 @@ void BM_RotationFloor(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         landscape = !landscape;
-        double width = turnWidth(landscape, turn++) - 60;
-        for (const auto& text : s.texts) measure(m.layout, text, width);
+        double width = turnWidth(landscape, turn++);
+        for (const auto& text : s.texts) m.measure(text, width);
         zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale);
     }
 }
 
 void BM_Expand(benchmark::State& state) {
-    Screen& s = *g_screen;
+    Screen& s = g_screens.at(kReviews);
     for (auto _ : state) {
         s.controller->tableViewDidSelectRowAtIndexPath(*s.table, os::IndexPath::forRowInSection(1, 0));
         s.window->layoutIfNeeded();
@@ -136,58 +167,64 @@ void BM_Expand(benchmark::State& state) {
 }
 
 void BM_ExpandFloor(benchmark::State& state) {
-    Screen& s = *g_screen;
+    Screen& s = g_screens.at(kReviews);
     Measurer m;
     zvbench::Pictures pictures;
     std::vector<zvbench::DrawItem> items;
     zvbench::flatten(s.window, s.window, pictures, items);
     for (auto _ : state) {
-        measure(m.layout, s.expandedRow1, listWidth(s) - 60);
+        for (const auto& text : s.expandedRow1) m.measure(text, listWidth(s));
         zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale);
     }
 }
 
-// The first 100 owner reviews of the fixture back end's data, as one list.
-std::optional<os::Value> fixtureReviews() {
+// The first `count` owner reviews of the fixture back end's data, as one list (taken again from
+// the start when the data holds fewer).
+std::optional<os::Value> fixtureReviews(int count) {
     std::ifstream in(ZV_REVIEWS_FILE);
     std::stringstream bytes;
     bytes << in.rdbuf();
     auto parsed = os::JSONReader::read(bytes.str());
     if (!parsed || !parsed.value().dictionary()) return std::nullopt;
     os::Array list;
-    for (const auto& [key, reviews] : *parsed.value().dictionary()) {
-        if (!reviews.array()) continue;
-        for (const auto& review : *reviews.array()) {
-            if (static_cast<int>(list.size()) == kReviews) break;
-            list.push_back(review);
+    for (int pass = 0; pass < 4 && static_cast<int>(list.size()) < count; ++pass)
+        for (const auto& [key, reviews] : *parsed.value().dictionary()) {
+            if (!reviews.array()) continue;
+            for (const auto& review : *reviews.array()) {
+                if (static_cast<int>(list.size()) == count) break;
+                list.push_back(review);
+            }
         }
-    }
-    if (static_cast<int>(list.size()) < kReviews) return std::nullopt;
+    if (static_cast<int>(list.size()) < count) return std::nullopt;
     return os::Value(os::Dictionary{{"reviews", os::Value(std::move(list))}, {"moreComing", os::Value(false)}});
 }
 
-bool setUp(Screen& s) {
+bool setUp(Screen& s, int count) {
     zvbench::useTablet(kWidth, kHeight, kScale);
-    auto reply = fixtureReviews();
+    auto reply = fixtureReviews(count);
     if (!reply) return false;
     s.style = os::make<ZHStyle>();
     s.style->setConsumerReviews(ZHConsumerReviews::consumerReviewsWithDictionary(&*reply));
-    if (!s.style->consumerReviews() || s.style->consumerReviews()->reviewCount() != kReviews) return false;
+    if (!s.style->consumerReviews() || s.style->consumerReviews()->reviewCount() != count) return false;
     // Row 0 starts expanded; the others show title, author line and body.
     const auto& reviews = s.style->consumerReviews()->reviews();
-    for (std::size_t i = 0; i < reviews.size(); ++i) {
-        const auto& review = reviews[i];
-        s.texts.push_back(review->title().value_or(""));
-        s.texts.push_back(ZHConsumerReviewCell::authorLine(*review));
-        s.texts.push_back(review->body().value_or(""));
-        if (i == 0) {
-            s.texts.push_back(review->favoriteFeatures().value_or(""));
-            s.texts.push_back(review->suggestImprovements().value_or(""));
+    auto rowTexts = [](const ZHConsumerReview& review, bool expanded) {
+        std::vector<Measured> texts{
+            {review.title().value_or(""), Measurer::Title, 2 * kTextX + kStarWidth + 10},
+            {ZHConsumerReviewCell::authorLine(review), Measurer::Author, 2 * kTextX},
+            {review.body() ? *review.body() : review.userReviewBody().value_or(""), Measurer::Body, 2 * kTextX}};
+        if (expanded) {
+            texts.push_back({review.favoriteFeatures().value_or(""), Measurer::Body, 2 * kTextX});
+            texts.push_back({review.suggestImprovements().value_or(""), Measurer::Body, 2 * kTextX});
         }
-    }
-    s.expandedRow1 = reviews[1]->title().value_or("") + "\n" + ZHConsumerReviewCell::authorLine(*reviews[1]) + "\n" +
-                     reviews[1]->body().value_or("") + "\n" + reviews[1]->favoriteFeatures().value_or("") + "\n" +
-                     reviews[1]->suggestImprovements().value_or("");
+        return texts;
+    };
+    // A text repeated in the same font at the same width is laid out once, as the views keep it.
+    std::set<std::tuple<std::string, int, double>> seen;
+    for (std::size_t i = 0; i < reviews.size(); ++i)
+        for (auto& text : rowTexts(*reviews[i], i == 0))
+            if (seen.insert({text.text, text.font, text.inset}).second) s.texts.push_back(std::move(text));
+    s.expandedRow1 = rowTexts(*reviews[1], true);
     s.window = zvbench::makeWindow(kWidth, kHeight, kScale);
     s.window->setRootViewController(os::make<os::ViewController>());
     s.table = os::make<os::TableView>(kLandscapeList);
@@ -198,7 +235,7 @@ bool setUp(Screen& s) {
     s.controller->refresh();
     s.window->layoutIfNeeded();
     os::testing::runUntilIdle();
-    return s.controller->cellSizes().size() >= static_cast<std::size_t>(kReviews);
+    return s.controller->cellSizes().size() >= static_cast<std::size_t>(count);
 }
 
 }  // namespace
@@ -207,21 +244,28 @@ int main(int argc, char** argv) {
     os::setLogSink([](os::LogLevel, const std::string&) {});
     os::testing::TestEnvironment::prepareProcess();
     zvbench::ScratchSandbox sandbox("bench-owner-reviews");
-    Screen screen;
-    g_screen = &screen;
-    if (!setUp(screen)) {
-        std::fprintf(stderr, "the owner-review list did not take the fixture reviews\n");
-        return 1;
-    }
+    for (int count : {kReviews, kManyReviews})
+        if (!setUp(g_screens[count], count)) {
+            std::fprintf(stderr, "the owner-review list did not take %d fixture reviews\n", count);
+            return 1;
+        }
     for (const auto& [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
-             {"BM_Rotation", BM_Rotation}, {"BM_RotationFloor", BM_RotationFloor},
+             {"BM_Rotation", BM_Rotation}, {"BM_RotationFloor", BM_RotationFloor}})
+        benchmark::RegisterBenchmark(name, fn)->Arg(kReviews)->Arg(kManyReviews)->Unit(benchmark::kMillisecond)->Repetitions(5);
+    for (const auto& [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
              {"BM_Expand", BM_Expand}, {"BM_ExpandFloor", BM_ExpandFloor}})
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Repetitions(5);
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    zvbench::printAgainstFloor(reporter, 1, "rotation of 100 reviews, every height measured, visible rows drawn",
-                               "BM_Rotation", "BM_RotationFloor", 2, 16);
+    for (int count : {kReviews, kManyReviews}) {
+        double o = reporter.bySize["BM_Rotation"][count] / 1e6, f = reporter.bySize["BM_RotationFloor"][count] / 1e6;
+        std::printf("(1) rotation of %d reviews, every height measured, visible rows drawn: %.3f ms, floor %.3f ms, "
+                    "ratio %.2f (target: at most 2, under 16 ms)\n",
+                    count, o, f, f > 0 ? o / f : 0.0);
+    }
+    reporter.growth("(1) rotation with that many reviews", "BM_Rotation");
+    reporter.growth("(1) its floor with that many reviews", "BM_RotationFloor");
     zvbench::printAgainstFloor(reporter, 2, "expand tap, one row reloaded, frame drawn", "BM_Expand", "BM_ExpandFloor", 2,
                                8);
     std::fflush(stdout);

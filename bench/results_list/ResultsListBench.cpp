@@ -3,7 +3,8 @@
 // (1) scrolling the list with 100 listings loaded, 40 points a frame through the whole content,
 //     each frame laid out and rendered, against Cairo and Pango drawing the same visible rows
 //     straight into a surface, pictures and buttons included, texts laid out and pictures resampled
-//     once (target: at most 1.1x, under 4 ms a frame);
+//     once (target: at most 1.1x, under 4 ms a frame); beside it the scroll's limit, the previous
+//     frame moved by the step and only the newly exposed strip drawn, and the ratio to it;
 // (2) a page of 25 SecondGo listings from the reply bytes to the rows laid out and rendered (the
 //     inventory reader included), against simdjson reading the same bytes into plain records and
 //     Cairo drawing the visible rows (target: at most 2x, under 8 ms).
@@ -143,6 +144,59 @@ void BM_ListScrollFloor(benchmark::State& state) {
     state.counters["pixels_differing_pct"] = differing * 100;
 }
 
+// The scroll's limit: each step the previous frame moved once by the step and only the strip the
+// step exposes drawn, from the same kept texts and pictures (the walk's wrap back to the top is
+// drawn whole). The share of pixels where a step differs from the floor's full drawing is counted.
+void BM_ListScrollLimit(benchmark::State& state) {
+    Screen screen;
+    screen.show(hundred());
+    zvbench::Pictures pictures;
+    std::vector<std::vector<zvbench::DrawItem>> frames;
+    for (double y = 0; y <= screen.lastOffset(); y += kStep) {
+        screen.scrollTo(y);
+        frames.emplace_back();
+        zvbench::flatten(screen.window, screen.window, pictures, frames.back());
+    }
+    const int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
+    const os::Rect strip(0, kHeight - kStep, kWidth, kStep);
+    auto step = [&](cairo_surface_t* previous, cairo_surface_t* next, std::size_t frame) {
+        cairo_t* cr = cairo_create(next);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, previous, 0, -kStep * kScale);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_scale(cr, kScale, kScale);
+        cairo_rectangle(cr, strip.minX(), strip.minY(), strip.width(), strip.height());
+        cairo_clip(cr);
+        zvbench::drawItems(cr, frames[frame], kScale, strip);
+        cairo_destroy(cr);
+        cairo_surface_flush(next);
+    };
+    // One step checked against the full drawing of its frame.
+    cairo_surface_t* previous = zvbench::draw(frames[0], kWidth, kHeight, kScale, true);
+    cairo_surface_t* next = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    step(previous, next, 1);
+    cairo_surface_t* whole = zvbench::draw(frames[1], kWidth, kHeight, kScale, true);
+    double differing = zvbench::differingShare(next, whole);
+    cairo_surface_destroy(whole);
+    std::size_t i = 1;
+    std::swap(previous, next);
+    for (auto _ : state) {
+        i = (i + 1) % frames.size();
+        if (i == 0) {
+            cairo_surface_destroy(previous);
+            previous = zvbench::draw(frames[0], kWidth, kHeight, kScale, true);
+            continue;
+        }
+        step(previous, next, i);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(next));
+        std::swap(previous, next);
+    }
+    cairo_surface_destroy(previous);
+    cairo_surface_destroy(next);
+    state.counters["pixels_differing_pct"] = differing * 100;
+}
+
 void BM_PageToRows(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) {
@@ -197,6 +251,7 @@ void BM_PageFloor(benchmark::State& state) {
 
 BENCHMARK(BM_ListScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ListScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ListScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PageToRows)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_PageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -221,6 +276,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("(1) a scrolled frame of 100 listings / Cairo floor", "BM_ListScrollFrame", "BM_ListScrollFloor", 1.1);
     reporter.absolute("(1) a scrolled frame", "BM_ListScrollFrame", 4.0);
+    if (reporter.realTime["BM_ListScrollLimit"] > 0)
+        std::printf("(1) a scrolled frame / the scroll's limit (the last frame moved, the exposed strip drawn): %.2f "
+                    "(%.3f ms against %.3f ms)\n",
+                    reporter.realTime["BM_ListScrollFrame"] / reporter.realTime["BM_ListScrollLimit"],
+                    reporter.realTime["BM_ListScrollFrame"] / 1e6, reporter.realTime["BM_ListScrollLimit"] / 1e6);
     reporter.ratio("(2) a page of 25 from the reply to the rows / simdjson and Cairo floor", "BM_PageToRows", "BM_PageFloor", 2.0);
     reporter.absolute("(2) a page of 25 to the rows", "BM_PageToRows", 8.0);
     std::fflush(stdout);

@@ -1,9 +1,11 @@
-// The tablet dealer page on a landscape tablet window (1024 x 768 points, scale 2) holding 50 new
-// listings of a premier dealer (two pages from the fixture back end), its listings segment scrolled
-// one step a frame through the whole list (cards recycled, laid out and drawn), opened over the page
-// it came from so that its see-through background draws, side by side in one run with Cairo and
-// Pango drawing the same header and visible cards straight into a surface (target: at most 1.5x,
-// under 16 ms a frame). Each is the median of five repetitions.
+// The tablet dealer page on a landscape tablet window (1024 x 768 points, scale 2), opened as a
+// shopper opens it: the style detail's carousel on its Inventory page (the 2015 Solenne around
+// 62701), the Dealerships tab, a premier dealer's row tapped. The page comes up over the inventory
+// page, so that its see-through background draws the carousel behind it. Its listings segment
+// (every page of the dealer's listings loaded) is scrolled one step a frame through the whole list
+// (cards recycled, laid out and drawn), side by side in one run with Cairo and Pango drawing the
+// same header and visible cards straight into a surface (target: at most 1.5x, under 16 ms a
+// frame). Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,9 +15,15 @@
 
 #include "app/InstallList.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
+#include "app/finder/inventory/ZHInventoryDetailController_old.h"
+#include "app/finder/inventory/ZHInventoryPage.h"
+#include "app/finder/model/ZHFinderRepository.h"
+#include "app/finder/model/ZHStyle.h"
+#include "app/research/detail/ZHStyleController.h"
 #include "app/shell/ZVInstaller.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/dealers/ZVDealer.h"
+#include "app/vehicles/dealers/ZVDealerList.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/vehicles/location/ZVLocation.h"
 #include "app/vehicles/location/ZVLocationService.h"
@@ -34,11 +42,12 @@
 namespace {
 
 constexpr double kWidth = 1024, kHeight = 768, kScale = 2, kStep = 40;
-constexpr long kListings = 50;
+constexpr long kRows = 20;  // at least a few screens of listings to scroll through
 
 struct Screen {
     os::Ref<os::Window> window;
-    os::Ref<os::ViewController> behind;
+    os::Ref<ZHStyleController> carousel;
+    os::Ref<ZHInventoryPage> inventory;
     os::Ref<ZHDealerDetailController_old> page;
     std::vector<std::vector<zvbench::DrawItem>> frames;  // each scroll step as drawn, flattened
     zvbench::Pictures pictures;
@@ -53,64 +62,90 @@ struct Screen {
 
 Screen* g_screen = nullptr;
 
+void settle(Screen& s) {
+    for (int i = 0; i < 6; ++i) {
+        os::testing::waitForIdle();
+        s.window->layoutIfNeeded();
+    }
+}
+
+os::Ref<ZHStyle> solenne() {
+    os::Ref<ZHFinderResult> result;
+    ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
+        {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
+    os::testing::waitForIdle();
+    if (result)
+        for (const auto& s : result->styles())
+            if (s->modelName() == std::optional<std::string>("Solenne") && s->year() == 2015) return s;
+    return nullptr;
+}
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "set-up: %s\n", what);
+    return false;
+}
+
 bool setUp(Screen& s) {
     zvbench::useTablet(kWidth, kHeight, kScale);
     auto location = ZVLocationService::sharedInstance();
     location->lazyInitialize();
-    location->userLocation()->setZipCode(std::string("83702"));
-    location->userLocation()->setLatitude(43.6135);
-    location->userLocation()->setLongitude(-116.2035);
+    location->userLocation()->setZipCode(std::string("62701"));
     zvInstallAll(ZVInstaller::shared());
     ZVInstaller::shared().registerScenes();
     s.window = zvbench::makeWindow(kWidth, kHeight, kScale);
+    auto root = os::make<os::ViewController>();
+    s.window->setRootViewController(root);
+    root->view()->setFrame(s.window->bounds());
 
-    // The fixture's premier dealer around 83702; a vehicle without a submodel takes both of its
-    // submodels' new listings.
-    auto dealer = os::make<ZVDealer>();
-    dealer->setDealerId(ZVDealerId("1009801"));
-    dealer->setUsedDealerId(ZVDealerId("2009801"));
-    dealer->setLocationId(ZVLocationId("9801"));
-    dealer->setName(std::string("Treasure Valley Aurelia"));
-    dealer->setMake(std::string("Aurelia"));
-    dealer->setStreet(std::string("1200 Fairview Ave"));
-    dealer->setCityStateZipcode(std::string("Boise, ID 83702"));
-    dealer->setPhoneNumber(std::string("(208) 555-0101"));
-    dealer->setSalesRating(std::string("4.6"));
-    dealer->setSalesReviewsCount(23.0);
-    dealer->setDistance(1.2);
-    dealer->setPremierDealer(true);
-    auto vehicle = os::make<ZVVehicle>();
-    vehicle->setMake(std::string("Aurelia"));
-    vehicle->setModel(std::string("Solenne"));
+    // The style detail's carousel, opened on its Inventory page.
+    s.carousel = os::cast<ZHStyleController>(
+        os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
+    auto style = solenne();
+    if (!s.carousel || !style) return fail("no style detail for the 2015 Solenne");
+    s.carousel->setStyle(style);
+    s.carousel->setStartIndex(98);
+    root->addChildViewController(s.carousel);
+    s.carousel->view()->setFrame(root->view()->bounds());
+    root->view()->addSubview(s.carousel->view());
+    s.carousel->didMoveToParentViewController(root.get());
+    settle(s);
+    s.carousel->helpOverlayTapped();
+    os::testing::advance(0.4);
+    settle(s);
+    for (const auto& page : s.carousel->visiblePages())
+        if (auto inventory = os::cast<ZHInventoryPage>(page)) s.inventory = inventory;
+    if (!s.inventory || !s.inventory->inventoryDetailController()) return fail("the carousel shows no inventory page");
+    auto child = s.inventory->inventoryDetailController();
 
-    s.page = std::dynamic_pointer_cast<ZHDealerDetailController_old>(
-        os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier(
-            ZHDealerDetailController_old::kSceneIdentifier));
-    if (!s.page) return false;
-    s.page->setDealer(dealer);
-    s.page->setVehicle(vehicle);
-    // Opened over the page it came from, whose background its see-through background shows.
-    s.behind = os::make<os::ViewController>();
-    s.window->setRootViewController(s.behind);
-    s.behind->view()->setFrame(s.window->bounds());
-    s.behind->view()->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
-    s.behind->addChildViewController(s.page);
-    s.behind->view()->addSubview(s.page->view());
-    s.page->view()->setFrame(s.window->bounds());
-    if (!s.page->camouflageView()) return false;
-    s.page->camouflageView()->setTarget(s.behind->view());
-    s.window->layoutIfNeeded();
-    os::testing::waitForIdle();
+    // The Dealerships tab, the first premier dealer's row tapped.
+    child->segmentedControl()->setSelectedSegmentIndex(1);
+    child->segmentedControl()->sendActionsForControlEvents(os::ControlEventValueChanged);
+    settle(s);
+    auto dealers = s.inventory->currentVehicle()->dealers();
+    if (!dealers) return fail("no dealerships");
+    long row = -1;
+    for (long i = 0; i < static_cast<long>(dealers->dealers().size()) && row < 0; ++i)
+        if (dealers->dealerAtIndex(i)->premierDealer()) row = i;
+    if (row < 0) return fail("no premier dealer among the dealerships");
+    child->tableViewDidSelectRowAtIndexPath(*child->table(), os::IndexPath{0, row});
+    settle(s);
+    s.page = std::dynamic_pointer_cast<ZHDealerDetailController_old>(child->presentedViewController());
+    if (!s.page) return fail("the dealer page did not open");
+    if (!s.page->camouflageView() || !s.page->camouflageView()->target() || s.page->camouflageView()->isHidden())
+        return fail("the dealer page's background shows nothing behind it");
+
+    // Its listings, every page of them.
     s.page->selector()->setSelectedSegmentIndex(1);
     s.page->selector()->sendActionsForControlEvents(os::ControlEventValueChanged);
-    os::testing::waitForIdle();
-    s.page->loadMore();
-    os::testing::waitForIdle();
-    s.window->layoutIfNeeded();
-    auto list = dealer->inventory();
-    if (!list || list->inventoryCount() < kListings || s.table()->numberOfRowsInSection(0) < kListings) {
+    settle(s);
+    auto list = s.page->dealer()->inventory();
+    for (int i = 0; i < 10 && list && list->totalInventoryCount && list->inventoryCount() < *list->totalInventoryCount; ++i) {
+        s.page->loadMore();
+        settle(s);
+    }
+    if (!list || s.table()->numberOfRowsInSection(0) < kRows) {
         std::fprintf(stderr, "listings held: %d\n", list ? list->inventoryCount() : -1);
-        return false;
+        return fail("the dealer page holds too few listings");
     }
     // Every step of the walk once, flattened for the floor.
     double last = s.table()->contentSize().height - s.table()->bounds().size.height;
@@ -160,13 +195,16 @@ int main(int argc, char** argv) {
         Screen screen;
         g_screen = &screen;
         if (!setUp(screen)) {
-            std::fprintf(stderr, "the dealer page did not hold its 50 listings\n");
+            std::fprintf(stderr, "the dealer page could not be opened with its listings\n");
             status = 1;
         } else {
             benchmark::Initialize(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.ratio("a scrolled frame of the dealer page's 50 listings / Cairo and Pango floor",
+            std::printf("the dealer page of %s over the inventory page: %ld listings, %zu frames in the walk\n",
+                        screen.page->dealer()->name().value_or("?").c_str(), screen.table()->numberOfRowsInSection(0),
+                        screen.offsets.size());
+            reporter.ratio("a scrolled frame of the dealer page's listings / Cairo and Pango floor",
                            "BM_DealerListingsScrollFrame", "BM_DealerListingsScrollFloor", 1.5);
             reporter.absolute("a scrolled frame of the dealer page, its background drawn", "BM_DealerListingsScrollFrame", 16.0);
         }

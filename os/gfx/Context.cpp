@@ -75,30 +75,71 @@ cairo_matrix_t toCairo(const AffineTransform& t) {
     return m;
 }
 
+// Cairo's largest image surface, in pixels a side.
+constexpr int kLargestMask = 32767;
+
 int boxRadius(double sigma) { return static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)); }
 
-// Three box blurs in a row approximate a Gaussian of the given deviation (in pixels).
+// Three box blurs in a row approximate a Gaussian of the given deviation (in pixels). Each line
+// is blurred three times in a buffer and written back once; each pass's values are whole levels.
 void blurAlpha(unsigned char* data, int w, int h, int stride, double sigma) {
     int r = boxRadius(sigma);
     if (r <= 0) return;
-    std::vector<unsigned> line(static_cast<std::size_t>(std::max(w, h)));
+    const unsigned d = static_cast<unsigned>(2 * r + 1);
+    // sum / d as a multiply and shift: exact for every sum of d levels while 255 * d * d < 2^32.
+    const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + d - 1) / d;
+    const bool exact = 255ull * d * d < (std::uint64_t{1} << 32);
+    auto divide = [&](unsigned sum) -> unsigned {
+        return exact ? static_cast<unsigned>((sum * reciprocal) >> 32) : sum / d;
+    };
+    const std::size_t longest = static_cast<std::size_t>(std::max(w, h));
+    std::vector<unsigned> a(longest), b(longest);
     auto pass = [&](int count, int length, auto at) {
         for (int i = 0; i < count; ++i) {
+            for (int j = 0; j < length; ++j) a[static_cast<std::size_t>(j)] = at(i, j);
             for (int k = 0; k < 3; ++k) {
-                for (int j = 0; j < length; ++j) line[static_cast<std::size_t>(j)] = at(i, j);
                 unsigned sum = 0;
-                for (int j = -r; j <= r; ++j) sum += (j >= 0 && j < length) ? line[static_cast<std::size_t>(j)] : 0;
+                for (int j = 0; j <= r && j < length; ++j) sum += a[static_cast<std::size_t>(j)];
                 for (int j = 0; j < length; ++j) {
-                    at(i, j) = static_cast<unsigned char>(sum / static_cast<unsigned>(2 * r + 1));
+                    b[static_cast<std::size_t>(j)] = divide(sum);
                     int out = j - r, in = j + r + 1;
-                    if (out >= 0) sum -= line[static_cast<std::size_t>(out)];
-                    if (in < length) sum += line[static_cast<std::size_t>(in)];
+                    if (out >= 0) sum -= a[static_cast<std::size_t>(out)];
+                    if (in < length) sum += a[static_cast<std::size_t>(in)];
                 }
+                std::swap(a, b);
             }
+            for (int j = 0; j < length; ++j) at(i, j) = static_cast<unsigned char>(a[static_cast<std::size_t>(j)]);
         }
     };
     pass(h, w, [&](int y, int x) -> unsigned char& { return data[static_cast<std::ptrdiff_t>(y) * stride + x]; });
-    pass(w, h, [&](int x, int y) -> unsigned char& { return data[static_cast<std::ptrdiff_t>(y) * stride + x]; });
+    // Down the columns, all columns a row at a time, with one running sum for each column.
+    const std::size_t width = static_cast<std::size_t>(w);
+    std::vector<unsigned char> in(width * static_cast<std::size_t>(h)), out(in.size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(in.data() + y * width, data + static_cast<std::ptrdiff_t>(y) * stride, width);
+    std::vector<unsigned> sums(width);
+    for (int k = 0; k < 3; ++k) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = 0; y <= r && y < h; ++y) {
+            const unsigned char* row = in.data() + y * width;
+            for (std::size_t x = 0; x < width; ++x) sums[x] += row[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            unsigned char* dst = out.data() + y * width;
+            for (std::size_t x = 0; x < width; ++x) dst[x] = static_cast<unsigned char>(divide(sums[x]));
+            if (int gone = y - r; gone >= 0) {
+                const unsigned char* row = in.data() + gone * width;
+                for (std::size_t x = 0; x < width; ++x) sums[x] -= row[x];
+            }
+            if (int come = y + r + 1; come < h) {
+                const unsigned char* row = in.data() + come * width;
+                for (std::size_t x = 0; x < width; ++x) sums[x] += row[x];
+            }
+        }
+        std::swap(in, out);
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, in.data() + y * width, width);
 }
 
 void roundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
@@ -199,29 +240,57 @@ struct Context::Impl {
 
     // Draws the shadow of `shape` (which paints with any opaque source on the cairo_t it is given,
     // in the current user space), then the shape itself on the target.
-    void paint(const std::function<void(cairo_t*, bool mask)>& shape) {
+    // `inPath` says that the shape paints inside the current path only (a fill), so that its
+    // shadow's mask need cover no more than the path and the blur's reach.
+    void paint(const std::function<void(cairo_t*, bool mask)>& shape, bool inPath = false) {
         if (blocked()) return;
         cairo_set_operator(cr, operatorFor(st().blend));
-        if (hasShadow()) drawShadow(shape);
+        if (hasShadow()) drawShadow(shape, inPath);
         shape(cr, false);
     }
 
-    void drawShadow(const std::function<void(cairo_t*, bool mask)>& shape) {
+    void drawShadow(const std::function<void(cairo_t*, bool mask)>& shape, bool inPath) {
         const State& s = st();
         const double blurPx = std::max(0.0, s.shadowBlur) * scale;
         const double sigma = blurPx / 2;
         const int pad = static_cast<int>(std::ceil(3 * sigma + std::abs(s.shadowOffset.width * scale) +
                                                    std::abs(s.shadowOffset.height * scale))) +
                         1;
-        const int w = cairo_image_surface_get_width(surface) + 2 * pad;
-        const int h = cairo_image_surface_get_height(surface) + 2 * pad;
+        // The mask's first pixel is the surface's pixel (ox, oy): the surface widened by the pad on
+        // every side, or for a fill the part of that the path and the blur's reach can touch.
+        int ox = -pad, oy = -pad;
+        int w = cairo_image_surface_get_width(surface) + 2 * pad;
+        int h = cairo_image_surface_get_height(surface) + 2 * pad;
+        // Beyond the largest image surface there is no mask, and no shadow.
+        if (w > kLargestMask || h > kLargestMask) return;
+        if (inPath && !isUnbounded(s.blend)) {
+            double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
+            cairo_path_extents(cr, &ux0, &uy0, &ux1, &uy1);
+            double xs[4] = {ux0, ux1, ux0, ux1}, ys[4] = {uy0, uy0, uy1, uy1};
+            double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
+            for (int i = 0; i < 4; ++i) {
+                cairo_user_to_device(cr, &xs[i], &ys[i]);
+                bx0 = std::min(bx0, xs[i] * scale), bx1 = std::max(bx1, xs[i] * scale);
+                by0 = std::min(by0, ys[i] * scale), by1 = std::max(by1, ys[i] * scale);
+            }
+            const double margin = 3 * boxRadius(sigma) + 4;
+            if (bx1 >= bx0 && by1 >= by0 && std::isfinite(bx0) && std::isfinite(by0) && std::isfinite(bx1) &&
+                std::isfinite(by1)) {
+                const int x0 = static_cast<int>(std::max<double>(ox, std::floor(bx0 - margin)));
+                const int y0 = static_cast<int>(std::max<double>(oy, std::floor(by0 - margin)));
+                const int x1 = static_cast<int>(std::min<double>(ox + w, std::ceil(bx1 + margin)));
+                const int y1 = static_cast<int>(std::min<double>(oy + h, std::ceil(by1 + margin)));
+                if (x1 <= x0 || y1 <= y0) return;  // the path lies wholly off the surface and its pad
+                ox = x0, oy = y0, w = x1 - x0, h = y1 - y0;
+            }
+        }
         cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(mask);
             return;
         }
         cairo_surface_set_device_scale(mask, scale, scale);
-        cairo_surface_set_device_offset(mask, pad, pad);
+        cairo_surface_set_device_offset(mask, -ox, -oy);
         cairo_t* m = cairo_create(mask);
         cairo_matrix_t matrix;
         cairo_get_matrix(cr, &matrix);
@@ -285,8 +354,8 @@ struct Context::Impl {
             cairo_new_path(cr);
             // Where the mask is empty the shadow changes nothing; two pixels spare cover filtering.
             const double spare = 2;
-            cairo_rectangle(cr, s.shadowOffset.width + (x0 - pad - spare) / scale,
-                            s.shadowOffset.height + (y0 - pad - spare) / scale, (x1 - x0 + 1 + 2 * spare) / scale,
+            cairo_rectangle(cr, s.shadowOffset.width + (x0 + ox - spare) / scale,
+                            s.shadowOffset.height + (y0 + oy - spare) / scale, (x1 - x0 + 1 + 2 * spare) / scale,
                             (y1 - y0 + 1 + 2 * spare) / scale);
             cairo_clip(cr);
         }
@@ -330,7 +399,7 @@ struct Context::Impl {
             }
             cairo_fill_preserve(c);
             if (unbounded) cairo_restore(c);
-        });
+        }, true);
     }
 
     void stroke() {

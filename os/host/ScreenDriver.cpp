@@ -308,8 +308,11 @@ bool ScreenDriver::dragBy(const Ref<ScrollView>& scroll, Point delta) {
     Point release{to.x - glide.x, to.y - glide.y};
     constexpr int kSteps = 4;
     scroll->beginDragging();
-    for (int i = 1; i <= kSteps; ++i)
+    // Each step is a frame: the content is laid out at each offset the finger passes.
+    for (int i = 1; i <= kSteps; ++i) {
         scroll->dragToOffset({from.x + (release.x - from.x) * i / kSteps, from.y + (release.y - from.y) * i / kSteps});
+        scroll->layoutIfNeeded();
+    }
     // The finger moves against the content.
     Point fingerVelocity = k > 0 ? Point{-glide.x / k, -glide.y / k} : Point{};
     scroll->endDragging(fingerVelocity);

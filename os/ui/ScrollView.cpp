@@ -330,7 +330,12 @@ void ScrollView::endAnimation(bool finished) {
     if (!animation_) return;
     auto anim = std::move(animation_);
     if (anim->timer) anim->timer->invalidate();
-    if (finished) setContentOffset(anim->to);
+    if (finished) {
+        setContentOffset(anim->to);
+        // The content is laid out where it came to rest before the delegate hears that it did
+        // (tiling views show the tiles of that offset).
+        layoutIfNeeded();
+    }
     if (anim->deceleration) {
         decelerating_ = false;
         if (finished)

@@ -201,6 +201,7 @@ void ZHStyle::readTabletKeys(const os::Value& d) {
 }
 
 void ZHStyle::updatePhotoAssetsWithArray(const os::Value* array) {
+    photoFetchFailed_ = !array || !array->array();
     std::vector<os::Ref<ZCAsset>> assets;
     std::map<std::string, os::Ref<ZCPhotoAsset>> byShotType;
     if (array && array->array())

@@ -118,6 +118,8 @@ public:
     const os::Ref<ZVReview>& review() const { return review_; }
     const std::vector<os::Ref<ZHTech>>& technologies() const { return technologies_; }
     const std::vector<os::Ref<ZCAsset>>& assets() const { return assets_; }
+    // Whether the last photo fetch brought no list (it failed), which is not "no photos".
+    bool photoFetchFailed() const { return photoFetchFailed_; }
     const std::map<std::string, os::Ref<ZCPhotoAsset>>& assetsByShotType() const { return assetsByShotType_; }
     const std::optional<Range>& inventoryPriceRange() const { return inventoryPriceRange_; }
     void setInventoryPriceRange(std::optional<Range> v) { inventoryPriceRange_ = v; }
@@ -183,6 +185,7 @@ private:
     os::Ref<ZVReview> review_;
     std::vector<os::Ref<ZHTech>> technologies_;
     std::vector<os::Ref<ZCAsset>> assets_;
+    bool photoFetchFailed_ = false;
     std::map<std::string, os::Ref<ZCPhotoAsset>> assetsByShotType_;
     std::optional<Range> inventoryPriceRange_;
 };

@@ -123,7 +123,7 @@ public:
     void breadcrumbsControllerDidSelectFacet(ZHBreadcrumbsController& c, const os::Ref<ZHFacet>& facet) override;
     void sortControllerDidSelectSortComparator(ZHSortController& c, const ZHStyle::Comparator& comparator) override;
     void baseFacetsRepositoryBaseFacetsUpdated(ZHBaseFacetRepository& repository) override;
-    void activitySpinnerRetryTapped(ZCActivitySpinner& spinner) override { loadStyles(); }
+    void activitySpinnerRetryTapped(ZCActivitySpinner&) override { loadStyles(); }
 
     // ---- Tracking ----
     void trackScreen();

@@ -37,7 +37,7 @@ void ZVLeadOutcome::recordAcceptedLead(const os::Ref<ZVVehicleInventory>& listin
         ZCABTestingService::sharedInstance()->abTestRecipe(ABTestConstants::CampaignPriceUnlock,
                                                            ABTestConstants::PriceUnlockRecipeB))
         ZVUnlockedDealersCollection_C::sharedInstance()->addUnlockedDealer(dealer->dealerId()->text());
-    if (!listing->saved) ZVInventoryRepository::sharedInstance()->addToRemoteSavedInventory(listing);
+    if (!listing->saved) ZVInventoryRepository::sharedInstance()->addToRemoteSavedInventory(listing, false);
     if (armTooltip && !vin.empty()) {
         auto defaults = os::UserDefaults::standardUserDefaults();
         std::string key = kUnlockPriceToolTipKeyPrefix + vin;

@@ -7,6 +7,7 @@
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/media/ZCAsset.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Window.h"
 
@@ -29,6 +30,11 @@ void ZHPhotosPage::buildView() {
     grid->setAccessibilityLabel("Photos Grid");
     root->addSubview(grid);
     carousel_ = grid;
+    auto failed = os::make<ZCLoadFailedView>(os::Rect(0, root->bounds().size.height / 2 - 80, root->bounds().size.width, 160));
+    failed->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin |
+                                os::AutoresizingFlexibleBottomMargin);
+    root->addSubview(failed);
+    loadFailedView_ = failed;
     setFadedScrollViews({grid});
     setView(root);
 }
@@ -49,13 +55,23 @@ void ZHPhotosPage::viewDidLoad() {
     grid->registerNibForIdentifier(std::string(ZHPhotoPageTile::kNibName), std::string("Photo"));
     grid->setCarouselDataSource(std::shared_ptr<ZCCarouselViewDataSource>(me, static_cast<ZCCarouselViewDataSource*>(this)));
     grid->setCarouselDelegate(std::shared_ptr<ZCCarouselViewDelegate>(me, static_cast<ZCCarouselViewDelegate*>(this)));
+    loadPhotos();
+}
+
+void ZHPhotosPage::loadPhotos() {
+    if (auto failed = loadFailedView()) failed->dismiss();
     if (!style()) return;
-    os::Weak<ZHPhotosPage> weak = me;
+    os::Weak<ZHPhotosPage> weak = self<ZHPhotosPage>();
     ZVVehicleRepository::sharedInstance()->loadPhotosForStyleWithCallback(style(), [weak] {
         auto s = weak.lock();
         if (!s || !s->style()) return;
         s->assets_ = s->style()->assets();
         if (auto g = s->carousel()) g->reload();
+        auto failed = s->loadFailedView();
+        if (failed && s->style()->photoFetchFailed() && s->assets_->empty())
+            failed->showMessage(kLoadFailedText, [weak] {
+                if (auto page = weak.lock()) page->loadPhotos();
+            });
     });
 }
 

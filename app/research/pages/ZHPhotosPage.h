@@ -5,6 +5,7 @@
 #include "app/widgets/carousel/ZCCarouselViewDelegate.h"
 
 class ZCCarouselView;
+class ZCLoadFailedView;
 namespace os {
 class Image;
 }
@@ -13,6 +14,9 @@ class ZHPhotosPage : public ZHStylePageController, public ZCCarouselViewDataSour
 public:
     os::Ref<ZCCarouselView> carousel() const { return carousel_.lock(); }
     const std::optional<std::vector<os::Ref<ZCAsset>>>& assets() const { return assets_; }
+    // Shown in place of the grid when the photos could not be fetched; "Try Again" asks again.
+    static constexpr const char* kLoadFailedText = "Photos could not be loaded.";
+    os::Ref<ZCLoadFailedView> loadFailedView() const { return loadFailedView_.lock(); }
     double faderHeight() const override { return 20; }
     // 220 x 147 in portrait, 229 x 153 in landscape.
     static os::Size tileSizeFor(bool portrait);
@@ -35,9 +39,11 @@ public:
 
 private:
     void fillTile(const os::Ref<os::View>& tile, unsigned index);
+    void loadPhotos();
     bool portrait() const;
 
     os::Weak<ZCCarouselView> carousel_;
+    os::Weak<ZCLoadFailedView> loadFailedView_;
     std::optional<std::vector<os::Ref<ZCAsset>>> assets_;
     os::Ref<os::Image> placeholderImage_;
 };

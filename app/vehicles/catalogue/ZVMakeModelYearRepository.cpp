@@ -95,7 +95,7 @@ void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, K
         auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(path, &error);
         if (!content) os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file cannot be read");
         if (content && content->array() && !content->array()->empty()) {
-            processDocument(os::JSONContent(std::move(*content)), callback);
+            processDocument(os::JSONContent(std::move(*content)), callback, false);
         } else {
             // An undecodable or empty file counts as missing: the answer replaces it.
             refresh = true;
@@ -118,7 +118,7 @@ void ZVMakeModelYearRepository::loadAllMakesCancellationKey(Callback callback, K
             std::optional<os::JSONContent> document;
             if (item->isSuccessful())
                 if (auto array = item->jsonArray()) document.emplace(os::Value(std::move(*array)));
-            self->processDocument(std::move(document), callback);
+            self->processDocument(std::move(document), callback, true);
         },
         key);
     // A cancelled request delivers nothing: it ends the pending state.
@@ -160,9 +160,14 @@ ZVMakeModelYearRepository::Catalogue ZVMakeModelYearRepository::assembleCatalogu
     return catalogue;
 }
 
-void ZVMakeModelYearRepository::processDocument(std::optional<os::JSONContent> document, Callback callback) {
+void ZVMakeModelYearRepository::processDocument(std::optional<os::JSONContent> document, Callback callback,
+                                                bool fromReply) {
     Catalogue catalogue = assembleCatalogue(document);
-    if (catalogue.makes && !catalogue.makes->empty()) {
+    if (catalogue.makes && !catalogue.makes->empty() && !fromReply) {
+        // The file already holds this document: only its date becomes the time of this load.
+        if (!os::FileManager::defaultManager()->setModificationDate(cacheFilePath(), os::Clock::date()))
+            os::log(os::LogLevel::Warn, "ZVMakeModelYearRepository: the cache file's date cannot be set");
+    } else if (catalogue.makes && !catalogue.makes->empty()) {
         const std::string path = cacheFilePath();
         // The archive is made of Values: a compact document is converted for it.
         bool written = document->value() ? os::KeyedArchiver::archiveRootObjectToFile(*document->value(), path)

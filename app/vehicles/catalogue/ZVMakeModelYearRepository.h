@@ -61,8 +61,9 @@ public:
 
 private:
     // Builds the tree from the document (on the calling thread) and applies it on the main queue.
-    // The cache file is written from the document.
-    void processDocument(std::optional<os::JSONContent> document, Callback callback);
+    // The cache file is written from a reply's document; a document read from the file leaves its
+    // content alone and sets its modification date.
+    void processDocument(std::optional<os::JSONContent> document, Callback callback, bool fromReply);
     void applyCatalogue(Catalogue catalogue, bool unreadable, Callback callback);
     void scheduleRetry();
 

@@ -42,11 +42,12 @@ os::Ref<os::Image> decode(const os::Data& data, os::Size size, bool skipRescalin
 os::Ref<ZCImageRepository> ZCImageRepository::sharedInstance() { return os::sharedSingleton<ZCImageRepository>(); }
 
 ZCImageRepository::ZCImageRepository()
-    : cacheDirectory_(os::Sandbox::cachesPath()),
-      imageBaseURL_(textSetting(kImageBaseURLSetting)),
-      referer_(textSetting(kRefererSetting)) {
+    : cacheDirectory_(os::Sandbox::cachesPath()) {
     setMaxConcurrentDownloads(kMaxConcurrentDownloads);
 }
+
+std::optional<std::string> ZCImageRepository::imageBaseURL() const { return textSetting(kImageBaseURLSetting); }
+std::optional<std::string> ZCImageRepository::referer() const { return textSetting(kRefererSetting); }
 
 std::string ZCImageRepository::memCacheKeyForPathSize(const std::string& path, os::Size size) {
     char dimensions[96];
@@ -55,9 +56,9 @@ std::string ZCImageRepository::memCacheKeyForPathSize(const std::string& path, o
 }
 
 os::URLRequest ZCImageRepository::requestForResizableImageAndSizeRetina(const std::string& path, os::Size, bool) const {
-    std::string text = path.rfind("http", 0) == 0 ? path : imageBaseURL_.value_or("") + path;
+    std::string text = path.rfind("http", 0) == 0 ? path : imageBaseURL().value_or("") + path;
     os::URLRequest request(os::URL::URLWithString(text), os::URLRequestCachePolicy::UseProtocolCachePolicy, kImageTimeout);
-    if (referer_) request.setValueForHTTPHeaderField(*referer_, "Referer");
+    if (auto referer = this->referer()) request.setValueForHTTPHeaderField(*referer, "Referer");
     return request;
 }
 
@@ -135,7 +136,7 @@ void ZCImageRepository::downloadAndPinnedImageInMemoryKeySizeCallback(const std:
     }
     if (text.rfind("//", 0) == 0) text = "http:" + text;
     // A path from the root (the technology badges and icons) is one of the image server's.
-    else if (text.rfind("/", 0) == 0) text = imageBaseURL_.value_or("") + text;
+    else if (text.rfind("/", 0) == 0) text = imageBaseURL().value_or("") + text;
     os::URLRequest request(os::URL::URLWithString(text), os::URLRequestCachePolicy::UseProtocolCachePolicy, kImageTimeout);
     os::Weak<ZCImageRepository> weak = self<ZCImageRepository>();
     downloadURLRequestPriorityIsJsonKeyCallback(

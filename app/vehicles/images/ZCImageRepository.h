@@ -60,7 +60,9 @@ public:
     ImageCache& memCache() { return memCache_; }
     ImageCache& pinnedCache() { return pinnedCache_; }
     const std::string& cacheDirectory() const { return cacheDirectory_; }
-    const std::optional<std::string>& imageBaseURL() const { return imageBaseURL_; }
+    // Read from the settings at each use, so a repository made before the settings changed (a
+    // new back end) asks the current image server.
+    std::optional<std::string> imageBaseURL() const;
 
     std::string className() const override { return "ZCImageRepository"; }
 
@@ -68,6 +70,5 @@ private:
     ImageCache memCache_{kMemCacheCountLimit, kCacheCostLimit};
     ImageCache pinnedCache_{kPinnedCacheCountLimit, kCacheCostLimit};
     std::string cacheDirectory_;
-    std::optional<std::string> imageBaseURL_;
-    std::optional<std::string> referer_;
+    std::optional<std::string> referer() const;
 };

@@ -454,13 +454,14 @@ void ZVInventoryRepository::removeFromSaved(const os::Ref<ZVVehicleInventory>& l
 }
 
 void ZVInventoryRepository::postSaved(const std::string& name, const os::Ref<ZVVehicleInventory>& listing,
-                                      bool undone) const {
+                                      bool undone, bool unasked) const {
     os::Dictionary info{{"inventoryItem", os::Value(os::Ref<os::Object>(listing))}};
     if (undone) info.set(kUndoneKey, os::Value(true));
+    if (unasked) info.set(kUnaskedKey, os::Value(true));
     os::NotificationCenter::defaultCenter()->post(name, nullptr, info);
 }
 
-void ZVInventoryRepository::addToRemoteSavedInventory(const os::Ref<ZVVehicleInventory>& listing) {
+void ZVInventoryRepository::addToRemoteSavedInventory(const os::Ref<ZVVehicleInventory>& listing, bool shopperAsked) {
     if (!listing) return;
     savedInventory_.insert(savedInventory_.begin(), listing);
     std::string vin = listing->vin.value_or("");
@@ -472,7 +473,7 @@ void ZVInventoryRepository::addToRemoteSavedInventory(const os::Ref<ZVVehicleInv
     }
     auto self = this->self<ZVInventoryRepository>();
     ZCRemoteUserInventory::sharedInstance()->addInventoryItemCompletion(
-        listing, [self, listing, vin](bool success, std::optional<os::Array>) {
+        listing, [self, listing, vin, shopperAsked](bool success, std::optional<os::Array>) {
             self->pendingSaves_.erase(vin);
             bool unsavedMeanwhile = self->unsavedWhilePending_.erase(vin) > 0;
             if (unsavedMeanwhile) {
@@ -487,7 +488,7 @@ void ZVInventoryRepository::addToRemoteSavedInventory(const os::Ref<ZVVehicleInv
             os::log(os::LogLevel::Debug, "Saving the listing to the account failed; undone");
             self->removeFromSaved(listing);
             listing->saved = false;
-            self->postSaved(kInventoryUnSavedNotification, listing, true);
+            self->postSaved(kInventoryUnSavedNotification, listing, true, !shopperAsked);
         });
 }
 

@@ -36,6 +36,8 @@ public:
     // In the user info of either notice (true) when it announces the undo of a save or unsave
     // that the account refused or never received.
     static constexpr const char* kUndoneKey = "undone";
+    // Set beside "undone" when the undone save was the application's own, not the shopper's.
+    static constexpr const char* kUnaskedKey = "unasked";
     static constexpr const char* kSavedInventoryDocument = "savedInventory";
     static constexpr const char* kInventoryPath = "/api/uinventory/getvehicleinventory";
     static constexpr const char* kInventoriesForIdsPath = "/api/uinventory/getvehicleinventoriesforids";
@@ -74,7 +76,9 @@ public:
     // The start of a launch with a session user: a full refresh, announced with the saved notice
     // ({"all_saved": count}) once the list holds the account's listings.
     void refreshSavedInventoryAtLaunch();
-    void addToRemoteSavedInventory(const os::Ref<ZVVehicleInventory>& listing);
+    // `shopperAsked` false: the application saves on its own (after a lead), so a refusal is
+    // undone without asking for an alert.
+    void addToRemoteSavedInventory(const os::Ref<ZVVehicleInventory>& listing, bool shopperAsked = true);
     void unsaveRemoteInventory(const os::Ref<ZVVehicleInventory>& listing);
     bool isSaved(const os::Ref<ZVVehicleInventory>& listing) const;
     void clearSavedInventory();
@@ -96,7 +100,8 @@ private:
     void endRefresh();
     void removeFromSaved(const os::Ref<ZVVehicleInventory>& listing);
     void sendRemoval(const os::Ref<ZVVehicleInventory>& listing);
-    void postSaved(const std::string& name, const os::Ref<ZVVehicleInventory>& listing, bool undone = false) const;
+    void postSaved(const std::string& name, const os::Ref<ZVVehicleInventory>& listing, bool undone = false,
+                   bool unasked = false) const;
 
     os::Ref<ZCDownloadDelegate> downloadDelegate_;
     std::vector<os::Ref<ZVVehicleInventory>> savedInventory_;

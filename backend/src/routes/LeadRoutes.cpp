@@ -90,11 +90,16 @@ std::string legalText(const std::string& page) {
         return "<p>Zemvale helps shoppers research new and used cars, see what others pay, and find the right car "
                "at a dealer near them.</p>\n"
                "<p>Our editors test drive hundreds of cars every year, and our price data covers dealers across the "
-               "country.</p>";
+               "country.</p>\n"
+               "<p><a href=\"visitor-agreement.app\">Visitor Agreement</a> | <a "
+               "href=\"http://www.example.test/outside.html\">The editors' web site</a></p>";
     return "";
 }
 
 std::string longDate(const std::string& isoDate) {
+    // A date relative to the server's today is written out when the answer is sent.
+    if (isoDate.rfind("${TODAY", 0) == 0 && isoDate.back() == '}')
+        return isoDate.substr(0, isoDate.size() - 1) + ":long}";
     static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                           "July",    "August",   "September", "October", "November", "December"};
     int y = 0, m = 0, d = 0;

@@ -180,6 +180,10 @@ TEST_F(TabletInventoryLaunchTest, TheInstalledPageLoadsListingsAndDealersWithThe
     card->handleSaveTap();
     settle(*host);
     EXPECT_TRUE(ZVInventoryRepository::sharedInstance()->isSaved(first));
+    // The list is drawn again once the account has the listing: the row's card now shown.
+    card = std::dynamic_pointer_cast<ZVVehicleInventoryCard_iPad>(table->cellForRowAtIndexPath(os::IndexPath{0, 0}));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->vehicleInventory(), first);
     EXPECT_TRUE(card->saveButton()->isSelected());
 
     // Dealerships: the dealer list and its pins.
@@ -309,10 +313,10 @@ TEST_F(TabletInventoryLaunchTest, EverySortRowSendsItsSortAndAZipChangeClearsThe
         {0, "/api/uinventory/getvehicleinventory", {"Distance", "Dealer Name", "Lowest Price", "Highest Price"},
          {{"Dealer Name", "dealername|asc"}, {"Lowest Price", "price|asc"}, {"Highest Price", "price|desc"},
           {"Distance", "distance|asc,price|asc"}}},
-        // The dealer list starts in its own order, so "Distance" is asked for the first time.
+        // The dealer list starts by distance, so "Distance" is asked for again after the others.
         {1, "/api/inventory/dealer/getlistdealer", {"Distance", "Dealer Name (Ascending)", "Dealer Name (Descending)"},
-         {{"Distance", "distance:asc"}, {"Dealer Name (Descending)", "dealername:desc"},
-          {"Dealer Name (Ascending)", "dealername:asc"}}}};
+         {{"Dealer Name (Descending)", "dealername:desc"}, {"Dealer Name (Ascending)", "dealername:asc"},
+          {"Distance", "distance:asc"}}}};
     for (const auto& tab : tabs) {
         SCOPED_TRACE(tab.segment);
         if (tab.segment != child->segmentedControl()->selectedSegmentIndex()) {

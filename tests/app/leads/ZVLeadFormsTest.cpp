@@ -403,7 +403,7 @@ TEST_F(ZVLeadFormsTest, AFailedPostKeepsTheFormAndTheNextTapSendsAgain) {
     server.clearRequests();
     ui.tap(f->submitButton());
     settle();
-    EXPECT_TRUE(ui.alerts().empty());
+    EXPECT_EQ(alertTexts(), Lines{});
     EXPECT_TRUE(leadFor("VINF"));
     EXPECT_EQ(server.requestsTo("/api/lead/v1/*").size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZVLeadThankYouViewController>(f->navigationController()->topViewController()));

@@ -208,7 +208,7 @@ TEST_F(ZHSettingsControllerTest, LegalPagesOpenInTheDocumentScreenAndLinksLeaveT
     EXPECT_TRUE(ui.writeSnapshot(os::testing::TestEnvironment::sandboxFolder() + "/tablet_document.png"));
 
     os::Application::sharedApplication()->clearOpenedURLs();
-    ASSERT_TRUE(document->webView()->clickLinkWithText("An outside page"));
+    ASSERT_TRUE(document->webView()->clickLinkWithText("The editors' web site"));
     settle();
     EXPECT_EQ(os::Application::sharedApplication()->openedURLs(), std::vector<std::string>{"http://www.example.test/outside.html"});
     EXPECT_NE(document->webView()->pageText().find("About"), std::string::npos);

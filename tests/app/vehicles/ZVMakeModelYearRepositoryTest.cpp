@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 
 #include "app/core/ZCNetworkConfiguration.h"
@@ -99,13 +101,19 @@ TEST_F(ZVMakeModelYearRepositoryTest, FirstStartWithoutCacheFileLoadsOnceAndWrit
 
 TEST_F(ZVMakeModelYearRepositoryTest, FreshAndStaleCacheFiles) {
     cacheFile(600);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(ZVMakeModelYearRepository::cacheFilePath().c_str(), &before), 0);
     repository()->loadAllMakesCancellationKey(counting(), nullptr);
     EXPECT_EQ(repository()->makes()->size(), 1u);  // from the file, at once
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(server.requestsTo(kMakesPath).empty());
     EXPECT_FALSE(repository()->shouldRefreshMMYData());
-    EXPECT_LT(fileAge(), 1.0);  // rewritten at the load
+    EXPECT_LT(fileAge(), 1.0);  // dated at the load
+    // The file just read is not written again (an atomic write would put a new file there).
+    ASSERT_EQ(::stat(ZVMakeModelYearRepository::cacheFilePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
 
     relaunch();
     callbacks = notices = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <numbers>
@@ -176,6 +177,32 @@ TEST(Context, ShadowFallsAtItsOffsetUnderTheFill) {
     EXPECT_GT(near, 0.1);
     EXPECT_GT(near, far);
     EXPECT_LT(near, 0.9);
+}
+
+// A fill's shadow is made on a mask around its path only; it must come out as the shadow of the
+// same square drawn as an image, whose mask covers the whole surface: inside, across an edge and
+// from wholly off the surface.
+TEST(Context, AFillsShadowMatchesTheSameShapeDrawnAsAnImage) {
+    const Ref<Image> square = Image::filled({20, 20}, Color::red(), 2);
+    for (Point at : {Point{20, 20}, Point{-8, 50}, Point{-32, 30}, Point{-30, -28}}) {
+        Context filled({80, 80}, 2), drawn({80, 80}, 2);
+        for (Context* c : {&filled, &drawn}) {
+            c->translateCTM(1, 2);
+            c->setShadow({14, 12}, 5, Color::withWhite(0, 0.6));
+        }
+        filled.setFillColor(Color::red());
+        filled.fillRect({at.x, at.y, 20, 20});
+        drawn.drawImage(*square, {at.x, at.y, 20, 20});
+        int differing = 0, shaded = 0;
+        for (double y = 0.25; y < 80; y += 0.5)
+            for (double x = 0.25; x < 80; x += 0.5) {
+                Color a = filled.pixelAt({x, y}), b = drawn.pixelAt({x, y});
+                differing += std::abs(a.r() - b.r()) + std::abs(a.a() - b.a()) > 1e-6;
+                shaded += a.a() > 0;
+            }
+        EXPECT_EQ(differing, 0) << at.x << "," << at.y;
+        EXPECT_GT(shaded, 0) << at.x << "," << at.y;
+    }
 }
 
 TEST(Context, DrawsImagesAndAlpha) {
