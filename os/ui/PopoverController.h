@@ -51,7 +51,8 @@ public:
     bool isPopoverVisible() const { return visible_; }
     Rect presentedFromRect() const { return fromRect_; }
     unsigned arrowDirection() const { return arrows_; }
-    // The box holding the content's view, in window coordinates.
+    // The frame (box and arrow) holding the content's view, in window coordinates; it keeps 10 points
+    // from the window's edges.
     Ref<View> containerView() const { return container_; }
 
     static std::vector<Ref<PopoverController>> visiblePopovers();

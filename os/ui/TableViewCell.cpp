@@ -34,6 +34,26 @@ public:
     }
 };
 
+// The check mark accessory: a blue tick.
+class CheckMark : public View {
+public:
+    CheckMark() : View(Rect(0, 0, 18, 18)) {
+        setBackgroundColor(std::nullopt);
+        setOpaque(false);
+        setUserInteractionEnabled(false);
+    }
+    bool drawsContent() const override { return true; }
+    void drawRect(Context& context, const Rect&) override {
+        context.setLineWidth(2);
+        context.setLineCap(LineCap::Round);
+        context.setLineJoin(LineJoin::Round);
+        context.setStrokeColor(Color::fromRGB255(0, 122, 255));
+        context.beginPath();
+        context.addLines({Point{2, 9.5}, Point{7, 14.5}, Point{16, 3.5}});
+        context.strokePath();
+    }
+};
+
 // The longest text a shown label of the tree has (a custom cell's title, rather than a caption).
 std::string longestShownText(const Ref<View>& view) {
     if (view->isHidden()) return {};
@@ -256,6 +276,15 @@ void TableViewCell::layoutSubviews() {
     }
     double accessoryWidth = 0;
     bool showsAccessory = !editing_ && !showsConfirm;
+    bool showsMark = showsAccessory && !accessoryView_ && accessoryType_ == TableViewCellAccessoryType::Checkmark;
+    if (showsMark && !accessoryMark_) {
+        accessoryMark_ = make<CheckMark>();
+        addSubview(accessoryMark_);
+    } else if (!showsMark && accessoryMark_) {
+        accessoryMark_->removeFromSuperview();
+        accessoryMark_ = nullptr;
+    }
+    if (accessoryMark_) accessoryMark_->setFrame(Rect(b.width() - 18 - 15, (b.height() - 18) / 2, 18, 18));
     if (showsAccessory && accessoryView_) {
         Rect f = accessoryView_->frame();
         accessoryWidth = f.width() + 15;

@@ -96,6 +96,8 @@ private:
     Ref<ImageView> imageView_;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     Ref<View> accessoryView_;
+    // The drawn check mark of the check mark accessory type, while no accessory view is set.
+    Ref<View> accessoryMark_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
     Ref<View> backgroundView_;
     Ref<View> selectedBackgroundView_;

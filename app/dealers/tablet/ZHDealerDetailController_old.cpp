@@ -458,8 +458,20 @@ void ZHDealerDetailController_old::displayReviewCountMessageHideAsteriskAndHideS
     resizeHeader();
 }
 
+// How far the page's top edge reaches under the status bar (a full-screen presentation starts at
+// the window's top).
+double ZHDealerDetailController_old::statusBarOverlap() const {
+    auto root = viewIfLoaded();
+    auto window = root ? root->window() : nullptr;
+    if (!window) return 0;
+    double top = root->convertPointToView(os::Point{0, 0}, window).y;
+    return std::max(0.0, os::Application::sharedApplication()->statusBarHeight() - top);
+}
+
 void ZHDealerDetailController_old::resizeHeader() {
     if (!table_ || !tableHeaderView_) return;
+    double top = statusBarOverlap();
+    if (back_) back_->setFrame(os::Rect(back_->frame().origin.x, 10 + top, back_->frame().size.width, back_->frame().size.height));
     double headerHeight = 0;
     if (dealerHeaderView_) {
         dealerHeaderView_->updateView();
@@ -480,6 +492,7 @@ void ZHDealerDetailController_old::resizeHeader() {
     summaryView_->setFrame(sf);
 
     auto hf = tableHeaderView_->frame();
+    hf.origin.y = top;
     hf.size.width = table_->frame().size.width;
     hf.size.height = headerHeight + (bar ? bar->frame().size.height : selector_->frame().size.height) + sf.size.height;
     tableHeaderView_->setFrame(hf);

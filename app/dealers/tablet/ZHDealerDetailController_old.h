@@ -112,6 +112,7 @@ public:
     void didLoadMoreInventoryForInventoryController(const os::Ref<ZVVehicleInventoryList>& list,
                                                     const os::Ref<ZVVehicleInventoryTableController_iPad_old>& controller);
     void displayReviewCountMessageHideAsteriskAndHideSort(const std::string& message, bool hideAsterisk, bool hideSort);
+    double statusBarOverlap() const;
     void resizeHeader();
 
     // ---- Tracking ----

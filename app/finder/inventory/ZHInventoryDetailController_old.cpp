@@ -558,6 +558,8 @@ void ZHInventoryDetailController_old::prepareForSegue(os::StoryboardSegue& segue
         }
         if (popoverController_)
             popoverController_->setPopoverContentSize(selectedSegment() == 0 ? os::Size{231, 176} : os::Size{300, 132});
+        // The popover points at the sort button.
+        if (sortBy_ && view()) segue.setAnchorRect(sortBy_->convertRectToView(sortBy_->bounds(), view()));
         return;
     }
     if (segue.identifier() == kDealerSegue || segue.identifier() == kDealerFromInventorySegue) {

@@ -152,9 +152,24 @@ void ZHSavedInventoryDetailController_old::buildView() {
     root->addSubview(failed);
     loadFailedView_ = failed;
 
+    // What the list says while it holds no saved car; the list shows and hides it.
+    auto nothingSaved = os::make<os::Label>(os::Rect(0, tableTop, W, 80));
+    nothingSaved->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    nothingSaved->setBackgroundColor(os::Color::white());
+    nothingSaved->setTextAlignment(os::TextAlignment::Center);
+    nothingSaved->setNumberOfLines(0);
+    nothingSaved->setFont(os::Font::systemFont(15));
+    nothingSaved->setTextColor(os::Color::fromHex(0x666666));
+    nothingSaved->setText(kNothingSavedText);
+    nothingSaved->setAccessibilityLabel("No Saved Cars");
+    nothingSaved->setHidden(true);
+    root->addSubview(nothingSaved);
+    noSavedView_ = nothingSaved;
+
     // Scene object: the table controller, fed from this list and reporting the card taps here.
     auto listings = os::make<ZVVehicleInventoryTableController_iPad_old>();
     listings->awakeFromNib();
+    listings->setNoResultsView(nothingSaved);
     listings->setTable(table);
     listings->setInventoryDelegate(std::shared_ptr<ZVVehicleInventoryDelegate>(
         self<ZHSavedInventoryDetailController_old>(), static_cast<ZVVehicleInventoryDelegate*>(this)));
@@ -235,6 +250,7 @@ void ZHSavedInventoryDetailController_old::loadSavedInventories() {
             if (s->activityIndicator_) s->activityIndicator_->stopAnimatingWithRetry(!loaded && !empty);
             if (!loaded) {
                 if (empty && s->loadFailedView_) {
+                    if (s->noSavedView_) s->noSavedView_->setHidden(true);
                     os::Weak<ZHSavedInventoryDetailController_old> again = s;
                     s->loadFailedView_->showMessage(kLoadFailedText, [again] {
                         if (auto c = again.lock()) c->loadSavedInventories();
@@ -276,6 +292,7 @@ void ZHSavedInventoryDetailController_old::updateContent() {
     inventoryList_->lastPageLoaded = 0;
     if (vehicleInventoryTableController_) vehicleInventoryTableController_->setInventoryList(inventoryList_);
     if (summaryView_) summaryView_->setHidden(inventoryList_->inventoryCount() == 0);
+    if (noSavedView_) noSavedView_->setHidden(inventoryList_->inventoryCount() > 0);
     syncExpandedRows();
     if (auto parent = parentController()) parent->showSavedInventoryDealersInRangeOnMap();
     if (table_) table_->reloadData();
@@ -374,6 +391,8 @@ void ZHSavedInventoryDetailController_old::prepareForSegue(os::StoryboardSegue& 
         menuTable_ = t;
     }
     if (popoverController_) popoverController_->setPopoverContentSize(os::Size{300, 132});
+    // The popover points at the sort button.
+    if (sortBy_ && view()) segue.setAnchorRect(sortBy_->convertRectToView(sortBy_->bounds(), view()));
 }
 
 long ZHSavedInventoryDetailController_old::tableViewNumberOfRowsInSection(os::TableView&, long) { return 2; }

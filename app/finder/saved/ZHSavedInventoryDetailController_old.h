@@ -58,6 +58,10 @@ public:
     }
     const os::Ref<ZCActivitySpinner>& activityIndicator() const { return activityIndicator_; }
     static constexpr const char* kLoadFailedText = "Saved cars could not be loaded.";
+    static constexpr const char* kNothingSavedText =
+        "You have no saved cars.\nCars you save from an Inventory page show here.";
+    // Shown by the list while it has no saved car.
+    const os::Ref<os::Label>& noSavedView() const { return noSavedView_; }
     const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
     const os::Ref<os::Label>& numberOfReviews() const { return numberOfReviews_; }
     const os::Ref<os::View>& summaryView() const { return summaryView_; }
@@ -115,6 +119,7 @@ private:
     os::Ref<ZVVehicleInventoryTableController_iPad_old> vehicleInventoryTableController_;
     os::Ref<ZCActivitySpinner> activityIndicator_;
     os::Ref<ZCLoadFailedView> loadFailedView_;
+    os::Ref<os::Label> noSavedView_;
     os::Ref<os::Label> numberOfReviews_, sortByLabel_;
     os::Ref<os::View> summaryView_;
     os::Ref<os::Button> sortBy_;

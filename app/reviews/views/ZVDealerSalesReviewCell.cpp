@@ -39,6 +39,9 @@ os::Ref<ZVDealerSalesReviewCell> ZVDealerSalesReviewCell::makeCell(bool pad) {
     recommendedTitle->setText("Recommends this dealer?");
     auto recommended = label(os::Rect(204, 73, 60, 16), 12, true, 0x333333);
     auto body = label(os::Rect(20, 91, w, 50), 14, false, 0x333333, 0);
+    // The card follows the table's width: the texts widen and the date keeps to the right edge.
+    for (const auto& l : {title, author, body}) l->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    date->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     for (const auto& v : std::initializer_list<os::Ref<os::View>>{title, author, date, rating, recommendedTitle, recommended, body})
         content->addSubview(v);
     cell->titleLabel_ = title;
@@ -78,6 +81,13 @@ void ZVDealerSalesReviewCell::updateCellContent() {
 void ZVDealerSalesReviewCell::updateWidth(float width) {
     os::Rect f = frame();
     setFrame(os::Rect(f.origin.x, f.origin.y, width - 40, f.size.height));
+    // The title and body are measured at the width they get in a row of the table: its width less
+    // their margins.
+    for (const auto& l : {titleLabel(), bodyLabel()}) {
+        if (!l) continue;
+        os::Rect lf = l->frame();
+        l->setFrame(os::Rect(lf.origin.x, lf.origin.y, std::max(0.0, width - 2 * lf.origin.x), lf.size.height));
+    }
 }
 
 void ZVDealerSalesReviewCell::setupResizeMaskForSizing() {

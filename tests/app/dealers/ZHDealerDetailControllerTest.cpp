@@ -8,6 +8,7 @@
 #include "app/dealers/tablet/ZVDealerDetailHeaderView_iPad.h"
 #include "app/finder/map/ZVInventoryCard.h"
 #include "app/finder/map/ZVVehicleInventoryTableController_old.h"
+#include "app/reviews/views/ZVDealerSalesReviewCell.h"
 #include "app/reviews/views/ZVDealerSalesReviewTableController.h"
 #include "app/research/ZHResearchInterface.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
@@ -187,6 +188,22 @@ TEST_F(ZHDealerDetailControllerTest, ThreeSegmentsOrTwoFromAListingWithTheirPage
     EXPECT_EQ(page->selector()->accessibilityLabel(), "Dealer Detail View Picker");
     EXPECT_EQ(page->table()->accessibilityLabel(), "Listings and Reviews Table");
     EXPECT_GT(page->table()->frame().origin.y, header->frame().size.height) << page->table()->frame().origin.y << " " << header->frame().size.height;
+}
+
+// Shown from the window's top, the page keeps its header and Done below the status bar, and a
+// review card spreads over the table's width with its date at the right edge.
+TEST_F(ZHDealerDetailControllerTest, ThePageStartsBelowTheStatusBarAndItsReviewsTakeTheWidth) {
+    open(kPremier);
+    auto inWindow = [&](const os::Ref<os::View>& v) { return v->convertRectToView(v->bounds(), window); };
+    EXPECT_EQ(inWindow(page->tableHeaderView()).minY(), 20);
+    EXPECT_EQ(inWindow(page->back()).minY(), 30);
+    EXPECT_EQ(inWindow(page->table()).minY(), inWindow(page->tableHeaderView()).maxY());
+    auto cell = std::dynamic_pointer_cast<ZVDealerSalesReviewCell>(page->table()->cellForRowAtIndexPath(os::IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    cell->layoutIfNeeded();
+    double width = page->table()->bounds().size.width;
+    EXPECT_EQ(cell->dateLabel()->convertRectToView(cell->dateLabel()->bounds(), cell).maxX(), width - 20);
+    EXPECT_EQ(cell->authorLabel()->frame().size.width, width - 40 - 90);
 }
 
 TEST_F(ZHDealerDetailControllerTest, ReviewsPageTenAtATimeAndSortFromThePopover) {

@@ -10,6 +10,7 @@
 #include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "os/base/Log.h"
+#include "os/ui/Label.h"
 #include "os/ui/MapView.h"
 #include "os/ui/Window.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
@@ -135,6 +136,7 @@ TEST(ZHSavedInventoryScreenTest, PinsPerDealerLocationAndTheirRegion) {
         while (repository->countOfSavedInventory() > 0) repository->removeObjectFromSavedInventoryAtIndex(0);
         for (std::size_t i = 0; i < c.saved.size(); ++i) repository->insertObjectInSavedInventoryAtIndex(c.saved[i], i);
         list->updateContent();
+        EXPECT_TRUE(list->noSavedView()->isHidden());
         EXPECT_EQ(keys(), c.pins);
         auto region = screen->mapView()->region();
         EXPECT_NEAR(region.span.latitudeDelta, c.latSpan, 1e-9);
@@ -150,6 +152,9 @@ TEST(ZHSavedInventoryScreenTest, PinsPerDealerLocationAndTheirRegion) {
     EXPECT_TRUE(keys().empty());
     EXPECT_EQ(screen->mapView()->region().center.latitude, before.center.latitude);
     EXPECT_TRUE(list->summaryView()->isHidden());
+    // ... and the list says that nothing is saved.
+    EXPECT_FALSE(list->noSavedView()->isHidden());
+    EXPECT_EQ(list->noSavedView()->text(), ZHSavedInventoryDetailController_old::kNothingSavedText);
     os::setLogSink(nullptr);
 }
 

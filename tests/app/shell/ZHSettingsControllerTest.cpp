@@ -178,6 +178,16 @@ TEST_F(ZHSettingsControllerTest, TheSliderStoresWholeStepsWithScaleZero) {
     EXPECT_EQ(location->settings.searchRadiusScale, 0);
 }
 
+// "Rate This App" hands the configured store page to the system and nothing else.
+TEST_F(ZHSettingsControllerTest, RateThisAppOpensTheStorePage) {
+    os::Application::sharedApplication()->clearOpenedURLs();
+    std::string why;
+    ASSERT_TRUE(ui.tapLabel("Rate This App", &why)) << why;
+    settle();
+    EXPECT_EQ(os::Application::sharedApplication()->openedURLs(), std::vector<std::string>{"https://apps.example.com/zemvale"});
+    EXPECT_FALSE(table->presentedViewController());
+}
+
 TEST_F(ZHSettingsControllerTest, LegalPagesOpenInTheDocumentScreenAndLinksLeaveTheApplication) {
     os::testing::FixtureServer server;
     server.installAsEnvironment("Local", {{"About Base URL", "/about/"}});

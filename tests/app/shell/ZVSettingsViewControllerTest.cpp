@@ -10,6 +10,7 @@
 #include "app/widgets/screens/ZVWebViewController.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/device/LocationDriver.h"
+#include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Storyboard.h"
@@ -246,6 +247,16 @@ TEST_F(ZVSettingsViewControllerTest, APinchPushesTheAdminScreenOncePerAppearance
     ASSERT_TRUE(ui.pinch(nav->navigationBar(), {2.0}));
     settle();
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+// "Rate This App" hands the configured store page to the system and nothing else.
+TEST_F(ZVSettingsViewControllerTest, RateThisAppOpensTheStorePage) {
+    os::Application::sharedApplication()->clearOpenedURLs();
+    std::string why;
+    ASSERT_TRUE(ui.tapLabel("Rate This App", &why)) << why;
+    settle();
+    EXPECT_EQ(os::Application::sharedApplication()->openedURLs(), std::vector<std::string>{"https://apps.example.com/zemvale"});
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST_F(ZVSettingsViewControllerTest, LegalRowsOpenThePagesOfTheAboutFolder) {

@@ -134,7 +134,6 @@ TEST_F(ContainerControllersTest, PopoverDidDismissIsSentOnUserDismissalOnly) {
     popover->setPopoverContentSize({300, 132});
     popover->presentPopoverFromRect({100, 100, 20, 20}, root->view(), os::PopoverArrowDirectionUp, true);
     EXPECT_TRUE(popover->isPopoverVisible());
-    EXPECT_EQ(popover->containerView()->frame(), os::Rect(0, 133, 300, 132));
     popover->dismissPopoverAnimated(false);
     EXPECT_EQ(d->dismissed, 0);
     popover->presentPopoverFromRect({100, 100, 20, 20}, root->view(), os::PopoverArrowDirectionUp, true);
@@ -142,6 +141,36 @@ TEST_F(ContainerControllersTest, PopoverDidDismissIsSentOnUserDismissalOnly) {
     EXPECT_EQ(d->dismissed, 1);
     EXPECT_EQ(without(log, "R."), (Log{"C.viewDidLoad", "C.willAppear", "C.didAppear", "C.willDisappear", "C.didDisappear",
                                         "C.willAppear", "C.didAppear", "C.willDisappear", "C.didDisappear"}));
+}
+
+// The frame keeps 10 points from the window's edges (320 x 568), narrows a content wider than
+// the room and turns its arrow down when only that is allowed or the box fits only above.
+TEST_F(ContainerControllersTest, PopoverFrameStaysOnScreenAndPointsAtItsAnchor) {
+    auto root = recorder("R");
+    window->setRootViewController(root);
+    struct Case {
+        os::Rect anchor;
+        os::Size content;
+        unsigned arrows;
+        os::Rect frame, contentFrame;
+    };
+    const Case cases[] = {
+        {{100, 100, 20, 20}, {200, 100}, os::PopoverArrowDirectionUp, {10, 120, 202, 127}, {1, 20, 200, 100}},
+        {{280, 40, 40, 30}, {240, 100}, os::PopoverArrowDirectionUp, {68, 70, 242, 127}, {1, 20, 240, 100}},
+        {{0, 40, 40, 30}, {400, 100}, os::PopoverArrowDirectionUp, {10, 70, 300, 127}, {1, 20, 298, 100}},
+        {{100, 500, 40, 30}, {200, 100}, os::PopoverArrowDirectionAny, {19, 373, 202, 127}, {1, 7, 200, 100}},
+        {{100, 300, 40, 30}, {200, 100}, os::PopoverArrowDirectionDown, {19, 173, 202, 127}, {1, 7, 200, 100}},
+    };
+    for (const auto& c : cases) {
+        auto popover = make<os::PopoverController>(recorder("C"));
+        popover->setPopoverContentSize(c.content);
+        popover->presentPopoverFromRect(c.anchor, root->view(), c.arrows, false);
+        auto frame = popover->containerView();
+        EXPECT_EQ(frame->frame(), c.frame) << c.anchor.origin.x << "," << c.anchor.origin.y;
+        EXPECT_EQ(popover->contentViewController()->view()->frame(), c.contentFrame) << c.anchor.origin.x << "," << c.anchor.origin.y;
+        EXPECT_EQ(frame->superview().get(), window.get());
+        popover->dismissPopoverAnimated(false);
+    }
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ TEST_F(StoryboardTest, PopoverAndModalSegues) {
     auto popovers = os::PopoverController::visiblePopovers();
     ASSERT_EQ(popovers.size(), 1u);
     EXPECT_EQ(popovers[0]->popoverContentSize(), (os::Size{231, 88}));
-    EXPECT_EQ(popovers[0]->containerView()->frame().minY(), 50 + 13);  // under the anchor, arrow up
+    // Under the anchor, the arrow up at its top and the content below the arrow.
+    EXPECT_EQ(popovers[0]->containerView()->frame().minY(), 50);
+    EXPECT_EQ(popovers[0]->contentViewController()->view()->frame().minY(), 13 + 1 + 6);
     popovers[0]->dismissPopoverAnimated(false);
 
     h->performSegueWithIdentifier("Modal");

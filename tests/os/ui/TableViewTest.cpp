@@ -353,4 +353,33 @@ TEST_F(TableViewTest, SeparatorsFollowTheTableStyleColourAndInset) {
     EXPECT_TRUE(other->separatorView()->isHidden());
 }
 
+// The check mark type draws a mark at the row's right end; None, another type or an accessory
+// view of the row's own take it away.
+TEST_F(TableViewTest, TheCheckmarkAccessoryDrawsAMarkAtTheRightEnd) {
+    auto cell = make<TableViewCell>(os::TableViewCellStyle::Default, "Row");
+    cell->setFrame(Rect(0, 0, 240, 44));
+    auto marks = [&] {
+        std::vector<Rect> frames;
+        for (const auto& v : cell->subviews())
+            if (v != cell->contentView() && v != cell->separatorView() && !v->isHidden()) frames.push_back(v->frame());
+        return frames;
+    };
+    cell->setAccessoryType(os::TableViewCellAccessoryType::Checkmark);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(marks(), std::vector<Rect>{Rect(207, 13, 18, 18)});
+    EXPECT_EQ(cell->contentView()->frame().size.width, 240 - 33);
+    cell->setAccessoryType(os::TableViewCellAccessoryType::DisclosureIndicator);
+    cell->layoutIfNeeded();
+    EXPECT_TRUE(marks().empty());
+    cell->setAccessoryType(os::TableViewCellAccessoryType::Checkmark);
+    auto own = make<os::View>(Rect(0, 0, 10, 10));
+    cell->setAccessoryView(own);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(marks(), std::vector<Rect>{Rect(215, 17, 10, 10)});
+    cell->setAccessoryView(nullptr);
+    cell->setAccessoryType(os::TableViewCellAccessoryType::None);
+    cell->layoutIfNeeded();
+    EXPECT_TRUE(marks().empty());
+}
+
 }  // namespace
