@@ -84,6 +84,11 @@ os::AttributedString ZVInventoryTableViewCellUtility::priceLine(const ZVVehicleI
     } else {
         line.append("Not Listed", {.font = bold(22)});
     }
+    // A locked guaranteed price: the crossed-out amount is followed by how to get the price that replaces it,
+    // in the words of the listing's contact button.
+    if (l.isPriceGuaranteed())
+        line.append(l.isSecondGoInventory ? "  Get a Price Quote" : "  Get the Price Now",
+                    {.font = labelFont, .color = os::Color::fromRGB255(11, 92, 174)});
     return line;
 }
 

@@ -68,7 +68,11 @@ std::string ZVStyleCell::mpgForStyle() const {
 void ZVStyleCell::reload() {
     auto s = style();
     if (!s) return;
-    if (auto l = titleLabel()) l->setText(s->makeModelName() + " " + s->subModelIdentifier().value_or(""));
+    // The body style as the shopper reads it: the submodel's name, the identifier only when there is no name.
+    if (auto l = titleLabel()) {
+        const auto& name = s->subModelName();
+        l->setText(s->makeModelName() + " " + (name && !name->empty() ? *name : s->subModelIdentifier().value_or("")));
+    }
     if (auto l = publicationStateLabel())
         l->setText((s->year() ? std::to_string(*s->year()) : std::string()) + " " +
                    publicationStateDisplayName(s->publicationState()).value_or(""));

@@ -563,6 +563,8 @@ void ZVInventoryRepository::loadRemoteSavedInventoryWithCallback(int fullRefresh
                             used->notAvailable = true;
                         }
                         if (stored->enlargedUrl) used->enlargedUrl = stored->enlargedUrl;
+                        // The listing reply never names the used-car offer programme; the saved record does.
+                        if (stored->isSecondGoInventory) used->isSecondGoInventory = true;
                         used->saved = true;
                         rebuilt.push_back(used);
                     }

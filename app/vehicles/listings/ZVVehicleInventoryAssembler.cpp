@@ -51,6 +51,13 @@ void putNumber(os::Dictionary& d, const char* key, const std::optional<std::int6
     if (value) d.set(key, os::Value(*value));
 }
 std::string zeroOne(bool v) { return v ? "1" : "0"; }
+
+// A listing of the used-car offer programme stays one when it is saved and read back: the records carry the
+// programme reader's own key. Its absence leaves the flag as it is, so a detail reply never takes the offer away.
+constexpr const char* kSecondGoKey = "usedAnchorInventory";
+void readSecondGoFlag(ZVVehicleInventory& l, const os::Value& o) {
+    if (zvjson::text(o, kSecondGoKey) == std::optional<std::string>("true")) l.isSecondGoInventory = true;
+}
 std::string addressText(const ZVDealer& dealer) {
     return dealer.street().value_or("") + "|" + dealer.cityStateZipcode().value_or("");
 }
@@ -140,6 +147,7 @@ void ZVVehicleInventoryAssembler::updateVehicleInventoryWithDictionary(const os:
     l.guaranteedPriceCommitment = zvjson::text(o, "gpcommitment");
     if (l.guaranteedPrice() == "N/A") l.setGuaranteedPrice(std::nullopt);
     if (l.guaranteedPriceExpirationDate() == "N/A") l.setGuaranteedPriceExpirationDate(std::nullopt);
+    readSecondGoFlag(l, o);
     l.styleId = idText(o, "styleId");
     l.mpgInfo = getMpgInfo(o);
     if (isMissing(l.enlargedUrl)) {
@@ -357,6 +365,7 @@ std::optional<os::Dictionary> ZVVehicleInventoryAssembler::writeVehicleInventory
     if (l.inventoryType() == "NEW") put(d, "grpinventoryPrice", l.grpPrice());
     put(d, "guaranteedPrice", l.guaranteedPrice());
     put(d, "gpexperiationDate", l.guaranteedPriceExpirationDate());
+    if (l.isSecondGoInventory) d.set(kSecondGoKey, os::Value(std::string("true")));
     writeDealerInfoToDictionary(l.dealer(), d);
     put(d, "styleId", l.styleId);
     put(d, "mpgInfo", l.mpgInfo);
@@ -403,6 +412,7 @@ os::Ref<ZVVehicleInventory> ZVVehicleInventoryAssembler::createVehicleInventory(
     l.setInvoicePrice(idText(o, "invoicePrice"));
     l.setGuaranteedPrice(idText(o, "guaranteedPrice"));
     l.setGuaranteedPriceExpirationDate(zvjson::text(o, "gpexperiationDate"));
+    readSecondGoFlag(l, o);
     if (const os::Array* options = zvjson::array(o, "options")) l.options = *options;
     l.setFeatures(zvjson::texts(o, "features"));
     if (const os::Array* carfaxes = zvjson::array(o, "carfaxes")) l.carfaxes = *carfaxes;
@@ -451,6 +461,7 @@ std::optional<os::Dictionary> ZVVehicleInventoryAssembler::buildInventoryItemJso
     put(other, "grpinventoryPrice", l.grpPrice());
     put(other, "guaranteedPrice", l.guaranteedPrice());
     put(other, "gpexperiationDate", l.guaranteedPriceExpirationDate());
+    if (l.isSecondGoInventory) other.set(kSecondGoKey, os::Value(std::string("true")));
     put(other, "exteriorColorId", l.exteriorColorId);
     if (l.dealer()) {
         const auto& dealer = *l.dealer();

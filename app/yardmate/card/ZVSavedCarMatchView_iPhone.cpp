@@ -282,11 +282,16 @@ void ZVSavedCarMatchView_iPhone::setDealAnchorPriceForInventoryShowDealAnchorPri
         a = cardAttributes(bold, os::Color::withWhite(153 / 255.0));
     }
     a.paragraphStyle = left;
-    // The line goes through the amount only, not the tabs that place it.
+    // The line goes through the amount only. The locked amount is followed by how to get the price that
+    // replaces it, in the words of the listing's contact button, so it starts near the card's edge rather than
+    // at the value column, where both would not fit.
     os::TextAttributes lead = a;
     lead.strikethrough = false;
-    os::AttributedString text("\t\t\t\t\t\t", lead);
+    os::AttributedString text("   ", lead);
     text.append(price ? cardCurrency(price) : std::string("Not Listed"), a);
+    auto how = cardAttributes(os::Font::fontWithName("Helvetica Neue", 14), os::Color::fromRGB255(11, 92, 174));
+    how.paragraphStyle = left;
+    text.append(listing.isSecondGoInventory ? "  Get a Price Quote" : "  Get the Price Now", how);
     msrpLabel->setAttributedText(text);
 }
 

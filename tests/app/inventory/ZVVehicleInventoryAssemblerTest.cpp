@@ -186,6 +186,24 @@ TEST(ZVVehicleInventoryAssemblerTest, UserAccountItemAndListingWithoutDealer) {
     EXPECT_TRUE(assembler().writeVehicleInventories({}).empty());
 }
 
+TEST(ZVVehicleInventoryAssemblerTest, AUsedCarOfferSurvivesTheSavedRecordsAndADetailReply) {
+    auto offer = read(kListing);
+    offer->isSecondGoInventory = true;
+    auto plain = read(kListing);
+    // The local archive and the account's saved item.
+    auto archived = assembler().createVehicleInventory(os::Value(*assembler().writeVehicleInventory(offer)));
+    EXPECT_TRUE(archived->isSecondGoInventory);
+    const os::Value other = assembler().buildInventoryItemJson(offer)->get("otherData");
+    EXPECT_TRUE(assembler().inventoryWithDictionary(&other)->isSecondGoInventory);
+    EXPECT_FALSE(assembler().createVehicleInventory(os::Value(*assembler().writeVehicleInventory(plain)))->isSecondGoInventory);
+    const os::Value plainOther = assembler().buildInventoryItemJson(plain)->get("otherData");
+    EXPECT_FALSE(plainOther.dictionary()->contains("usedAnchorInventory"));
+    EXPECT_FALSE(assembler().inventoryWithDictionary(&plainOther)->isSecondGoInventory);
+    // A detail reply, which never names the programme, leaves the offer in place.
+    assembler().updateVehicleInventoryWithDictionary(archived, json(kListing));
+    EXPECT_TRUE(archived->isSecondGoInventory);
+}
+
 TEST(ZVVehicleInventoryAssemblerTest, DamagedSavedArrayLosesOnlyItsBadEntries) {
     auto document = json(R"([{"vin":"A","photos":{"x":1}}, 5, null, "text", [1], {"vin":"B","photos":[7,{"a":1}]},
                               {"vin":7,"inventoryType":["NEW"],"mileage":{"n":1},"features":[1,"x"]}])");

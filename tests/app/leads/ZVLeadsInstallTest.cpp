@@ -85,7 +85,8 @@ protected:
     std::pair<std::string, bool> price(const os::Ref<ZVVehicleInventory>& l) {
         ZVInventoryTableViewCellUtility::configureInventoryCellWithInventoryWithDelegate(cell, l, nullptr);
         auto line = cell->priceLabel()->attributedText();
-        bool struck = !line.runs().empty() && line.runs().back().attributes.strikethrough.value_or(false);
+        bool struck = false;
+        for (const auto& r : line.runs()) struck = struck || r.attributes.strikethrough.value_or(false);
         return {line.string(), struck};
     }
 
@@ -98,12 +99,12 @@ TEST_F(ZVLeadsInstallTest, ARecordedVinUnlocksAndAnExcludedMakeKeepsItsPricePlai
     auto locked = guaranteedListing("VIN-NONE", "Aurelia");
     auto excluded = guaranteedListing("VIN-LEXUS", "Lexus");
 
-    EXPECT_EQ(price(recorded), std::make_pair(std::string("MSRP $30,000"), true));
+    EXPECT_EQ(price(recorded), std::make_pair(std::string("MSRP $30,000  Get the Price Now"), true));
     ZVInventoryLeadsCollection::sharedInstance()->addLeadForVin("VIN-LEAD");
     EXPECT_TRUE(recorded->isDealAnchorUnlocked());
     EXPECT_EQ(price(recorded), std::make_pair(std::string("$28,500"), false));
-    EXPECT_EQ(price(locked), std::make_pair(std::string("MSRP $30,000"), true));
-    EXPECT_EQ(price(excluded), std::make_pair(std::string("MSRP $30,000"), false));
+    EXPECT_EQ(price(locked), std::make_pair(std::string("MSRP $30,000  Get the Price Now"), true));
+    EXPECT_EQ(price(excluded), std::make_pair(std::string("MSRP $30,000  Get the Price Now"), false));
 
     // The records are read again after a relaunch.
     auto lookup = zvService<ZVLeadLookup>();

@@ -17,10 +17,18 @@ namespace {
 
 using listingstest::ListingsTest;
 
+// The amount's run: the bold 22 one.
+const os::AttributedString::Run* amountRun(const os::AttributedString& line) {
+    for (const auto& r : line.runs())
+        if (r.attributes.font && r.attributes.font->pointSize() == 22) return &r;
+    return nullptr;
+}
+
 // How the price amount is drawn: "plain", "struck", "grey" or "green".
 std::string amountLook(const os::AttributedString& line) {
-    if (line.runs().empty()) return "none";
-    const auto& a = line.runs().back().attributes;
+    const auto* run = amountRun(line);
+    if (!run) return "none";
+    const auto& a = run->attributes;
     if (a.strikethrough.value_or(false)) return "struck";
     if (a.color == os::Color::fromRGB255(204, 204, 204)) return "grey";
     if (a.color == os::Color::fromRGB255(88, 162, 0)) return "green";
@@ -45,7 +53,8 @@ TEST_F(ZVInventoryCellTest, PriceOfferAndDetailLinesByTypeGuaranteeAndOffer) {
         bool hasLeadForVin(const std::string& vin) override { return vin.rfind("L", 0) == 0; }
     };
     ZVServices::shared().provide<ZVLeadLookup>(std::make_shared<Leads>());
-    const std::string mark = "Deal Anchor\u2120", badge = "\uFFFC Exclusive Offer";
+    const std::string mark = "Deal Anchor\u2120", badge = "\uFFFC Exclusive Offer", how = "  Get the Price Now",
+                      quote = "  Get a Price Quote";
     struct Case {
         const char* name;
         ListingSpec spec;
@@ -54,24 +63,24 @@ TEST_F(ZVInventoryCellTest, PriceOfferAndDetailLinesByTypeGuaranteeAndOffer) {
     std::vector<Case> cases = {
         {"new", {.type = "NEW", .msrp = "30000", .price = "29000"}, "MSRP $30,000", "plain", "", "Ext"},
         {"new locked", {.type = "NEW", .msrp = "30000", .price = "29000", .guaranteed = "28500"},
-         "MSRP $30,000", "struck", mark, "Ext"},
+         "MSRP $30,000" + how, "struck", mark, "Ext"},
         {"new locked, excluded make", {.type = "NEW", .make = "Lexus", .msrp = "30000", .guaranteed = "28500"},
-         "MSRP $30,000", "grey", mark, "Ext"},
+         "MSRP $30,000" + how, "grey", mark, "Ext"},
         {"new unlocked", {.type = "NEW", .msrp = "30000", .guaranteed = "28500", .vin = "L1"}, "$28,500", "green", mark,
          "Ext"},
         {"new without MSRP", {.type = "NEW", .price = "29000"}, "Not Listed", "plain", "", "Ext"},
         {"used", {.price = "18500", .mileage = "23456"}, "$18,500", "plain", "", "Mileage 23,456   Ext"},
         {"used SecondGo", {.price = "18500", .mileage = "23456", .secondGo = true}, "$18,500", "plain", badge,
          "Mileage 23,456   Ext"},
-        {"used SecondGo locked", {.price = "18500", .guaranteed = "18000", .secondGo = true}, "$18,500", "struck",
+        {"used SecondGo locked", {.price = "18500", .guaranteed = "18000", .secondGo = true}, "$18,500" + quote, "struck",
          mark + " | " + badge, "Ext"},
         {"used SecondGo locked, excluded make",
-         {.make = "Mercedes-Benz", .price = "18500", .guaranteed = "18000", .secondGo = true}, "$18,500", "grey",
+         {.make = "Mercedes-Benz", .price = "18500", .guaranteed = "18000", .secondGo = true}, "$18,500" + quote, "grey",
          mark + " | " + badge, "Ext"},
         {"used SecondGo unlocked", {.price = "18500", .guaranteed = "18000", .secondGo = true, .vin = "L2"}, "$18,000",
          "green", mark, "Ext"},
         {"used without price or mileage", {}, "Not Listed", "plain", "", "Ext"},
-        {"certified locked", {.type = "CPO", .price = "21900", .mileage = "9000", .guaranteed = "21000"}, "$21,900",
+        {"certified locked", {.type = "CPO", .price = "21900", .mileage = "9000", .guaranteed = "21000"}, "$21,900" + how,
          "struck", mark, "Mileage 9,000   Ext"},
         {"certified unlocked, excluded make",
          {.type = "CPO", .make = "Audi", .price = "21900", .guaranteed = "21000", .vin = "L3"}, "$21,000", "green",
@@ -83,9 +92,15 @@ TEST_F(ZVInventoryCellTest, PriceOfferAndDetailLinesByTypeGuaranteeAndOffer) {
         auto price = cell->priceLabel()->attributedText();
         EXPECT_EQ(price.string(), c.price);
         EXPECT_EQ(amountLook(price), c.look);
-        // The amount is bold 22; an "MSRP " prefix keeps the label's own font and is never struck.
-        EXPECT_EQ(price.runs().back().attributes.font->pointSize(), 22);
+        // The amount is bold 22; an "MSRP " prefix and the line after a crossed-out amount keep the label's own
+        // font and are never struck.
+        ASSERT_NE(amountRun(price), nullptr);
         if (price.string().rfind("MSRP ", 0) == 0) EXPECT_FALSE(price.runs().front().attributes.strikethrough);
+        if (c.look == "struck" || c.look == "grey") {
+            const auto& tail = price.runs().back().attributes;
+            EXPECT_FALSE(tail.strikethrough.value_or(false));
+            EXPECT_NE(tail.font->pointSize(), 22);
+        }
         EXPECT_EQ(cell->specialOfferLabel()->attributedText().string(), c.offer);
         EXPECT_EQ(cell->leftDetailLabel()->text(), c.left);
     }

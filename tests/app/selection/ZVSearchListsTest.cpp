@@ -154,6 +154,15 @@ TEST_F(StyleListTest, SortingKeepsMissingValuesLastAndTiesInOrder) {
     cell->setStyle(list->styles()[0]);
     EXPECT_EQ(cell->mpgLabel()->text(), "25/ - mpg");
     EXPECT_EQ(cell->publicationStateLabel()->text(), "2016 New");
+    // The title names the body style as the shopper reads it, the identifier only without a name.
+    auto named = ZHStyle::initWithDictionary(os::Value(os::Dictionary{
+        {"styleId", 10}, {"make", "Aurelia"}, {"model", "Tessaro"}, {"subModel", "SUV"}, {"subModelIdentifier", "suv"}}));
+    cell->setStyle(named);
+    EXPECT_EQ(cell->titleLabel()->text(), "Aurelia Tessaro SUV");
+    auto unnamed = ZHStyle::initWithDictionary(os::Value(os::Dictionary{
+        {"styleId", 11}, {"make", "Aurelia"}, {"model", "Tessaro"}, {"subModelIdentifier", "suv"}}));
+    cell->setStyle(unnamed);
+    EXPECT_EQ(cell->titleLabel()->text(), "Aurelia Tessaro suv");
 }
 
 }  // namespace

@@ -160,12 +160,20 @@ TEST_F(YardMateCard, PriceLinesForSoldListedAndGuaranteedCars) {
     EXPECT_FALSE(card->dealAnchorLogo->isHidden());
 
     card->setDealAnchorPriceForInventoryShowDealAnchorPrice(*listing, false);
+    // Locked: the crossed-out amount, then how to get the price that replaces it; the line runs through the
+    // amount alone.
     auto shown = card->msrpLabel->attributedText();
-    EXPECT_EQ(shown.string(), "\t\t\t\t\t\t$31,450");
-    EXPECT_EQ(shown.attributesAt(8).strikethrough, std::optional<bool>(true)) << "an Aurelia price may be crossed out";
+    EXPECT_EQ(shown.string(), "   $31,450  Get the Price Now");
+    EXPECT_FALSE(shown.attributesAt(1).strikethrough.value_or(false));
+    EXPECT_EQ(shown.attributesAt(5).strikethrough, std::optional<bool>(true)) << "an Aurelia price may be crossed out";
+    EXPECT_FALSE(shown.attributesAt(14).strikethrough.value_or(false));
     listing->make = std::string("Lexus");
     card->setDealAnchorPriceForInventoryShowDealAnchorPrice(*listing, false);
-    EXPECT_FALSE(card->msrpLabel->attributedText().attributesAt(8).strikethrough.value_or(false));
+    EXPECT_EQ(card->msrpLabel->attributedText().string(), "   $31,450  Get the Price Now");
+    EXPECT_FALSE(card->msrpLabel->attributedText().attributesAt(5).strikethrough.value_or(false));
+    listing->isSecondGoInventory = true;  // its contact button asks for a quote
+    card->setDealAnchorPriceForInventoryShowDealAnchorPrice(*listing, false);
+    EXPECT_EQ(card->msrpLabel->attributedText().string(), "   $31,450  Get a Price Quote");
 
     card->setPriceForSoldInventory(listing);
     EXPECT_EQ(card->msrpLabel->attributedText().string(), "Sold");
