@@ -262,7 +262,8 @@ void ZVSavedCarMatchView_iPhone::setMSRPForInventory(const ZVVehicleInventory& l
 
 void ZVSavedCarMatchView_iPhone::setDealAnchorPriceForInventoryShowDealAnchorPrice(const ZVVehicleInventory& listing,
                                                                                    bool show) {
-    dealAnchorLogo->setHidden(false);
+    // The programme's mark only on a listing it prices (a SecondGo listing offers a quote instead).
+    dealAnchorLogo->setHidden(listing.isSecondGoInventory);
     cardHeader->setImage(os::ImageRegistry::imageNamed("YardMateTopBarGreen"));
     os::ParagraphStyle left;
     left.alignment = os::TextAlignment::Left;
