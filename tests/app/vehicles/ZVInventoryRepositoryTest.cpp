@@ -227,14 +227,18 @@ TEST_F(InventoryTest, ARefreshListsTheSavedNewestFirstAndMarksWhatIsGone) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(repository->countOfSavedInventory(), 3u);
 
-    // A save and an unsave made while a refresh waits for the account stand over its reply.
+    // A save and an unsave made while a refresh waits for the account stand over its reply. The
+    // unsave looks the item up in the account first (the failed refresh left it unknown): that
+    // lookup and the refresh get the same scripted account, in whichever order the server
+    // answers them, and the account takes the removal.
     auto saved = fixtureListing("U-100011");
     ASSERT_TRUE(saved);
     server.backend().script("GET", "/api/users/*",
                             {.delay = std::chrono::milliseconds(200),
                              .body = "[" + itemJSON("a", "U-100008", false, 1000) + "," +
                                      itemJSON("c", "U-100009", false, 2000) + "]",
-                             .times = 1});
+                             .times = 2});
+    server.backend().script("DELETE", "/api/users/*", {.status = 200, .body = std::string("{}"), .times = 1});
     repository->loadRemoteSavedInventoryWithCallback(1, [&ok](bool s) { ok = s; });
     repository->unsaveRemoteInventory(repository->objectInSavedInventoryAtIndex(1));  // U-100009
     repository->addToRemoteSavedInventory(saved);
