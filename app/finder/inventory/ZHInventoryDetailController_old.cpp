@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/widgets/bars/ZCSortByBar.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/dealers/tablet/ZVDealerListTableController.h"
@@ -156,6 +157,10 @@ void ZHInventoryDetailController_old::buildView() {
         root->addSubview(label);
         return label;
     };
+    auto failed = os::make<ZCLoadFailedView>(os::Rect(0, tableTop + 40, W, 160));
+    failed->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    root->addSubview(failed);
+    loadFailedView_ = failed;
     auto inventoryNoResults = noResults("No listings were found near this ZIP code.");
     auto dealerNoResults = noResults("No dealerships were found near this ZIP code.");
 
@@ -270,6 +275,7 @@ void ZHInventoryDetailController_old::viewDidAppear(bool animated) {
 
 void ZHInventoryDetailController_old::updateContent() {
     if (!table_ || !currentVehicle_) return;
+    if (loadFailedView_) loadFailedView_->dismiss();
     long tab = selectedSegment();
     os::Ref<os::Object> dataSource = tab == 0 ? os::Ref<os::Object>(inventoryDataSource_) : os::Ref<os::Object>(dealerDataSource_);
     table_->setSeparatorStyle(os::TableViewCellSeparatorStyle::SingleLine);
@@ -392,6 +398,15 @@ void ZHInventoryDetailController_old::didFailToLoad(const os::Ref<os::Object>& d
     }
     table_->reloadData();
     stopAnimating();
+    if (!held && loadFailedView_) {
+        // Nothing to show: say the list could not be loaded rather than that none was found.
+        for (const auto& none : {inventoryNoResultsView_, dealerNoResultsView_})
+            if (none) none->setHidden(true);
+        os::Weak<ZHInventoryDetailController_old> weak = self<ZHInventoryDetailController_old>();
+        loadFailedView_->showMessage(listings ? kListingsLoadFailedText : kDealersLoadFailedText, [weak] {
+            if (auto s = weak.lock()) s->updateContent();
+        });
+    }
 }
 
 void ZHInventoryDetailController_old::loadMore() {

@@ -12,6 +12,8 @@
 #include "app/research/detail/ZHStylePageController.h"
 #include "os/ui/TableViewDataSource.h"
 
+class ZCLoadFailedView;
+
 class ZHInventoryPage;
 class ZVDealer;
 class ZVDealerListTableController;
@@ -72,6 +74,11 @@ public:
     const os::Ref<os::View>& loadMoreView() const { return loadMoreView_; }
     const os::Ref<os::View>& inventoryNoResultsView() const { return inventoryNoResultsView_; }
     const os::Ref<os::View>& dealerNoResultsView() const { return dealerNoResultsView_; }
+    // Shown in place of the list when its first page could not be loaded and nothing is held;
+    // "Try Again" asks again.
+    static constexpr const char* kListingsLoadFailedText = "Listings could not be loaded.";
+    static constexpr const char* kDealersLoadFailedText = "Dealerships could not be loaded.";
+    const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
     const os::Ref<os::ActivityIndicatorView>& activitySpinner() const { return activitySpinner_; }
     void setActivitySpinner(os::Ref<os::ActivityIndicatorView> s) { activitySpinner_ = std::move(s); }
     const os::Ref<ZVVehicleInventoryTableController_iPad_old>& inventoryDataSource() const { return inventoryDataSource_; }
@@ -161,6 +168,7 @@ private:
     os::Ref<os::TableView> table_;
     os::Ref<os::SegmentedControl> segmentedControl_;
     os::Ref<os::View> summaryView_, infoHeaderView_, loadMoreView_, inventoryNoResultsView_, dealerNoResultsView_;
+    os::Ref<ZCLoadFailedView> loadFailedView_;
     os::Ref<os::Label> countLabel_, radiusLabel_, sortByLabel_;
     os::Ref<os::Button> sortBy_, loadMoreButton_;
     os::Ref<os::ActivityIndicatorView> loadMoreIndicator_, activitySpinner_;
