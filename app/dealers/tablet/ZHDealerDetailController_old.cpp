@@ -128,17 +128,20 @@ void ZHDealerDetailController_old::buildView() {
     auto asterisk = os::make<os::ImageView>(os::Rect(14, 14, 8, 8));
     asterisk->setImage(os::ImageRegistry::imageNamed("asterisk.png"));
     asterisk->setHidden(true);
-    auto count = os::make<os::Label>(os::Rect(24, 8, W - 200, 24));
+    auto count = os::make<os::Label>(os::Rect(24, 8, W - 236, 24));
     count->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     count->setFont(os::Font::boldSystemFont(13));
     count->setTextColor(os::Color::fromHex(0x333333));
     count->setNumberOfLines(0);
     count->setAccessibilityLabel("Review Count");
+    // "Sort by:" and the sort in force, which the longest row ("Highest Rating") fits.
     auto [sortLabel, sortButton] = ZCSortByControls::make(
-        os::Rect(W - 160, 8, 60, 24), os::Color::fromHex(0x777777), os::Rect(W - 96, 6, 86, 28), "Sort", this,
+        os::Rect(W - 206, 8, 64, 24), os::Color::fromHex(0x777777), os::Rect(W - 138, 6, 128, 28), "Most Recent", this,
         [weak](const os::Ref<os::Control>&, const os::Event*) {
             if (auto s = weak.lock()) s->performSegueWithIdentifier(kSortSegue);
         });
+    sortLabel->setTextAlignment(os::TextAlignment::Right);
+    sortButton->setContentHorizontalAlignment(os::ContentHorizontalAlignment::Left);
     for (const auto& v : std::initializer_list<os::Ref<os::View>>{asterisk, count, sortLabel, sortButton}) summary->addSubview(v);
     summary->setHidden(true);
     header->addSubview(summary);
@@ -299,6 +302,18 @@ void ZHDealerDetailController_old::didRotateFromInterfaceOrientation(os::Interfa
 
 void ZHDealerDetailController_old::switchDetailViewAndTrack(bool) { switchDetailView(); }
 
+void ZHDealerDetailController_old::updateSortTitle() {
+    if (!sortBy_) return;
+    bool reviews = selectedSegment() == 0;
+    // Listing codes 2 and 3 are the menu's rows; 4 and 5, the same price orders with the nearest
+    // first among equal prices (the order at start).
+    long code = static_cast<long>(listingSortOrder_);
+    long row = reviews ? reviewSortOrder_ : (code >= 4 ? code - 4 : code - 2);
+    const auto& captions = reviews ? reviewSorts_ : listingSorts_;
+    if (row >= 0 && row < static_cast<long>(captions.size()))
+        sortBy_->setTitleForState(captions[static_cast<std::size_t>(row)], os::ControlStateNormal);
+}
+
 void ZHDealerDetailController_old::switchDetailView() {
     if (!ready_) return;
     noReviewFound_->setHidden(true);
@@ -340,6 +355,7 @@ void ZHDealerDetailController_old::setContentDataSource(const os::Ref<os::Object
 }
 
 void ZHDealerDetailController_old::updateContent() {
+    updateSortTitle();
     if (!table_) return;
     noReviewFound_->setHidden(true);
     noListingFound_->setHidden(true);

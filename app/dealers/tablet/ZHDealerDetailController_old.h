@@ -104,6 +104,8 @@ public:
 
     // ---- Content ----
     void updateContent();
+    // The sort button names the sort in force of the segment shown.
+    void updateSortTitle();
     void didLoadReviews();
     void didLoadListingsForInventoryController(const os::Ref<ZVVehicleInventoryList>& list,
                                                const os::Ref<ZVVehicleInventoryTableController_iPad_old>& controller,

@@ -232,7 +232,9 @@ TEST_F(ZHDealerDetailControllerTest, ReviewsPageTenAtATimeAndSortFromThePopover)
     EXPECT_EQ(page->table()->numberOfRowsInSection(0), 23);
     EXPECT_FALSE(hasFooter());
 
-    // Most recent first at start; "Highest Rating" empties the reviews and asks again.
+    // Most recent first at start; "Highest Rating" empties the reviews and asks again. The
+    // button names the sort in force.
+    EXPECT_EQ(page->sortBy()->titleForState(os::ControlStateNormal), std::optional<std::string>("Most Recent"));
     page->performSegueWithIdentifier(ZHDealerDetailController_old::kSortSegue);
     settle();
     auto menu = sortMenu();
@@ -244,6 +246,7 @@ TEST_F(ZHDealerDetailControllerTest, ReviewsPageTenAtATimeAndSortFromThePopover)
     page->tableViewDidSelectRowAtIndexPath(*menu, os::IndexPath{0, 0});
     settle();
     EXPECT_EQ(page->reviewSortOrder(), 0);
+    EXPECT_EQ(page->sortBy()->titleForState(os::ControlStateNormal), std::optional<std::string>("Highest Rating"));
     EXPECT_EQ(reviews->consumerReviewsCount(), 10);
     auto sorted = events("sort");
     ASSERT_EQ(sorted.size(), 1u);
