@@ -30,6 +30,7 @@
 #include "app/widgets/views/ZCCamoflageView.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/FixtureSession.h"
+#include "bench/common/FixtureStyles.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "bench/common/ScreenBench.h"
 #include "os/testing/Testing.h"
@@ -69,17 +70,6 @@ void settle(Screen& s) {
     }
 }
 
-os::Ref<ZHStyle> solenne() {
-    os::Ref<ZHFinderResult> result;
-    ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-        {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
-    os::testing::waitForIdle();
-    if (result)
-        for (const auto& s : result->styles())
-            if (s->modelName() == std::optional<std::string>("Solenne") && s->year() == 2015) return s;
-    return nullptr;
-}
-
 bool fail(const char* what) {
     std::fprintf(stderr, "set-up: %s\n", what);
     return false;
@@ -100,7 +90,7 @@ bool setUp(Screen& s) {
     // The style detail's carousel, opened on its Inventory page.
     s.carousel = os::cast<ZHStyleController>(
         os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
-    auto style = solenne();
+    auto style = zvbench::fixtureStyle("Solenne", 2015);
     if (!s.carousel || !style) return fail("no style detail for the 2015 Solenne");
     s.carousel->setStyle(style);
     s.carousel->setStartIndex(98);

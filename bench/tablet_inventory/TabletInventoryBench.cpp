@@ -37,6 +37,7 @@
 #include "backend/testing/FixtureServer.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/FixtureSession.h"
+#include "bench/common/FixtureStyles.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
@@ -105,17 +106,6 @@ struct Screen {
 
 Screen* g_screen = nullptr;
 
-os::Ref<ZHStyle> solenne() {
-    os::Ref<ZHFinderResult> result;
-    ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-        {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
-    os::testing::waitForIdle();
-    if (result)
-        for (const auto& s : result->styles())
-            if (s->modelName() == std::optional<std::string>("Solenne") && s->year() == 2015) return s;
-    return nullptr;
-}
-
 // The reply bytes of the request the page made for its second page, asked for again.
 std::string secondPageBytes(os::testing::FixtureServer& server) {
     std::optional<os::Dictionary> params;
@@ -147,7 +137,7 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
     ZVVehicleInventoryCard_iPad::registerNib();
     ZVDealerListTableController::registerNib();
     MyCalloutView::registerNib();
-    auto style = solenne();
+    auto style = zvbench::fixtureStyle("Solenne", 2015);
     if (!style) return false;
 
     s.page = os::cast<ZHInventoryPage>(os::Storyboard::named(kBoard)->instantiateViewControllerWithIdentifier(
