@@ -1,10 +1,13 @@
 #include "os/host/WindowHost.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "os/base/Log.h"
@@ -34,6 +37,53 @@ namespace os {
 
 namespace {
 constexpr int kTitleBarAllowance = 40;  // pixels
+
+// SDL is opened when a display is first asked for, so a headless run never loads it nor the
+// display libraries it brings in. Every call goes through these pointers.
+#define ZV_SDL_FUNCTIONS(X) \
+    X(CreateRGBSurfaceWithFormatFrom) X(CreateRenderer) X(CreateTexture) X(CreateWindow) \
+    X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(FreeSurface) X(GetCurrentVideoDriver) \
+    X(GetDisplayUsableBounds) X(GetError) X(GetModState) X(GetTicks) X(GetWindowID) X(InitSubSystem) \
+    X(PollEvent) X(QuitSubSystem) X(RenderClear) X(RenderCopy) X(RenderPresent) X(RenderReadPixels) \
+    X(SetHint) X(SetRenderDrawColor) X(SetTextureBlendMode) X(SetWindowIcon) X(SetWindowSize) \
+    X(StartTextInput) X(StopTextInput) X(UpdateTexture) X(WaitEventTimeout) X(WasInit)
+struct SdlLibrary {
+#define ZV_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;
+    ZV_SDL_FUNCTIONS(ZV_SDL_MEMBER)
+#undef ZV_SDL_MEMBER
+};
+
+const SdlLibrary* g_sdl = nullptr;
+std::once_flag g_sdlOnce;
+std::string g_sdlError;
+
+// The library, opened on the first call; null with the reason when it cannot be opened.
+const SdlLibrary* openSdl(std::string* error) {
+    std::call_once(g_sdlOnce, [] {
+        void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            g_sdlError = std::string("cannot load SDL2: ") + (why ? why : "unknown error");
+            return;
+        }
+        static SdlLibrary library;
+        bool complete = true;
+#define ZV_SDL_RESOLVE(name)                                                              \
+    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, "SDL_" #name)); \
+    if (!library.name) {                                                                  \
+        complete = false;                                                                 \
+        g_sdlError = "SDL2 has no SDL_" #name;                                            \
+    }
+        ZV_SDL_FUNCTIONS(ZV_SDL_RESOLVE)
+#undef ZV_SDL_RESOLVE
+        if (complete) g_sdl = &library;
+    });
+    if (!g_sdl && error) *error = g_sdlError;
+    return g_sdl;
+}
+
+// Only reached once a display was found, which opened the library.
+const SdlLibrary& sdl() { return *g_sdl; }
 }  // namespace
 
 struct WindowHost::Impl {
@@ -63,7 +113,7 @@ struct WindowHost::Impl {
         bool closeRequested = false;
     } page;
 
-    bool isPageWindow(Uint32 id) const { return page.window && SDL_GetWindowID(page.window) == id; }
+    bool isPageWindow(Uint32 id) const { return page.window && sdl().GetWindowID(page.window) == id; }
     static Uint32 windowIDOf(const SDL_Event& e) {
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -87,10 +137,10 @@ struct WindowHost::Impl {
         const int pw = std::max(1, static_cast<int>(std::floor(kPageWidth * pageScale + 1e-6)));
         const int ph = std::max(1, static_cast<int>(std::floor(kPageHeight * pageScale + 1e-6)));
         Uint32 flags = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-        page.window = SDL_CreateWindow(url.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pw, ph, flags);
-        if (page.window) page.renderer = SDL_CreateRenderer(page.window, -1, SDL_RENDERER_SOFTWARE);
+        page.window = sdl().CreateWindow(url.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, pw, ph, flags);
+        if (page.window) page.renderer = sdl().CreateRenderer(page.window, -1, SDL_RENDERER_SOFTWARE);
         if (!page.window || !page.renderer) {
-            log(LogLevel::Warn, std::string("host: cannot open a browser window: ") + SDL_GetError());
+            log(LogLevel::Warn, std::string("host: cannot open a browser window: ") + sdl().GetError());
             closePage();
             return;
         }
@@ -102,9 +152,9 @@ struct WindowHost::Impl {
     }
 
     void closePage() {
-        if (page.texture) SDL_DestroyTexture(page.texture);
-        if (page.renderer) SDL_DestroyRenderer(page.renderer);
-        if (page.window) SDL_DestroyWindow(page.window);
+        if (page.texture) sdl().DestroyTexture(page.texture);
+        if (page.renderer) sdl().DestroyRenderer(page.renderer);
+        if (page.window) sdl().DestroyWindow(page.window);
         page = Page{};
     }
 
@@ -167,7 +217,7 @@ struct WindowHost::Impl {
         if (!banner || !bannerNotification || p.y > kBannerHeight) return false;
         auto notification = *bannerNotification;
         bannerNotification.reset();
-        bannerUntil = SDL_GetTicks();
+        bannerUntil = sdl().GetTicks();
         UserNotifications::sharedInstance()->openNotification(notification);
         return true;
     }
@@ -189,30 +239,30 @@ struct WindowHost::Impl {
         banner->addSubview(title);
         banner->addSubview(body);
         bannerText = text;
-        bannerUntil = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
-        if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+        bannerUntil = sdl().GetTicks() + static_cast<Uint32>(seconds * 1000);
+        if (bannerTexture) sdl().DestroyTexture(bannerTexture);
         bannerTexture = nullptr;
     }
 
     void drawBanner() {
         if (!banner) return;
-        if (SDL_TICKS_PASSED(SDL_GetTicks(), bannerUntil)) {
+        if (SDL_TICKS_PASSED(sdl().GetTicks(), bannerUntil)) {
             banner.reset();
             bannerText.clear();
-            if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+            if (bannerTexture) sdl().DestroyTexture(bannerTexture);
             bannerTexture = nullptr;
             return;
         }
         if (!bannerTexture) {
             auto image = banner->snapshot();
             if (!image || image->pixelWidth() <= 0) return;
-            bannerTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+            bannerTexture = sdl().CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                               image->pixelWidth(), image->pixelHeight());
             if (!bannerTexture) return;
-            SDL_UpdateTexture(bannerTexture, nullptr, image->pixels().data(), image->pixelWidth() * 4);
+            sdl().UpdateTexture(bannerTexture, nullptr, image->pixels().data(), image->pixelWidth() * 4);
         }
         SDL_Rect dst{0, 0, width, static_cast<int>(std::lround(kBannerHeight * scale))};
-        SDL_RenderCopy(renderer, bannerTexture, nullptr, &dst);
+        sdl().RenderCopy(renderer, bannerTexture, nullptr, &dst);
     }
 
     static constexpr double kBannerHeight = 64;
@@ -271,7 +321,7 @@ struct WindowHost::Impl {
             ScreenDriver ui(w);
             ui.layout();
             // Ctrl with the wheel pinches: up spreads the fingers, down brings them together.
-            if (SDL_GetModState() & KMOD_CTRL) {
+            if (sdl().GetModState() & KMOD_CTRL) {
                 ui.pinchAt(toPoints(mx, my, toPage), dy >= 0 ? 1.25 : 0.8);
                 break;
             }
@@ -320,12 +370,12 @@ struct WindowHost::Impl {
         scale = pointScale * fit;
         width = std::max(1, static_cast<int>(std::floor(textureWidth * fit + 1e-6)));
         height = std::max(1, static_cast<int>(std::floor(textureHeight * fit + 1e-6)));
-        SDL_SetWindowSize(window, width, height);
+        sdl().SetWindowSize(window, width, height);
     }
 
     void draw() {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        sdl().SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        sdl().RenderClear(renderer);
         auto w = keyWindow();
         const Context* frame = nullptr;
         if (w) {
@@ -335,67 +385,67 @@ struct WindowHost::Impl {
         }
         if (frame && frame->pixelWidth() > 0 && frame->pixelHeight() > 0) {
             if (!texture || textureWidth != frame->pixelWidth() || textureHeight != frame->pixelHeight()) {
-                if (texture) SDL_DestroyTexture(texture);
+                if (texture) sdl().DestroyTexture(texture);
                 textureWidth = frame->pixelWidth();
                 textureHeight = frame->pixelHeight();
-                texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                texture = sdl().CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                             textureWidth, textureHeight);
-                if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+                if (texture) sdl().SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
                 turnWindowToFrame();
             }
             if (texture) {
-                SDL_UpdateTexture(texture, nullptr, frame->pixelData(), frame->bytesPerRow());
+                sdl().UpdateTexture(texture, nullptr, frame->pixelData(), frame->bytesPerRow());
                 // The screen at the window's scale: drawn smaller when the window was fitted.
                 SDL_Rect dst{0, 0, std::min(width, static_cast<int>(std::lround(textureWidth * fit))),
                              std::min(height, static_cast<int>(std::lround(textureHeight * fit)))};
-                SDL_RenderCopy(renderer, texture, nullptr, &dst);
+                sdl().RenderCopy(renderer, texture, nullptr, &dst);
             }
         }
         drawBanner();
         lastFrame.resize(static_cast<std::size_t>(width) * height);  // every pixel is read back
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame.data(), width * 4) != 0)
+        if (sdl().RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame.data(), width * 4) != 0)
             lastFrame.clear();
-        SDL_RenderPresent(renderer);
+        sdl().RenderPresent(renderer);
     }
 
     void drawPage() {
         if (!page.window || !page.osWindow) return;
-        SDL_SetRenderDrawColor(page.renderer, 255, 255, 255, 255);
-        SDL_RenderClear(page.renderer);
+        sdl().SetRenderDrawColor(page.renderer, 255, 255, 255, 255);
+        sdl().RenderClear(page.renderer);
         page.osWindow->layoutIfNeeded();
         page.controller->layoutView();
         auto image = page.osWindow->snapshot();
         if (image && image->pixelWidth() > 0 && image->pixelHeight() > 0) {
             if (!page.texture || page.textureWidth != image->pixelWidth() || page.textureHeight != image->pixelHeight()) {
-                if (page.texture) SDL_DestroyTexture(page.texture);
+                if (page.texture) sdl().DestroyTexture(page.texture);
                 page.textureWidth = image->pixelWidth();
                 page.textureHeight = image->pixelHeight();
-                page.texture = SDL_CreateTexture(page.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                page.texture = sdl().CreateTexture(page.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                                  page.textureWidth, page.textureHeight);
             }
             if (page.texture) {
-                SDL_UpdateTexture(page.texture, nullptr, image->pixels().data(), page.textureWidth * 4);
-                SDL_RenderCopy(page.renderer, page.texture, nullptr, nullptr);
+                sdl().UpdateTexture(page.texture, nullptr, image->pixels().data(), page.textureWidth * 4);
+                sdl().RenderCopy(page.renderer, page.texture, nullptr, nullptr);
             }
         }
-        SDL_RenderPresent(page.renderer);
+        sdl().RenderPresent(page.renderer);
     }
 
     void destroy() {
         closePage();
-        if (bannerTexture) SDL_DestroyTexture(bannerTexture);
+        if (bannerTexture) sdl().DestroyTexture(bannerTexture);
         bannerTexture = nullptr;
         banner.reset();
         bannerText.clear();
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
+        if (texture) sdl().DestroyTexture(texture);
+        if (renderer) sdl().DestroyRenderer(renderer);
+        if (window) sdl().DestroyWindow(window);
         texture = nullptr;
         renderer = nullptr;
         window = nullptr;
         // The video subsystem stays up for the life of the process: quitting it unloads the
         // display libraries SDL opened, and their caches would then read as leaks of unknown code.
-        if (sdlStarted) SDL_StopTextInput();
+        if (sdlStarted) sdl().StopTextInput();
     }
 };
 
@@ -414,11 +464,11 @@ void setWindowIcon(SDL_Window* window) {
     }
     if (!icon || icon->pixelWidth() <= 0 || icon->pixelHeight() <= 0) return;
     std::vector<std::uint32_t> pixels(icon->pixels().begin(), icon->pixels().end());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon->pixelWidth(), icon->pixelHeight(),
+    SDL_Surface* surface = sdl().CreateRGBSurfaceWithFormatFrom(pixels.data(), icon->pixelWidth(), icon->pixelHeight(),
                                                               32, icon->pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;
-    SDL_SetWindowIcon(window, surface);
-    SDL_FreeSurface(surface);
+    sdl().SetWindowIcon(window, surface);
+    sdl().FreeSurface(surface);
 }
 
 }  // namespace
@@ -432,7 +482,7 @@ namespace {
 // Starts SDL's video once; false with the reason when there is no display. SDL falls back to its
 // window-less drivers ("offscreen", "dummy") without one: they count only when asked for by name.
 bool startVideo(std::string* error) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (g_sdl && sdl().WasInit(SDL_INIT_VIDEO)) return true;
     auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
     std::string why;
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
@@ -440,14 +490,15 @@ bool startVideo(std::string* error) {
         if (error) *error = "DISPLAY is not set";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!openSdl(error)) return false;
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        std::string driver = sdl().GetCurrentVideoDriver() ? sdl().GetCurrentVideoDriver() : "";
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         if ((driver != "offscreen" && driver != "dummy") || (asked && driver == asked)) return true;  // stays up
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         why = "only SDL's \"" + driver + "\" driver, which shows nothing";
     } else {
-        why = SDL_GetError();
+        why = sdl().GetError();
     }
     if (error) *error = !set("DISPLAY") && !set("WAYLAND_DISPLAY") ? "DISPLAY is not set; " + why : why;
     return false;
@@ -480,7 +531,7 @@ bool WindowHost::open(std::string* error) {
     if (!(room.width > 0 && room.height > 0)) {
         SDL_Rect usable{};
         // Less a title bar's height, which the usable area does not leave out.
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kTitleBarAllowance)
+        if (sdl().GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kTitleBarAllowance)
             room = {static_cast<double>(usable.w), static_cast<double>(usable.h - kTitleBarAllowance)};
     }
     d.room = room;
@@ -490,18 +541,18 @@ bool WindowHost::open(std::string* error) {
     d.scale = scale * d.fit;
     d.width = std::max(1, static_cast<int>(std::floor(fullWidth * d.fit + 1e-6)));
     d.height = std::max(1, static_cast<int>(std::floor(fullHeight * d.fit + 1e-6)));
-    if (d.fit < 1) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (d.fit < 1) sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = d.options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, d.width,
+    d.window = sdl().CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, d.width,
                                 d.height, flags);
-    if (d.window) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    if (d.window) d.renderer = sdl().CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.window || !d.renderer) {
-        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        if (error) *error = std::string("cannot open a window: ") + sdl().GetError();
         d.destroy();
         return false;
     }
     setWindowIcon(d.window);
-    SDL_StartTextInput();
+    sdl().StartTextInput();
     return true;
 }
 
@@ -515,7 +566,7 @@ bool WindowHost::step() {
     d.pumpMain();
     SDL_Event e;
     bool open = true;
-    while (SDL_PollEvent(&e)) {
+    while (sdl().PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && d.isPageWindow(e.window.windowID)) {
             d.page.closeRequested = true;
             continue;
@@ -540,7 +591,7 @@ int WindowHost::run() {
     if (!isOpen()) return 1;
     while (step()) {
         // Sleeps until input arrives or the next frame is due (about 60 a second).
-        SDL_WaitEventTimeout(nullptr, 16);
+        sdl().WaitEventTimeout(nullptr, 16);
     }
     close();
     return 0;
