@@ -164,23 +164,26 @@ void ZCDocumentStore::persistObjectWithId(const os::Value& object, const std::st
 }
 
 void ZCDocumentStore::persistDictionaryWithId(const os::Dictionary& dictionary, const std::string& documentId) {
-    persistJSON(os::Value(dictionary), documentId);
+    if (!documentId.empty()) persistJSONText(os::JSONWriter::write(dictionary), documentId);
 }
 
 void ZCDocumentStore::persistArrayWithId(const os::Array& array, const std::string& documentId) {
-    persistJSON(os::Value(array), documentId);
+    if (!documentId.empty()) persistJSONText(os::JSONWriter::write(array), documentId);
 }
 
 void ZCDocumentStore::persistJSON(const os::Value& object, const std::string& documentId) {
-    if (documentId.empty()) return;
-    auto json = os::JSONWriter::write(object);
+    if (!documentId.empty()) persistJSONText(os::JSONWriter::write(object), documentId);
+}
+
+void ZCDocumentStore::persistJSONText(const os::JSONResult<std::string>& json, const std::string& documentId) {
     if (!json) {
         // The previous document stays: nothing is scheduled.
         logError("ZCDocumentStore: parseJSON: Error deserializing json " + json.error().description());
         return;
     }
+    if (!usableId(documentId, "persistDocument")) return;
     const std::string& text = json.value();
-    persistDataWithId(os::Data(text.begin(), text.end()), documentId);
+    scheduleOperation(ZCDocumentStoreOperation::documentStoreOperationWithIdAndData(documentId, os::Data(text.begin(), text.end())));
 }
 
 void ZCDocumentStore::persistImageWithId(const os::Ref<os::Image>& image, const std::string& documentId) {

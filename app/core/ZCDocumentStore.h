@@ -22,6 +22,7 @@
 #include "os/base/Object.h"
 #include "os/base/Value.h"
 #include "os/json/JSONContent.h"
+#include "os/json/JSONResult.h"
 
 namespace os {
 class Image;
@@ -123,6 +124,7 @@ private:
     void run(const ZCDocumentStoreOperation& operation);
     void didProcessOperation(const os::Ref<ZCDocumentStoreOperation>& operation);
     void persistJSON(const os::Value& object, const std::string& documentId);
+    void persistJSONText(const os::JSONResult<std::string>& json, const std::string& documentId);
     void scheduleRead(const std::string& documentId, int readType, std::optional<double> expiration,
                       ZCDocumentStoreOperation::Callback callback);
     os::Ref<os::Image> imageFromData(const std::optional<os::Data>& data) const;

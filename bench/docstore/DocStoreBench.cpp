@@ -1,7 +1,9 @@
 // 1,000 writes and reads of 10 KB JSON documents through ZCDocumentStore (JSON written, scheduled,
 // written to files by the write queue, 30 at once, flushed, then read and parsed one after the
 // other), beside the same bytes written as plain files by 30 threads at once and read back one
-// after the other (the floor: the same parallelism, no JSON). Prints the ratio of the two.
+// after the other (the floor: the same parallelism and the same write-and-rename, no JSON). Prints
+// the ratio of the two. Both run on one memory file system (/dev/shm where there is one), so the
+// disk's queue hides neither side's own work.
 //
 // The store's verbose log lines are formatted but not printed: in the application they go,
 // asynchronously, to the file logger, and console output would only measure the terminal.
@@ -51,11 +53,14 @@ os::Dictionary makeDocument(int n) {
     return d;
 }
 
+// Whole or not at all, as the store writes: a temporary sibling renamed over the file.
 void writePlain(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) std::abort();
     if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
     ::close(fd);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) std::abort();
 }
 
 std::string readPlain(const std::string& path) {
@@ -118,7 +123,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto dir = std::filesystem::temp_directory_path() / ("bench-docstore-" + std::to_string(::getpid()));
+    std::error_code shm;
+    const std::filesystem::path memory = std::filesystem::is_directory("/dev/shm", shm) && ::access("/dev/shm", W_OK) == 0
+                                             ? std::filesystem::path("/dev/shm")
+                                             : std::filesystem::temp_directory_path();
+    auto dir = memory / ("bench-docstore-" + std::to_string(::getpid()));
+    std::printf("files in %s\n", memory.c_str());
     os::Sandbox::setRoot(dir.string());
     g_plainFolder = (dir / "plain").string();
     std::filesystem::create_directories(g_plainFolder);

@@ -31,6 +31,11 @@ public:
 
     static JSONResult<std::string> write(const Value& value, Options options);
     static JSONResult<std::string> write(const Value& value) { return write(value, Options{}); }
+    // The same for a container held outside a Value, without copying it into one.
+    static JSONResult<std::string> write(const Dictionary& dictionary, Options options);
+    static JSONResult<std::string> write(const Dictionary& dictionary) { return write(dictionary, Options{}); }
+    static JSONResult<std::string> write(const Array& array, Options options);
+    static JSONResult<std::string> write(const Array& array) { return write(array, Options{}); }
 
     // True when write() with default options would succeed: the top level is an array or a
     // dictionary and everything inside can be written as JSON.

@@ -169,3 +169,23 @@ TEST(JSONWriter, RoundTrips) {
 }
 
 }  // namespace
+
+TEST(JSONWriterContainers, ADictionaryOrArrayWritesAsItsValueDoes) {
+    const os::Dictionary inner{{"name", "Solenne"}, {"msrp", 27600}, {"used", false}};
+    const os::Array list{os::Value(inner), 2015, "text\n"};
+    const os::Dictionary outer{{"list", list}, {"one", inner}};
+    for (bool pretty : {false, true}) {
+        os::JSONWriter::Options options;
+        options.pretty = pretty;
+        options.sortedKeys = pretty;
+        EXPECT_EQ(os::JSONWriter::write(outer, options).value(), os::JSONWriter::write(os::Value(outer), options).value());
+        EXPECT_EQ(os::JSONWriter::write(list, options).value(), os::JSONWriter::write(os::Value(list), options).value());
+    }
+    // What cannot be written fails the same way, with the same path.
+    const os::Dictionary bad{{"a", os::Array{1, std::nan("")}}};
+    auto direct = os::JSONWriter::write(bad);
+    auto wrapped = os::JSONWriter::write(os::Value(bad));
+    ASSERT_FALSE(direct);
+    ASSERT_FALSE(wrapped);
+    EXPECT_EQ(direct.error().description(), wrapped.error().description());
+}
