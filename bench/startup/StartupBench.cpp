@@ -1,5 +1,5 @@
 // Cold start: each iteration spawns a fresh process with a fresh sandbox, runs a scenario that
-// waits for the root screen and exits; wall time to exit is the start-up cost (a headless
+// waits for the root screen, draws it once and exits; wall time to exit is the start-up cost (a headless
 // scenario runs on the virtual clock, so the start-up gate it advances through takes no time). The application talks to the fixture back end
 // (in this process, on a free port) through a copy of the bundle whose settings point there.
 // The floor is the same host launching a delegate with one plain screen, through the same steps.
@@ -37,7 +37,7 @@ namespace {
 constexpr int kIterations = 15;  // per side; the medians are steady against the odd slow run
 constexpr double kGateSeconds = 0.5;   // the delay before the main screen, on the virtual clock
 constexpr double kTargetRatio = 1.8;
-constexpr double kTargetMs = 60.0;
+constexpr double kTargetMs = 80.0;  // to the root screen drawn
 constexpr double kPeakRssTargetMb = 47.6;
 
 struct Run {
@@ -115,12 +115,13 @@ Run spawnOnce(const std::string& program, const fs::path& scratch, const fs::pat
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         if (entry.rfind("ZV_RESOURCES=", 0) == 0 || entry.rfind("HOME=", 0) == 0 ||
-            entry.rfind("XDG_DATA_HOME=", 0) == 0)
+            entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("ZV_DRAW_AT_END=", 0) == 0)
             continue;
         envStorage.push_back(entry);
     }
     envStorage.push_back("ZV_RESOURCES=" + bundle.string());
     envStorage.push_back("HOME=" + sandbox.string());
+    envStorage.push_back("ZV_DRAW_AT_END=1");  // every run ends with the screen drawn, as a shopper sees it
     if (!timelineFile.empty()) envStorage.push_back("ZV_STARTUP_TIMELINE=" + timelineFile.string());
     std::vector<char*> envp;
     for (auto& e : envStorage) envp.push_back(e.data());

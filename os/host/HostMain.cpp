@@ -55,6 +55,17 @@ std::string sandboxProblem() {
 
 namespace {
 
+long long monotonicMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// When the program's own static initialisers begin: the dynamic loader has mapped and relocated
+// every library and run theirs.
+long long g_librariesLoadedUs = 0;
+__attribute__((constructor(101))) void markLibrariesLoaded() { g_librariesLoadedUs = monotonicMicroseconds(); }
+
 // With ZV_STARTUP_TIMELINE naming a file, the main thread's milestones are written there, one a
 // line: "<microseconds on the monotonic clock> <milestone>", for reading where start-up goes.
 class Timeline {
@@ -62,19 +73,22 @@ public:
     Timeline() {
         const char* path = std::getenv("ZV_STARTUP_TIMELINE");
         if (path && *path) file_ = std::fopen(path, "w");
+        if (g_librariesLoadedUs) write(g_librariesLoadedUs, "libraries loaded");
     }
     ~Timeline() {
         if (file_) std::fclose(file_);
     }
     bool isOn() const { return file_ != nullptr; }
-    void mark(const std::string& milestone) {
+    void mark(const std::string& milestone) { write(monotonicMicroseconds(), milestone); }
+
+private:
+    void write(long long us, const std::string& milestone) {
         if (!file_) return;
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::fprintf(file_, "%lld %s\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000,
-                     milestone.c_str());
+        std::fprintf(file_, "%lld %s\n", us, milestone.c_str());
         std::fflush(file_);
     }
+
+public:
 
 private:
     std::FILE* file_ = nullptr;
@@ -198,7 +212,9 @@ int hostMain(int argc, const char* const* argv, const std::string& delegateClass
         ScenarioRunner runner(hooks);
         runner.setSnapshotDirectory(options->snapshotDirectory);
         auto result = runner.run(*scenario);
-        if (timeline.isOn() && result.ok) {
+        // Timed start-ups (ZV_DRAW_AT_END) end with the screen drawn once, as a shopper sees it.
+        const char* drawAtEnd = std::getenv("ZV_DRAW_AT_END");
+        if ((timeline.isOn() || (drawAtEnd && *drawAtEnd == '1')) && result.ok) {
             if (auto key = Application::sharedApplication()->keyWindow()) {
                 key->drawFrame();
                 timeline.mark("root drawn");
