@@ -188,6 +188,7 @@ void backdrop(Canvas& cv, double horizon) {
     const Rgb wallTop{196, 203, 211}, wallLow{226, 229, 233}, floorNear{172, 176, 182}, floorFar{214, 217, 221};
     double h = cv.height();
     cv.paint([=](double, double y) {
+        if (horizon < h * 0.25) return mix(floorFar, floorNear, y / h);  // looking down: floor only
         if (y < horizon) return mix(wallTop, wallLow, y / horizon);
         return mix(floorFar, floorNear, std::min(1.0, (y - horizon) / std::max(1.0, h - horizon)));
     });
@@ -319,6 +320,11 @@ public:
         return {ox_ + q.x * k_, oy_ + q.y * k_};
     }
     void frame(double k, double ox, double oy) { k_ = k, ox_ = ox, oy_ = oy; }
+    // Where the floor meets the wall: the height of a far point straight ahead at the camera's height.
+    double horizon() const {
+        V3 ahead = unit(V3{f_.x, f_.y, 0});
+        return (*this)(pos_ + ahead * 1e4).y;
+    }
     double depth(V3 p) const { return dot(p - pos_, f_); }
     V3 position() const { return pos_; }
 
@@ -349,13 +355,12 @@ public:
         light_ = unit(V3{view == CarView::RearQuarter ? -0.4 : 0.4, 0.5, 1.0});
     }
 
-    double horizon() const { return cam_(V3{-1e4, 0, 0.75}).y; }
+    double horizon() const { return cam_.horizon(); }
 
     void draw() {
         shadow();
         wheel(b_.rearWheel, -1), wheel(b_.frontWheel, -1);
         surfaces();
-        if (b_.open) headrests();
         side();
         wheel(b_.rearWheel, 1), wheel(b_.frontWheel, 1);
     }
@@ -390,14 +395,14 @@ private:
 
     void shadow() {
         const Rgb dark{60, 62, 66};
-        for (int i = 0; i < 6; ++i) {
-            double grow = 0.5 - i * 0.08;
+        for (int i = 0; i < 12; ++i) {
+            double grow = 0.5 - i * 0.04;
             Contour c;
             for (int k = 0; k < 48; ++k) {
                 double a = 2 * kPi * k / 48;
                 c.push_back(cam_(world(b_.length / 2 + (b_.length / 2 + grow) * std::cos(a), (b_.halfWidth + grow * 0.6) * std::sin(a), 0)));
             }
-            cv_.fill(c, dark, 0.13);
+            cv_.fill(c, dark, 0.07);
         }
     }
 
@@ -434,7 +439,7 @@ private:
             }
             case Edge::Bed: return Rgb{48, 49, 52};
             case Edge::Cabin: return lit(cabin_, 0.55);
-            case Edge::Frame: return Rgb{40, 40, 42};
+            case Edge::Frame: return Rgb{48, 55, 64};
             case Edge::FrontLow:
             case Edge::RearLow:
                 return b_.darkTrim ? Rgb{52, 53, 56} : lit(paint_, k * 0.9);
@@ -507,6 +512,9 @@ private:
                     break;
                 case Edge::RearLow:
                     cv_.fill(part(0.4, 0.6, 0.2, 0.6), plate);
+                    break;
+                case Edge::Cabin:
+                    headrests();
                     break;
                 case Edge::CabBack:
                     cv_.fill(part(0.25, 0.75, 0.35, 0.85), Rgb{40, 46, 54});
