@@ -57,7 +57,7 @@ std::uint32_t hashOf(const std::string& text) {
 }
 
 // A model's paint: the exterior colour named (nice form), else one chosen by the key, so that every
-// picture of one style shows one colour.
+// picture of one submodel, whatever its trim or angle, shows one colour.
 CarRgb modelPaint(const Json& model, const std::string& named, const std::string& key) {
     const Json& colours = model.value("colors", Json::object()).value("Exterior", Json::array());
     if (!colours.is_array() || colours.empty()) return {};
@@ -119,8 +119,9 @@ std::optional<CarLook> carLookFor(const DataStore& data, const std::string& path
         if (const Json* named = data.findSubmodel(*y, bits[0])) sub = named;
         trim = bits[1];
         look.view = carViewForShot(bits[2]);
-        if (lowerCase(bits[2]) != "tds") key += "/" + bits[0] + "/" + trim, trim.clear();
+        if (lowerCase(bits[2]) != "tds") trim.clear();
     }
+    key += "/" + sub->value("subModel", "");
     const Json& styles = sub->value("styles", Json::array());
     std::string bodyType = styles.is_array() && !styles.empty() ? styles[0].value("bodyType", "") : "";
     look.body = carBodyFor(bodyType, sub->value("subModelName", ""));
