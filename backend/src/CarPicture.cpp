@@ -211,7 +211,6 @@ struct Body {
     std::vector<double> pillars;           // x of pillars across the side glass
     std::vector<double> doorLines;         // x of door cuts below the belt
     bool darkTrim = false;                 // unpainted bumpers and sills
-    bool open = false;                     // open top (headrests show)
 };
 
 Body bodyFor(CarBody kind) {
@@ -232,17 +231,15 @@ Body bodyFor(CarBody kind) {
                      {4.45, 0.78, E::FrontUp}, {4.6, 0.55, E::FrontLow}, {4.55, 0.22, E::Bottom}},
                     {{{2.85, 0.99}, {2.86, 1.22}, {3.26, 0.99}}},
                     {},
-                    {1.55, 3.3},
-                    false,
-                    true};
+                    {1.55, 3.3}};
         case CarBody::Hatchback:
             return {4.2, 0.31, 0.75, 3.3, 0.98, 0.88, 0.72,
-                    {{0.04, 0.22, E::RearLow}, {0.0, 0.62, E::RearUp}, {0.05, 0.95, E::BackGlass}, {0.3, 1.42, E::Roof},
+                    {{0.04, 0.22, E::RearLow}, {0.0, 0.62, E::RearUp}, {0.08, 0.98, E::BackGlass}, {0.55, 1.42, E::Roof},
                      {2.3, 1.47, E::Windshield}, {3.0, 1.0, E::Hood}, {4.05, 0.82, E::FrontUp}, {4.2, 0.56, E::FrontLow},
                      {4.15, 0.22, E::Bottom}},
-                    {{{0.36, 1.02}, {0.5, 1.37}, {2.25, 1.41}, {2.86, 1.02}}},
-                    {0.7, 1.5},
-                    {1.5, 2.95}};
+                    {{{0.42, 1.03}, {0.74, 1.37}, {2.25, 1.41}, {2.86, 1.02}}},
+                    {0.95, 1.6},
+                    {1.6, 2.95}};
         case CarBody::Wagon:
             return {4.85, 0.33, 1.0, 3.8, 0.98, 0.9, 0.74,
                     {{0.05, 0.22, E::RearLow}, {0.0, 0.62, E::RearUp}, {0.06, 0.98, E::BackGlass}, {0.28, 1.44, E::Roof},
@@ -546,12 +543,14 @@ private:
         P2 beltA = onSide(0, b_.belt), beltB = onSide(b_.length, b_.belt);
         P2 lowA = onSide(0, bottom), lowB = onSide(b_.length, bottom);
         Rgb paint = paint_;
+        // Dark paint needs a stronger highlight to show its shape.
+        double gloss = 0.22 + 0.16 * (1 - (0.3 * paint.r + 0.59 * paint.g + 0.11 * paint.b) / 255);
         Shader shade = [=](double x, double y) {
             double t = (beltB.x != beltA.x) ? std::clamp((x - beltA.x) / (beltB.x - beltA.x), 0.0, 1.0) : 0.0;
             double top = beltA.y + (beltB.y - beltA.y) * t, low = lowA.y + (lowB.y - lowA.y) * t;
             double v = (y - top) / std::max(1.0, low - top);
             if (v < 0) return lit(paint, 0.92, 0.06);
-            if (v < 0.18) return lit(paint, 1.0, 0.22 * (1 - v / 0.18));
+            if (v < 0.18) return lit(paint, 1.0, gloss * (1 - v / 0.18));
             return lit(paint, 0.97 - 0.38 * std::min(1.0, (v - 0.18) / 0.82));
         };
         cv_.fill(panel, shade);
@@ -592,6 +591,14 @@ private:
         for (double x : b_.pillars) {
             double top = topAt(x) - 0.02;
             cv_.fill(sidePolygon({{x - 0.05, b_.belt}, {x - 0.05, top}, {x + 0.05, top}, {x + 0.05, b_.belt}}), Rgb{28, 29, 32});
+        }
+        // A bright strip under the side glass.
+        if (!b_.windows.empty()) {
+            double from = 1e9, to = -1e9;
+            for (const auto& w : b_.windows) {
+                for (P2 p : w) from = std::min(from, p.x), to = std::max(to, p.x);
+            }
+            cv_.fill(sidePolygon({{from, b_.belt + 0.005}, {from, b_.belt + 0.035}, {to, b_.belt + 0.035}, {to, b_.belt + 0.005}}), Rgb{176, 180, 186});
         }
         // Lights wrapping round the corners.
         const Rgb lamp{232, 234, 236}, red{172, 20, 26};
