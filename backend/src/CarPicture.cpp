@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "backend/src/PngEncoder.h"
@@ -184,13 +186,16 @@ Contour reversed(Contour c) {
 
 // ---- The studio ----
 
-void backdrop(Canvas& cv, double horizon) {
+// shadow(x, y): how much the car darkens the floor seen at that pixel, 0-1.
+void backdrop(Canvas& cv, double horizon, const std::function<double(double, double)>& shadow) {
     const Rgb wallTop{196, 203, 211}, wallLow{226, 229, 233}, floorNear{172, 176, 182}, floorFar{214, 217, 221};
+    const Rgb dark{62, 64, 68};
     double h = cv.height();
-    cv.paint([=](double, double y) {
-        if (horizon < h * 0.25) return mix(floorFar, floorNear, y / h);  // looking down: floor only
-        if (y < horizon) return mix(wallTop, wallLow, y / horizon);
-        return mix(floorFar, floorNear, std::min(1.0, (y - horizon) / std::max(1.0, h - horizon)));
+    cv.paint([&](double x, double y) {
+        Rgb floor = horizon < h * 0.25 ? mix(floorFar, floorNear, y / h)  // looking down: floor only
+                    : y < horizon      ? mix(wallTop, wallLow, y / horizon)
+                                       : mix(floorFar, floorNear, std::min(1.0, (y - horizon) / std::max(1.0, h - horizon)));
+        return y < horizon && horizon >= h * 0.25 ? floor : mix(floor, dark, shadow(x, y));
     });
 }
 
@@ -322,6 +327,14 @@ public:
         V3 ahead = unit(V3{f_.x, f_.y, 0});
         return (*this)(pos_ + ahead * 1e4).y;
     }
+    // The floor point (z = 0) seen at a pixel; false above the horizon.
+    bool floorAt(double px, double py, double& x, double& y) const {
+        V3 d = f_ + r_ * ((px - ox_) / k_) - u_ * ((py - oy_) / k_);
+        if (d.z >= -1e-9) return false;
+        double t = -pos_.z / d.z;
+        x = pos_.x + d.x * t, y = pos_.y + d.y * t;
+        return true;
+    }
     double depth(V3 p) const { return dot(p - pos_, f_); }
     V3 position() const { return pos_; }
 
@@ -353,9 +366,17 @@ public:
     }
 
     double horizon() const { return cam_.horizon(); }
+    // A soft shadow on the floor round the car's footprint.
+    double shadow(double px, double py) const {
+        double x, y;
+        if (!cam_.floorAt(px, py, x, y)) return 0;
+        double ex = x / (b_.length / 2 + 0.1), ey = y / (b_.halfWidth + 0.05);
+        double e = std::sqrt(ex * ex + ey * ey);
+        double t = std::clamp((1.45 - e) / 0.55, 0.0, 1.0);
+        return 0.62 * t * t * (3 - 2 * t);
+    }
 
     void draw() {
-        shadow();
         wheel(b_.rearWheel, -1), wheel(b_.frontWheel, -1);
         surfaces();
         side();
@@ -388,19 +409,6 @@ private:
         Contour c;
         for (P2 p : pts) c.push_back(onSide(p.x, p.y, out));
         return c;
-    }
-
-    void shadow() {
-        const Rgb dark{60, 62, 66};
-        for (int i = 0; i < 12; ++i) {
-            double grow = 0.5 - i * 0.04;
-            Contour c;
-            for (int k = 0; k < 48; ++k) {
-                double a = 2 * kPi * k / 48;
-                c.push_back(cam_(world(b_.length / 2 + (b_.length / 2 + grow) * std::cos(a), (b_.halfWidth + grow * 0.6) * std::sin(a), 0)));
-            }
-            cv_.fill(c, dark, 0.07);
-        }
     }
 
     // A wheel on the near (side 1) or far (side -1) side.
@@ -706,6 +714,21 @@ void seats(Canvas& cv, Rgb trim) {
     }
 }
 
+std::string drawCar(int width, int height, const CarLook& look) {
+    Canvas cv(std::max(width, 1), std::max(height, 1));
+    Rgb trim{double(look.cabin.r), double(look.cabin.g), double(look.cabin.b)};
+    switch (look.view) {
+        case CarView::Dashboard: dashboard(cv, trim); break;
+        case CarView::Interior: seats(cv, trim); break;
+        default: {
+            CarScene scene(cv, bodyFor(look.body), look, look.view);
+            backdrop(cv, scene.horizon(), [&](double x, double y) { return scene.shadow(x, y); });
+            scene.draw();
+        }
+    }
+    return cv.png();
+}
+
 }  // namespace
 
 CarBody carBodyFor(const std::string& bodyType, const std::string& submodel) {
@@ -755,18 +778,24 @@ CarRgb carRgbFrom(const std::string& text, CarRgb fallback) {
 }
 
 std::string carPicture(int width, int height, const CarLook& look) {
-    Canvas cv(std::max(width, 1), std::max(height, 1));
-    Rgb trim{double(look.cabin.r), double(look.cabin.g), double(look.cabin.b)};
-    switch (look.view) {
-        case CarView::Dashboard: dashboard(cv, trim); break;
-        case CarView::Interior: seats(cv, trim); break;
-        default: {
-            CarScene scene(cv, bodyFor(look.body), look, look.view);
-            backdrop(cv, scene.horizon());
-            scene.draw();
-        }
+    // Screens ask for the same few pictures again and again: keep the latest ones.
+    static std::mutex lock;
+    static std::map<std::string, std::string> kept;
+    static std::size_t keptBytes = 0;
+    std::string key;
+    for (int v : {width, height, static_cast<int>(look.body), static_cast<int>(look.view), look.paint.r, look.paint.g, look.paint.b,
+                  look.cabin.r, look.cabin.g, look.cabin.b}) {
+        key += std::to_string(v) + ",";
     }
-    return cv.png();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (auto it = kept.find(key); it != kept.end()) return it->second;
+    }
+    std::string png = drawCar(width, height, look);
+    std::lock_guard<std::mutex> hold(lock);
+    if (keptBytes + png.size() > (48u << 20)) kept.clear(), keptBytes = 0;
+    if (kept.emplace(key, png).second) keptBytes += png.size();
+    return png;
 }
 
 }  // namespace backend
