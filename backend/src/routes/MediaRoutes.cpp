@@ -156,8 +156,9 @@ void Routes::installMedia(Router& router, const RouteContext& context) {
         return json(media ? *media : Json::array());
     });
 
-    // Any other GET of an image file name: a generated picture of the size the name asks for;
-    // of a page (.html, .app): a small article page.
+    // Any other GET of an image file name: a generated picture of the size the name asks for (a
+    // drawn car when the name is a listing's or a catalogue photo's); of a page (.html, .app): a
+    // small article page.
     router.setFallback([data](const Exchange& ex) {
         const std::string& path = ex.request.path;
         bool image = endsWithIgnoringCase(path, ".jpg") || endsWithIgnoringCase(path, ".jpeg") ||
