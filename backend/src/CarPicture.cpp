@@ -15,7 +15,8 @@
 
 namespace backend {
 
-namespace {
+// Drawing internals in a named namespace: unity builds merge this file with others.
+namespace car_art {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -729,7 +730,7 @@ std::string drawCar(int width, int height, const CarLook& look) {
     return cv.png();
 }
 
-}  // namespace
+}  // namespace car_art
 
 CarBody carBodyFor(const std::string& bodyType, const std::string& submodel) {
     auto lower = [](std::string s) {
@@ -760,7 +761,7 @@ CarView carViewForShot(const std::string& shot) {
 
 CarRgb carRgbFrom(const std::string& text, CarRgb fallback) {
     std::string s = text.substr(text.find('|') == std::string::npos ? 0 : text.find('|') + 1);
-    int v[3];
+    int v[3] = {0, 0, 0};
     std::size_t at = 0;
     for (int i = 0; i < 3; ++i) {
         std::size_t start = at;
@@ -791,7 +792,7 @@ std::string carPicture(int width, int height, const CarLook& look) {
         std::lock_guard<std::mutex> hold(lock);
         if (auto it = kept.find(key); it != kept.end()) return it->second;
     }
-    std::string png = drawCar(width, height, look);
+    std::string png = car_art::drawCar(width, height, look);
     std::lock_guard<std::mutex> hold(lock);
     if (keptBytes + png.size() > (48u << 20)) kept.clear(), keptBytes = 0;
     if (kept.emplace(key, png).second) keptBytes += png.size();

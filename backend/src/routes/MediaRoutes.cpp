@@ -33,7 +33,7 @@ int widthFromPath(const std::string& path) {
     return 300;
 }
 
-std::vector<std::string> split(const std::string& text, char by) {
+std::vector<std::string> splitPhotoName(const std::string& text, char by) {
     std::vector<std::string> parts;
     std::size_t from = 0;
     for (std::size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1) parts.push_back(text.substr(from, at - from));
@@ -41,7 +41,7 @@ std::vector<std::string> split(const std::string& text, char by) {
     return parts;
 }
 
-std::string niceName(const std::string& text) {
+std::string colourNiceName(const std::string& text) {
     std::string out;
     for (char c : lowerCase(text)) {
         if (c == ' ') out.push_back('-');
@@ -50,7 +50,7 @@ std::string niceName(const std::string& text) {
     return out;
 }
 
-std::uint32_t hashOf(const std::string& text) {
+std::uint32_t photoKeyHash(const std::string& text) {
     std::uint32_t h = 2166136261u;
     for (unsigned char c : text) h = (h ^ c) * 16777619u;
     return h;
@@ -61,9 +61,9 @@ std::uint32_t hashOf(const std::string& text) {
 CarRgb modelPaint(const Json& model, const std::string& named, const std::string& key) {
     const Json& colours = model.value("colors", Json::object()).value("Exterior", Json::array());
     if (!colours.is_array() || colours.empty()) return {};
-    const Json* pick = &colours[hashOf(key) % colours.size()];
+    const Json* pick = &colours[photoKeyHash(key) % colours.size()];
     for (const Json& c : colours) {
-        if (!named.empty() && niceName(c.value("title", "")) == named) pick = &c;
+        if (!named.empty() && colourNiceName(c.value("title", "")) == named) pick = &c;
     }
     return carRgbFrom(pick->value("primaryRgbValue", ""), {});
 }
@@ -77,12 +77,12 @@ CarRgb modelCabin(const Json& model) {
 // The car a photo's file name shows: a listing's ("/photos/n100001_2_300.jpg", the n-th photo), a
 // catalogue style's ("/make/model/year/oem/…_sub_trim_shot_oem_1_600.jpg") or a model's video still.
 std::optional<CarLook> carLookFor(const DataStore& data, const std::string& path) {
-    std::vector<std::string> parts = split(path.substr(path.empty() || path[0] != '/' ? 0 : 1), '/');
+    std::vector<std::string> parts = splitPhotoName(path.substr(path.empty() || path[0] != '/' ? 0 : 1), '/');
     std::string file = parts.back();
     std::string stem = file.substr(0, file.rfind('.'));
     CarLook look;
     if (parts.size() == 2 && parts[0] == "photos") {
-        std::vector<std::string> bits = split(stem, '_');
+        std::vector<std::string> bits = splitPhotoName(stem, '_');
         if (bits.size() != 3) return std::nullopt;
         const Json* listing = nullptr;
         for (const Json& l : data.listings()) {
@@ -114,7 +114,7 @@ std::optional<CarLook> carLookFor(const DataStore& data, const std::string& path
         std::string prefix = parts[2] + "_" + parts[0] + "_" + parts[1] + "_";
         std::size_t oem = stem.rfind("_oem_");
         if (stem.compare(0, prefix.size(), prefix) != 0 || oem == std::string::npos || oem < prefix.size()) return std::nullopt;
-        std::vector<std::string> bits = split(stem.substr(prefix.size(), oem - prefix.size()), '_');
+        std::vector<std::string> bits = splitPhotoName(stem.substr(prefix.size(), oem - prefix.size()), '_');
         if (bits.size() != 3) return std::nullopt;
         if (const Json* named = data.findSubmodel(*y, bits[0])) sub = named;
         trim = bits[1];
