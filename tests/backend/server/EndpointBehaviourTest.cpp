@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "backend/src/CarPicture.h"
 #include "tests/backend/server/BackendTestSupport.h"
 
 namespace backend::test {
@@ -62,6 +63,43 @@ TEST_F(BackendTest, ImagesAreGeneratedAtTheSizeTheNameAsks) {
         EXPECT_EQ(width, c.width) << c.path;
     }
     EXPECT_EQ(client->Get("/not/an/image.txt")->status, 404);
+}
+
+TEST_F(BackendTest, CarPhotosAreStableAndFollowTheShot) {
+    auto body = [&](const std::string& path) {
+        auto res = client->Get(path);
+        EXPECT_TRUE(res && res->status == 200) << path;
+        return res ? res->body : std::string();
+    };
+    const std::string first = "/photos/n100001_1_300.jpg";
+    EXPECT_EQ(body(first), body(first));
+    EXPECT_NE(body(first), body("/photos/n100001_2_300.jpg"));
+    const std::string style = "/aurelia/solenne/2015/oem/2015_aurelia_solenne_sedan_base_";
+    EXPECT_NE(body(style + "fq_oem_1_300.jpg"), body(style + "rq_oem_1_300.jpg"));
+    // Tiny, huge and unknown cars still answer a picture.
+    for (const char* path : {"/photos/n100001_4_1.jpg", "/photos/n100001_5_1280@2x.jpg", "/photos/zz9_1_300.jpg",
+                             "/aurelia/solenne/2015/oem/2015_aurelia_solenne_roadster_x_fq_oem_1_150.jpg",
+                             "/aurelia/solenne/year/oem/x.jpg", "/photos/_1_.jpg"}) {
+        EXPECT_EQ(body(path).substr(1, 3), "PNG") << path;
+    }
+}
+
+TEST(CarPicture, ReadsBodiesShotsAndColours) {
+    const std::pair<std::pair<const char*, const char*>, CarBody> bodies[] = {
+        {{"SUV", "Crossover"}, CarBody::Suv},          {{"Truck", "Crew Cab"}, CarBody::CrewCabTruck},
+        {{"Truck", "Regular Cab"}, CarBody::RegularCabTruck}, {{"Sedan", "Sedan Hybrid"}, CarBody::Sedan},
+        {{"Minivan", "Minivan"}, CarBody::Minivan},    {{"Convertible", "Convertible"}, CarBody::Convertible},
+        {{"", ""}, CarBody::Sedan}};
+    for (const auto& [names, expected] : bodies) EXPECT_EQ(carBodyFor(names.first, names.second), expected) << names.second;
+    EXPECT_EQ(carViewForShot("rq"), CarView::RearQuarter);
+    EXPECT_EQ(carViewForShot("TDS"), CarView::FrontQuarter);
+    EXPECT_EQ(carViewForShot("D"), CarView::Dashboard);
+    CarRgb read = carRgbFrom("Ember Red|160,24,30", {});
+    EXPECT_EQ(read.r * 1000000 + read.g * 1000 + read.b, 160024030);
+    for (const char* bad : {"", "1,2", "300,0,0", "a,b,c", "1,2,3,4", "Name|", "-1,2,3"}) {
+        CarRgb fallback = carRgbFrom(bad, {7, 8, 9});
+        EXPECT_EQ(fallback.r * 1000000 + fallback.g * 1000 + fallback.b, 7008009) << bad;
+    }
 }
 
 TEST_F(BackendTest, RegionsTellKnownFromUnknownZips) {
