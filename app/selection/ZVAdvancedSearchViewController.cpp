@@ -191,7 +191,7 @@ void ZVAdvancedSearchViewController::updateLoadFailed() {
     auto container = containerView_.lock();
     if (!failed || !container || !baseFacetRepository_) return;
     bool facets = baseFacetRepository_->baseFacetsLoaded();
-    bool showFailed = !facets && baseFacetRepository_->downloadFailed();
+    bool showFailed = baseFacetRepository_->unavailable();
     if (retrying_ && (facets || showFailed)) {
         retrying_ = false;
         if (auto spinner = activityIndicator()) spinner->stopAnimating();

@@ -53,6 +53,8 @@ public:
     // YES after a download that failed while no base facets are held, until a download succeeds
     // (the repository keeps retrying meanwhile); changes on the main queue.
     bool downloadFailed() const;
+    // No base facets held and their download failed: what a screen built on them says.
+    bool unavailable() const { return !baseFacetsLoaded() && downloadFailed(); }
     // Asks again at once, unless a download is under way.
     void retryDownload();
     bool isDownloadNeeded() const;
