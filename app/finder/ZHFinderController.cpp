@@ -1,8 +1,11 @@
 #include "app/finder/ZHFinderController.h"
 
 #include "app/core/ZVServices.h"
+#include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/shell/services/ZVShellAds.h"
+#include "app/widgets/activity/ZCActivitySpinner.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/ViewAnimation.h"
 
@@ -52,9 +55,33 @@ void ZHFinderController::carouselDidScroll(ZCCarouselView&) {
 void ZHFinderController::facetsControllerStylesDidChange(ZHFacetsController&, const os::Ref<ZHFinderResult>& result) {
     addedToRecent_ = false;
     styles_ = result ? result->styles() : std::vector<os::Ref<ZHStyle>>{};
+    if (loadFailedView_) loadFailedView_->dismiss();
     if (auto ads = zvService<ZVShellAds>()) ads->refreshAd();
     if (noResultsView_) noResultsView_->setHidden(!styles_.empty());
     reloadAnimated(true);
+}
+
+void ZHFinderController::facetsControllerStylesFailed(ZHFacetsController& tray) {
+    auto content = contentView();
+    if (!content) return;
+    // The message's button takes the place of the spinner's retry picture.
+    if (activitySpinner_) activitySpinner_->stopAnimatingWithRetry(false);
+    if (!loadFailedView_) {
+        auto b = content->bounds();
+        loadFailedView_ = os::make<ZCLoadFailedView>(os::Rect(0, b.size.height / 2 - 80, b.size.width - kSubnavWidth, 160));
+        loadFailedView_->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin |
+                                             os::AutoresizingFlexibleBottomMargin);
+        content->addSubview(loadFailedView_);
+    }
+    content->bringSubviewToFront(loadFailedView_);
+    os::Weak<ZHFacetsController> weak = tray.self<ZHFacetsController>();
+    loadFailedView_->showMessage(kLoadFailedText, [weak] {
+        auto tray = weak.lock();
+        if (!tray) return;
+        // Without base facets the tray asks again once they arrive as well.
+        ZHBaseFacetRepository::sharedInstance()->retryDownload();
+        tray->loadStyles();
+    });
 }
 
 void ZHFinderController::facetsControllerWillChangeHeightDuration(ZHFacetsController& tray, double height, double duration) {

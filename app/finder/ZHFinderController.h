@@ -5,14 +5,19 @@
 #include "app/finder/tray/ZHFacetsController.h"
 #include "app/research/grid/ZHStyleGridController.h"
 
+class ZCLoadFailedView;
+
 class ZHFinderController : public ZHStyleGridController, public ZHFacetsControllerDelegate {
 public:
     static constexpr const char* kPageName = "cars_srp";
     static constexpr const char* kTitle = "Find";
+    static constexpr const char* kLoadFailedText = "Styles could not be loaded.";
 
     static void registerScene(const std::string& storyboard);
 
     const os::Ref<ZHFacetsController>& facetsController() const { return facetsController_; }
+    // Made at the first failed load with nothing on show.
+    const os::Ref<ZCLoadFailedView>& loadFailedView() const { return loadFailedView_; }
     bool addedToRecent() const { return addedToRecent_; }
 
     void viewSetup() override;
@@ -21,11 +26,13 @@ public:
     void carouselDidScroll(ZCCarouselView& carousel) override;
     void facetsControllerStylesDidChange(ZHFacetsController& tray, const os::Ref<ZHFinderResult>& result) override;
     void facetsControllerWillChangeHeightDuration(ZHFacetsController& tray, double height, double duration) override;
+    void facetsControllerStylesFailed(ZHFacetsController& tray) override;
     void updateHeight(double height);
 
     std::string className() const override { return "ZHFinderController"; }
 
 private:
     os::Ref<ZHFacetsController> facetsController_;
+    os::Ref<ZCLoadFailedView> loadFailedView_;
     bool addedToRecent_ = false;
 };

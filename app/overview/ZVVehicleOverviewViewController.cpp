@@ -655,7 +655,10 @@ void ZVVehicleOverviewViewController::inventoryCountsArrived(long run, bool succ
     showInventoryCountFailed(false);
     if (facets) {
         if (auto trims = facets->find("trim"); trims != facets->end()) {
-            inventoryCountsByTrim_ = trims->second;
+            // A trim without a name makes no row (its cars stay in the total).
+            inventoryCountsByTrim_.clear();
+            for (const auto& facet : trims->second)
+                if (facet && facet->name().find_first_not_of(" \t") != std::string::npos) inventoryCountsByTrim_.push_back(facet);
             os::stableSort(inventoryCountsByTrim_.begin(), inventoryCountsByTrim_.end(),
                            [](const os::Ref<ZVInventoryFacet>& a, const os::Ref<ZVInventoryFacet>& b) { return a->count() > b->count(); });
         }

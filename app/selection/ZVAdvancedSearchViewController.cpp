@@ -1,5 +1,6 @@
 #include "app/selection/ZVAdvancedSearchViewController.h"
 
+#include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchRepository.h"
@@ -7,7 +8,9 @@
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
+#include "os/runtime/DispatchQueue.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 #include "os/ui/NavigationController.h"
@@ -36,6 +39,12 @@ os::Ref<os::Button> browseButton(const std::string& title, double y) {
 }  // namespace
 
 ZVAdvancedSearchViewController::ZVAdvancedSearchViewController() { setTitle("Advanced Search"); }
+
+ZVAdvancedSearchViewController::~ZVAdvancedSearchViewController() {
+    if (!baseFacetRepository_) return;
+    baseFacetRepository_->removeObserver(this, "baseFacets");
+    baseFacetRepository_->removeObserver(this, ZHBaseFacetRepository::kDownloadFailedKey);
+}
 
 void ZVAdvancedSearchViewController::registerScene() {
     os::Storyboard::registerScene(
@@ -92,6 +101,11 @@ void ZVAdvancedSearchViewController::buildView() {
         container->addSubview(v);
     container->addSubview(bar);
 
+    auto failed = os::make<ZCLoadFailedView>(os::Rect(0, 120, root->bounds().size.width, 160));
+    failed->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    root->addSubview(failed);
+    loadFailedView_ = failed;
+
     auto loading = os::make<os::View>(root->bounds());
     loading->setBackgroundColor(os::Color::withWhite(1, 0.8));
     loading->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
@@ -141,6 +155,19 @@ void ZVAdvancedSearchViewController::viewDidLoad() {
     if (auto table = searchController_->searchResultsTableView())
         table->setTableFooterView(os::make<os::View>(os::Rect(0, 0, view()->bounds().size.width, 0)));
 
+    // The search and the lists come from the finder's facets (made on first use, which starts
+    // their download when none are on file).
+    baseFacetRepository_ = ZHBaseFacetRepository::sharedInstance();
+    os::Weak<ZVAdvancedSearchViewController> weak = me;
+    auto changed = [weak](const std::string&, os::Object&) {
+        os::DispatchQueue::main()->async([weak] {
+            if (auto s = weak.lock()) s->updateLoadFailed();
+        });
+    };
+    baseFacetRepository_->addObserver(this, "baseFacets", changed);
+    baseFacetRepository_->addObserver(this, ZHBaseFacetRepository::kDownloadFailedKey, changed);
+    updateLoadFailed();
+
     auto catalogue = makeModelYearRepository();
     if (catalogue->hasMakeModelYears() || catalogue->makeModelYearCallPending()) return;
     if (auto spinner = activityIndicator()) spinner->startAnimating();
@@ -148,15 +175,52 @@ void ZVAdvancedSearchViewController::viewDidLoad() {
         loading->setHidden(false);
         view()->bringSubviewToFront(loading);
     }
-    os::Weak<ZVAdvancedSearchViewController> weak = me;
     catalogue->loadAllMakesCancellationKey(
         [weak] {
             auto s = weak.lock();
             if (!s) return;
+            if (s->retrying_) return;  // the facets' answer ends the wait
             if (auto spinner = s->activityIndicator()) spinner->stopAnimating();
             if (auto loading = s->loadingView()) loading->setHidden(true);
         },
         me);
+}
+
+void ZVAdvancedSearchViewController::updateLoadFailed() {
+    auto failed = loadFailedView();
+    auto container = containerView_.lock();
+    if (!failed || !container || !baseFacetRepository_) return;
+    bool facets = baseFacetRepository_->baseFacetsLoaded();
+    bool showFailed = baseFacetRepository_->unavailable();
+    if (retrying_ && (facets || showFailed)) {
+        retrying_ = false;
+        if (auto spinner = activityIndicator()) spinner->stopAnimating();
+        if (auto loading = loadingView()) loading->setHidden(true);
+    }
+    if (retrying_) return;
+    container->setHidden(showFailed);
+    if (!showFailed) {
+        failed->dismiss();
+        return;
+    }
+    if (searchController_ && searchController_->isActive()) searchController_->setActive(false, false);
+    os::Weak<ZVAdvancedSearchViewController> weak = self<ZVAdvancedSearchViewController>();
+    failed->showMessage(kLoadFailedText, [weak] {
+        if (auto s = weak.lock()) s->retryLoad();
+    });
+}
+
+void ZVAdvancedSearchViewController::retryLoad() {
+    retrying_ = true;
+    if (auto spinner = activityIndicator()) spinner->startAnimating();
+    if (auto loading = loadingView()) {
+        loading->setHidden(false);
+        view()->bringSubviewToFront(loading);
+    }
+    auto catalogue = makeModelYearRepository();
+    if (!catalogue->hasMakeModelYears() && !catalogue->makeModelYearCallPending())
+        catalogue->loadAllMakesCancellationKey(nullptr, self<ZVAdvancedSearchViewController>());
+    baseFacetRepository_->retryDownload();
 }
 
 void ZVAdvancedSearchViewController::viewWillAppear(bool animated) {

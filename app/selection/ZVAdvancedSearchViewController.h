@@ -16,7 +16,9 @@
 #include "os/ui/TableViewDataSource.h"
 #include "os/ui/ViewController.h"
 
+class ZCLoadFailedView;
 class ZCTrackingService;
+class ZHBaseFacetRepository;
 class ZVMakeModelYearRepository;
 class ZVSearchRepository;
 
@@ -33,7 +35,10 @@ public:
     static constexpr const char* kSearchResultSegue = "SearchResultSegue";
     static constexpr const char* kFacetScene = "SearchFacet";
 
+    static constexpr const char* kLoadFailedText = "Makes, types and features could not be loaded.";
+
     ZVAdvancedSearchViewController();
+    ~ZVAdvancedSearchViewController() override;
     static void registerScene();
 
     // ---- Outlets ----
@@ -44,6 +49,8 @@ public:
     os::Ref<os::View> loadingView() const { return loadingView_.lock(); }
     os::Ref<os::ActivityIndicatorView> activityIndicator() const { return activityIndicator_.lock(); }
     const os::Ref<os::SearchDisplayController>& searchController() const { return searchController_; }
+    // In place of the search and the browse buttons while the finder's facets could not be loaded.
+    os::Ref<ZCLoadFailedView> loadFailedView() const { return loadFailedView_.lock(); }
 
     // ---- Services (the shared ones on first read) ----
     os::Ref<ZCTrackingService> trackingService();
@@ -90,11 +97,17 @@ public:
 
 private:
     void buildView();
+    // Says the facets could not be loaded while none are held and their download failed.
+    void updateLoadFailed();
+    void retryLoad();
 
     os::Weak<os::SearchBar> searchBar_;
     os::Weak<os::Button> brandButton_, typeButton_, featureButton_;
     os::Weak<os::View> containerView_, loadingView_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;
+    os::Weak<ZCLoadFailedView> loadFailedView_;
+    os::Ref<ZHBaseFacetRepository> baseFacetRepository_;
+    bool retrying_ = false;
     os::Ref<os::SearchDisplayController> searchController_;
     os::Ref<ZCTrackingService> trackingService_;
     os::Ref<ZVMakeModelYearRepository> makeModelYearRepository_;

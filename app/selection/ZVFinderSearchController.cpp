@@ -11,6 +11,7 @@
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/BarButtonItem.h"
@@ -54,7 +55,10 @@ ZVFinderSearchController::ZVFinderSearchController() { setTitle("Search"); }
 ZVFinderSearchController::~ZVFinderSearchController() {
     if (observing_) {
         if (searchRepository_) searchRepository_->removeObserver(this, ZVSearchRepository::kResultsKey);
-        if (baseFacetRepository_) baseFacetRepository_->removeObserver(this, "baseFacets");
+        if (baseFacetRepository_) {
+            baseFacetRepository_->removeObserver(this, "baseFacets");
+            baseFacetRepository_->removeObserver(this, ZHBaseFacetRepository::kDownloadFailedKey);
+        }
     }
     os::NotificationCenter::defaultCenter()->removeObserver(this);
 }
@@ -95,6 +99,9 @@ void ZVFinderSearchController::buildView() {
     table->setTableFooterView(os::make<os::View>(os::Rect(0, 0, 320, 0)));
     root->addSubview(table);
     root->addSubview(bar);
+    auto failed = os::make<ZCLoadFailedView>(os::Rect(0, 120, 320, 160));
+    failed->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    root->addSubview(failed);
     setView(root);
 
     auto me = self<ZVFinderSearchController>();
@@ -108,6 +115,7 @@ void ZVFinderSearchController::buildView() {
         }));
     searchBar_ = bar;
     table_ = table;
+    loadFailedView_ = failed;
 }
 
 void ZVFinderSearchController::awakeFromNib() {
@@ -125,8 +133,15 @@ void ZVFinderSearchController::awakeFromNib() {
             if (auto s = weak.lock()) s->resultsChanged();
         });
     });
-    // The search repository reruns its search on new base facets; the screen hears it through "results".
-    baseFacetRepository_->addObserver(this, "baseFacets", [](const std::string&, os::Object&) {});
+    // The search repository reruns its search on new base facets; the screen hears it through
+    // "results", and says when there are none to search.
+    auto facetsChanged = [weak](const std::string&, os::Object&) {
+        os::DispatchQueue::main()->async([weak] {
+            if (auto s = weak.lock()) s->updateLoadFailed();
+        });
+    };
+    baseFacetRepository_->addObserver(this, "baseFacets", facetsChanged);
+    baseFacetRepository_->addObserver(this, ZHBaseFacetRepository::kDownloadFailedKey, facetsChanged);
 }
 
 void ZVFinderSearchController::viewDidLoad() {
@@ -146,6 +161,8 @@ void ZVFinderSearchController::viewDidLoad() {
         if (auto header = t->dequeueReusableHeaderFooterViewWithIdentifier(ZVSearchListController::kFlatHeaderIdentifier))
             headerHeight_ = header->bounds().height();
     }
+
+    updateLoadFailed();
 
     // The search repository needs the catalogue for its years.
     if (!catalogue->hasMakeModelYears() && !catalogue->makeModelYearCallPending())
@@ -181,6 +198,19 @@ void ZVFinderSearchController::resultsChanged() {
     if (auto t = table()) t->reloadData();
     if (auto bar = searchBar())
         if (searchRepository_) bar->setSearchResultsButtonSelected(searchRepository_->hasMatches());
+}
+
+void ZVFinderSearchController::updateLoadFailed() {
+    auto failed = loadFailedView();
+    if (!failed || !baseFacetRepository_) return;
+    bool unavailable = baseFacetRepository_->unavailable();
+    if (auto t = table()) t->setHidden(unavailable);
+    if (!unavailable) {
+        failed->dismiss();
+        return;
+    }
+    auto repository = baseFacetRepository_;
+    failed->showMessage(kLoadFailedText, [repository] { repository->retryDownload(); });
 }
 
 // ---- Search bar ----

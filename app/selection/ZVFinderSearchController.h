@@ -14,6 +14,7 @@
 #include "os/ui/TableViewDataSource.h"
 #include "os/ui/ViewController.h"
 
+class ZCLoadFailedView;
 class ZHBaseFacetRepository;
 class ZVSearchRepository;
 
@@ -33,6 +34,7 @@ public:
     static constexpr const char* kDefaultCell = "Default";
     static constexpr const char* kSearchCell = "Search";
     static constexpr const char* kEmptyCell = "Empty";
+    static constexpr const char* kLoadFailedText = "Makes, types and features could not be loaded.";
 
     ZVFinderSearchController();
     ~ZVFinderSearchController() override;
@@ -44,6 +46,8 @@ public:
     os::Ref<os::TableView> table() const { return table_.lock(); }
     // The result list that Cancel pushes (nullptr when the scene is not registered).
     const os::Ref<os::ViewController>& finder() const { return finder_; }
+    // Over the table while the finder's facets could not be loaded.
+    os::Ref<ZCLoadFailedView> loadFailedView() const { return loadFailedView_.lock(); }
 
     // YES while the search bar holds text.
     bool searching() const;
@@ -85,9 +89,11 @@ public:
 private:
     void buildView();
     void resultsChanged();
+    void updateLoadFailed();
 
     os::Weak<os::SearchBar> searchBar_;
     os::Weak<os::TableView> table_;
+    os::Weak<ZCLoadFailedView> loadFailedView_;
     os::Ref<os::ViewController> finder_;
     os::Ref<ZVSearchRepository> searchRepository_;
     os::Ref<ZHBaseFacetRepository> baseFacetRepository_;

@@ -146,10 +146,38 @@ void ZHBaseFacetRepository::applyReply(os::Value reply) {
         }
         self->didChangeValueForKey("baseFacets");
         if (!entries) return;
+        self->setDownloadFailed(false);
         // Saved whether or not a delegate is set, so a later launch searches offline too.
         self->updateChangeCount(os::Document::ChangeKind::Done);
         if (auto d = self->delegate()) d->baseFacetsRepositoryBaseFacetsUpdated(*self);
     });
+}
+
+bool ZHBaseFacetRepository::downloadFailed() const {
+    std::lock_guard lock(mutex_);
+    return downloadFailed_;
+}
+
+void ZHBaseFacetRepository::setDownloadFailed(bool failed) {
+    // Every failed download is announced, so that a screen waiting on a retry hears it.
+    {
+        std::lock_guard lock(mutex_);
+        if (!failed && !downloadFailed_) return;
+    }
+    willChangeValueForKey(kDownloadFailedKey);
+    {
+        std::lock_guard lock(mutex_);
+        downloadFailed_ = failed;
+    }
+    didChangeValueForKey(kDownloadFailedKey);
+}
+
+void ZHBaseFacetRepository::retryDownload() {
+    {
+        std::lock_guard lock(mutex_);
+        if (downloading_) return;
+    }
+    downloadBaseFacets();
 }
 
 bool ZHBaseFacetRepository::isDownloadNeeded() const { return isDownloadNeededWithEntries(hasEntries()); }
@@ -176,6 +204,8 @@ void ZHBaseFacetRepository::downloadBaseFacets() {
             downloader_->setMaxConcurrentDownloads(1);
         }
         downloader = downloader_;
+        downloading_ = true;
+        ++downloadRun_;
     }
     auto request = downloader->requestForPathCache(kPath, true);
     os::Weak<ZHBaseFacetRepository> weak = self<ZHBaseFacetRepository>();
@@ -185,6 +215,12 @@ void ZHBaseFacetRepository::downloadBaseFacets() {
             if (!self) return;
             auto item = download->item();
             auto error = download->error();
+            unsigned long run = 0;
+            {
+                std::lock_guard lock(self->mutex_);
+                self->downloading_ = false;
+                run = self->downloadRun_;
+            }
             if (!error && item && item->dictionary() && !item->dictionary()->empty()) {
                 self->applyReply(*item);
                 os::log(os::LogLevel::Info, "ZHBaseFacetRepository: downloadBaseFacets: Base facets download successfull");
@@ -197,8 +233,17 @@ void ZHBaseFacetRepository::downloadBaseFacets() {
                 return;
             }
             os::log(os::LogLevel::Error, "ZHBaseFacetRepository: downloadBaseFacets: Base facets download failed, retrying " + reason);
-            os::DispatchQueue::main()->after(kRetryDelay, [weak] {
-                if (auto s = weak.lock()) s->downloadBaseFacets();
+            os::DispatchQueue::main()->async([weak] {
+                if (auto s = weak.lock(); s && !s->hasEntries()) s->setDownloadFailed(true);
+            });
+            os::DispatchQueue::main()->after(kRetryDelay, [weak, run] {
+                auto s = weak.lock();
+                if (!s) return;
+                {
+                    std::lock_guard lock(s->mutex_);
+                    if (s->downloadRun_ != run || s->downloading_) return;
+                }
+                s->downloadBaseFacets();
             });
         });
 }

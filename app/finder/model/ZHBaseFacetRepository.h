@@ -23,6 +23,8 @@ public:
     static constexpr double kStaleInterval = 86400;
     static constexpr double kRetryDelay = 5.0;
     static constexpr int kFirstYear = 1980;
+    // Key-value observed: the last download failed with no base facets held (told at every failure).
+    static constexpr const char* kDownloadFailedKey = "downloadFailed";
 
     // One of the six entries: a sorted list, or (models) make name -> sorted list.
     struct Entry {
@@ -48,6 +50,13 @@ public:
     void setLastJsonDict(const os::Value& reply);
 
     void downloadBaseFacets();
+    // YES after a download that failed while no base facets are held, until a download succeeds
+    // (the repository keeps retrying meanwhile); changes on the main queue.
+    bool downloadFailed() const;
+    // No base facets held and their download failed: what a screen built on them says.
+    bool unavailable() const { return !baseFacetsLoaded() && downloadFailed(); }
+    // Asks again at once, unless a download is under way.
+    void retryDownload();
     bool isDownloadNeeded() const;
     void setDownloader(const os::Ref<ZHDownloadScheduler>& downloader);
     std::shared_ptr<ZHBaseFacetRepositoryDelegate> delegate() const { return delegate_.lock(); }
@@ -66,11 +75,16 @@ private:
     // Builds lists and index aside; the main queue puts them in place.
     void applyReply(os::Value reply);
     bool hasEntries() const;
+    void setDownloadFailed(bool failed);
     // No file, no entries (as given) or older than a day.
     bool isDownloadNeededWithEntries(bool entries) const;
 
     mutable std::mutex mutex_;
     bool baseFacetsLoaded_ = false;
+    bool downloading_ = false;
+    bool downloadFailed_ = false;
+    // Counts the downloads started; a timed retry is dropped when another download started meanwhile.
+    unsigned long downloadRun_ = 0;
     std::optional<BaseFacets> baseFacets_;
     FacetIndex baseFacetsByName_;
     std::optional<os::Value> lastJsonDict_;

@@ -615,6 +615,8 @@ void ZHFacetsController::applyReply(const os::Ref<ZHFinderResult>& result, std::
                         !sameOrderedSelection(shownSelection_, finderResult_->selectedFacets());
         if (auto spinner = activitySpinner()) spinner->stopAnimatingWithRetry(failed && !restores);
         if (restores) restoreShownSelection();
+        if (failed && !hasShownSelection_)
+            if (auto d = delegate()) d->facetsControllerStylesFailed(*this);
     }
     if (failed) return;
     finderResult_ = result;

@@ -28,6 +28,8 @@ public:
     // Where the content below the tray should begin; 0.3 s animated, 0 while dragging.
     virtual void facetsControllerWillChangeHeightDuration(ZHFacetsController& tray, double height, double duration) = 0;
     virtual void facetsControllerStylesDidChange(ZHFacetsController& tray, const os::Ref<ZHFinderResult>& result) = 0;
+    // The styles could not be loaded and none are on show.
+    virtual void facetsControllerStylesFailed(ZHFacetsController&) {}
 };
 
 class ZHFacetsController : public os::ViewController,

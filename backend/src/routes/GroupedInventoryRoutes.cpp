@@ -33,6 +33,13 @@ std::string oneDecimal(double v) {
 
 double numberOf(const Json& l, const char* key) { return Routes::number(l.value(key, "")).value_or(0); }
 
+// A listing's field as stored; null where the listing has none (the bad-input lot leaves some out).
+const Json& fieldOf(const Json& l, const char* key) {
+    static const Json none;
+    auto it = l.find(key);
+    return it == l.end() ? none : *it;
+}
+
 bool guaranteed(const Json& l) { return l.value("guaranteedPrice", "N/A") != "N/A"; }
 
 std::string largePhoto(const Json& l) {
@@ -113,26 +120,26 @@ struct Selection {
 // The grouped shape's one price: the MSRP of a new car, the asking price of any other (the
 // reader takes it as the MSRP of a new car and the listed price of a used one).
 Json shownPrice(const Json& l) {
-    return l.value("inventoryType", "") == "NEW" && l.contains("msrpPrice") ? l["msrpPrice"] : l["inventoryPrice"];
+    return l.value("inventoryType", "") == "NEW" && l.contains("msrpPrice") ? fieldOf(l, "msrpPrice") : fieldOf(l, "inventoryPrice");
 }
 
 // A listing in the grouped shape: every value a string.
 Json groupedItem(const DataStore& data, const Selection& sel, const Json& l) {
     const Json* dealer = data.dealerByLocation(l.value("dealerLocationId", ""));
-    Json item = {{"id", l["inventoryId"]},        {"vin", l["vin"]},
-                 {"make", l["make"]},             {"model", l["model"]},
-                 {"submodel", l["submodel"]},     {"year", l["year"]},
-                 {"price", shownPrice(l)},        {"mileage", l["mileage"]},
-                 {"type", l["inventoryType"]},    {"trim", l["trim"]},
-                 {"displayTrim", l["displayTrim"]}, {"styleId", l["styleId"]},
-                 {"extColor", l["exteriorColor"]}, {"intColor", l["interiorColor"]},
-                 {"style", l["styleName"]},       {"dealerDistance", oneDecimal(sel.distance(data, l))},
-                 {"franchiseId", l["franchiseId"]}, {"dealerName", dealer ? (*dealer)["name"] : Json("")}};
+    Json item = {{"id", fieldOf(l, "inventoryId")},        {"vin", fieldOf(l, "vin")},
+                 {"make", fieldOf(l, "make")},             {"model", fieldOf(l, "model")},
+                 {"submodel", fieldOf(l, "submodel")},     {"year", fieldOf(l, "year")},
+                 {"price", shownPrice(l)},        {"mileage", fieldOf(l, "mileage")},
+                 {"type", fieldOf(l, "inventoryType")},    {"trim", fieldOf(l, "trim")},
+                 {"displayTrim", fieldOf(l, "displayTrim")}, {"styleId", fieldOf(l, "styleId")},
+                 {"extColor", fieldOf(l, "exteriorColor")}, {"intColor", fieldOf(l, "interiorColor")},
+                 {"style", fieldOf(l, "styleName")},       {"dealerDistance", oneDecimal(sel.distance(data, l))},
+                 {"franchiseId", fieldOf(l, "franchiseId")}, {"dealerName", dealer ? (*dealer)["name"] : Json("")}};
     std::string photo = largePhoto(l);
     if (!photo.empty()) item["photoUrl"] = photo;
     if (guaranteed(l)) {
-        item["guaranteedPrice"] = l["guaranteedPrice"];
-        item["guaranteedPriceExpireDate"] = l["gpexperiationDate"];
+        item["guaranteedPrice"] = fieldOf(l, "guaranteedPrice");
+        item["guaranteedPriceExpireDate"] = fieldOf(l, "gpexperiationDate");
     }
     return item;
 }
@@ -325,32 +332,32 @@ void Routes::installGroupedInventory(Router& router, const RouteContext& context
         auto [page, size] = paging(ex, "pageNumber", "pageSize", 25);
         Json items = slice(found, page, size, [&](const Json& l) {
             const Json* dealer = data->dealerByLocation(l.value("dealerLocationId", ""));
-            Json item = {{"inventoryId", l["inventoryId"]},
-                         {"vin", l["vin"]},
-                         {"make", l["make"]},
-                         {"model", l["model"]},
-                         {"submodel", l["submodel"]},
-                         {"year", l["year"]},
-                         {"price", l["inventoryPrice"]},
-                         {"mileage", l["mileage"]},
+            Json item = {{"inventoryId", fieldOf(l, "inventoryId")},
+                         {"vin", fieldOf(l, "vin")},
+                         {"make", fieldOf(l, "make")},
+                         {"model", fieldOf(l, "model")},
+                         {"submodel", fieldOf(l, "submodel")},
+                         {"year", fieldOf(l, "year")},
+                         {"price", fieldOf(l, "inventoryPrice")},
+                         {"mileage", fieldOf(l, "mileage")},
                          {"largePhotoUrls", Json::array()},
-                         {"type", l["inventoryType"]},
-                         {"trim", l["trim"]},
-                         {"styleId", l["styleId"]},
-                         {"styleName", l["styleName"]},
-                         {"extColor", l["exteriorColor"]},
-                         {"intColor", l["interiorColor"]},
-                         {"stockId", l["stockNumber"]},
-                         {"driveTrain", l["driveTrain"]},
+                         {"type", fieldOf(l, "inventoryType")},
+                         {"trim", fieldOf(l, "trim")},
+                         {"styleId", fieldOf(l, "styleId")},
+                         {"styleName", fieldOf(l, "styleName")},
+                         {"extColor", fieldOf(l, "exteriorColor")},
+                         {"intColor", fieldOf(l, "interiorColor")},
+                         {"stockId", fieldOf(l, "stockNumber")},
+                         {"driveTrain", fieldOf(l, "driveTrain")},
                          {"transmission", capitalised(l.value("transmission", ""))},
-                         {"engineSize", l["engineSize"]},
+                         {"engineSize", fieldOf(l, "engineSize")},
                          {"usedAnchorInventory", guaranteed(l) || l.value("secondGo", false) ? "true" : "false"},
-                         {"guaranteedPrice", l["guaranteedPrice"]},
-                         {"guaranteedPriceExpireDate", l["gpexperiationDate"]},
-                         {"sellersComments", l["sellersComments"]},
+                         {"guaranteedPrice", fieldOf(l, "guaranteedPrice")},
+                         {"guaranteedPriceExpireDate", fieldOf(l, "gpexperiationDate")},
+                         {"sellersComments", fieldOf(l, "sellersComments")},
                          {"dealerDistance", oneDecimal(sel.distance(*data, l))},
-                         {"franchiseId", l["franchiseId"]},
-                         {"locationId", l["dealerLocationId"]},
+                         {"franchiseId", fieldOf(l, "franchiseId")},
+                         {"locationId", fieldOf(l, "dealerLocationId")},
                          {"dealerName", dealer ? (*dealer)["name"] : Json("")},
                          {"dealerTrackablePhone", dealer ? (*dealer)["usedPhone"] : Json("")},
                          {"dealerRating", dealer ? oneDecimal((*dealer)["salesRating"]) : "0.0"}};
@@ -370,17 +377,17 @@ void Routes::installGroupedInventory(Router& router, const RouteContext& context
         std::vector<const Json*> found = sel.run(*data);
         auto [page, size] = paging(ex, "pageNumber", "pageSize", 500);
         Json items = slice(found, page, size, [](const Json& l) {
-            return Json{{"year", l["year"]},
-                        {"bodyType", l["bodyType"]},
+            return Json{{"year", fieldOf(l, "year")},
+                        {"bodyType", fieldOf(l, "bodyType")},
                         {"transmission", capitalised(l.value("transmission", ""))},
-                        {"engineSize", l["engineSize"]},
-                        {"driveTrain", l["driveTrain"]},
-                        {"trim", l["trim"]},
-                        {"extColor", l["exteriorGenericColor"]},
-                        {"intColor", l["interiorGenericColor"]},
-                        {"options", l["options"]},
-                        {"price", l["inventoryPrice"]},
-                        {"mileage", l["mileage"]}};
+                        {"engineSize", fieldOf(l, "engineSize")},
+                        {"driveTrain", fieldOf(l, "driveTrain")},
+                        {"trim", fieldOf(l, "trim")},
+                        {"extColor", fieldOf(l, "exteriorGenericColor")},
+                        {"intColor", fieldOf(l, "interiorGenericColor")},
+                        {"options", fieldOf(l, "options")},
+                        {"price", fieldOf(l, "inventoryPrice")},
+                        {"mileage", fieldOf(l, "mileage")}};
         });
         return json({{"totalCount", found.size()}, {"inventoryPartialItemDtoList", items}});
     });

@@ -113,6 +113,32 @@ TEST_F(FinderRepositoriesTest, BadRepliesAndFilesLeaveEmptyListsAndRetry) {
     EXPECT_EQ(server.requestsTo(kBaseFacets).size(), 1u);
 }
 
+TEST_F(FinderRepositoriesTest, AFailedDownloadIsToldAndTryAgainAsksAtOnceWithoutDoublingTheRetries) {
+    server.backend().script("GET", kBaseFacets, {.status = 503, .times = 2});
+    os::FileManager::defaultManager()->removeItemAtPath(path());
+    relaunch();
+    auto repo = ZHBaseFacetRepository::sharedInstance();
+    int told = 0;
+    repo->addObserver(this, ZHBaseFacetRepository::kDownloadFailedKey, [&](const std::string&, os::Object&) { ++told; });
+    os::testing::waitForIdle();
+    EXPECT_TRUE(repo->downloadFailed());
+    EXPECT_EQ(told, 1);
+    // Asked again at once; the second failure is told as well.
+    server.clearRequests();
+    repo->retryDownload();
+    os::testing::waitForIdle();
+    EXPECT_EQ(server.requestsTo(kBaseFacets).size(), 1u);
+    EXPECT_EQ(told, 2);
+    // The first failure's timed retry gives way to the second's: one request 5 s on, which succeeds.
+    server.clearRequests();
+    os::testing::advance(5.1);
+    os::testing::waitForIdle();
+    EXPECT_EQ(server.requestsTo(kBaseFacets).size(), 1u);
+    EXPECT_FALSE(repo->downloadFailed());
+    EXPECT_TRUE(repo->baseFacetsLoaded());
+    repo->removeObserver(this);
+}
+
 TEST_F(FinderRepositoriesTest, FinderQueryCancelsTheEarlierOne) {
     auto repo = ZHFinderRepository::sharedInstance();
     server.backend().script("GET", kStylesAndFacets, {.delay = std::chrono::milliseconds(300), .times = 1});

@@ -14,10 +14,12 @@
 #include "app/selection/ZVSearchMakeController.h"
 #include "app/selection/ZVSearchRepository.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "backend/testing/FixtureServer.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
 #include "os/gfx/Image.h"
+#include "os/storage/FileManager.h"
 #include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -44,7 +46,9 @@ std::vector<std::string> names(const ZHFacetList& list) {
 
 class FinderSearchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { launch(); }
+    // A new process over the same sandbox and back end.
+    void launch() {
         os::resetAllSingletons();
         server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
         ZCNetworkConfiguration::setSharedConfiguration(
@@ -260,6 +264,32 @@ TEST_F(FinderSearchTest, NoResultsShowsTheErrorRowOnceUntilTheNextKeystroke) {
     EXPECT_FALSE(screen->showingError());
     EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{}, {}}));
     EXPECT_TRUE(screen->table()->updateConsistencyFailures().empty());
+}
+
+TEST_F(FinderSearchTest, FacetsThatCouldNotBeLoadedAreSaidUntilTryAgainBringsThem) {
+    // A first launch with the back end failing the base facets (and their retries every 5 s).
+    window.reset();
+    settle();
+    os::FileManager::defaultManager()->removeItemAtPath(ZVDocument::documentsPathForFileName(ZVDocument::kBaseFacetsFileName));
+    server.backend().script("GET", "/mobilerest/mobile-rest-model/basefacets", {.status = 503});
+    launch();
+    show();
+    auto failed = screen->loadFailedView();
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->isHidden());
+    EXPECT_EQ(failed->message(), ZVFinderSearchController::kLoadFailedText);
+    EXPECT_TRUE(screen->table()->isHidden());
+
+    // Try Again asks at once, before the next timed retry.
+    server.backend().clearScripts();
+    server.clearRequests();
+    EXPECT_EQ(driver.tap(failed->retryButton()), failed->retryButton());
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_EQ(server.requestsTo("/mobilerest/mobile-rest-model/basefacets").size(), 1u);
+    EXPECT_TRUE(failed->isHidden());
+    EXPECT_FALSE(screen->table()->isHidden());
+    type("aurelia va");
+    EXPECT_FALSE(rows()[1].empty());
 }
 
 TEST_F(FinderSearchTest, BrowseRowsOpenTheMakeAndFacetListsWithTheirTracking) {

@@ -464,6 +464,10 @@ TEST_F(BackendTest, BadInputListingsStayAtTheirOwnLot) {
     for (const Json& l : there["inventory"]) ids.insert(l["inventoryId"].get<std::string>());
     EXPECT_TRUE(ids.count("U-990002") && ids.count("C-990003") && ids.count("U-990004") && ids.count("U-990005"));
     EXPECT_FALSE(ids.count("U-990001"));
+    // Their facet items are answered too (a listing without a body type or transmission reads as null), one
+    // item for each listing, so a count made of them agrees with the list.
+    Json odd = getJson("/api/inventory/v3/uda/getInventoryPartialItems/?zipcode=99501&range=25&" + query);
+    EXPECT_EQ(odd["inventoryPartialItemDtoList"].size(), there["inventory"].size());
     Json here = getJson("/api/inventory/v3/uda/getInventories/?zipcode=62701&range=50&" + query);
     for (const Json& l : here["inventory"]) EXPECT_NE(l["inventoryId"].get<std::string>().rfind("-990", 1), 1u) << l["inventoryId"];
     Json items = getJson("/api/inventory/v3/uda/getInventoryPartialItems/?zipcode=62701&range=50&" + query);
