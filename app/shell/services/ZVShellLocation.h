@@ -58,6 +58,8 @@ public:
         // The nearest dealer's name, and whether the location is simulated at a dealer.
         std::optional<std::string> nearestDealerName;
         bool testMode = false;
+        // The last lookup of the device position's ZIP code failed (the service was not reached).
+        bool positionLookupFailed = false;
     };
     virtual UserLocation userLocation() = 0;
     // The ZIP controller's validateAndSetZip:withCallback:. On success the ZIP (and region) are

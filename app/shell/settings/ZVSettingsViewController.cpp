@@ -79,7 +79,8 @@ void ZVSettingsViewController::viewWillAppear(bool animated) {
     stopObserving();
     os::Weak<ZVSettingsViewController> weak = self<ZVSettingsViewController>();
     auto center = os::NotificationCenter::defaultCenter();
-    for (const char* name : {kZipUpdatedNotification, kRegionUpdatedNotification}) {
+    // A failed lookup keeps the ZIP code and city as they were; with none to show, the line says why.
+    for (const char* name : {kZipUpdatedNotification, kRegionUpdatedNotification, kLookupFailedNotification}) {
         observers_.push_back(center->addObserverForName(name, nullptr, os::OperationQueue::mainQueue().get(),
                                                         [weak](const os::Notification&) {
                                                             if (auto self = weak.lock()) self->syncUI();
@@ -88,6 +89,8 @@ void ZVSettingsViewController::viewWillAppear(bool animated) {
     pinched_ = false;
     syncUI();
 }
+
+
 
 void ZVSettingsViewController::viewDidAppear(bool animated) {
     os::TableViewController::viewDidAppear(animated);
@@ -126,7 +129,9 @@ void ZVSettingsViewController::syncUI() {
         // On only where the device can give a position.
         if (auto toggle = self->currentLocationSwitch()) toggle->setOn(settings.useCurrentLocation && locationUsable());
         if (auto field = self->zipCodeTextField()) field->setText(location.zipCode.value_or(""));
-        if (auto label = self->cityStateLabel()) label->setText(location.cityStateCode.value_or(""));
+        if (auto label = self->cityStateLabel())
+            label->setText(!location.zipCode && location.positionLookupFailed ? kLookupFailedText
+                                                                              : location.cityStateCode.value_or(""));
         if (auto label = self->versionLabel()) label->setText(zvshell::bundleVersionText());
     });
 }

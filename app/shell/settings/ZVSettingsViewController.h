@@ -25,6 +25,9 @@ class ZVSettingsViewController : public os::TableViewController,
 public:
     static constexpr const char* kZipUpdatedNotification = "ZVLocationNotificationTypeZipUdated";
     static constexpr const char* kRegionUpdatedNotification = "ZVLocationNotificationTypeRegionUdated";
+    static constexpr const char* kLookupFailedNotification = "ZVLocationNotificationTypeLookupFailed";
+    // Under an empty ZIP code, when the device position could not be looked up.
+    static constexpr const char* kLookupFailedText = "Lookup failed";
     static constexpr const char* kSwipeNotification = "ZV_SWIPE_NOTIFICATION";
     static constexpr const char* kLegalSegue = "ShowLegalInfoSegue";
     static constexpr const char* kAboutBaseSetting = "About Base URL";

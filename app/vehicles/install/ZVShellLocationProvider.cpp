@@ -83,6 +83,7 @@ void ZVShellLocationProvider::setDebugMode(bool on) { storedSettings()->setDebug
 
 ZVShellLocation::UserLocation ZVShellLocationProvider::userLocation() {
     UserLocation out;
+    out.positionLookupFailed = ZVZipController::positionLookupFailed();
     auto location = ZVLocationService::sharedInstance()->currentLocation();
     if (!location) return out;
     out.zipCode = location->zipCode();

@@ -1,5 +1,6 @@
 #include "app/vehicles/location/ZVZipController.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "app/core/ZVServices.h"
@@ -28,6 +29,12 @@ ZVZipController::ZVZipController(os::Ref<ZVLocation> userLocation, os::Ref<ZVLoc
 ZVZipController::~ZVZipController() {
     if (observing_) os::NotificationCenter::defaultCenter()->removeObserver(this);
 }
+
+namespace {
+std::atomic<bool> g_positionLookupFailed{false};
+}  // namespace
+
+bool ZVZipController::positionLookupFailed() { return g_positionLookupFailed; }
 
 os::Ref<ZVZipController> ZVZipController::sharedInstance() {
     return os::sharedSingleton<ZVZipController>([] {
@@ -161,9 +168,14 @@ void ZVZipController::latLonDidUpdate() {
             os::log(os::LogLevel::Info, "region: " + (region ? region->debugDescription() : std::string("(null)")) + " ");
             if (error) {
                 os::log(os::LogLevel::Warn, "ZVZipController: " + error->description());
+                onMain([] {
+                    g_positionLookupFailed = true;
+                    post(kLookupFailedNotification);
+                });
                 return;
             }
             onMain([self, kept, zip, region] {
+                g_positionLookupFailed = false;
                 if (zip && zip != kept) {
                     self->userLocation_->setZipCode(zip);
                     post(kZipUpdatedNotification);
@@ -185,10 +197,15 @@ void ZVZipController::followPosition() {
         *lat, *lon, [self, here](std::optional<std::string> zip, os::Ref<ZVRegion> region, std::optional<os::Error> error) {
             if (error) {
                 os::log(os::LogLevel::Warn, "ZVZipController: " + error->description());
+                onMain([] {
+                    g_positionLookupFailed = true;
+                    post(kLookupFailedNotification);
+                });
                 return;
             }
             onMain([self, here, zip, region] {
                 self->lastLookup_ = here;
+                g_positionLookupFailed = false;
                 if (zip && zip != self->userLocation_->zipCode()) {
                     self->userLocation_->setZipCode(zip);
                     post(kZipUpdatedNotification);

@@ -18,6 +18,9 @@ class ZVZipController : public os::Object {
 public:
     static constexpr const char* kZipUpdatedNotification = "ZVLocationNotificationTypeZipUdated";
     static constexpr const char* kRegionUpdatedNotification = "ZVLocationNotificationTypeRegionUdated";
+    // Posted on the main thread when the ZIP code and region of the device position could not be
+    // looked up (the service was not reached); nothing stored changed.
+    static constexpr const char* kLookupFailedNotification = "ZVLocationNotificationTypeLookupFailed";
     static constexpr const char* kComponentKey = "zipController";
 
     using EnsureCallback =
@@ -51,6 +54,8 @@ public:
     // posts its notice (the dealer search follows), the ZIP notice only when the ZIP code changed.
     void followPosition();
     static constexpr double kLookupDistance = 250;
+    // Whether the last lookup of the device position failed (none has succeeded since).
+    static bool positionLookupFailed();
 
     static bool isFiveDigitZip(const std::string& zip);
     std::string className() const override { return "ZVZipController"; }
