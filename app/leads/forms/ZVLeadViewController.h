@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/ui/ContactPickerViewController.h"
+#include "app/leads/forms/ZVContactFields.h"
 #include "os/ui/TextFieldDelegate.h"
 #include "os/ui/ViewController.h"
 
@@ -43,9 +44,9 @@ public:
     static constexpr const char* kSceneIdentifier = "LeadViewController";
     static constexpr const char* kThankYouSegue = "LeadFormThankYouSegue";
     static constexpr const char* kDealAnchorThankYouSegue = "DealAnchorLeadFormThankYouSegue";
-    static constexpr const char* kMissingEntriesMessage = "Please enter a first and last name,\ne-mail address and phone number";
-    static constexpr const char* kInvalidEmailMessage = "Please enter a valid email address";
-    static constexpr const char* kInvalidPhoneMessage = "Please enter a valid 10 digit phone number";
+    static constexpr const char* kMissingEntriesMessage = zvleads::kMissingEntriesMessage;
+    static constexpr const char* kInvalidEmailMessage = zvleads::kInvalidEmailMessage;
+    static constexpr const char* kInvalidPhoneMessage = zvleads::kInvalidPhoneMessage;
     static void registerScene();
 
     ZVLeadViewController();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/leads/forms/ZVContactFields.h"
 #include "os/ui/TextFieldDelegate.h"
 #include "os/ui/ViewController.h"
 
@@ -66,10 +67,10 @@ class ZVSecondGoSignUpViewController : public ZVSecondGoPage, public os::TextFie
 public:
     static constexpr const char* kSceneIdentifier = "SecondGoSignUpViewController";
     static constexpr const char* kPageName = "mobile_app_used_model_car_inventory_form_deal_anchor_opt_in_cert_hide";
-    static constexpr const char* kMissingEntriesMessage = "Please enter a first and last name,\ne-mail address and phone number";
+    static constexpr const char* kMissingEntriesMessage = zvleads::kMissingEntriesMessage;
     static constexpr const char* kFullNameMessage = "Please enter your full name";
-    static constexpr const char* kInvalidEmailMessage = "Please enter a valid email address";
-    static constexpr const char* kInvalidPhoneMessage = "Please enter a valid 10 digit phone number";
+    static constexpr const char* kInvalidEmailMessage = zvleads::kInvalidEmailMessage;
+    static constexpr const char* kInvalidPhoneMessage = zvleads::kInvalidPhoneMessage;
     static void registerScene();
     ~ZVSecondGoSignUpViewController() override;
 
