@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "os/ui/ContactPickerViewController.h"
+#include "app/core/ZVOutlet.h"
 #include "app/leads/forms/ZVContactFields.h"
+#include "os/ui/ContactPickerViewController.h"
 #include "os/ui/TextFieldDelegate.h"
 #include "os/ui/ViewController.h"
 
@@ -28,12 +29,6 @@ class ZCLeadRepository;
 class ZCTrackingService;
 class ZVKeychainWrapper;
 class ZVVehicleInventory;
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 class ZVLeadViewController : public os::ViewController,
                              public os::TextFieldDelegate,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ZVOutlet.h"
 #include "app/leads/forms/ZVContactFields.h"
 #include "os/ui/TextFieldDelegate.h"
 #include "os/ui/ViewController.h"
@@ -24,12 +25,6 @@ struct Notification;
 
 class ZCImageRepository;
 class ZVVehicleInventory;
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 // What every page takes from the flow.
 class ZVSecondGoPage : public os::ViewController {
