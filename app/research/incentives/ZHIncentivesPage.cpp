@@ -18,6 +18,7 @@
 #include "app/research/pricing/ZHPriceStep.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "kits/plot/GraphHostingView.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/ActivityIndicatorView.h"
@@ -57,9 +58,7 @@ void ZHIncentivesPage::viewDidLoad() {
     ZHStylePageController::viewDidLoad();
     incentivesTableController_->setStyle(style());
     if (auto toolbar = keyboardToolbar()) {
-        toolbar->setTintColor(os::Color::white());
-        toolbar->setBarTintColor(os::Color::darkGray());
-        toolbar->setTranslucent(false);
+        ZCKeyboardBar::style(*toolbar);
         if (auto zip = zipView()) zip->setKeyboardToolbar(toolbar);
     }
     pieChartController_->setupPieChart();

@@ -16,6 +16,7 @@
 #include "app/research/pricing/ZHSelectedOptionsTableController.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "app/widgets/bars/ZCKeyboardToolbarController.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
@@ -52,9 +53,7 @@ void ZHPricingPage::viewDidLoad() {
     selectedOptionsTableController_->setStyle(style());
     if (auto table = selectedOptionsTable()) table->setAccessibilityLabel("SelectedOptionsTable");
     if (auto toolbar = keyboardToolbar()) {
-        toolbar->setTintColor(os::Color::white());
-        toolbar->setBarTintColor(os::Color::darkGray());
-        toolbar->setTranslucent(false);
+        ZCKeyboardBar::style(*toolbar);
         if (auto zip = zipView()) zip->setKeyboardToolbar(toolbar);
     }
     if (auto toggle = publicationStateToggle(); toggle && style())
