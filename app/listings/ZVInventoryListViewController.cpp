@@ -22,6 +22,7 @@
 #include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/widgets/views/ZCDropBanner.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
@@ -32,7 +33,6 @@
 #include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableView.h"
-#include "os/ui/ViewAnimation.h"
 
 namespace {
 
@@ -355,24 +355,9 @@ void ZVInventoryListViewController::inventorySaveStateChanged(ZVVehicleInventory
 }
 
 void ZVInventoryListViewController::showSavedBanner() {
-    double width = view()->frame().size.width;
-    auto banner = os::make<os::Label>(os::Rect(0, -44, width, 44));
-    banner->setBackgroundColor(os::Color::withRGBA(1.0, 0.4, 0.2, 1.0));
-    banner->setTextColor(os::Color::white());
-    banner->setFont(os::Font::fontWithName("HelveticaNeue-Bold", 16));
-    banner->setText(kSavedBannerText);
-    banner->setTextAlignment(os::TextAlignment::Center);
     auto nav = navigationController();
     auto top = nav ? nav->visibleViewController() : nullptr;
-    if (top) top->view()->addSubview(banner);
-    os::ViewAnimation::animateWithDuration(
-        0.2, [banner, width] { banner->setFrame(os::Rect(0, 0, width, 44)); },
-        [banner, width](bool) {
-            os::ViewAnimation::animateWithDuration(
-                0.2, 1.5, os::ViewAnimationOptionAllowUserInteraction,
-                [banner, width] { banner->setFrame(os::Rect(0, -44, width, 44)); },
-                [banner](bool) { banner->removeFromSuperview(); });
-        });
+    if (top) ZCDropBanner::show(*top->view(), view()->frame().size.width, kSavedBannerText, 0.2);
 }
 
 void ZVInventoryListViewController::alertViewClickedButtonAtIndex(os::AlertView&, long buttonIndex) {

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "os/gfx/AttributedString.h"
+#include "app/core/ZVOutlet.h"
 #include "app/vehicles/listings/ZVInventoryCell.h"
+#include "os/gfx/AttributedString.h"
 #include "os/ui/TableViewCell.h"
 
 namespace os {
@@ -32,9 +33,6 @@ public:
         return cell;
     }
 
-#define ZV_OUTLET(Type, name, Name)                                        \
-    os::Ref<Type> name() const { return name##_.lock(); }                  \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
     ZV_OUTLET(os::View, cardView, CardView)
     ZV_OUTLET(os::View, topBorderView, TopBorderView)
     ZV_OUTLET(os::View, dealAnchorContainerView, DealAnchorContainerView)
@@ -50,7 +48,6 @@ public:
     ZV_OUTLET(os::Label, dealerLabel, DealerLabel)
     ZV_OUTLET(os::ImageView, chevronImageView, ChevronImageView)
     ZV_OUTLET(os::ImageView, inventoryImageView, InventoryImageView)
-#undef ZV_OUTLET
     os::Ref<os::Button> saveUnsaveButton() const { return saveUnsaveButton_.lock(); }
     void setSaveUnsaveButton(const os::Ref<os::Button>& v);
     std::shared_ptr<ZVInventoryCellDelegate> delegate() const { return delegate_.lock(); }

@@ -34,6 +34,7 @@
 #include "app/vehicles/location/ZVZipController.h"
 #include "app/vehicles/dealers/ZVDealerHolder.h"
 #include "app/vehicles/dealers/ZVDealerRepository.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/Algorithm.h"
 #include "os/base/NotificationCenter.h"
@@ -832,16 +833,10 @@ void ZVVehicleOverviewViewController::scrollViewWillBeginDragging(os::ScrollView
 }
 
 void ZVVehicleOverviewViewController::setupKeyboardAccessoryView() {
-    auto toolbar = os::make<os::Toolbar>(os::Rect(os::Point{0, 0}, os::Size{view()->frame().size.width, 44}));
-    toolbar->setTintColor(os::Color::white());
-    toolbar->setBarTintColor(os::Color::darkGray());
-    toolbar->setTranslucent(false);
     std::weak_ptr<ZVVehicleOverviewViewController> weak = self();
-    auto done = os::make<os::BarButtonItem>("Done", os::BarButtonItemStyle::Bordered, [weak](os::BarButtonItem&) {
+    zipCodeTextField->setInputAccessoryView(ZCKeyboardBar::withDone(view()->frame().size.width, [weak] {
         if (auto s = weak.lock()) s->dismissKeyboard();
-    });
-    toolbar->setItems({os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace), done});
-    zipCodeTextField->setInputAccessoryView(toolbar);
+    }));
 }
 
 bool ZVVehicleOverviewViewController::textFieldShouldChangeCharactersInRange(os::TextField&, os::TextRange range,

@@ -9,9 +9,7 @@
 // is not copied out.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "os/gfx/FontMap.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
@@ -52,32 +51,11 @@ struct DrawItem {
     int textHeight = 0;
 };
 
-// A font map of the folders the views take their fonts from, and no other system font.
-inline PangoFontMap* floorFontMap() {
-    auto folder = [](const char* variable, const char* otherwise) {
-        const char* dir = std::getenv(variable);
-        return std::string(dir && *dir ? dir : otherwise);
-    };
-    std::string xml = "<?xml version=\"1.0\"?><fontconfig><dir>" +
-                      folder("ZV_FONT_DIR", "/usr/share/fonts/truetype/dejavu") + "</dir><dir>" +
-                      folder("ZV_FALLBACK_FONT_DIR", "/usr/share/fonts/truetype/wqy") +
-                      "</dir><cachedir>/var/cache/fontconfig</cachedir>"
-                      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
-    FcConfig* config = FcConfigCreate();
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
-    FcConfigBuildFonts(config);
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    if (!map) map = pango_cairo_font_map_new();
-    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-    FcConfigDestroy(config);
-    return map;
-}
-
 // The Pango context the floor lays text out with: the views' fonts, unhinted, unrounded metrics
 // at 72 dpi, US English left to right, as the views lay text out.
 inline PangoContext* floorPangoContext() {
     static PangoContext* context = [] {
-        PangoContext* c = pango_font_map_create_context(floorFontMap());
+        PangoContext* c = pango_font_map_create_context(os::newFontMap());
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);

@@ -9,6 +9,7 @@
 #include "bench/common/ScratchSandbox.h"
 #include "os/base/Log.h"
 #include "os/testing/TestEnvironment.h"
+#include "os/testing/Testing.h"
 
 namespace zvbench {
 
@@ -31,5 +32,14 @@ private:
     ScratchSandbox sandbox_;
     os::testing::FixtureServer server_;
 };
+
+// Rounds of every queue run dry and the virtual clock moved on a second: replies answered, timers
+// and animations finished.
+inline void settleClock(int rounds = 5) {
+    for (int i = 0; i < rounds; ++i) {
+        os::testing::waitForIdle();
+        os::testing::advance(1);
+    }
+}
 
 }  // namespace zvbench

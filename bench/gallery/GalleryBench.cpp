@@ -11,20 +11,18 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/reviews/media/ZVMediaGalleryViewController.h"
 #include "app/reviews/media/ZVMediaNavigationViewController.h"
 #include "app/reviews/media/ZVMediaViewController.h"
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "backend/src/FixtureBackend.h"
+#include "bench/common/LocalBackend.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
@@ -164,17 +162,9 @@ BENCHMARK(BM_GalleryPageTurnFloor)->Unit(benchmark::kMillisecond)->Repetitions(5
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
     // Page views go to a back end of the bench's own, never to the application's default port.
     backend::FixtureBackend backend;
-    try {
-        backend.start();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "fixture back end: %s\n", e.what());
-        return 1;
-    }
-    const std::string local = "http://127.0.0.1:" + std::to_string(backend.port());
-    ::setenv(ZCNetworkConfiguration::kLocalURLVariable, local.c_str(), 1);
+    if (!zvbench::startLocalBackend(backend)) return 1;
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,22 +11,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <map>
 #include <memory>
 #include <tuple>
 #include <string>
 #include <vector>
 
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/leads/alert/ZVUnlockedPricesAlertViewController.h"
 #include "app/leads/forms/ZVLeadViewController.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "backend/src/FixtureBackend.h"
+#include "bench/common/LocalBackend.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
 #include "os/device/Device.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/Image.h"
@@ -262,16 +260,8 @@ BENCHMARK(BM_CardBalloonFrameFloor)->Unit(benchmark::kMillisecond)->Repetitions(
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
     backend::FixtureBackend backend;
-    try {
-        backend.start();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "fixture back end: %s\n", e.what());
-        return 1;
-    }
-    const std::string local = "http://127.0.0.1:" + std::to_string(backend.port());
-    ::setenv(ZCNetworkConfiguration::kLocalURLVariable, local.c_str(), 1);
+    if (!zvbench::startLocalBackend(backend)) return 1;
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -7,17 +7,14 @@
 // answered between taps, outside the timing. Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/InstallList.h"
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/listings/ZVInventoryListViewController.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
 #include "app/shell/ZVInstaller.h"
@@ -28,12 +25,10 @@
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/vehicles/location/ZVLocationService.h"
 #include "backend/testing/FixtureServer.h"
+#include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
 #include "os/device/Device.h"
-#include "os/storage/Sandbox.h"
-#include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/ImageView.h"
@@ -202,17 +197,10 @@ BENCHMARK(BM_RowTapToDetailFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
-    os::testing::TestEnvironment::prepareProcess();
-    std::string sandbox = "/tmp/bench-listing-detail-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
     int status = 0;
     {
-        os::testing::FixtureServer server;
-        g_server = &server;
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        zvbench::FixtureSession session("bench-listing-detail");
+        g_server = &session.server();
         Screen screen;
         g_screen = &screen;
         if (!setUp(screen)) {
@@ -228,7 +216,5 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
     std::_Exit(status);
 }

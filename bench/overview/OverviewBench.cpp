@@ -6,15 +6,12 @@
 //     into a surface (target: at most 2x, under 8 ms a frame).
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/overview/ZVVehicleOverviewViewController.h"
 #include "app/selection/ZVStyleSelectionViewController.h"
 #include "app/selection/ZVVehicleSelectionViewController.h"
@@ -25,12 +22,9 @@
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/catalogue/ZVVehicleRepository.h"
 #include "app/vehicles/location/ZVLocationService.h"
-#include "backend/testing/FixtureServer.h"
+#include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
-#include "os/storage/Sandbox.h"
-#include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/NavigationController.h"
@@ -57,12 +51,7 @@ struct Screen {
 
 Screen* g_screen = nullptr;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        os::testing::waitForIdle();
-        os::testing::advance(1);
-    }
-}
+void settle() { zvbench::settleClock(); }
 
 // The screens the overview's segues name, as placeholders: none is opened here.
 void registerPlaceholders() {
@@ -166,16 +155,9 @@ BENCHMARK(BM_OverviewScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
-    os::testing::TestEnvironment::prepareProcess();
-    std::string sandbox = "/tmp/bench-overview-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
     int status = 0;
     {
-        os::testing::FixtureServer server;
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        zvbench::FixtureSession session("bench-overview");
         Screen screen;
         g_screen = &screen;
         if (!setUp(screen)) {
@@ -191,7 +173,5 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
     std::_Exit(status);
 }

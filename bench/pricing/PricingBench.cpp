@@ -9,17 +9,14 @@
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/core/ZCJSONUtility.h"
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/pricing/ZVPricingRepository2.h"
 #include "app/pricing/ZVStyleOption.h"
 #include "app/pricing/ZVStyleOptionAssembler.h"
@@ -30,12 +27,10 @@
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "backend/testing/FixtureServer.h"
+#include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
 #include "os/net/URLConnection.h"
-#include "os/storage/Sandbox.h"
-#include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/NavigationController.h"
@@ -194,17 +189,10 @@ BENCHMARK(BM_ConfiguratorRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
-    os::testing::TestEnvironment::prepareProcess();
-    std::string sandbox = "/tmp/bench-pricing-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
     int status = 0;
     {
-        os::testing::FixtureServer server;
-        g_server = &server;
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        zvbench::FixtureSession session("bench-pricing");
+        g_server = &session.server();
         Screen screen;
         g_screen = &screen;
         if (!setUp(screen)) {
@@ -222,7 +210,5 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
     std::_Exit(status);
 }

@@ -17,20 +17,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
 #include "app/listings/ZVInventoryListViewController.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "backend/src/FixtureBackend.h"
+#include "bench/common/LocalBackend.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
 #include "os/gfx/Image.h"
 #include "os/json/JSONReader.h"
 #include "os/ui/ImageView.h"
@@ -258,18 +256,10 @@ BENCHMARK(BM_PageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
     // The screen's page hits (and any request it makes) go to a back end of the bench's own,
     // never to the application's default port.
     backend::FixtureBackend backend;
-    try {
-        backend.start();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "fixture back end: %s\n", e.what());
-        return 1;
-    }
-    const std::string local = "http://127.0.0.1:" + std::to_string(backend.port());
-    ::setenv(ZCNetworkConfiguration::kLocalURLVariable, local.c_str(), 1);
+    if (!zvbench::startLocalBackend(backend)) return 1;
     for (int i = 0; i < 4; ++i) g_pages.push_back(page(i));
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;

@@ -7,26 +7,20 @@
 //     drawing the visible rows directly (target: at most 2x, under 8 ms).
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/reviews/ZVReviewsRepository.h"
 #include "app/reviews/screens/ZVConsumerReviewsViewController.h"
 #include "app/reviews/screens/ZVEditorialReviewController.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/reviews/ZVReviews.h"
-#include "backend/testing/FixtureServer.h"
+#include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
 #include "os/device/Device.h"
-#include "os/storage/Sandbox.h"
-#include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/NavigationController.h"
@@ -51,12 +45,7 @@ struct Screens {
 
 Screens* g_screens = nullptr;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        os::testing::waitForIdle();
-        os::testing::advance(1);
-    }
-}
+void settle() { zvbench::settleClock(); }
 
 os::Ref<ZVVehicle> ferro() {
     auto v = ZVVehicle::vehicle();
@@ -178,16 +167,9 @@ BENCHMARK(BM_ReviewListFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
-    os::testing::TestEnvironment::prepareProcess();
-    std::string sandbox = "/tmp/bench-review-screens-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
     int status = 0;
     {
-        os::testing::FixtureServer server;
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        zvbench::FixtureSession session("bench-review-screens");
         Screens screens;
         g_screens = &screens;
         if (!setUp(screens)) {
@@ -206,7 +188,5 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
     std::_Exit(status);
 }

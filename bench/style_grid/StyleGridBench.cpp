@@ -4,24 +4,18 @@
 //     against Cairo and Pango drawing the same visible tiles straight into a surface (target: at
 //     most 2x, under 8 ms a frame). The median of five repetitions.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 
-#include "app/core/ZCNetworkConfiguration.h"
 #include "app/finder/ZHFinderController.h"
 #include "app/finder/tray/ZHFacetsController.h"
 #include "app/research/grid/ZHStyleGridTile.h"
 #include "app/vehicles/location/ZVLocationService.h"
-#include "backend/testing/FixtureServer.h"
+#include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
-#include "os/base/Log.h"
 #include "os/device/Device.h"
-#include "os/storage/Sandbox.h"
 #include "os/storage/UserDefaults.h"
-#include "os/testing/TestEnvironment.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/Storyboard.h"
@@ -46,12 +40,7 @@ struct Screen {
 
 Screen* g_screen = nullptr;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        os::testing::waitForIdle();
-        os::testing::advance(1);
-    }
-}
+void settle() { zvbench::settleClock(); }
 
 bool setUp(Screen& s) {
     os::Device::setCurrentConfiguration(os::Device::tabletConfiguration());
@@ -124,16 +113,9 @@ BENCHMARK(BM_GridScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    os::setLogSink([](os::LogLevel, const std::string&) {});
-    os::testing::TestEnvironment::prepareProcess();
-    std::string sandbox = "/tmp/bench-style-grid-" + std::to_string(::getpid());
-    os::Sandbox::setRoot(sandbox);
     int status = 0;
     {
-        os::testing::FixtureServer server;
-        server.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
-        ZCNetworkConfiguration::setSharedConfiguration(
-            os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server.baseUrl()}}, "Local"));
+        zvbench::FixtureSession session("bench-style-grid");
         Screen screen;
         g_screen = &screen;
         if (!setUp(screen)) {
@@ -148,7 +130,5 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(sandbox, ec);
     std::_Exit(status);
 }

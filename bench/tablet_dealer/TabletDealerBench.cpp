@@ -34,6 +34,7 @@
 #include "bench/common/MedianRatioReporter.h"
 #include "bench/common/ScreenBench.h"
 #include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableView.h"
@@ -63,12 +64,7 @@ struct Screen {
 
 Screen* g_screen = nullptr;
 
-void settle(Screen& s) {
-    for (int i = 0; i < 6; ++i) {
-        os::testing::waitForIdle();
-        s.window->layoutIfNeeded();
-    }
-}
+void settle(Screen& s) { os::testing::UIDriver(s.window).settle(6); }
 
 bool fail(const char* what) {
     std::fprintf(stderr, "set-up: %s\n", what);

@@ -43,6 +43,7 @@
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 #include "os/testing/Testing.h"
+#include "os/testing/UIDriver.h"
 #include "os/ui/MapView.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableView.h"
@@ -78,12 +79,7 @@ struct Screen {
         table()->setContentOffset({0, y});
         window->layoutIfNeeded();
     }
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            os::testing::waitForIdle();
-            window->layoutIfNeeded();
-        }
-    }
+    void settle() { os::testing::UIDriver(window).settle(3); }
     // Back to the first page only, as the page held it before asking for more.
     void backToFirstPage() {
         auto l = list();

@@ -217,6 +217,14 @@ bool UIDriver::pan(const Ref<View>& view, const std::vector<Point>& translations
 
 void UIDriver::advance(double seconds) { os::testing::advance(seconds); }
 
+void UIDriver::settle(int rounds, double seconds) {
+    for (int i = 0; i < rounds; ++i) {
+        os::testing::waitForIdle();
+        if (seconds > 0) os::testing::advance(seconds);
+        layout();
+    }
+}
+
 void UIDriver::finishTransitions() { os::testing::advance(ViewController::kTransitionDuration + 0.05); }
 
 // ---- Controllers ----

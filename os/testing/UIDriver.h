@@ -131,6 +131,9 @@ public:
 
     // ---- Time ----
     void advance(double seconds);
+    // `rounds` times: every queue run dry, the clock moved on by `seconds` (when above 0), the
+    // window laid out.
+    void settle(int rounds, double seconds = 0);
     // Lets pushes, pops, presentations and dismissals finish.
     void finishTransitions();
 

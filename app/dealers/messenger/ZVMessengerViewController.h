@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ZVOutlet.h"
 #include "app/dealers/ZVMessengerViewModel.h"
 #include "app/dealers/ZVMessengerViewModelDelegate.h"
 #include "os/base/NotificationCenter.h"
@@ -30,12 +31,6 @@ public:
 struct ZVMessengerViewControllerConstants {
     static constexpr long kHandOffAlertTag = 45673;
 };
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 class ZVMessengerViewController : public os::ViewController,
                                   public os::TextViewDelegate,

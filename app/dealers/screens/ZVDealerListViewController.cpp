@@ -19,12 +19,12 @@
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/location/ZVLocationSettings.h"
 #include "app/vehicles/location/ZVZipController.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/ActivityIndicatorView.h"
-#include "os/ui/BarButtonItem.h"
 #include "os/ui/Button.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Label.h"
@@ -181,15 +181,10 @@ void ZVDealerListViewController::viewDidLoad() {
 }
 
 void ZVDealerListViewController::setupKeyboardAccessoryView() {
-    auto bar = os::make<os::Toolbar>(os::Rect(0, 0, view()->frame().size.width, 44));
-    bar->setTintColor(os::Color::white());
-    bar->setBarTintColor(os::Color::darkGray());
-    bar->setTranslucent(false);
     os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
-    auto done = os::make<os::BarButtonItem>(std::string("Done"), os::BarButtonItemStyle::Bordered, [weak](auto&&...) {
+    auto bar = ZCKeyboardBar::withDone(view()->frame().size.width, [weak] {
         if (auto s = weak.lock()) s->dismissKeyboard();
     });
-    bar->setItems({os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace), done});
     if (auto zip = zipcodeTextField()) zip->setInputAccessoryView(bar);
 }
 

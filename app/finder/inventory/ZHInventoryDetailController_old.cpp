@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "app/widgets/bars/ZCSortByBar.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "app/core/ZCTextUtil.h"
@@ -220,9 +221,7 @@ void ZHInventoryDetailController_old::buildView() {
 void ZHInventoryDetailController_old::viewDidLoad() {
     ZHStylePageController::viewDidLoad();
     if (keyboardToolbar_) {
-        keyboardToolbar_->setTintColor(os::Color::white());
-        keyboardToolbar_->setBarTintColor(os::Color::darkGray());
-        keyboardToolbar_->setTranslucent(false);
+        ZCKeyboardBar::style(*keyboardToolbar_);
         if (zipView_) zipView_->setKeyboardToolbar(keyboardToolbar_);
     }
     if (table_) table_->setAccessibilityLabel("Inventory Table");

@@ -1,6 +1,5 @@
 #include "app/finder/inventory/ZHInventoryPage.h"
 
-#include <algorithm>
 #include <map>
 
 #include "app/finder/inventory/ZHInventoryDetailController_old.h"
@@ -9,13 +8,10 @@
 #include "app/finder/map/AnnotationViewProtocol.h"
 #include "app/finder/map/Content.h"
 #include "app/finder/map/MyCalloutView.h"
-#include "app/finder/map/ZCMapUtil.h"
 #include "app/finder/map/MapPinDelegate.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/ZHResearchInterface.h"
 #include "app/finder/model/ZHStyleToVehicle.h"
-#include "app/tracking/ZCTrackingEvent.h"
-#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/dealers/ZVDealerList.h"
@@ -179,25 +175,7 @@ void ZHInventoryPage::showDealerOnMapCallout(const os::Ref<ZVDealer>& dealer, bo
 void ZHInventoryPage::showOnMap(const std::vector<os::Ref<Annotation>>& annotations) {
     if (!mapView_) return;
     mapView_->removeAllAnnotations();
-    if (annotations.empty()) return;
-    try {
-        auto first = annotations.front()->coordinate();
-        double minLat = first.latitude, maxLat = first.latitude, minLon = first.longitude, maxLon = first.longitude;
-        for (const auto& a : annotations) {
-            auto c = a->coordinate();
-            minLat = std::min(minLat, c.latitude);
-            maxLat = std::max(maxLat, c.latitude);
-            minLon = std::min(minLon, c.longitude);
-            maxLon = std::max(maxLon, c.longitude);
-        }
-        os::CoordinateRegion region{os::Coordinate{(minLat + maxLat) / 2, (minLon + maxLon) / 2},
-                                    os::CoordinateSpan{maxLat - minLat + kRegionMargin, maxLon - minLon + kRegionMargin}};
-        mapView_->setRegion(region);
-    } catch (const os::Exception& e) {
-        os::log(os::LogLevel::Error, "Error calculating new map region: " + e.reason());
-    }
-    std::vector<os::Ref<os::Annotation>> all(annotations.begin(), annotations.end());
-    mapView_->addAnnotations(all);
+    MapPinDelegate::addPinsFitting(*mapView_, annotations, kRegionMargin);
 }
 
 void ZHInventoryPage::callOutSelectedDealer(const os::Ref<ZVDealer>& dealer) {
@@ -228,13 +206,5 @@ void ZHInventoryPage::mapViewDidDeselectAnnotationView(os::MapView& map, os::Ann
 
 void ZHInventoryPage::mapViewAnnotationViewCalloutAccessoryControlTapped(os::MapView&, os::AnnotationView& view,
                                                                          os::Control&) {
-    os::Ref<ZVDealer> dealer = MapPinDelegate::dealerOf(view);
-    ZCMapUtil::mapDirectionsToDealer(dealer);
-    os::Dictionary params{{"name", os::Value(std::string("get_directions"))},
-                          {"link_type", os::Value(std::string("new_window"))}};
-    if (dealer && dealer->dealerId()) params.set("f_id", os::Value(dealer->dealerId()->text()));
-    if (dealer && dealer->locationId()) params.set("loc_id", os::Value(dealer->locationId()->text()));
-    ZCTrackingService::sharedInstance()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeStyleInventoryExtraParams(
-        ZCTrackingName("inventory_page_ipad"), kEventTypeLinkClick, style() ? style()->trackedStyle() : nullptr, nullptr,
-        std::move(params)));
+    MapPinDelegate::openDirections(view, "inventory_page_ipad", style() ? style()->trackedStyle() : nullptr);
 }

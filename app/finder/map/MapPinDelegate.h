@@ -1,12 +1,17 @@
 #pragma once
 // What every dealer map's delegate does alike: pins that draw themselves (or a plain pin), selection
-// passed on to views that take it, and the dealer a pin carries.
+// passed on to views that take it, the dealer a pin carries, the region that holds the pins, and
+// directions from a pin's callout.
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "os/base/Log.h"
 #include "os/ui/MapView.h"
 
+class Annotation;
+class ZCTrackedStyle;
 class ZVDealer;
 
 class MapPinDelegate {
@@ -18,4 +23,10 @@ public:
     static void didDeselect(os::MapView& map, os::AnnotationView& view);
     // The dealer in the content of a view's pin, if any.
     static os::Ref<ZVDealer> dealerOf(const os::AnnotationView& view);
+    // Adds the pins after moving the map onto the region that holds them all, widened by `margin`
+    // degrees each way (a region the map refuses is logged and the pins are added all the same).
+    static void addPinsFitting(os::MapView& map, const std::vector<os::Ref<Annotation>>& annotations, double margin);
+    // Directions to the dealer of a tapped callout, tracked as a "get_directions" link of `pageName`.
+    static void openDirections(const os::AnnotationView& view, const std::string& pageName,
+                               const std::shared_ptr<const ZCTrackedStyle>& style);
 };

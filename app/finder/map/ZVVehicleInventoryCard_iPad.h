@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ZVOutlet.h"
 #include "app/finder/map/ZVInventoryCard.h"
 #include "os/gfx/Geometry.h"
 
@@ -25,44 +26,40 @@ public:
 
     using ZVInventoryCard::ZVInventoryCard;
 
-#define ZV_CARD_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); }      \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-    ZV_CARD_OUTLET(os::Label, name, Name)
-    ZV_CARD_OUTLET(os::ImageView, nameGradientImageView, NameGradientImageView)
-    ZV_CARD_OUTLET(os::Button, thumbnailButton, ThumbnailButton)
-    ZV_CARD_OUTLET(os::Label, style, Style)
-    ZV_CARD_OUTLET(os::Label, price, Price)
-    ZV_CARD_OUTLET(os::Label, miles, Miles)
-    ZV_CARD_OUTLET(os::View, yearPubStateView, YearPubStateView)
-    ZV_CARD_OUTLET(os::Label, yearLabel, YearLabel)
-    ZV_CARD_OUTLET(os::Label, pubStateLabel, PubStateLabel)
-    ZV_CARD_OUTLET(os::ImageView, pubStateImageView, PubStateImageView)
-    ZV_CARD_OUTLET(os::View, specView, SpecView)
-    ZV_CARD_OUTLET(os::Label, highlightsLabel, HighlightsLabel)
-    ZV_CARD_OUTLET(os::Label, body, Body)
-    ZV_CARD_OUTLET(os::Label, mpg, Mpg)
-    ZV_CARD_OUTLET(os::Label, color, Color)
-    ZV_CARD_OUTLET(os::Label, interior, Interior)
-    ZV_CARD_OUTLET(os::Label, engine, Engine)
-    ZV_CARD_OUTLET(os::Label, transmission, Transmission)
-    ZV_CARD_OUTLET(os::Label, drive, Drive)
-    ZV_CARD_OUTLET(os::Label, stockNumber, StockNumber)
-    ZV_CARD_OUTLET(os::Label, vin, Vin)
-    ZV_CARD_OUTLET(os::Label, additionalDetailsLabel, AdditionalDetailsLabel)
-    ZV_CARD_OUTLET(os::Label, additionalDetails, AdditionalDetails)
-    ZV_CARD_OUTLET(os::View, dealerView, DealerView)
-    ZV_CARD_OUTLET(os::ImageView, premierDealerLogoImageView, PremierDealerLogoImageView)
-    ZV_CARD_OUTLET(os::ImageView, dealerLogoSeparator, DealerLogoSeparator)
-    ZV_CARD_OUTLET(os::Label, dealerInfo, DealerInfo)
-    ZV_CARD_OUTLET(os::Button, dealerInfoButton, DealerInfoButton)
-    ZV_CARD_OUTLET(os::View, cardView, CardView)
-    ZV_CARD_OUTLET(os::ImageView, cardBackgroundImageView, CardBackgroundImageView)
-    ZV_CARD_OUTLET(os::View, topView, TopView)
-    ZV_CARD_OUTLET(os::View, centerView, CenterView)
-    ZV_CARD_OUTLET(os::ImageView, noLongerAvailableBackgroundImageView, NoLongerAvailableBackgroundImageView)
-    ZV_CARD_OUTLET(ZVVehicleInventoryTableController_iPad_old, controller, Controller)
-#undef ZV_CARD_OUTLET
+    ZV_OUTLET(os::Label, name, Name)
+    ZV_OUTLET(os::ImageView, nameGradientImageView, NameGradientImageView)
+    ZV_OUTLET(os::Button, thumbnailButton, ThumbnailButton)
+    ZV_OUTLET(os::Label, style, Style)
+    ZV_OUTLET(os::Label, price, Price)
+    ZV_OUTLET(os::Label, miles, Miles)
+    ZV_OUTLET(os::View, yearPubStateView, YearPubStateView)
+    ZV_OUTLET(os::Label, yearLabel, YearLabel)
+    ZV_OUTLET(os::Label, pubStateLabel, PubStateLabel)
+    ZV_OUTLET(os::ImageView, pubStateImageView, PubStateImageView)
+    ZV_OUTLET(os::View, specView, SpecView)
+    ZV_OUTLET(os::Label, highlightsLabel, HighlightsLabel)
+    ZV_OUTLET(os::Label, body, Body)
+    ZV_OUTLET(os::Label, mpg, Mpg)
+    ZV_OUTLET(os::Label, color, Color)
+    ZV_OUTLET(os::Label, interior, Interior)
+    ZV_OUTLET(os::Label, engine, Engine)
+    ZV_OUTLET(os::Label, transmission, Transmission)
+    ZV_OUTLET(os::Label, drive, Drive)
+    ZV_OUTLET(os::Label, stockNumber, StockNumber)
+    ZV_OUTLET(os::Label, vin, Vin)
+    ZV_OUTLET(os::Label, additionalDetailsLabel, AdditionalDetailsLabel)
+    ZV_OUTLET(os::Label, additionalDetails, AdditionalDetails)
+    ZV_OUTLET(os::View, dealerView, DealerView)
+    ZV_OUTLET(os::ImageView, premierDealerLogoImageView, PremierDealerLogoImageView)
+    ZV_OUTLET(os::ImageView, dealerLogoSeparator, DealerLogoSeparator)
+    ZV_OUTLET(os::Label, dealerInfo, DealerInfo)
+    ZV_OUTLET(os::Button, dealerInfoButton, DealerInfoButton)
+    ZV_OUTLET(os::View, cardView, CardView)
+    ZV_OUTLET(os::ImageView, cardBackgroundImageView, CardBackgroundImageView)
+    ZV_OUTLET(os::View, topView, TopView)
+    ZV_OUTLET(os::View, centerView, CenterView)
+    ZV_OUTLET(os::ImageView, noLongerAvailableBackgroundImageView, NoLongerAvailableBackgroundImageView)
+    ZV_OUTLET(ZVVehicleInventoryTableController_iPad_old, controller, Controller)
     bool added() const { return added_; }
 
     void prepareForReuse() override;

@@ -9,14 +9,11 @@
 #include "app/finder/map/AnnotationViewProtocol.h"
 #include "app/finder/map/Content.h"
 #include "app/finder/map/MyCalloutView.h"
-#include "app/finder/map/ZCMapUtil.h"
 #include "app/finder/map/MapPinDelegate.h"
 #include "app/finder/saved/ZHSavedInventoryDetailController_old.h"
 #include "app/research/ZHResearchInterface.h"
 #include "app/research/detail/ZHViewController.h"
 #include "app/reviews/media/ZVMediaGalleryViewController.h"
-#include "app/tracking/ZCTrackingEvent.h"
-#include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
@@ -197,24 +194,7 @@ void ZHSavedInventoryController::showOnMap(const std::vector<os::Ref<Annotation>
             os::log(os::LogLevel::Error, "Error removing annotations: " + e.reason());
         }
     }
-    if (annotations.empty()) return;
-    try {
-        auto first = annotations.front()->coordinate();
-        double minLat = first.latitude, maxLat = first.latitude, minLon = first.longitude, maxLon = first.longitude;
-        for (const auto& a : annotations) {
-            auto c = a->coordinate();
-            minLat = std::min(minLat, c.latitude);
-            maxLat = std::max(maxLat, c.latitude);
-            minLon = std::min(minLon, c.longitude);
-            maxLon = std::max(maxLon, c.longitude);
-        }
-        mapView_->setRegion(os::CoordinateRegion{
-            os::Coordinate{(minLat + maxLat) * 0.5, (minLon + maxLon) * 0.5},
-            os::CoordinateSpan{maxLat - minLat + kRegionMargin, maxLon - minLon + kRegionMargin}});
-    } catch (const os::Exception& e) {
-        os::log(os::LogLevel::Error, "Error calculating new map region: " + e.reason());
-    }
-    mapView_->addAnnotations(std::vector<os::Ref<os::Annotation>>(annotations.begin(), annotations.end()));
+    MapPinDelegate::addPinsFitting(*mapView_, annotations, kRegionMargin);
 }
 
 void ZHSavedInventoryController::moveMapToSelectedDealer(const os::Ref<ZVDealer>& dealer) {
@@ -346,12 +326,5 @@ void ZHSavedInventoryController::mapViewDidDeselectAnnotationView(os::MapView& m
 
 void ZHSavedInventoryController::mapViewAnnotationViewCalloutAccessoryControlTapped(os::MapView&, os::AnnotationView& view,
                                                                                     os::Control&) {
-    os::Ref<ZVDealer> dealer = MapPinDelegate::dealerOf(view);
-    ZCMapUtil::mapDirectionsToDealer(dealer);
-    os::Dictionary params{{"name", os::Value(std::string("get_directions"))},
-                          {"link_type", os::Value(std::string("new_window"))}};
-    if (dealer && dealer->dealerId()) params.set("f_id", os::Value(dealer->dealerId()->text()));
-    if (dealer && dealer->locationId()) params.set("loc_id", os::Value(dealer->locationId()->text()));
-    ZCTrackingService::sharedInstance()->trackEvent(ZCTrackingEvent::eventWithPageNameEventTypeStyleInventoryExtraParams(
-        ZCTrackingName(kPageName), kEventTypeLinkClick, nullptr, nullptr, std::move(params)));
+    MapPinDelegate::openDirections(view, kPageName, nullptr);
 }

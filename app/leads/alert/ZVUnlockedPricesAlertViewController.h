@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ZVOutlet.h"
 #include "app/listings/ZVUnlockedAlertAnimating.h"
 #include "os/ui/ViewController.h"
 
@@ -14,12 +15,6 @@ class Button;
 class ImageView;
 class Label;
 }  // namespace os
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 class ZVUnlockedPricesAlertViewController : public os::ViewController {
 public:

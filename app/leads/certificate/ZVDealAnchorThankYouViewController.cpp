@@ -6,6 +6,7 @@
 #include "app/listings/ZVListingTrackedInventory.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/views/ZCDropBanner.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/gfx/Font.h"
 #include "os/net/URL.h"
@@ -19,7 +20,6 @@
 #include "os/ui/NavigationController.h"
 #include "os/ui/NavigationItem.h"
 #include "os/ui/Storyboard.h"
-#include "os/ui/ViewAnimation.h"
 #include "os/ui/WebView.h"
 
 namespace {
@@ -99,22 +99,7 @@ void ZVDealAnchorThankYouViewController::trackScreen() {
 
 void ZVDealAnchorThankYouViewController::showSaveAlert() {
     auto root = view();
-    double width = root->bounds().size.width;
-    auto banner = os::make<os::Label>(os::Rect(0, -44, width, 44));
-    banner->setBackgroundColor(os::Color::withRGBA(1.0, 0.4, 0.2, 1.0));
-    banner->setTextColor(os::Color::white());
-    banner->setFont(os::Font::fontWithName("HelveticaNeue-Bold", 16));
-    banner->setTextAlignment(os::TextAlignment::Center);
-    banner->setText("Saved to Yard Mate\u2120");
-    root->addSubview(banner);
-    os::ViewAnimation::animateWithDuration(
-        0.2, [banner, width] { banner->setFrame(os::Rect(0, 0, width, 44)); },
-        [banner, width](bool) {
-            os::ViewAnimation::animateWithDuration(
-                0.2, 1.5, os::ViewAnimationOptionAllowUserInteraction,
-                [banner, width] { banner->setFrame(os::Rect(0, -44, width, 44)); },
-                [banner](bool) { banner->removeFromSuperview(); });
-        });
+    ZCDropBanner::show(*root, root->bounds().size.width, "Saved to Yard Mate\u2120", 0.2);
 }
 
 void ZVDealAnchorThankYouViewController::doneButtonTapped() { dismissViewControllerAnimated(true); }

@@ -1,4 +1,5 @@
 #include "app/leads/forms/ZVFormKeyboard.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 
 #include "os/base/NotificationCenter.h"
 #include "os/ui/BarButtonItem.h"
@@ -11,9 +12,7 @@ namespace zvleads {
 
 os::Ref<os::Toolbar> keyboardDoneBar(double width, std::function<void()> done) {
     auto bar = os::make<os::Toolbar>(os::Rect(0, 0, width, 44));
-    bar->setTintColor(os::Color::white());
-    bar->setBarTintColor(os::Color::darkGray());
-    bar->setTranslucent(false);
+    ZCKeyboardBar::style(*bar);
     bar->setItems({os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace),
                    os::make<os::BarButtonItem>(os::BarButtonSystemItem::Done,
                                                [done = std::move(done)](os::BarButtonItem&) { done(); })});

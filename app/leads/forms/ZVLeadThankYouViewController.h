@@ -4,6 +4,7 @@
 // after each call. Close ends the lead flow. Destination of "LeadFormThankYouSegue".
 #include <string>
 
+#include "app/core/ZVOutlet.h"
 #include "os/ui/ViewController.h"
 
 namespace os {
@@ -13,12 +14,6 @@ class Label;
 
 class ZCTrackingService;
 class ZVVehicleInventory;
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 class ZVLeadThankYouViewController : public os::ViewController {
 public:

@@ -7,6 +7,7 @@
 #include "app/core/ZVKeychainWrapper.h"
 #include "app/leads/ZCLeadRepository.h"
 #include "app/leads/certificate/ZVDealAnchorThankYouViewController.h"
+#include "app/leads/forms/ZVContactFields.h"
 #include "app/leads/forms/ZVFormKeyboard.h"
 #include "app/leads/forms/ZVLeadOutcome.h"
 #include "app/leads/forms/ZVLeadPhoneText.h"
@@ -128,26 +129,21 @@ void ZVLeadViewController::buildView() {
 
     auto me = self<ZVLeadViewController>();
     auto delegate = std::static_pointer_cast<os::TextFieldDelegate>(me);
-    auto makeField = [&](const std::string& placeholder, os::KeyboardType keyboard, os::ReturnKeyType returnKey) {
-        auto f = os::make<os::TextField>();
-        f->setPlaceholder(placeholder);
-        f->setFont(os::Font::fontWithName("HelveticaNeue", 16));
-        f->setKeyboardType(keyboard);
-        f->setReturnKeyType(returnKey);
-        f->setAutocorrectionType(os::TextAutocorrectionType::No);
-        f->setDelegate(delegate);
+    auto fields = zvleads::makeContactFields(
+        *scroll,
+        {{"First Name", os::KeyboardType::Default, os::ReturnKeyType::Next, os::TextAutocapitalizationType::Words},
+         {"Last Name", os::KeyboardType::Default, os::ReturnKeyType::Next, os::TextAutocapitalizationType::Words},
+         {"E-mail Address", os::KeyboardType::EmailAddress, os::ReturnKeyType::Next, os::TextAutocapitalizationType::None},
+         {"Phone Number", os::KeyboardType::PhonePad, os::ReturnKeyType::Done, std::nullopt}},
+        delegate);
+    for (const auto& f : fields) {
         f->layer()->setBorderWidth(1);
         f->layer()->setBorderColor(os::Color::fromRGB255(204, 204, 204));
-        scroll->addSubview(f);
-        return f;
-    };
-    auto first = makeField("First Name", os::KeyboardType::Default, os::ReturnKeyType::Next);
-    first->setAutocapitalizationType(os::TextAutocapitalizationType::Words);
-    auto last = makeField("Last Name", os::KeyboardType::Default, os::ReturnKeyType::Next);
-    last->setAutocapitalizationType(os::TextAutocapitalizationType::Words);
-    auto email = makeField("E-mail Address", os::KeyboardType::EmailAddress, os::ReturnKeyType::Next);
-    email->setAutocapitalizationType(os::TextAutocapitalizationType::None);
-    auto phone = makeField("Phone Number", os::KeyboardType::PhonePad, os::ReturnKeyType::Done);
+    }
+    const auto& first = fields[0];
+    const auto& last = fields[1];
+    const auto& email = fields[2];
+    const auto& phone = fields[3];
     setFirstNameTextField(first);
     setLastNameTextField(last);
     setEmailTextField(email);
@@ -391,9 +387,7 @@ std::optional<std::string> ZVLeadViewController::validateForm() const {
     auto textOf = [](const os::Ref<os::TextField>& f) { return f ? f->text() : std::string(); };
     for (const auto& f : {firstNameTextField(), lastNameTextField(), phoneNumberTextField(), emailTextField()})
         if (!ZVLeadPhoneText::isPresent(textOf(f))) return std::string(kMissingEntriesMessage);
-    if (!ZCTextUtil::isValidEmailAddress(textOf(emailTextField()))) return std::string(kInvalidEmailMessage);
-    if (!ZVLeadPhoneText::isValid(textOf(phoneNumberTextField()))) return std::string(kInvalidPhoneMessage);
-    return std::nullopt;
+    return zvleads::emailOrPhoneComplaint(textOf(emailTextField()), textOf(phoneNumberTextField()));
 }
 
 void ZVLeadViewController::close() {

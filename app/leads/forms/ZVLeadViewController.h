@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ZVOutlet.h"
+#include "app/leads/forms/ZVContactFields.h"
 #include "os/ui/ContactPickerViewController.h"
 #include "os/ui/TextFieldDelegate.h"
 #include "os/ui/ViewController.h"
@@ -28,12 +30,6 @@ class ZCTrackingService;
 class ZVKeychainWrapper;
 class ZVVehicleInventory;
 
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
-
 class ZVLeadViewController : public os::ViewController,
                              public os::TextFieldDelegate,
                              public os::ContactPickerViewControllerDelegate {
@@ -43,9 +39,9 @@ public:
     static constexpr const char* kSceneIdentifier = "LeadViewController";
     static constexpr const char* kThankYouSegue = "LeadFormThankYouSegue";
     static constexpr const char* kDealAnchorThankYouSegue = "DealAnchorLeadFormThankYouSegue";
-    static constexpr const char* kMissingEntriesMessage = "Please enter a first and last name,\ne-mail address and phone number";
-    static constexpr const char* kInvalidEmailMessage = "Please enter a valid email address";
-    static constexpr const char* kInvalidPhoneMessage = "Please enter a valid 10 digit phone number";
+    static constexpr const char* kMissingEntriesMessage = zvleads::kMissingEntriesMessage;
+    static constexpr const char* kInvalidEmailMessage = zvleads::kInvalidEmailMessage;
+    static constexpr const char* kInvalidPhoneMessage = zvleads::kInvalidPhoneMessage;
     static void registerScene();
 
     ZVLeadViewController();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ZVOutlet.h"
 #include "app/dealers/messenger/ZVMessengerViewController.h"
 #include "app/listings/detail/ZVContactDealerPanel.h"
 #include "os/ui/AlertView.h"
@@ -25,12 +26,6 @@ class LayoutConstraint;
 
 class ZVTalkrowSMSRepository;
 class ZVVehicleInventory;
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 class ZVContactDealerViewController : public os::ViewController,
                                       public ZVContactDealerPanel,

@@ -7,6 +7,7 @@
 // Scene "SecondGoLeadNavigationController" of "iPhone_Flexible" (this flow as its root).
 #include <string>
 
+#include "app/core/ZVOutlet.h"
 #include "os/ui/PageViewController.h"
 #include "os/ui/ViewController.h"
 
@@ -22,12 +23,6 @@ class ZVSecondGoConfirmationViewController;
 class ZVSecondGoDetailViewController;
 class ZVSecondGoSignUpViewController;
 class ZVVehicleInventory;
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 class ZVSecondGoLeadViewController : public os::ViewController, public os::PageViewControllerDelegate {
 public:

@@ -1,3 +1,4 @@
+#include "app/leads/forms/ZVContactFields.h"
 #include "app/leads/forms/ZVFormKeyboard.h"
 #include "app/leads/secondgo/ZVSecondGoPages.h"
 
@@ -141,22 +142,15 @@ void ZVSecondGoSignUpViewController::buildView() {
     setDealAnchorLabel(caption);
     setPriceLabel(sgLabel(*scroll, "HelveticaNeue-Bold", 13, kSecondGoInk));
     auto delegate = std::static_pointer_cast<os::TextFieldDelegate>(self<ZVSecondGoSignUpViewController>());
-    auto field = [&](const std::string& placeholder, os::KeyboardType keyboard, os::ReturnKeyType ret) {
-        auto f = os::make<os::TextField>();
-        f->setPlaceholder(placeholder);
-        f->setFont(os::Font::fontWithName("HelveticaNeue", 16));
-        f->setKeyboardType(keyboard);
-        f->setReturnKeyType(ret);
-        f->setAutocorrectionType(os::TextAutocorrectionType::No);
-        f->setDelegate(delegate);
-        scroll->addSubview(f);
-        return f;
-    };
-    auto name = field("First and Last Name", os::KeyboardType::Default, os::ReturnKeyType::Next);
-    name->setAutocapitalizationType(os::TextAutocapitalizationType::Words);
-    auto email = field("E-mail Address", os::KeyboardType::EmailAddress, os::ReturnKeyType::Next);
-    email->setAutocapitalizationType(os::TextAutocapitalizationType::None);
-    auto phone = field("Phone Number", os::KeyboardType::PhonePad, os::ReturnKeyType::Done);
+    auto fields = zvleads::makeContactFields(
+        *scroll,
+        {{"First and Last Name", os::KeyboardType::Default, os::ReturnKeyType::Next, os::TextAutocapitalizationType::Words},
+         {"E-mail Address", os::KeyboardType::EmailAddress, os::ReturnKeyType::Next, os::TextAutocapitalizationType::None},
+         {"Phone Number", os::KeyboardType::PhonePad, os::ReturnKeyType::Done, std::nullopt}},
+        delegate);
+    const auto& name = fields[0];
+    const auto& email = fields[1];
+    const auto& phone = fields[2];
     setNameTextField(name);
     setEmailTextField(email);
     setPhoneTextField(phone);
@@ -287,9 +281,7 @@ std::optional<std::string> ZVSecondGoSignUpViewController::validateForm() const 
     std::string name = textOf(nameTextField()), phone = textOf(phoneTextField()), email = textOf(emailTextField());
     if (name.empty() || phone.empty() || email.empty()) return std::string(kMissingEntriesMessage);
     if (ZVLeadPhoneText::words(name).size() < 2) return std::string(kFullNameMessage);
-    if (!ZCTextUtil::isValidEmailAddress(email)) return std::string(kInvalidEmailMessage);
-    if (!ZVLeadPhoneText::isValid(phone)) return std::string(kInvalidPhoneMessage);
-    return std::nullopt;
+    return zvleads::emailOrPhoneComplaint(email, phone);
 }
 
 bool ZVSecondGoSignUpViewController::shouldProceeed() {

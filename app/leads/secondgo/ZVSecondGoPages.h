@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ZVOutlet.h"
+#include "app/leads/forms/ZVContactFields.h"
 #include "os/ui/TextFieldDelegate.h"
 #include "os/ui/ViewController.h"
 
@@ -23,12 +25,6 @@ struct Notification;
 
 class ZCImageRepository;
 class ZVVehicleInventory;
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 // What every page takes from the flow.
 class ZVSecondGoPage : public os::ViewController {
@@ -66,10 +62,10 @@ class ZVSecondGoSignUpViewController : public ZVSecondGoPage, public os::TextFie
 public:
     static constexpr const char* kSceneIdentifier = "SecondGoSignUpViewController";
     static constexpr const char* kPageName = "mobile_app_used_model_car_inventory_form_deal_anchor_opt_in_cert_hide";
-    static constexpr const char* kMissingEntriesMessage = "Please enter a first and last name,\ne-mail address and phone number";
+    static constexpr const char* kMissingEntriesMessage = zvleads::kMissingEntriesMessage;
     static constexpr const char* kFullNameMessage = "Please enter your full name";
-    static constexpr const char* kInvalidEmailMessage = "Please enter a valid email address";
-    static constexpr const char* kInvalidPhoneMessage = "Please enter a valid 10 digit phone number";
+    static constexpr const char* kInvalidEmailMessage = zvleads::kInvalidEmailMessage;
+    static constexpr const char* kInvalidPhoneMessage = zvleads::kInvalidPhoneMessage;
     static void registerScene();
     ~ZVSecondGoSignUpViewController() override;
 

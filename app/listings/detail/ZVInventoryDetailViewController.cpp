@@ -17,6 +17,7 @@
 #include "app/vehicles/media/ZVMediaGalleryHolder.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
+#include "app/widgets/views/ZCDropBanner.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/Log.h"
 #include "os/base/NotificationCenter.h"
@@ -35,7 +36,6 @@
 #include "os/ui/Storyboard.h"
 #include "os/ui/StoryboardSegue.h"
 #include "os/ui/TextView.h"
-#include "os/ui/ViewAnimation.h"
 
 namespace {
 
@@ -698,22 +698,7 @@ void ZVInventoryDetailViewController::copyVin() {
 
 void ZVInventoryDetailViewController::showBanner(const std::string& bannerText, const os::Color& background) {
     auto root = view();
-    double width = root->bounds().size.width;
-    auto banner = os::make<os::Label>(os::Rect(0, -44, width, 44));
-    banner->setBackgroundColor(background);
-    banner->setTextColor(os::Color::white());
-    banner->setFont(os::Font::fontWithName("HelveticaNeue-Bold", 16));
-    banner->setText(bannerText);
-    banner->setTextAlignment(os::TextAlignment::Center);
-    root->addSubview(banner);
-    os::ViewAnimation::animateWithDuration(
-        0.3, [banner, width] { banner->setFrame(os::Rect(0, 0, width, 44)); },
-        [banner, width](bool) {
-            os::ViewAnimation::animateWithDuration(
-                0.3, 1.5, os::ViewAnimationOptionAllowUserInteraction,
-                [banner, width] { banner->setFrame(os::Rect(0, -44, width, 44)); },
-                [banner](bool) { banner->removeFromSuperview(); });
-        });
+    ZCDropBanner::show(*root, root->bounds().size.width, bannerText, 0.3, background);
 }
 
 // ---- Segues ----

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ZVOutlet.h"
 #include "app/listings/detail/ZVContactDealerPanel.h"
 #include "app/tracking/ZCTrackingName.h"
 #include "os/base/Value.h"
@@ -32,12 +33,6 @@ class ZVDealerRepository;
 class ZVInventoryRepository;
 class ZVVehicleInventory;
 class ZVVehicleMedia;
-
-#ifndef ZV_OUTLET
-#define ZV_OUTLET(Type, name, Name)                       \
-    os::Ref<Type> name() const { return name##_.lock(); } \
-    void set##Name(const os::Ref<Type>& v) { name##_ = v; }
-#endif
 
 class ZVInventoryDetailViewController : public os::ViewController,
                                         public os::ScrollViewDelegate,

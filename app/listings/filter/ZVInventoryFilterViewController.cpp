@@ -20,6 +20,7 @@
 #include "app/vehicles/location/ZVLocationSettings.h"
 #include "app/vehicles/location/ZVRegion.h"
 #include "app/vehicles/location/ZVZipController.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "os/device/Device.h"
 #include "os/gfx/Font.h"
 #include "os/runtime/DispatchQueue.h"
@@ -407,16 +408,10 @@ void ZVInventoryFilterViewController::changeExpansionAtSection(long section) {
 void ZVInventoryFilterViewController::setupKeyboardAccessoryView() {
     auto field = zipCodeTextField();
     if (!field) return;
-    auto toolbar = os::make<os::Toolbar>(os::Rect(0, 0, view()->frame().size.width, 44));
-    toolbar->setTintColor(os::Color::white());
-    toolbar->setBarTintColor(os::Color::darkGray());
-    toolbar->setTranslucent(false);
     os::Weak<ZVInventoryFilterViewController> weak = self<ZVInventoryFilterViewController>();
-    auto done = os::make<os::BarButtonItem>("Done", os::BarButtonItemStyle::Bordered, [weak](os::BarButtonItem&) {
+    field->setInputAccessoryView(ZCKeyboardBar::withDone(view()->frame().size.width, [weak] {
         if (auto self = weak.lock()) self->dismissKeyboard();
-    });
-    toolbar->setItems({os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace), done});
-    field->setInputAccessoryView(toolbar);
+    }));
 }
 
 void ZVInventoryFilterViewController::dismissKeyboard() {

@@ -7,19 +7,18 @@
 #include "app/pricing/ZVIncentiveGroups.h"
 #include "app/pricing/ZVIncentivesRepository.h"
 #include "app/pricing/ZVPrice.h"
-#include "app/pricing/ZVPricingRepository.h"
 #include "app/pricing/lre/ZVLRERepository.h"
 #include "app/pricing/lre/ZVStyleLRE.h"
 #include "app/pricing/screens/incentives/ZVIncentivesTableController.h"
 #include "app/pricing/screens/summary/ZVForecastView.h"
 #include "app/pricing/screens/summary/ZVPriceSummaryController.h"
-#include "app/pricing/screens/summary/ZVPriceView.h"
 #include "app/pricing/screens/zip/ZVZipView.h"
 #include "app/pricing/screens/zip/ZVZipViewController.h"
 #include "app/research/incentives/ZVLREPieChartController.h"
 #include "app/research/pricing/ZHPriceStep.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "kits/plot/GraphHostingView.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/ActivityIndicatorView.h"
@@ -46,33 +45,6 @@ os::Ref<os::Label> incentivesPageLabel(const os::Rect& frame, const std::string&
     return label;
 }
 
-// Three captioned prices over a shared spinner, handed to a summary controller.
-os::Ref<os::View> incentivesPageSummary(ZVPriceSummaryController& controller, const char* const (&captions)[3]) {
-    auto container = os::make<os::View>(os::Rect(0, 0, kIncRightWidth, kIncPricesHeight));
-    container->setBackgroundColor(os::Color::white());
-    container->setHidden(true);
-    const double slot = std::floor(kIncRightWidth / 3);
-    os::Ref<ZVPriceView> prices[3];
-    for (int i = 0; i < 3; ++i) {
-        const double x = i * slot, w = i == 2 ? kIncRightWidth - x : slot;
-        auto caption = incentivesPageLabel(os::Rect(x + 4, 7, w - 8, 16), captions[i], os::Font::systemFont(11),
-                                           os::Color::withWhite(0.4));
-        caption->setNumberOfLines(1);
-        caption->setTextAlignment(os::TextAlignment::Center);
-        caption->setLineBreakMode(os::LineBreakMode::TruncateTail);
-        container->addSubview(caption);
-        prices[i] = ZVPriceView::priceView(os::Rect(x + 4, 25, w - 8, 28));
-        container->addSubview(prices[i]);
-    }
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(os::Point{kIncRightWidth / 2, 39});
-    spinner->setHidesWhenStopped(true);
-    spinner->setHidden(true);
-    container->addSubview(spinner);
-    controller.setOutlets(prices[0], prices[1], prices[2], container, spinner);
-    return container;
-}
-
 }  // namespace
 
 std::optional<std::string> ZHIncentivesPage::taxCreditText(std::optional<double> credit) {
@@ -86,9 +58,7 @@ void ZHIncentivesPage::viewDidLoad() {
     ZHStylePageController::viewDidLoad();
     incentivesTableController_->setStyle(style());
     if (auto toolbar = keyboardToolbar()) {
-        toolbar->setTintColor(os::Color::white());
-        toolbar->setBarTintColor(os::Color::darkGray());
-        toolbar->setTranslucent(false);
+        ZCKeyboardBar::style(*toolbar);
         if (auto zip = zipView()) zip->setKeyboardToolbar(toolbar);
     }
     pieChartController_->setupPieChart();
@@ -147,25 +117,13 @@ void ZHIncentivesPage::updateContentForceReload(bool) {
         });
     });
     // Price summary.
-    if (auto current = currentPriceSummaryController()) {
-        current->stopActivityAnimation();
-        current->hide();
-    }
-    auto summary = priceSummaryControllerForCurrentStyle();
+    auto summary = zhprice::switchSummary(currentPriceSummaryController(), priceSummaryControllerForCurrentStyle(), s);
     currentPriceSummaryController_ = summary;
-    summary->stopActivityAnimation();
-    summary->show();
-    summary->setStyle(s);
     summary->startActivityAnimation();
     // Configuration, then the price.
-    ZVPricingRepository::sharedInstance()->loadStyleConfigWithCallbackAndCancellationKey(
-        s,
-        [weak] {
-            os::DispatchQueue::main()->async([weak] {
-                if (auto page = weak.lock()) page->didLoadStyle();
-            });
-        },
-        me());
+    zhprice::requestStyleConfig(s, me(), [weak] {
+        if (auto page = weak.lock()) page->didLoadStyle();
+    });
 }
 
 void ZHIncentivesPage::didLoadIncentives() {
@@ -325,8 +283,8 @@ void ZHIncentivesPage::buildView() {
     usedPriceSummaryController_ = os::make<ZVPriceSummaryController>();
     static const char* const newCaptions[3] = {"Invoice", "GRP", "MSRP"};
     static const char* const usedCaptions[3] = {"Trade-In", "Private Party", "Dealer Retail"};
-    scroller->addSubview(incentivesPageSummary(*priceNewSummaryController_, newCaptions));
-    scroller->addSubview(incentivesPageSummary(*usedPriceSummaryController_, usedCaptions));
+    scroller->addSubview(zhprice::summaryStrip(*priceNewSummaryController_, newCaptions, os::Rect(0, 0, kIncRightWidth, kIncPricesHeight)));
+    scroller->addSubview(zhprice::summaryStrip(*usedPriceSummaryController_, usedCaptions, os::Rect(0, 0, kIncRightWidth, kIncPricesHeight)));
     auto forecast = ZVForecastView::forecastView(os::Rect(0, kIncPricesHeight + 6, kIncRightWidth, kIncForecastHeight));
     forecast->setHidden(true);
     scroller->addSubview(forecast);

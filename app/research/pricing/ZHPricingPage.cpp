@@ -5,11 +5,9 @@
 #include "app/core/ZCJSONUtility.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/pricing/ZVPrice.h"
-#include "app/pricing/ZVPricingRepository.h"
 #include "app/pricing/ZVStyleOption.h"
 #include "app/pricing/screens/summary/ZVForecastView.h"
 #include "app/pricing/screens/summary/ZVPriceSummaryController.h"
-#include "app/pricing/screens/summary/ZVPriceView.h"
 #include "app/pricing/screens/table/ZVMileageCell.h"
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
 #include "app/pricing/screens/zip/ZVZipView.h"
@@ -18,6 +16,7 @@
 #include "app/research/pricing/ZHSelectedOptionsTableController.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "app/widgets/bars/ZCKeyboardToolbarController.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
@@ -37,34 +36,6 @@ constexpr double kPricingLeftWidth = 340, kPricingRightX = 366, kPricingRightWid
 constexpr double kPricingZipHeight = 44, kPricingPricesHeight = 60, kPricingForecastHeight = 64;
 constexpr double kPricingToggleHeight = 44;
 
-// Three captioned prices over a shared spinner, handed to a summary controller.
-os::Ref<os::View> pricingPageSummary(ZVPriceSummaryController& controller, const char* const (&captions)[3], double y) {
-    auto container = os::make<os::View>(os::Rect(0, y, kPricingLeftWidth, kPricingPricesHeight));
-    container->setBackgroundColor(os::Color::white());
-    container->setHidden(true);
-    const double slot = std::floor(kPricingLeftWidth / 3);
-    os::Ref<ZVPriceView> prices[3];
-    for (int i = 0; i < 3; ++i) {
-        const double x = i * slot, w = i == 2 ? kPricingLeftWidth - x : slot;
-        auto caption = os::make<os::Label>(os::Rect(x + 4, 7, w - 8, 16));
-        caption->setText(captions[i]);
-        caption->setFont(os::Font::systemFont(11));
-        caption->setTextColor(os::Color::withWhite(0.4));
-        caption->setTextAlignment(os::TextAlignment::Center);
-        caption->setLineBreakMode(os::LineBreakMode::TruncateTail);
-        container->addSubview(caption);
-        prices[i] = ZVPriceView::priceView(os::Rect(x + 4, 25, w - 8, 28));
-        container->addSubview(prices[i]);
-    }
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(os::Point{kPricingLeftWidth / 2, 39});
-    spinner->setHidesWhenStopped(true);
-    spinner->setHidden(true);
-    container->addSubview(spinner);
-    controller.setOutlets(prices[0], prices[1], prices[2], container, spinner);
-    return container;
-}
-
 std::optional<long> pricingPageMiles(std::optional<double> mileage) {
     if (!mileage) return std::nullopt;
     return ZCJSONUtility::integerFromDouble<long>(std::round(*mileage));
@@ -82,9 +53,7 @@ void ZHPricingPage::viewDidLoad() {
     selectedOptionsTableController_->setStyle(style());
     if (auto table = selectedOptionsTable()) table->setAccessibilityLabel("SelectedOptionsTable");
     if (auto toolbar = keyboardToolbar()) {
-        toolbar->setTintColor(os::Color::white());
-        toolbar->setBarTintColor(os::Color::darkGray());
-        toolbar->setTranslucent(false);
+        ZCKeyboardBar::style(*toolbar);
         if (auto zip = zipView()) zip->setKeyboardToolbar(toolbar);
     }
     if (auto toggle = publicationStateToggle(); toggle && style())
@@ -158,26 +127,14 @@ os::Ref<ZVPriceSummaryController> ZHPricingPage::priceSummaryControllerForCurren
 // ---- Configuration, then the price ----
 
 void ZHPricingPage::updateContent() {
-    if (auto current = currentPriceSummaryController()) {
-        current->stopActivityAnimation();
-        current->hide();
-    }
-    auto summary = priceSummaryControllerForCurrentStyle();
-    currentPriceSummaryController_ = summary;
-    summary->stopActivityAnimation();
-    summary->show();
-    summary->setStyle(style());
     auto s = style();
+    currentPriceSummaryController_ =
+        zhprice::switchSummary(currentPriceSummaryController(), priceSummaryControllerForCurrentStyle(), s);
     if (!s) return;
     os::Weak<ZHPricingPage> weak = me();
-    ZVPricingRepository::sharedInstance()->loadStyleConfigWithCallbackAndCancellationKey(
-        s,
-        [weak] {
-            os::DispatchQueue::main()->async([weak] {
-                if (auto page = weak.lock()) page->didLoadStyleConfig();
-            });
-        },
-        me());
+    zhprice::requestStyleConfig(s, me(), [weak] {
+        if (auto page = weak.lock()) page->didLoadStyleConfig();
+    });
 }
 
 void ZHPricingPage::didLoadStyleConfig() {
@@ -362,8 +319,8 @@ void ZHPricingPage::buildView() {
     static const char* const newCaptions[3] = {"Invoice", "GRP", "MSRP"};
     static const char* const usedCaptions[3] = {"Trade-In", "Private Party", "Dealer Retail"};
     const double pricesY = kPricingZipHeight + 10;
-    left->addSubview(pricingPageSummary(*priceNewSummaryController_, newCaptions, pricesY));
-    left->addSubview(pricingPageSummary(*usedPriceSummaryController_, usedCaptions, pricesY));
+    left->addSubview(zhprice::summaryStrip(*priceNewSummaryController_, newCaptions, os::Rect(0, pricesY, kPricingLeftWidth, kPricingPricesHeight)));
+    left->addSubview(zhprice::summaryStrip(*usedPriceSummaryController_, usedCaptions, os::Rect(0, pricesY, kPricingLeftWidth, kPricingPricesHeight)));
     const double forecastY = pricesY + kPricingPricesHeight + 6;
     auto forecast = ZVForecastView::forecastView(os::Rect(0, forecastY, kPricingLeftWidth, kPricingForecastHeight));
     forecast->setHidden(true);

@@ -8,6 +8,7 @@
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/settings/ZVLogSliderService.h"
 #include "app/shell/services/ZVShellLocation.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "app/widgets/screens/ZVWebViewController.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/base/NotificationCenter.h"
@@ -15,7 +16,6 @@
 #include "os/device/LocationManager.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/OperationQueue.h"
-#include "os/ui/BarButtonItem.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Label.h"
 #include "os/ui/NavigationBar.h"
@@ -139,16 +139,10 @@ void ZVSettingsViewController::syncUI() {
 void ZVSettingsViewController::setupKeyboardAccessoryView() {
     auto field = zipCodeTextField();
     if (!field) return;
-    auto toolbar = os::make<os::Toolbar>(os::Rect(0, 0, view()->frame().size.width, 44));
-    toolbar->setTintColor(os::Color::white());
-    toolbar->setBarTintColor(os::Color::darkGray());
-    toolbar->setTranslucent(false);
     os::Weak<ZVSettingsViewController> weak = self<ZVSettingsViewController>();
-    auto done = os::make<os::BarButtonItem>("Done", os::BarButtonItemStyle::Bordered, [weak](os::BarButtonItem&) {
+    field->setInputAccessoryView(ZCKeyboardBar::withDone(view()->frame().size.width, [weak] {
         if (auto self = weak.lock()) self->dismissKeyboard();
-    });
-    toolbar->setItems({os::make<os::BarButtonItem>(os::BarButtonSystemItem::FlexibleSpace), done});
-    field->setInputAccessoryView(toolbar);
+    }));
 }
 
 void ZVSettingsViewController::prepareForSegue(os::StoryboardSegue& segue, const os::SegueSender& sender) {

@@ -10,6 +10,7 @@
 #include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/vehicles/location/ZVLocationService.h"
+#include "app/widgets/views/ZCDropBanner.h"
 #include "app/yardmate/ZVYardMateTracking.h"
 #include "os/base/Log.h"
 #include "os/base/NotificationCenter.h"
@@ -328,25 +329,9 @@ void ZVOnTheLotViewController::inventorySaveStateChanged(ZVVehicleInventoryTable
 }
 
 void ZVOnTheLotViewController::showSavedBanner() {
-    double width = view()->frame().size.width;
-    auto banner = os::make<os::Label>(os::Rect(0, -44, width, 44));
-    banner->setBackgroundColor(os::Color::withRGBA(1.0, 0.4, 0.2, 1.0));
-    banner->setTextColor(os::Color::white());
-    banner->setFont(os::Font::fontWithName("HelveticaNeue-Bold", 16));
-    banner->setText(kSavedBannerText);
-    banner->setTextAlignment(os::TextAlignment::Center);
     auto nav = navigationController();
     auto top = nav ? nav->visibleViewController() : nullptr;
-    if (top) top->view()->addSubview(banner);
-    else view()->addSubview(banner);
-    os::ViewAnimation::animateWithDuration(
-        0.4, [banner, width] { banner->setFrame(os::Rect(0, 0, width, 44)); },
-        [banner, width](bool) {
-            os::ViewAnimation::animateWithDuration(
-                0.4, 1.5, os::ViewAnimationOptionAllowUserInteraction,
-                [banner, width] { banner->setFrame(os::Rect(0, -44, width, 44)); },
-                [banner](bool) { banner->removeFromSuperview(); });
-        });
+    ZCDropBanner::show(top ? *top->view() : *view(), view()->frame().size.width, kSavedBannerText, 0.4);
 }
 
 void ZVOnTheLotViewController::alertViewClickedButtonAtIndex(os::AlertView&, long buttonIndex) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "os/gfx/FontMap.h"
 #include "os/gfx/internal/CairoSupport.h"
 #include <string>
 
@@ -31,24 +32,6 @@ cairo_font_options_t* makeFontOptions() {
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_subpixel_order(o, CAIRO_SUBPIXEL_ORDER_DEFAULT);
     return o;
-}
-
-PangoFontMap* makeFontMap() {
-    // A private configuration with the DejaVu folder and the fallback folder only: no other system
-    // fonts, no user rules. The system's font caches are read when they are current; a fresh one
-    // goes to the user's.
-    std::string xml = std::string("<?xml version=\"1.0\"?><fontconfig><dir>") + fontDirectory() +
-                      "</dir><dir>" + fallbackFontDirectory() +
-                      "</dir><cachedir>/var/cache/fontconfig</cachedir>"
-                      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
-    FcConfig* config = FcConfigCreate();
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
-    FcConfigBuildFonts(config);
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    if (!map) map = pango_cairo_font_map_new();
-    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-    FcConfigDestroy(config);
-    return map;
 }
 
 // Draws an image attachment where the layout placed its box (the current point is on the baseline).
@@ -91,7 +74,7 @@ const cairo_font_options_t* fontOptions() {
 
 PangoContext* measureContext() {
     static PangoContext* context = [] {
-        PangoFontMap* map = makeFontMap();
+        PangoFontMap* map = newFontMap();
         PangoContext* c = pango_font_map_create_context(map);
         pango_cairo_context_set_font_options(c, fontOptions());
         pango_cairo_context_set_resolution(c, 72);
@@ -116,6 +99,26 @@ PangoFontDescription* describe(const Font& font) {
 }
 
 }  // namespace os::gfx_internal
+
+namespace os {
+
+PangoFontMap* newFontMap() {
+    // The system's font caches are read when they are current; a fresh one goes to the user's.
+    std::string xml = std::string("<?xml version=\"1.0\"?><fontconfig><dir>") +
+                      gfx_internal::fontDirectory() + "</dir><dir>" + gfx_internal::fallbackFontDirectory() +
+                      "</dir><cachedir>/var/cache/fontconfig</cachedir>"
+                      "<cachedir prefix=\"xdg\">fontconfig</cachedir></fontconfig>";
+    FcConfig* config = FcConfigCreate();
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+    FcConfigBuildFonts(config);
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!map) map = pango_cairo_font_map_new();
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    FcConfigDestroy(config);
+    return map;
+}
+
+}  // namespace os
 
 // Fontconfig and Pango keep their font caches for the life of the process; the leak checker
 // of sanitizer builds would report them at exit. Weak, so a binary may define its own list (it

@@ -84,13 +84,7 @@ protected:
                 if (s->modelName() == std::optional<std::string>("Solenne") && s->year() == 2015) return s;
         return nullptr;
     }
-    void settle() {
-        for (int i = 0; i < 4; ++i) {
-            os::testing::waitForIdle();
-            ui.advance(0.5);
-            ui.layout();
-        }
-    }
+    void settle() { ui.settle(4, 0.5); }
     void open(bool waitForReplies = true) {
         page = os::cast<ZHInventoryPage>(os::Storyboard::named(kFaultsBoard)->instantiateViewControllerWithIdentifier("Inventory"));
         ASSERT_TRUE(page);

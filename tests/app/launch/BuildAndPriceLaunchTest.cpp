@@ -3,7 +3,7 @@
 // toggle, the mileage keyboard and the list of chosen options.
 #include <gtest/gtest.h>
 
-#include "LaunchTestSupport.h"
+#include "TabletLaunchTest.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/pricing/ZVPrice.h"
@@ -42,41 +42,9 @@ bool busy(const os::Ref<ZVPriceSummaryController>& summary) {
     return summary && summary->centerActivityIndicator() && summary->centerActivityIndicator()->isAnimating();
 }
 
-class BuildAndPriceLaunchTest : public LaunchTest {
+class BuildAndPriceLaunchTest : public TabletLaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        zvtest::provideKitBackends(log);
-    }
-    std::unique_ptr<os::HeadlessHost> start() {
-        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
-        os::LocationDriver::moveTo(39.8100, -89.6500);
-        auto host = launch({.device = "tablet"});
-        for (int i = 0; i < 4; ++i) {
-            os::testing::advance(ZVAppDelegate::kGateDelay);
-            host->runUntilIdle();
-            os::testing::waitForIdle();
-        }
-        ZVSceneRegistry::registerPlaceholderScenes();
-        return host;
-    }
-    void settle(os::HeadlessHost& host) {
-        for (int i = 0; i < 5; ++i) {
-            os::testing::waitForIdle();
-            host.runUntilIdle();
-            os::testing::UIDriver(host.keyWindow()).layout();
-        }
-    }
-    os::Ref<ZHStyle> styleNamed(const std::string& model, long year) {
-        os::Ref<ZHFinderResult> result;
-        ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
-        os::testing::waitForIdle();
-        if (!result) return nullptr;
-        for (const auto& s : result->styles())
-            if (s->modelName() == model && s->year() == year) return s;
-        return nullptr;
-    }
+    std::unique_ptr<os::HeadlessHost> start() { return startAt(39.8100, -89.6500); }
     os::Ref<ZHStyleController> open(os::HeadlessHost& host, os::Ref<ZHStyle> style) {
         auto screen = os::cast<ZHStyleController>(
             os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
@@ -130,7 +98,6 @@ protected:
             }
         return std::nullopt;
     }
-    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
     os::Ref<ZHStyleController> screen;
 };
 

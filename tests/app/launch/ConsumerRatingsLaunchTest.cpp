@@ -3,7 +3,7 @@
 // failed page.
 #include <gtest/gtest.h>
 
-#include "LaunchTestSupport.h"
+#include "TabletLaunchTest.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/detail/ZHStyleController.h"
@@ -32,46 +32,14 @@ std::string scriptedOwnerPage(int first, int count, bool moreComing) {
            reviews + "]}}";
 }
 
-class ConsumerRatingsLaunchTest : public LaunchTest {
+class ConsumerRatingsLaunchTest : public TabletLaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        zvtest::provideKitBackends(log);
-    }
-    std::unique_ptr<os::HeadlessHost> start() {
-        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
-        os::LocationDriver::moveTo(39.8100, -89.6500);
-        auto host = launch({.device = "tablet"});
-        for (int i = 0; i < 4; ++i) {
-            os::testing::advance(ZVAppDelegate::kGateDelay);
-            host->runUntilIdle();
-            os::testing::waitForIdle();
-        }
-        ZVSceneRegistry::registerPlaceholderScenes();
-        return host;
-    }
-    void settle(os::HeadlessHost& host) {
-        for (int i = 0; i < 5; ++i) {
-            os::testing::waitForIdle();
-            host.runUntilIdle();
-            os::testing::UIDriver(host.keyWindow()).layout();
-        }
-    }
-    os::Ref<ZHStyle> firstStyle() {
-        os::Ref<ZHFinderResult> result;
-        ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
-        os::testing::waitForIdle();
-        if (!result) return nullptr;
-        for (const auto& s : result->styles())
-            if (s->modelName() == "Ferro" && s->year() == 2015) return s;
-        return result->styles().empty() ? nullptr : result->styles()[0];
-    }
+    std::unique_ptr<os::HeadlessHost> start() { return startAt(39.8100, -89.6500); }
     os::Ref<ZHConsumerReviewsPage> openRatings(os::HeadlessHost& host) {
         auto screen = os::cast<ZHStyleController>(
             os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
         if (!screen) return nullptr;
-        screen->setStyle(firstStyle());
+        screen->setStyle(styleNamedOrFirst("Ferro", 2015));
         screen->setSubnav(0);
         auto root = host.keyWindow()->rootViewController();
         root->addChildViewController(screen);
@@ -105,7 +73,6 @@ protected:
         return false;
     }
     os::Ref<ZHStyleController> screen_;
-    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
 };
 
 TEST_F(ConsumerRatingsLaunchTest, PageShowsYearAveragesAndTheReviewsOfTheSelectedYear) {
@@ -156,7 +123,7 @@ TEST_F(ConsumerRatingsLaunchTest, SortPopoverReloadsTheFirstPageInTheChosenOrder
 
 TEST_F(ConsumerRatingsLaunchTest, LoadMoreAsksTheNextPageSkipsHeldReviewsAndAFailedPageStopsTheFooter) {
     auto host = start();
-    auto firstStyleFound = firstStyle();
+    auto firstStyleFound = styleNamedOrFirst("Ferro", 2015);
     ASSERT_TRUE(firstStyleFound);
     server.backend().script("GET", pagePath(*firstStyleFound, 0), {.body = scriptedOwnerPage(0, 25, true)});
     server.backend().script("GET", pagePath(*firstStyleFound, 1), {.body = scriptedOwnerPage(20, 10, true)});

@@ -19,6 +19,14 @@ namespace {
 class LocationStartupTest : public LaunchTest {
 protected:
     void driveWithinOneZip(os::HeadlessHost::Options options);
+    // `steps` moves of the clock by `step` seconds, the main loop and every queue run dry after each.
+    static void runClock(os::HeadlessHost& host, int steps = 10, double step = 1) {
+        for (int i = 0; i < steps; ++i) {
+            os::testing::advance(step);
+            host.runUntilIdle();
+            os::testing::waitForIdle();
+        }
+    }
 };
 
 TEST_F(LocationStartupTest, ThePhoneOnADealersLotFindsItsNearestDealer) {
@@ -44,13 +52,7 @@ void LocationStartupTest::driveWithinOneZip(os::HeadlessHost::Options options) {
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
     os::LocationDriver::moveTo(39.8100, -89.6500);
     auto host = launch(std::move(options));
-    auto settle = [&] {
-        for (int i = 0; i < 10; ++i) {
-            os::testing::advance(1);
-            host->runUntilIdle();
-            os::testing::waitForIdle();
-        }
-    };
+    auto settle = [&] { runClock(*host); };
     settle();
     ZVLocationService::sharedInstance()->locationSettings()->setUseCurrentLocation(true);
     ASSERT_EQ(ZVLocation::sharedInstance()->zipCode(), std::optional<std::string>("62701"));
@@ -89,13 +91,7 @@ TEST_F(LocationStartupTest, ATabletDriveWithinOneZipRenewsItsRegionAndDealersEve
 TEST_F(LocationStartupTest, OnlyTheDevicesPositionPutsThePhoneOnALot) {
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
     auto host = launch();
-    auto settle = [&] {
-        for (int i = 0; i < 10; ++i) {
-            os::testing::advance(1);
-            host->runUntilIdle();
-            os::testing::waitForIdle();
-        }
-    };
+    auto settle = [&] { runClock(*host); };
     settle();
     bool accepted = false;
     ZVZipController::sharedInstance()->validateAndSetZipWithCallback("99501", [&](auto e) { accepted = !e; });
@@ -122,11 +118,7 @@ TEST_F(LocationStartupTest, OnlyTheDevicesPositionPutsThePhoneOnALot) {
 TEST_F(LocationStartupTest, TheTabletWithLocationDeniedAsksForAZip) {
     os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusDenied);
     auto host = launch({.device = "tablet"});
-    for (int i = 0; i < 10; ++i) {
-        os::testing::advance(0.5);
-        host->runUntilIdle();
-        os::testing::waitForIdle();
-    }
+    runClock(*host, 10, 0.5);
     ASSERT_EQ(delegate->mainControllerRuns(), 1);
     os::testing::UIDriver ui(host->keyWindow());
     ui.layout();

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "LaunchTestSupport.h"
+#include "TabletLaunchTest.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/finder/map/Annotation.h"
 #include "app/finder/map/Content.h"
@@ -53,12 +53,8 @@ const std::vector<std::string> kSavedIds = {"N-991001", "N-991002", "U-991003", 
 // Saved to the account, returned by no listing search any more.
 constexpr const char* kGoneId = "U-999404";
 
-class SavedInventoryLaunchTest : public LaunchTest {
+class SavedInventoryLaunchTest : public TabletLaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        zvtest::provideKitBackends(log);
-    }
     std::unique_ptr<os::HeadlessHost> start() {
         os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
         os::LocationDriver::moveTo(43.4799, -110.7624);
@@ -66,13 +62,7 @@ protected:
         settle(*host);
         return host;
     }
-    void settle(os::HeadlessHost& host, int rounds = 6) {
-        for (int i = 0; i < rounds; ++i) {
-            os::testing::waitForIdle();
-            host.runFor(0.5);
-            os::testing::UIDriver(host.keyWindow()).layout();
-        }
-    }
+    static void settle(os::HeadlessHost& host, int rounds = 6) { TabletLaunchTest::settle(host, rounds, 0.5); }
     // Saves the fixture's listings and the gone one, oldest first.
     void saveFixtureListings(os::HeadlessHost& host) {
         auto repository = ZVInventoryRepository::sharedInstance();
@@ -112,6 +102,12 @@ protected:
                     R"(,"otherData":{"inventoryType":")" + type + R"("}})";
         }
         server.backend().script("GET", "/api/users/*", {.body = body + "]"});
+    }
+    // Launched, the fixture's listings saved, the section open.
+    os::Ref<ZHSavedInventoryController> startWithSavedListings(std::unique_ptr<os::HeadlessHost>& host) {
+        host = start();
+        saveFixtureListings(*host);
+        return HasFatalFailure() ? nullptr : openSection(*host);
     }
     os::Ref<ZHSavedInventoryController> openSection(os::HeadlessHost& host) {
         os::testing::UIDriver driver(host.keyWindow());
@@ -180,7 +176,6 @@ protected:
         settle(host, 2);
     }
 
-    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
 };
 
 TEST_F(SavedInventoryLaunchTest, TheTrayOpensTheSavedListingsWithTheirPinsSortsAndUnsaves) {
@@ -324,9 +319,8 @@ TEST_F(SavedInventoryLaunchTest, TheTrayOpensTheSavedListingsWithTheirPinsSortsA
 }
 
 TEST_F(SavedInventoryLaunchTest, FailedSlowAndDamagedLoadsShowRetryAndKeepTheList) {
-    auto host = start();
-    saveFixtureListings(*host);
-    auto screen = openSection(*host);
+    std::unique_ptr<os::HeadlessHost> host;
+    auto screen = startWithSavedListings(host);
     ASSERT_TRUE(screen);
     auto list = screen->inventoryDetailController();
     ASSERT_EQ(list->inventoryList()->inventoryCount(), 6);
@@ -373,9 +367,8 @@ TEST_F(SavedInventoryLaunchTest, FailedSlowAndDamagedLoadsShowRetryAndKeepTheLis
 // A save or unsave that did not reach the account is shown undone at once, with the reason, and
 // after a relaunch the account and the saved list agree with what the shopper was last shown.
 TEST_F(SavedInventoryLaunchTest, FailedSaveAndUnsaveAreShownUndoneAndAgreeAfterARelaunch) {
-    auto host = start();
-    saveFixtureListings(*host);
-    auto screen = openSection(*host);
+    std::unique_ptr<os::HeadlessHost> host;
+    auto screen = startWithSavedListings(host);
     ASSERT_TRUE(screen);
     auto list = screen->inventoryDetailController();
     ASSERT_EQ(list->inventoryList()->inventoryCount(), 6);
@@ -443,9 +436,8 @@ TEST_F(SavedInventoryLaunchTest, FailedSaveAndUnsaveAreShownUndoneAndAgreeAfterA
 }
 
 TEST_F(SavedInventoryLaunchTest, NothingSavedHidesTheCountAndEveryPin) {
-    auto host = start();
-    saveFixtureListings(*host);
-    auto screen = openSection(*host);
+    std::unique_ptr<os::HeadlessHost> host;
+    auto screen = startWithSavedListings(host);
     ASSERT_TRUE(screen);
     ASSERT_EQ(pins(*screen).size(), 2u);
     auto region = screen->mapView()->region();
@@ -467,9 +459,8 @@ TEST_F(SavedInventoryLaunchTest, NothingSavedHidesTheCountAndEveryPin) {
 
 // The photo flipper zoom-presented from the saved screen with a listing's photos, closed by Back.
 TEST_F(SavedInventoryLaunchTest, ThePhotoFlipperZoomsInFromTheSavedScreenAndBackOut) {
-    auto host = start();
-    saveFixtureListings(*host);
-    auto screen = openSection(*host);
+    std::unique_ptr<os::HeadlessHost> host;
+    auto screen = startWithSavedListings(host);
     ASSERT_TRUE(screen);
     auto listing = screen->inventoryDetailController()->inventoryList()->inventoryForInventoryId("N-991001");
     ASSERT_TRUE(listing);

@@ -3,7 +3,7 @@
 // ten research pages.
 #include <gtest/gtest.h>
 
-#include "LaunchTestSupport.h"
+#include "TabletLaunchTest.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/research/detail/ZHArticleController.h"
 #include "app/research/detail/ZHPageSlider.h"
@@ -37,38 +37,15 @@
 
 namespace {
 
-class StyleDetailLaunchTest : public LaunchTest {
+class StyleDetailLaunchTest : public TabletLaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        zvtest::provideKitBackends(log);
-    }
-    std::unique_ptr<os::HeadlessHost> start() {
-        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
-        os::LocationDriver::moveTo(39.8100, -89.6500);
-        auto host = launch({.device = "tablet"});
-        EXPECT_TRUE(gateOpened);
-        for (int i = 0; i < 4; ++i) {  // past the start-up gate to the tablet root
-            os::testing::advance(ZVAppDelegate::kGateDelay);
-            host->runUntilIdle();
-            os::testing::waitForIdle();
-        }
-        ZVSceneRegistry::registerPlaceholderScenes();  // as the first storyboard the shell takes does
-        return host;
-    }
-    void settle(os::HeadlessHost& host) {
-        for (int i = 0; i < 5; ++i) {
-            os::testing::waitForIdle();
-            host.runUntilIdle();
-            os::testing::UIDriver(host.keyWindow()).layout();
-        }
-    }
+    std::unique_ptr<os::HeadlessHost> start() { return startAt(39.8100, -89.6500); }
     // "Style" instantiated, given a fixture style and shown over the tablet root.
     os::Ref<ZHStyleController> open(os::HeadlessHost& host, std::optional<int> startIndex = std::nullopt, unsigned subnav = 0) {
         auto controller = os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style");
         auto screen = os::cast<ZHStyleController>(controller);
         if (!screen) return nullptr;
-        screen->setStyle(fixtureStyle());
+        screen->setStyle(firstStyle());
         screen->setStartIndex(startIndex);
         screen->setSubnav(subnav);
         auto root = host.keyWindow()->rootViewController();
@@ -86,14 +63,6 @@ protected:
                 out.push_back(line.substr(0, line.find(":page_enter")));
         return out;
     }
-    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
-    os::Ref<ZHStyle> fixtureStyle() {
-        os::Ref<ZHFinderResult> result;
-        ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
-        os::testing::waitForIdle();
-        return result && !result->styles().empty() ? result->styles()[0] : nullptr;
-    }
 };
 
 TEST_F(StyleDetailLaunchTest, TheInstalledStyleSceneShowsAFixtureStyle) {
@@ -107,7 +76,7 @@ TEST_F(StyleDetailLaunchTest, TheInstalledStyleSceneShowsAFixtureStyle) {
     auto controller = board->instantiateViewControllerWithIdentifier("Style");
     auto holder = std::dynamic_pointer_cast<ZHStyleHolder>(controller);
     ASSERT_TRUE(holder);
-    auto style = fixtureStyle();
+    auto style = firstStyle();
     ASSERT_TRUE(style);
     struct Grid : ZHStyleControllerDelegate {
         os::Ref<ZHStyle> last;

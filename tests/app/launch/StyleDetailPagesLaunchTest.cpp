@@ -2,7 +2,7 @@
 // application installs them.
 #include <gtest/gtest.h>
 
-#include "LaunchTestSupport.h"
+#include "TabletLaunchTest.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/detail/ZHStyleController.h"
@@ -31,41 +31,9 @@
 
 namespace {
 
-class StyleDetailPagesLaunchTest : public LaunchTest {
+class StyleDetailPagesLaunchTest : public TabletLaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        zvtest::provideKitBackends(log);
-    }
-    std::unique_ptr<os::HeadlessHost> start() {
-        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
-        os::LocationDriver::moveTo(39.8100, -89.6500);
-        auto host = launch({.device = "tablet"});
-        for (int i = 0; i < 4; ++i) {
-            os::testing::advance(ZVAppDelegate::kGateDelay);
-            host->runUntilIdle();
-            os::testing::waitForIdle();
-        }
-        ZVSceneRegistry::registerPlaceholderScenes();
-        return host;
-    }
-    void settle(os::HeadlessHost& host) {
-        for (int i = 0; i < 5; ++i) {
-            os::testing::waitForIdle();
-            host.runUntilIdle();
-            os::testing::UIDriver(host.keyWindow()).layout();
-        }
-    }
-    os::Ref<ZHStyle> styleNamed(const std::string& model, long year) {
-        os::Ref<ZHFinderResult> result;
-        ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
-        os::testing::waitForIdle();
-        if (!result) return nullptr;
-        for (const auto& s : result->styles())
-            if (s->modelName() == model && s->year() == year) return s;
-        return result->styles().empty() ? nullptr : result->styles()[0];
-    }
+    std::unique_ptr<os::HeadlessHost> start() { return startAt(39.8100, -89.6500); }
     os::Ref<ZHStyleController> open(os::HeadlessHost& host, os::Ref<ZHStyle> style) {
         auto screen = os::cast<ZHStyleController>(
             os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
@@ -88,7 +56,6 @@ protected:
         auto pages = screen.visiblePages();
         return pages.size() == 1 ? os::cast<Page>(pages[0]) : nullptr;
     }
-    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
 };
 
 TEST_F(StyleDetailPagesLaunchTest, SafetyPageShowsTheStylesRatingsAndFeatures) {
@@ -96,7 +63,7 @@ TEST_F(StyleDetailPagesLaunchTest, SafetyPageShowsTheStylesRatingsAndFeatures) {
     auto board = os::Storyboard::named("iPad_StyleDetail");
     ASSERT_TRUE(board);
     EXPECT_TRUE(os::cast<ZHSafetyPage>(board->instantiateViewControllerWithIdentifier("Safety Ratings")));
-    auto screen = open(*host, styleNamed("Ferro", 2015));
+    auto screen = open(*host, styleNamedOrFirst("Ferro", 2015));
     ASSERT_TRUE(screen && screen->loaded());
     screen->helpOverlayTapped();
     host->runFor(0.4);
@@ -125,7 +92,7 @@ TEST_F(StyleDetailPagesLaunchTest, SafetyPageShowsTheStylesRatingsAndFeatures) {
 
 TEST_F(StyleDetailPagesLaunchTest, IncentivesPageLoadsItsFourPartsAndRefetchesOnAZipChange) {
     auto host = start();
-    auto screen = open(*host, styleNamed("Ferro", 2015));
+    auto screen = open(*host, styleNamedOrFirst("Ferro", 2015));
     ASSERT_TRUE(screen && screen->loaded());
     screen->helpOverlayTapped();
     host->runFor(0.4);
@@ -175,7 +142,7 @@ TEST_F(StyleDetailPagesLaunchTest, IncentivesPageLoadsItsFourPartsAndRefetchesOn
 
 TEST_F(StyleDetailPagesLaunchTest, AUsedSelectionAsksNoIncentives) {
     auto host = start();
-    auto screen = open(*host, styleNamed("Ferro", 2015));
+    auto screen = open(*host, styleNamedOrFirst("Ferro", 2015));
     ASSERT_TRUE(screen && screen->loaded());
     screen->helpOverlayTapped();
     host->runFor(0.4);
@@ -199,7 +166,7 @@ TEST_F(StyleDetailPagesLaunchTest, AUsedSelectionAsksNoIncentives) {
 
 TEST_F(StyleDetailPagesLaunchTest, FailedIncentivesAndCostShowTheirNotAvailableStates) {
     auto host = start();
-    auto screen = open(*host, styleNamed("Ferro", 2015));
+    auto screen = open(*host, styleNamedOrFirst("Ferro", 2015));
     ASSERT_TRUE(screen && screen->loaded());
     screen->helpOverlayTapped();
     host->runFor(0.4);

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "LaunchTestSupport.h"
+#include "TabletLaunchTest.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
 #include "app/finder/inventory/ZHInventoryDetailController_old.h"
 #include "app/finder/inventory/ZHInventoryPage.h"
@@ -43,42 +43,12 @@
 
 namespace {
 
-class TabletInventoryLaunchTest : public LaunchTest {
+class TabletInventoryLaunchTest : public TabletLaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        zvtest::provideKitBackends(log);
-    }
-    std::unique_ptr<os::HeadlessHost> start() {
-        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
-        os::LocationDriver::moveTo(39.8100, -89.6500);
-        auto host = launch({.device = "tablet"});
-        for (int i = 0; i < 4; ++i) {
-            os::testing::advance(ZVAppDelegate::kGateDelay);
-            host->runUntilIdle();
-            os::testing::waitForIdle();
-        }
-        ZVSceneRegistry::registerPlaceholderScenes();
-        return host;
-    }
-    void settle(os::HeadlessHost& host) {
-        for (int i = 0; i < 6; ++i) {
-            os::testing::waitForIdle();
-            host.runUntilIdle();
-            os::testing::UIDriver(host.keyWindow()).layout();
-        }
-    }
-    os::Ref<ZHStyle> fixtureStyle() {
-        os::Ref<ZHFinderResult> result;
-        ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
-        os::testing::waitForIdle();
-        if (!result) return nullptr;
-        // The fixture's big search: a 2015 Solenne around 62701.
-        for (const auto& style : result->styles())
-            if (style->modelName() == std::optional<std::string>("Solenne") && style->year() == 2015) return style;
-        return nullptr;
-    }
+    std::unique_ptr<os::HeadlessHost> start() { return startAt(39.8100, -89.6500); }
+    static void settle(os::HeadlessHost& host) { TabletLaunchTest::settle(host, 6); }
+    // The fixture's big search: a 2015 Solenne around 62701.
+    static os::Ref<ZHStyle> fixtureStyle() { return styleNamed("Solenne", 2015); }
     os::Ref<ZHInventoryPage> open(os::HeadlessHost& host) {
         auto screen = os::cast<ZHStyleController>(
             os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
@@ -126,7 +96,6 @@ protected:
             if (std::dynamic_pointer_cast<Annotation>(a)) ++n;
         return n;
     }
-    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
     os::Ref<ZHStyleController> screen_;
 };
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "LaunchTestSupport.h"
+#include "TabletLaunchTest.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/finder/model/ZHYearTrimResult.h"
@@ -46,43 +46,14 @@ TEST(YearTrimTexts, LabelRunsAndListings) {
     EXPECT_EQ(ZHYearTrimController::joinArrayForListingDisplayNoBullets({"A", "B", "C"}), "A\n   B\n   C");
 }
 
-class YearTrimLaunchTest : public LaunchTest {
+class YearTrimLaunchTest : public TabletLaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        zvtest::provideKitBackends(log);
-    }
-    std::unique_ptr<os::HeadlessHost> start() {
-        os::LocationDriver::setAuthorizationStatus(os::kAuthorizationStatusAuthorizedAlways);
-        os::LocationDriver::moveTo(39.8100, -89.6500);
-        auto host = launch({.device = "tablet"});
-        for (int i = 0; i < 4; ++i) {
-            os::testing::advance(ZVAppDelegate::kGateDelay);
-            host->runUntilIdle();
-            os::testing::waitForIdle();
-        }
-        ZVSceneRegistry::registerPlaceholderScenes();
-        return host;
-    }
-    void settle(os::HeadlessHost& host) {
-        for (int i = 0; i < 5; ++i) {
-            os::testing::waitForIdle();
-            host.runUntilIdle();
-            os::testing::UIDriver(host.keyWindow()).layout();
-        }
-    }
-    os::Ref<ZHStyle> fixtureStyle() {
-        os::Ref<ZHFinderResult> result;
-        ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
-        os::testing::waitForIdle();
-        return result && !result->styles().empty() ? result->styles()[0] : nullptr;
-    }
+    std::unique_ptr<os::HeadlessHost> start() { return startAt(39.8100, -89.6500); }
     os::Ref<ZHStyleController> open(os::HeadlessHost& host) {
         auto screen = os::cast<ZHStyleController>(
             os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Style"));
         if (!screen) return nullptr;
-        screen->setStyle(fixtureStyle());
+        screen->setStyle(firstStyle());
         screen->setSubnav(0);
         auto root = host.keyWindow()->rootViewController();
         root->addChildViewController(screen);
@@ -95,7 +66,6 @@ protected:
         settle(host);
         return screen;
     }
-    std::shared_ptr<zvtest::TrackingLog> log = std::make_shared<zvtest::TrackingLog>(false);
 };
 
 TEST_F(YearTrimLaunchTest, ChangeTrimOpensThePickerWhichChangesYearTrimAndStyle) {

@@ -6,6 +6,7 @@
 #include "app/pricing/calculator/ZVDefaultFinanceRateService.h"
 #include "app/pricing/calculator/ZVSalesTaxService.h"
 #include "app/vehicles/location/ZVLocationService.h"
+#include "app/widgets/bars/ZCKeyboardBar.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/BarButtonItem.h"
 #include "os/ui/Button.h"
@@ -96,9 +97,7 @@ void ZVCalculatorViewController::viewDidLoad() {
 void ZVCalculatorViewController::setupKeyboardAccessoryView() {
     double width = isViewLoaded() ? view()->bounds().size.width : kRowWidth;
     auto toolbar = os::make<os::Toolbar>(os::Rect(0, 0, width, 44));
-    toolbar->setTintColor(os::Color::white());
-    toolbar->setBarTintColor(os::Color::darkGray());
-    toolbar->setTranslucent(false);
+    ZCKeyboardBar::style(*toolbar);
     os::Weak<ZVCalculatorViewController> weak = self<ZVCalculatorViewController>();
     auto act = [weak](void (ZVCalculatorViewController::*method)()) {
         return [weak, method](os::BarButtonItem&) {

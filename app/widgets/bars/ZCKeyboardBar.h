@@ -1,0 +1,17 @@
+#pragma once
+// The bar over a keyboard the screens show: white items on an opaque dark grey bar, 44 points
+// tall, and the common one with a "Done" button at its right.
+#include <functional>
+
+#include "os/base/Object.h"
+
+namespace os {
+class Toolbar;
+}  // namespace os
+
+class ZCKeyboardBar {
+public:
+    static void style(os::Toolbar& bar);
+    // A styled bar `width` wide whose "Done" calls `done`.
+    static os::Ref<os::Toolbar> withDone(double width, std::function<void()> done);
+};
