@@ -142,8 +142,9 @@ TEST(ZHSavedInventoryScreenTest, PinsPerDealerLocationAndTheirRegion) {
         EXPECT_NEAR(region.span.latitudeDelta, c.latSpan, 1e-9);
         EXPECT_NEAR(region.span.longitudeDelta, c.lonSpan, 1e-9);
         EXPECT_EQ(errors.size(), c.regionRefused ? 1u : 0u) << (errors.empty() ? "" : errors.back());
-        if (c.regionRefused && !errors.empty())
+        if (c.regionRefused && !errors.empty()) {
             EXPECT_EQ(errors[0].rfind("Error calculating new map region: ", 0), 0u) << errors[0];
+        }
     }
     // Nothing saved: every pin goes, the region stays.
     auto before = screen->mapView()->region();

@@ -244,7 +244,9 @@ TEST_F(ZCLeadRepositoryTest, RefusalsAndTheCertificateAddressWrittenWhateverTheO
         }
         EXPECT_FALSE(r.leads);
         ASSERT_TRUE(r.error);
-        if (*c.errorCode != 0) EXPECT_EQ(r.error->code, *c.errorCode);
+        if (*c.errorCode != 0) {
+            EXPECT_EQ(r.error->code, *c.errorCode);
+        }
     }
 
     // Outside text in the address stays inside its value.

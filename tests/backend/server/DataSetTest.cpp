@@ -91,7 +91,9 @@ TEST_F(DataSetTest, EverySubmodelHasPhotosInSeveralRenditions) {
                         }
                     }
                     // One submodel keeps an empty roll on purpose (the photo screens' empty state).
-                    if (sub["subModelId"].get<long long>() != 401230) EXPECT_GE(photos, 3);
+                    if (sub["subModelId"].get<long long>() != 401230) {
+                        EXPECT_GE(photos, 3);
+                    }
                 }
 }
 
