@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ZCZipMessages.h"
 #include "app/vehicles/location/ZVZipSelectionPrompt.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Button.h"
@@ -40,9 +41,9 @@ public:
     static bool isNumeric(const std::string& text);
     void showErrorMessage();
     void showErrorMessage(const std::string& text);
-    static constexpr const char* kInvalidZipText = "Please enter a valid 5-digit ZIP code.";
-    static constexpr const char* kUnknownZipText = "This ZIP code is unknown.";
-    static constexpr const char* kZipNotCheckedText = "The ZIP code could not be checked.";
+    static constexpr const char* kInvalidZipText = zczip::kMalformedMessage;
+    static constexpr const char* kUnknownZipText = zczip::kNotFoundMessage;
+    static constexpr const char* kZipNotCheckedText = zczip::kNotCheckedMessage;
     void cleanErrorAndEntry();
     void trackAndDismiss();
 

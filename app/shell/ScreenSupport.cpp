@@ -1,5 +1,6 @@
 #include "app/shell/ScreenSupport.h"
 
+#include "app/core/ZCZipMessages.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/shell/ZVInstaller.h"
@@ -79,7 +80,7 @@ void validateAndSetZip(const std::string& zip, std::function<void(std::optional<
 bool isZipNotChecked(const os::Error& error) { return error.domain != ZVShellLocation::kZipRefusedDomain; }
 
 void showZipNotCheckedAlert() {
-    os::make<os::AlertView>(std::string(kZipNotCheckedMessage), std::string("Please try again later."),
+    os::make<os::AlertView>(std::string(zczip::kNotCheckedTitle), std::string(zczip::kNotCheckedAdvice),
                             std::shared_ptr<os::AlertViewDelegate>(), std::string("OK"))
         ->show();
 }

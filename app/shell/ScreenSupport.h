@@ -54,7 +54,6 @@ void validateAndSetZip(const std::string& zip, std::function<void(std::optional<
 // not reached), which is not the shopper's fault.
 bool isZipNotChecked(const os::Error& error);
 // Says that the ZIP code could not be checked; the stored ZIP code stays in force.
-constexpr const char* kZipNotCheckedMessage = "The ZIP code could not be checked.";
 void showZipNotCheckedAlert();
 // The alert asking the shopper to turn on location services.
 void showLocationServiceAccessAlert(const std::shared_ptr<os::AlertViewDelegate>& delegate);

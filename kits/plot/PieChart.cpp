@@ -1,5 +1,6 @@
 #include "kits/plot/PieChart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -117,11 +118,15 @@ void PieChart::draw(Context& context, const Rect& plotArea) {
         if (!s.label || s.startAngle == s.endAngle) continue;
         const double mid = (s.startAngle + s.endAngle) / 2;
         const double r = radius_ + labelOffset_ + s.radialOffset;
-        const Size size = s.label->bounds().size;
+        // The box is all the label draws, sublayers included.
+        const Rect box = s.label->drawnFrame();
+        const Size size = box.size;
         const Point at{c.x + std::cos(mid) * r, c.y + std::sin(mid) * r};
-        // The label sits outside the pie: its box is pushed out along the slice's middle.
-        const Point origin{at.x - size.width / 2 + std::cos(mid) * size.width / 2,
-                           at.y - size.height / 2 + std::sin(mid) * size.height / 2};
+        // The label sits outside the pie: its box is pushed out along the slice's middle until the
+        // corner nearest the pie is at that point (only near the axes does it centre on it).
+        const auto push = [](double v) { return std::clamp(v * 3, -1.0, 1.0); };
+        const Point origin{at.x - size.width / 2 + push(std::cos(mid)) * size.width / 2 - box.origin.x,
+                           at.y - size.height / 2 + push(std::sin(mid)) * size.height / 2 - box.origin.y};
         s.label->drawAt(context, origin);
     }
     context.restoreGState();

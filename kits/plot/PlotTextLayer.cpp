@@ -37,4 +37,17 @@ void PlotTextLayer::drawAt(Context& context, Point origin, int depth) const {
     }
 }
 
+Rect PlotTextLayer::drawnFrame(int depth) const {
+    Rect frame(Point{0, 0}, bounds().size);
+    if (depth > 8) return frame;
+    for (const auto& sub : sublayers_) {
+        const Rect sb = sub->bounds();
+        Rect f = sub->drawnFrame(depth + 1);
+        f.origin.x -= sb.origin.x;
+        f.origin.y -= sb.origin.y;
+        frame = frame.unionWith(f);
+    }
+    return frame;
+}
+
 }  // namespace os::kit

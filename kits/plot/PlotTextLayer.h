@@ -36,6 +36,8 @@ public:
     // each placed at `origin` minus its bounds' origin (so a sublayer with bounds y = 7 is drawn
     // 7 points higher).
     void drawAt(Context& context, Point origin, int depth = 0) const;
+    // What drawAt(origin 0, 0) covers: the own box joined with the sublayers' boxes.
+    Rect drawnFrame(int depth = 0) const;
 
 private:
     std::string text_;

@@ -18,6 +18,12 @@ public:
         owner->layoutContent();
         owner->viewDidLayoutSubviews();
     }
+    // Where the view sits in its window decides the room kept for the status bar.
+    void didMoveToWindow() override { setNeedsLayout(); }
+    void setFrame(const Rect& frame) override {
+        if (frame.origin != this->frame().origin) setNeedsLayout();
+        View::setFrame(frame);
+    }
 
 private:
     Weak<Owner> owner_;

@@ -7,6 +7,7 @@
 #include "os/runtime/RunLoop.h"
 #include "os/ui/ControllerLayoutView.h"
 #include "os/ui/View.h"
+#include "os/ui/Window.h"
 
 namespace os {
 
@@ -65,11 +66,20 @@ Ref<NavigationBar> NavigationController::navigationBar() {
     return bar_;
 }
 
+double NavigationController::statusBarOverlap() const {
+    auto v = viewIfLoaded();
+    auto window = v ? v->window() : nullptr;
+    if (!window) return kStatusBarHeight;
+    // A view placed below the status bar (a section beside the tray) keeps no room for it.
+    double top = v->convertPointToView(Point{0, 0}, window).y;
+    return std::clamp(kStatusBarHeight - top, 0.0, kStatusBarHeight);
+}
+
 Rect NavigationController::contentFrame() const {
     auto v = viewIfLoaded();
     Rect b = v ? v->bounds() : Device::currentDevice()->screenBounds();
     if (barHidden_) return b;
-    double top = kStatusBarHeight + NavigationBar::kHeight;
+    double top = statusBarOverlap() + NavigationBar::kHeight;
     return Rect(b.minX(), b.minY() + top, b.width(), std::max(0.0, b.height() - top));
 }
 
@@ -77,7 +87,7 @@ void NavigationController::layoutContent() {
     auto v = viewIfLoaded();
     if (!v || !content_) return;
     Rect b = v->bounds();
-    bar_->setFrame(Rect(0, kStatusBarHeight, b.width(), NavigationBar::kHeight));
+    bar_->setFrame(Rect(0, statusBarOverlap(), b.width(), NavigationBar::kHeight));
     bar_->setHidden(barHidden_);
     Rect cf = contentFrame();
     content_->setFrame(cf);

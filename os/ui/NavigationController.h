@@ -56,6 +56,8 @@ public:
     void layoutContent();
 
 private:
+    // How much of the status bar the view lies under.
+    double statusBarOverlap() const;
     void adoptPending();
     void install(const Ref<ViewController>& controller, bool below);
     void updateBar();

@@ -28,7 +28,8 @@ void ZHMakeFacetController::registerScene(const std::string& storyboard) {
                                        c.carousel->setAutoresizingMask(os::AutoresizingFlexibleWidth);
                                        c.carousel->setAccessibilityLabel("Makes");
                                        root->addSubview(c.carousel);
-                                       c.alphaSelector = os::make<ZCAlphaIndexSelectorView>(os::Rect(10, 272, width - 20, 24));
+                                       // The letters (15 points down the strip, 20 high) end above the tray's handle.
+                                       c.alphaSelector = os::make<ZCAlphaIndexSelectorView>(os::Rect(10, 262, width - 20, 36));
                                        c.alphaSelector->setAutoresizingMask(os::AutoresizingFlexibleWidth);
                                        root->addSubview(c.alphaSelector);
                                        c.setView(root);
@@ -85,7 +86,7 @@ void ZHMakeFacetController::setItems(ZHFacetList items) {
 
 void ZHMakeFacetController::setupAlphaSelector() {
     if (!alphaSelector) return;
-    alphaSelector->setAvailableAlphaValues(letters_);
+    alphaSelector->setAlphaValues(letters_);
     alphaSelector->setDelegate(std::dynamic_pointer_cast<ZCAlphaIndexSelectorViewDelegate>(shared_from_this()));
     alphaSelector->reload();
 }

@@ -18,7 +18,8 @@
 #include "os/ui/Nib.h"
 #include "os/ui/ViewAnimation.h"
 
-const os::Size ZHStyleGridTile::kTileSize{260, 300};
+// Two columns fill the portrait grid beside the subnav bar: 34 + 266 + 40 + 266 + 34 = 640 points.
+const os::Size ZHStyleGridTile::kTileSize{266, 300};
 
 namespace {
 

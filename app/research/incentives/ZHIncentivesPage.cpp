@@ -1,5 +1,6 @@
 #include "app/research/incentives/ZHIncentivesPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/NumberFormatterPrice.h"
@@ -18,6 +19,7 @@
 #include "app/research/pricing/ZHPriceStep.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/vehicles/location/ZVLocationService.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
 #include "kits/plot/GraphHostingView.h"
 #include "os/runtime/DispatchQueue.h"
@@ -33,7 +35,17 @@ namespace {
 
 constexpr double kIncPageWidth = 728, kIncPageHeight = 790;
 constexpr double kIncLeftWidth = 360, kIncRightX = 380, kIncRightWidth = 338;
-constexpr double kIncPricesHeight = 60, kIncForecastHeight = 64;
+constexpr double kIncPricesHeight = 60, kIncForecastHeight = 64, kIncZipWidth = 320;
+constexpr const char* kNoIncentivesText = "No incentives are available for this vehicle in your area.";
+constexpr const char* kNoZipText = "Enter your ZIP code above to see the incentives in your area.";
+constexpr const char* kNoLREText = "The cost to own is not available for this vehicle.";
+constexpr const char* kNoZipLREText = "The cost to own is shown once a ZIP code is entered.";
+
+bool hasZipCode() {
+    auto location = ZVLocationService::sharedInstance()->currentLocation();
+    auto zip = location ? location->zipCode() : std::nullopt;
+    return zip && !zip->empty();
+}
 
 os::Ref<os::Label> incentivesPageLabel(const os::Rect& frame, const std::string& text, const os::Font& font,
                                        os::Color color = os::Color::withWhite(0.25)) {
@@ -64,6 +76,15 @@ void ZHIncentivesPage::viewDidLoad() {
     pieChartController_->setupPieChart();
     zipViewController_->viewDidLoad();
     updateContent();
+}
+
+void ZHIncentivesPage::viewDidLayoutSubviews() {
+    ZHStylePageController::viewDidLayoutSubviews();
+    auto zip = zipView();
+    auto table = incentivesTable();
+    if (!zip || !table) return;
+    auto f = zip->frame();
+    zip->setFrame(os::Rect(f.origin.x, f.origin.y, std::min(kIncZipWidth, table->frame().size.width), f.size.height));
 }
 
 void ZHIncentivesPage::viewWillAppear(bool animated) {
@@ -137,8 +158,12 @@ void ZHIncentivesPage::didLoadIncentives() {
         table->setHidden(!hasNew);
     }
     if (auto used = usedIncentivesNotAvailableView()) used->setHidden(hasNew);
-    if (auto none = incentivesNotAvailableView())
+    if (auto none = incentivesNotAvailableView()) {
         none->setHidden(!hasNew || (s->incentives() && s->incentives()->count() > 0));
+        // Without a ZIP code there is nothing to look up: ask for one.
+        if (auto label = std::dynamic_pointer_cast<os::Label>(none))
+            label->setText(hasZipCode() ? kNoIncentivesText : kNoZipText);
+    }
     updateScrollViewContentSize();
 }
 
@@ -179,7 +204,11 @@ void ZHIncentivesPage::didLoadLRE() {
         }
         if (auto label = lrePriceLabel()) label->setText(formatPrice(lre->totalLRE).value_or(""));
     }
-    if (auto na = lreNotAvailableView()) na->setHidden(valid);
+    if (auto na = lreNotAvailableView()) {
+        na->setHidden(valid);
+        if (auto label = std::dynamic_pointer_cast<os::Label>(na))
+            label->setText(hasZipCode() ? kNoLREText : kNoZipLREText);
+    }
     if (auto summary = lreSummaryView()) summary->setHidden(!valid);
     if (auto host = pieChartController_->hostingView()) host->setHidden(!valid);
     updateScrollViewContentSize();
@@ -237,16 +266,21 @@ void ZHIncentivesPage::buildView() {
     // Left: ZIP code and the incentives.
     auto zip = ZVZipView::zipView();
     if (!zip) zip = os::make<ZVZipView>(os::Rect(0, 0, kIncLeftWidth, 44));
-    zip->setFrame(os::Rect(10, 10, kIncLeftWidth, 44));
+    zip->setFrame(os::Rect(10, 10, std::min(kIncLeftWidth, kIncZipWidth), 44));
+    // Narrowed with the left column (viewDidLayoutSubviews), the city gives up room to the field.
+    if (auto label = zip->zipLabel()) label->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    if (auto field = zip->zipTextField()) field->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
     root->addSubview(zip);
     zipView_ = zip;
     zipViewController_ = os::make<ZVZipViewController>(zip);
     zipViewController_->setDelegate(std::shared_ptr<ZVZipViewDelegate>(me(), static_cast<ZVZipViewDelegate*>(this)));
     auto heading = incentivesPageLabel(os::Rect(10, 64, kIncLeftWidth, 24), "Incentives & Rebates", os::Font::boldSystemFont(18),
                                        os::Color::black());
+    heading->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     root->addSubview(heading);
     auto table = os::make<os::TableView>(os::Rect(10, 94, kIncLeftWidth, kIncPageHeight - 104));
-    table->setAutoresizingMask(os::AutoresizingFlexibleHeight);
+    // The left column gives up width to the summary column on a narrower page.
+    table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     table->setAccessibilityLabel("Incentives");
     root->addSubview(table);
     incentivesTable_ = table;
@@ -259,17 +293,19 @@ void ZHIncentivesPage::buildView() {
     spinner->setCenter(os::Point{10 + kIncLeftWidth / 2, 140});
     spinner->setHidesWhenStopped(true);
     spinner->setHidden(true);
+    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     root->addSubview(spinner);
     incentivesActivityIndicator_ = spinner;
     incentivesTableController_->setActivity(spinner);
-    auto none = incentivesPageLabel(os::Rect(10, 100, kIncLeftWidth, 60),
-                                    "No incentives are available for this vehicle in your area.", os::Font::systemFont(15));
+    auto none = incentivesPageLabel(os::Rect(10, 100, kIncLeftWidth, 60), kNoIncentivesText, os::Font::systemFont(15));
     none->setHidden(true);
+    none->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     root->addSubview(none);
     incentivesNotAvailableView_ = none;
     auto used = incentivesPageLabel(os::Rect(10, 100, kIncLeftWidth, 60),
                                     "Incentives and rebates are offered on new vehicles only.", os::Font::systemFont(15));
     used->setHidden(true);
+    used->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     root->addSubview(used);
     usedIncentivesNotAvailableView_ = used;
 
@@ -306,8 +342,7 @@ void ZHIncentivesPage::buildView() {
     credit->setHidden(true);
     summaryView->addSubview(credit);
     taxCreditLabel_ = credit;
-    auto lreNone = incentivesPageLabel(os::Rect(0, 32, kIncRightWidth, 40),
-                                       "The cost to own is not available for this vehicle.", os::Font::systemFont(15));
+    auto lreNone = incentivesPageLabel(os::Rect(0, 32, kIncRightWidth, 40), kNoLREText, os::Font::systemFont(15));
     container->addSubview(lreNone);
     lreNotAvailableView_ = lreNone;
     auto host = os::make<os::kit::GraphHostingView>(os::Rect(0, 84, kIncRightWidth, 300));

@@ -51,6 +51,7 @@ public:
     static std::optional<std::string> taxCreditText(std::optional<double> credit);
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void didRotateFromInterfaceOrientation(os::InterfaceOrientation from) override;

@@ -44,6 +44,7 @@ void ZVLREPieChartController::setupPieChart() {
     pieChart_->setBorderLineStyle(border);
     pieChart_->setBackgroundColor(os::Color::clear());
     pieChart_->setLabelTextStyle(os::kit::PlotTextStyle{});
+    pieChart_->setLabelOffset(4);  // a little air between a slice and its label
     graph_->addPlot(pieChart_);
 }
 

@@ -11,6 +11,7 @@
 #include "kits/injection/ComponentFactory.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"
+#include "os/gfx/Image.h"
 #include "os/gfx/Path.h"
 #include "os/ui/Button.h"
 #include "os/ui/Control.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr double kAdHeight = 90;
 constexpr double kTrayTitleFontSize = 10;
+const os::Color kTrayCurrentColor = os::Color::fromRGB255(46, 109, 180);
 
 // A pane that also takes touches falling inside a subview lying outside its bounds.
 class GlassPaneView : public os::View {
@@ -344,6 +346,9 @@ void ZHHomeController::registerScene() {
                  // Small enough that the longest title reads in full across the 52-point strip.
                  button->titleLabel()->setFont(os::Font::systemFont(kTrayTitleFontSize));
                  button->setUserInteractionEnabled(false);
+                 // The current section's button stands out from the strip.
+                 button->setBackgroundImageForState(os::Image::filled(os::Size{kLeftMargin, 50}, kTrayCurrentColor),
+                                                    os::ControlStateHighlighted);
                  item->addSubview(button);
                  tray->addSubview(item);
              }

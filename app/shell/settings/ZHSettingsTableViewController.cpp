@@ -4,6 +4,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCZipEntryFilter.h"
+#include "app/core/ZCZipMessages.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/help/ZCFeedbackManager.h"
 #include "app/tracking/ZCTrackingEvent.h"
@@ -160,7 +161,7 @@ void ZHSettingsTableViewController::validateAndUpdateWithZip(const std::string& 
                 if (auto field = self->zipTextField()) field->setText(zvshell::currentUserLocation().zipCode.value_or(""));
                 zvshell::showZipNotCheckedAlert();
             } else if (error) {
-                self->showInvalidZipAlert();
+                self->showZipNotFoundAlert();
             } else {
                 self->updateLocationSwitch(false);
                 self->updateFromLocationService();
@@ -172,7 +173,11 @@ void ZHSettingsTableViewController::validateAndUpdateWithZip(const std::string& 
     zvshell::validateAndSetZip(zip, callback);
 }
 
-void ZHSettingsTableViewController::showInvalidZipAlert() {
+void ZHSettingsTableViewController::showInvalidZipAlert() { showZipAlert("ZIP Code Required", zczip::kMalformedMessage); }
+
+void ZHSettingsTableViewController::showZipNotFoundAlert() { showZipAlert(zczip::kNotFoundTitle, zczip::kNotFoundMessage); }
+
+void ZHSettingsTableViewController::showZipAlert(const std::string& title, const std::string& message) {
     if (auto gear = activity()) gear->stopAnimating();
     std::vector<std::string> others;
     std::string cancel = "OK";
@@ -180,8 +185,7 @@ void ZHSettingsTableViewController::showInvalidZipAlert() {
         cancel = "Cancel";
         others = {"Try Again"};
     }
-    os::make<os::AlertView>(std::string("ZIP Code Required"), std::string("Please enter a valid 5-digit ZIP code."),
-                            alertDelegate(), cancel, others)
+    os::make<os::AlertView>(title, message, alertDelegate(), cancel, others)
         ->show();
 }
 

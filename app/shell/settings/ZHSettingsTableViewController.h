@@ -59,6 +59,8 @@ public:
     void keyboardDonePressed();
     void validateAndUpdateWithZip(const std::string& zip);
     void showInvalidZipAlert();
+    // Five digits the service does not know: the same buttons, worded for that.
+    void showZipNotFoundAlert();
     void alertViewClickedButtonAtIndex(os::AlertView& alert, long buttonIndex) override;
     void nearMeSwitchChanged();
     void updateLocationSwitch(bool on);
@@ -83,6 +85,7 @@ public:
     std::string className() const override { return "ZHSettingsTableViewController"; }
 
 private:
+    void showZipAlert(const std::string& title, const std::string& message);
     void stopObserving();
     std::shared_ptr<os::AlertViewDelegate> alertDelegate();
 

@@ -2,6 +2,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCZipEntryFilter.h"
+#include "app/core/ZCZipMessages.h"
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/help/ZCFeedbackManager.h"
 #include "app/tracking/ZCTrackingEvent.h"
@@ -48,7 +49,7 @@ os::Ref<os::ViewController> component(const std::string& key) {
 ZVSettingsViewController::ZVSettingsViewController()
     : os::TableViewController(os::TableViewStyle::Grouped),
       zipCodeErrorTitle_("ZIP Code Required"),
-      zipCodeErrorMessage_("Please enter a valid 5-digit ZIP code."),
+      zipCodeErrorMessage_(zczip::kMalformedMessage),
       baseURL_(ZCNetworkConfiguration::withLocalBase(zvshell::textSetting(kAboutBaseSetting).value_or(""))),
       rangeSliderService_(os::make<ZVLogSliderService>(10, 3500)) {
     setTitle("Settings");
@@ -212,7 +213,7 @@ void ZVSettingsViewController::validateAndUpdateRegion(const std::string& text) 
                 return;
             }
             if (error) {
-                self->showInvalidZipAlert();
+                self->showZipNotFoundAlert();
                 self->trackZipChange(false);
                 return;
             }
@@ -229,13 +230,16 @@ void ZVSettingsViewController::validateAndUpdateRegion(const std::string& text) 
     zvshell::validateAndSetZip(text, callback);
 }
 
-void ZVSettingsViewController::showInvalidZipAlert() {
+void ZVSettingsViewController::showInvalidZipAlert() { showZipAlert(zipCodeErrorTitle_, zipCodeErrorMessage_); }
+
+void ZVSettingsViewController::showZipNotFoundAlert() { showZipAlert(zczip::kNotFoundTitle, zczip::kNotFoundMessage); }
+
+void ZVSettingsViewController::showZipAlert(const std::string& title, const std::string& message) {
     os::Weak<ZVSettingsViewController> weak = self<ZVSettingsViewController>();
-    os::DispatchQueue::main()->async([weak] {
+    os::DispatchQueue::main()->async([weak, title, message] {
         auto self = weak.lock();
         if (!self) return;
-        os::make<os::AlertView>(self->zipCodeErrorTitle_, self->zipCodeErrorMessage_, self->alertDelegate(),
-                                std::string("Cancel"), std::vector<std::string>{"Try Again"})
+        os::make<os::AlertView>(title, message, self->alertDelegate(), std::string("Cancel"), std::vector<std::string>{"Try Again"})
             ->show();
     });
 }
@@ -250,7 +254,7 @@ void ZVSettingsViewController::showLocationServiceAccessAlert() {
 }
 
 void ZVSettingsViewController::alertViewClickedButtonAtIndex(os::AlertView& alert, long buttonIndex) {
-    if (alert.title() != zipCodeErrorTitle_) return;
+    if (alert.title() != zipCodeErrorTitle_ && alert.title() != zczip::kNotFoundTitle) return;
     auto field = zipCodeTextField();
     if (!field) return;
     if (buttonIndex == 1) {

@@ -66,6 +66,8 @@ public:
     void dismissKeyboard();
     void validateAndUpdateRegion(const std::string& text);
     void showInvalidZipAlert();
+    // Five digits the service does not know: the same buttons, worded for that.
+    void showZipNotFoundAlert();
     void showLocationServiceAccessAlert();
     void alertViewClickedButtonAtIndex(os::AlertView& alert, long buttonIndex) override;
     bool textFieldShouldChangeCharactersInRange(os::TextField& field, os::TextRange range,
@@ -94,6 +96,7 @@ public:
     std::string className() const override { return "ZVSettingsViewController"; }
 
 private:
+    void showZipAlert(const std::string& title, const std::string& message);
     void stopObserving();
     std::shared_ptr<os::AlertViewDelegate> alertDelegate();
 

@@ -30,6 +30,31 @@ std::vector<const Json*> optionsFor(const DataStore& data, const Json& style) {
     return out;
 }
 
+// An exterior colour of a white or red family costs extra; the others and interiors are free.
+bool premiumColour(const Json& colour) {
+    return colour.value("generic", "") == "White" || colour.value("generic", "") == "Red";
+}
+
+// The model's colours as configurator entries, each marked with its kind ("Exterior", "Interior").
+std::vector<Json> colourEntries(const Json& model) {
+    std::vector<Json> out;
+    const Json palette = model.value("colors", Json::object());
+    for (const char* kind : {"Exterior", "Interior"}) {
+        const bool exterior = std::string(kind) == "Exterior";
+        for (const Json& c : palette.value(kind, Json::array())) {
+            const bool premium = exterior && premiumColour(c);
+            out.push_back({{"id", c["id"]},
+                           {"kind", kind},
+                           {"msrp", premium ? 395 : 0},
+                           {"invoice", premium ? 355 : 0},
+                           {"requires", Json::array()},
+                           {"excludes", Json::array()},
+                           {"includes", Json::array()}});
+        }
+    }
+    return out;
+}
+
 const Json* optionById(const std::vector<const Json*>& options, const std::string& id) {
     for (const Json* o : options) {
         if ((*o)["id"] == id) return o;
@@ -114,7 +139,7 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
         Json features = Json::object();
         const Json palette = ref->model->value("colors", Json::object());
         for (const Json& c : palette.value("Exterior", Json::array())) {
-            bool premium = c.value("generic", "") == "White" || c.value("generic", "") == "Red";
+            bool premium = premiumColour(c);
             features[c["id"].get<std::string>()] = {
                 {"id", c["id"]},
                 {"equipmentClass", "COLOR"},
@@ -216,6 +241,9 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
         auto ref = styleFrom(*data, ex.param("styleid"));
         if (!ref) return Answer::error(404, "no such style");
         auto options = optionsFor(*data, *ref->style);
+        // The colours are chosen here too, one exterior and one interior at a time.
+        const std::vector<Json> colours = colourEntries(*ref->model);
+        for (const Json& c : colours) options.push_back(&c);
         std::set<std::string> chosen;
         for (const std::string& id : ex.request.paramValues("optionid")) chosen.insert(id);
         std::string selected = ex.param("selected"), deselected = ex.param("deselected");
@@ -231,6 +259,12 @@ void Routes::installPricing(Router& router, const RouteContext& context) {
             }
             for (const Json& x : (*o)["excludes"]) {
                 if (chosen.erase(x.get<std::string>())) removals.push_back(x);
+            }
+            if (o->contains("kind")) {
+                for (const Json& c : colours) {
+                    if (c["kind"] == (*o)["kind"] && c["id"] != selected && chosen.erase(c["id"].get<std::string>()))
+                        removals.push_back(c["id"]);
+                }
             }
         }
         if (!deselected.empty()) {

@@ -127,6 +127,38 @@ TEST_F(TabletFinderTest, FirstLaunchQueriesNewOpensTheMakeDrawerOnceAndNarrowsBy
     EXPECT_FALSE(again->facetsController()->selectedDrawer());
 }
 
+TEST_F(TabletFinderTest, TheMakeDrawersLetterStripShowsEveryLetterAndJumpsToItsCluster) {
+    auto finder = launch();
+    auto drawer = os::cast<ZHMakeFacetController>(finder->facetsController()->drawerControllers()[0]);
+    ASSERT_TRUE(drawer && drawer->carousel && drawer->alphaSelector);
+    auto carousel = drawer->carousel;
+    EXPECT_EQ(drawer->alphaSelector->subviews().size(), 26u);
+    // The letters lie inside the drawer, above the tray's handle.
+    for (const auto& letter : drawer->alphaSelector->subviews())
+        EXPECT_LE(drawer->alphaSelector->convertRectToView(letter->frame(), drawer->view()).maxY(), drawer->view()->bounds().height());
+    const int clusters = carousel->count();
+    ASSERT_GE(clusters, 6);
+
+    ASSERT_TRUE(driver.tapLabel("K"));  // the last make's letter: the carousel's end comes into view
+    settle();
+    EXPECT_GE(carousel->contentOffset().x + carousel->bounds().width() + 0.5, carousel->rectForTileAtIndex(clusters - 1).maxX());
+    ASSERT_TRUE(driver.tapLabel("D"));
+    settle();
+    EXPECT_EQ(carousel->contentOffset().x, carousel->rectForTileAtIndex(3).minX());
+    ASSERT_TRUE(driver.tapLabel("A"));
+    settle();
+    EXPECT_EQ(carousel->contentOffset().x, 0);
+    ASSERT_TRUE(driver.tapLabel("G"));  // no make: the letter before it that has one (F)
+    settle();
+    const double g = carousel->contentOffset().x;
+    EXPECT_GT(g, 0);
+    ASSERT_TRUE(driver.tapLabel("A"));
+    settle();
+    ASSERT_TRUE(driver.tapLabel("F"));
+    settle();
+    EXPECT_EQ(carousel->contentOffset().x, g);
+}
+
 TEST_F(TabletFinderTest, EachDrawerSendsItsQueryAndTheYearSegmentsSwapNewForARange) {
     auto finder = launch();
     auto tray = finder->facetsController();

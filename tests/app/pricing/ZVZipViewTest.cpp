@@ -105,10 +105,31 @@ TEST_F(ZVZipViewTest, UnchangedNewAndInvalidZipCodes) {
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_EQ(host->updated, 2);
     ASSERT_EQ(driver.alerts().size(), 1u);
-    EXPECT_EQ(driver.alerts()[0].title, "Invalid ZIP Code");
-    EXPECT_EQ(driver.alerts()[0].message, "Please enter a valid ZIP code.");
+    EXPECT_EQ(driver.alerts()[0].title, "ZIP Code Not Found");
+    EXPECT_EQ(driver.alerts()[0].message, "This ZIP code was not found.");
     EXPECT_EQ(view->zipCode(), "62704");  // the ZIP code in force again
     EXPECT_FALSE(view->activityIndicator()->isAnimating());
+
+    // Each kind of refusal in its own words: too short, and a service that could not be reached.
+    struct Case {
+        const char* zip;
+        const char* title;
+        const char* message;
+    };
+    for (const Case& c : {Case{"627", "Invalid ZIP Code", "Please enter a valid 5-digit ZIP code."},
+                          Case{"62701", "ZIP Code Not Checked", "The ZIP code could not be checked. Please try again later."}}) {
+        SCOPED_TRACE(c.zip);
+        ASSERT_TRUE(driver.pressAlertButton("OK"));
+        if (std::string(c.zip) == "62701") server.backend().script("GET", "/api/region/zip/*", {.status = 500, .times = 1});
+        typeZip(c.zip);
+        controller->didUpdateZipCode();
+        ASSERT_TRUE(os::testing::waitForIdle());
+        ASSERT_EQ(driver.alerts().size(), 1u);
+        EXPECT_EQ(driver.alerts()[0].title, c.title);
+        EXPECT_EQ(driver.alerts()[0].message, c.message);
+        EXPECT_EQ(view->zipCode(), "62704");
+    }
+    EXPECT_EQ(host->updated, 2);
 }
 
 }  // namespace

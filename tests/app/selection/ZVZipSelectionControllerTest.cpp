@@ -100,7 +100,7 @@ TEST_F(ZVZipSelectionControllerTest, TypingDoneAndCancel) {
     dialog->donePressed();
     ASSERT_TRUE(os::testing::waitForIdle());
     EXPECT_FALSE(dialog->errorLabel->isHidden());
-    EXPECT_EQ(dialog->errorLabel->text(), "This ZIP code is unknown.");
+    EXPECT_EQ(dialog->errorLabel->text(), "This ZIP code was not found.");
     EXPECT_EQ(ran, 0);
 
     // A failed check is not an unknown ZIP code.

@@ -114,8 +114,12 @@ TEST_F(ZHSettingsControllerTest, ZipFlowsWithTheirAlertsAndTids) {
     EXPECT_EQ(table->zipTextField()->text(), "90210");
     EXPECT_EQ(tid(), "cancel");
 
-    enterZip("00000");
-    ASSERT_EQ(alerts().size(), 1u);
+    enterZip("00000");  // five digits the service does not know: said so, with the same buttons
+    shown = alerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "ZIP Code Not Found");
+    EXPECT_EQ(shown[0].message, "This ZIP code was not found.");
+    EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Cancel", "Try Again"}));
     ui.pressAlertButton("Try Again");
     EXPECT_TRUE(table->zipTextField()->isFirstResponder());
 }
@@ -322,7 +326,7 @@ TEST_F(ZHSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainA
     enterZip("00000");
     auto shown = alerts();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "ZIP Code Required");
+    EXPECT_EQ(shown[0].title, "ZIP Code Not Found");
     ASSERT_TRUE(ui.pressAlertButton("Cancel"));
     EXPECT_EQ(table->zipTextField()->text(), "62701");
 

@@ -123,13 +123,14 @@ TEST_F(ZVSettingsViewControllerTest, ZipFlowsShowAlertsAndReportValidity) {
     EXPECT_TRUE(alerts().empty());
     EXPECT_EQ(eventLines().back(), "other_settings:user_selection wasValid=yes,name=zipcode");
 
-    // A refused ZIP: the alert and "wasValid" "no"; "Cancel" restores the stored ZIP, tid "cancel".
+    // A refused ZIP: the alert says it was not found, and "wasValid" "no"; "Cancel" restores the
+    // stored ZIP, tid "cancel".
     typeZip("00000");
     done();
     auto shown = alerts();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "ZIP Code Required");
-    EXPECT_EQ(shown[0].message, "Please enter a valid 5-digit ZIP code.");
+    EXPECT_EQ(shown[0].title, "ZIP Code Not Found");
+    EXPECT_EQ(shown[0].message, "This ZIP code was not found.");
     EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Cancel", "Try Again"}));
     EXPECT_EQ(eventLines().back(), "other_settings:user_selection wasValid=no,name=zipcode");
     ASSERT_TRUE(ui.pressAlertButton("Cancel"));
@@ -374,7 +375,7 @@ TEST_F(ZVSettingsRealProvidersTest, TheZipRadiusAndSwitchAreStoredAndShownAgainA
     enterZip("00000");
     auto shown = alerts();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "ZIP Code Required");
+    EXPECT_EQ(shown[0].title, "ZIP Code Not Found");
     ASSERT_TRUE(ui.pressAlertButton("Cancel"));
     EXPECT_EQ(screen->zipCodeTextField()->text(), "62701");
 

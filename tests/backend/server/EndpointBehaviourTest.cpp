@@ -547,6 +547,22 @@ TEST_F(BackendTest, PricesAddUpWithOptionsAndTheConfiguratorFollowsItsRules) {
                            "&deselected=OPT-101&optionid=OPT-107&fmt=json");
     EXPECT_EQ(dropped["furtherRemovals"], Json::array({"OPT-107"}));
     getJson("/api/configurator/withOptions?zip=62701&styleid=" + style + "&selected=OPT-999&fmt=json", 400);
+    // Colours are configured too: a second exterior colour replaces the first, and its price counts.
+    std::vector<std::string> exteriors;
+    for (const auto& [id, feature] : config["featuresMap"].items())
+        if (feature["equipmentClass"] == "COLOR" &&
+            feature["attributeGroups"]["COLOR_TYPE"]["attributes"]["COLOR_TYPE"]["value"] == "EXTERIOR")
+            exteriors.push_back(id);
+    ASSERT_GE(exteriors.size(), 2u);
+    auto colourPrice = [&](const std::string& id) { return config["featuresMap"][id]["price"]["baseMSRP"].get<int>(); };
+    const std::string configurator = "/api/configurator/withOptions?zip=62701&styleid=" + style;
+    Json first = getJson(configurator + "&selected=" + exteriors[0] + "&optionid=" + exteriors[0] + "&fmt=json");
+    EXPECT_EQ(first["selectedOption"], exteriors[0]);
+    Json second = getJson(configurator + "&selected=" + exteriors[1] + "&optionid=" + exteriors[0] + "&optionid=" +
+                          exteriors[1] + "&fmt=json");
+    EXPECT_EQ(second["furtherRemovals"], Json::array({exteriors[0]}));
+    EXPECT_EQ(second["grp"]["totalWithOptions"]["baseMSRP"].get<int>() - first["grp"]["totalWithOptions"]["baseMSRP"].get<int>(),
+              colourPrice(exteriors[1]) - colourPrice(exteriors[0]));
 
     // Worse condition, lower used value; the certified price is a bare number.
     auto used = [&](const char* condition) {

@@ -174,6 +174,30 @@ TEST_F(NavigationControllerTest, BarItemsRunTheirActionsAndHidingTheBarGivesTheC
     EXPECT_EQ(inWindow(), window->bounds());
 }
 
+TEST_F(NavigationControllerTest, ANavigationViewBelowTheStatusBarKeepsNoRoomForIt) {
+    auto a = recorder("A");
+    auto nav = NavigationController::withRootViewController(a);
+    auto holder = make<os::View>(window->bounds());
+    window->addSubview(holder);
+    os::testing::UIDriver ui(window);
+    auto barTop = [&] { return nav->navigationBar()->convertRectToView(nav->navigationBar()->bounds(), window).minY(); };
+    auto contentTop = [&] { return a->view()->convertRectToView(a->view()->bounds(), window).minY(); };
+    // In the window's top left corner the bar sits under the status bar; beside a tray from y 20
+    // the bar is at the view's top; half under the status bar, half the room is kept.
+    struct Case {
+        double y, bar;
+    };
+    for (const Case& c : {Case{0, 20}, Case{20, 20}, Case{10, 20}, Case{40, 40}}) {
+        SCOPED_TRACE(c.y);
+        nav->view()->setFrame(os::Rect(52, c.y, 268, 500));
+        if (!nav->view()->superview()) holder->addSubview(nav->view());
+        ui.layout();
+        EXPECT_EQ(barTop(), c.bar);
+        EXPECT_EQ(contentTop(), c.bar + os::NavigationBar::kHeight);
+    }
+    holder->removeFromSuperview();
+}
+
 TEST_F(NavigationControllerTest, VisibleControllerIsTheModalWhenOneIsUpAndDelegateHearsWillShow) {
     struct Delegate : os::NavigationControllerDelegate {
         std::vector<std::string> shown;

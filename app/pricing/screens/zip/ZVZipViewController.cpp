@@ -1,6 +1,8 @@
 #include "app/pricing/screens/zip/ZVZipViewController.h"
 
 #include "app/core/ZCZipEntryFilter.h"
+#include "app/core/ZCZipMessages.h"
+#include "app/vehicles/location/ZVRegionRepository.h"
 #include "app/vehicles/location/ZVZipController.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
@@ -33,12 +35,18 @@ void ZVZipViewController::didUpdateZipCode() {
     zipView_->startActivityIndicator();
     controller->locationSettings()->setUseCurrentLocation(false);
     os::Weak<ZVZipViewController> weak = self<ZVZipViewController>();
-    controller->validateAndSetZipWithCallback(typed, [weak](std::optional<os::Error> error) {
-        os::DispatchQueue::main()->async([weak, error] {
+    controller->validateAndSetZipWithCallback(typed, [weak, typed](std::optional<os::Error> error) {
+        os::DispatchQueue::main()->async([weak, error, typed] {
             auto s = weak.lock();
             if (!s) return;
             if (error) {
                 os::log(os::LogLevel::Warn, "Error validating/setting zip code");
+                if (!ZVZipController::isFiveDigitZip(typed))
+                    s->failure_ = Failure::Malformed;
+                else if (error->domain == ZVRegionRepository::kZipValidationDomain)
+                    s->failure_ = Failure::NotFound;
+                else
+                    s->failure_ = Failure::NotChecked;
                 s->didResolveCityAndState(false);
             } else {
                 s->showZipUpdatedAlert();
@@ -90,8 +98,17 @@ void ZVZipViewController::failedToResolveZip() {
         auto s = weak.lock();
         if (!s || !s->zipView_) return;
         s->zipView_->updateLocation();
-        os::make<os::AlertView>(std::string("Invalid ZIP Code"), std::string("Please enter a valid ZIP code."), nullptr,
-                                std::string("OK"))
-            ->show();
+        // Worded for what went wrong, as every ZIP code entry says it.
+        const char* title = zczip::kMalformedTitle;
+        const char* message = zczip::kMalformedMessage;
+        if (s->failure_ == Failure::NotFound) {
+            title = zczip::kNotFoundTitle;
+            message = zczip::kNotFoundMessage;
+        } else if (s->failure_ == Failure::NotChecked) {
+            title = zczip::kNotCheckedTitle;
+            message = zczip::kNotCheckedAdvice;
+        }
+        s->failure_ = Failure::Malformed;
+        os::make<os::AlertView>(std::string(title), std::string(message), nullptr, std::string("OK"))->show();
     });
 }

@@ -38,6 +38,9 @@ public:
     std::string className() const override { return "ZVZipViewController"; }
 
 private:
+    // What the last refused ZIP code did wrong, for the alert's words.
+    enum class Failure { Malformed, NotFound, NotChecked };
+    Failure failure_ = Failure::Malformed;
     bool zipFieldEnabled_ = false;
     os::Ref<ZVZipView> zipView_;
     std::weak_ptr<ZVZipViewDelegate> delegate_;
