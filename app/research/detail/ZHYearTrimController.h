@@ -103,6 +103,8 @@ public:
     void viewDidAppear(bool animated) override;
     void reload();
     void donePressed();
+    // Shows the year at `index` of the result without the trims of the year before, and loads its own.
+    void showYearAtIndex(std::size_t index);
     void updateTrimTable();
     void updateStyleTable();
     void updateCommonFeatures();
@@ -150,4 +152,6 @@ private:
     os::Rect yearTileImageFrame_;
     double laidOutWidth_ = -1;
     os::Ref<os::OperationQueue> observedQueue_;
+    // The trims of the year shown are on their way; Done waits for them.
+    bool loadingTrims_ = false, doneWhenLoaded_ = false;
 };
