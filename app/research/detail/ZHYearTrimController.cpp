@@ -416,6 +416,7 @@ void ZHYearTrimController::reload() {
             auto s = weak.lock();
             if (!s || error || !reply || !s->result_) return;
             s->loadingTrims_ = false;
+            s->yearBefore_.reset();
             s->result_->setTrims(reply->trims());
             s->result_->setCommonTrimFeatures(reply->commonTrimFeatures());
             s->updateTrimTable();
@@ -426,7 +427,35 @@ void ZHYearTrimController::reload() {
                 s->doneWhenLoaded_ = false;
                 s->donePressed();
             }
+        },
+        [weak] {
+            if (auto s = weak.lock()) s->trimsFailed();
         });
+}
+
+void ZHYearTrimController::trimsFailed() {
+    loadingTrims_ = false;
+    if (yearBefore_ && result_) {
+        // Back to the year whose trims are here, so that head, lists and foot agree again.
+        auto before = std::move(*yearBefore_);
+        yearBefore_.reset();
+        result_->updateUserYearSelection(before.year);
+        result_->setTrims(before.trims);
+        result_->setCommonTrimFeatures(before.features);
+        result_->updateUserTrimSelection(before.trim);
+        if (auto trim = result_->selectedTrim()) trim->updateUserStyleSelection(before.style);
+        selectedYearIndex_ = before.year;
+        if (auto carousel = yearCarousel()) carousel->setIndex(static_cast<int>(before.year));
+        updateCarouselCoverFlow();
+        updateTrimTable();
+        updateCommonFeatures();
+        updateStyleTable();
+        updateDisplayLabel();
+    }
+    if (doneWhenLoaded_) {
+        doneWhenLoaded_ = false;
+        donePressed();
+    }
 }
 
 void ZHYearTrimController::activitySpinnerRetryTapped(ZCActivitySpinner&) { reload(); }
@@ -442,6 +471,11 @@ void ZHYearTrimController::donePressed() {
 
 void ZHYearTrimController::showYearAtIndex(std::size_t index) {
     if (!result_) return;
+    if (!yearBefore_ && !result_->trims().empty()) {
+        auto trim = result_->selectedTrim();
+        yearBefore_ = ShownYear{result_->selectedYearIndex(), result_->selectedTrimIndex(),
+                                trim ? trim->selectedStyleIndex() : 0, result_->trims(), result_->commonTrimFeatures()};
+    }
     // The year's selection starts at the first trim; the trims of the year before do not stand for it.
     result_->updateUserYearSelection(index);
     result_->setTrims({});

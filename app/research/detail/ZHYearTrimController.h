@@ -154,4 +154,12 @@ private:
     os::Ref<os::OperationQueue> observedQueue_;
     // The trims of the year shown are on their way; Done waits for them.
     bool loadingTrims_ = false, doneWhenLoaded_ = false;
+    // The year shown before, with its trims and choice, to go back to when the new year's trims fail.
+    struct ShownYear {
+        std::size_t year = 0, trim = 0, style = 0;
+        std::vector<os::Ref<ZHYTRTrim>> trims;
+        std::vector<std::string> features;
+    };
+    std::optional<ShownYear> yearBefore_;
+    void trimsFailed();
 };
