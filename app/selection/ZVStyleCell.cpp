@@ -1,8 +1,12 @@
 #include "app/selection/ZVStyleCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/core/NumberFormatterPrice.h"
 #include "app/finder/model/ZHStyle.h"
 #include "app/vehicles/catalogue/PublicationState.h"
+#include "os/gfx/TextLayout.h"
 
 ZVStyleCell::ZVStyleCell() : os::TableViewCell(os::TableViewCellStyle::Default, kReuseIdentifier) {}
 
@@ -24,24 +28,32 @@ void ZVStyleCell::buildContents() {
     title->setNumberOfLines(2);
     title->setLineBreakMode(os::LineBreakMode::TruncateTail);
     title->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    auto state = os::make<os::Label>(os::Rect(0, 38, 196, 16));
+    // Year and state with the fuel economy on one line; the price and what it is below.
+    auto state = os::make<os::Label>(os::Rect(0, 38, kStateWidth, 16));
     state->setFont(os::Font::systemFont(12));
     state->setTextColor(os::Color::darkGray());
-    auto price = os::make<os::Label>(os::Rect(0, 58, 100, 18));
-    price->setFont(os::Font::boldSystemFont(14));
-    price->setTextColor(os::Color::fromHex(0x0072BC));
-    auto mpg = os::make<os::Label>(os::Rect(100, 58, 96, 18));
+    state->setLineBreakMode(os::LineBreakMode::TruncateTail);
+    auto mpg = os::make<os::Label>(os::Rect(kStateWidth, 38, 196 - kStateWidth, 16));
     mpg->setFont(os::Font::systemFont(12));
     mpg->setTextAlignment(os::TextAlignment::Right);
     mpg->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
+    auto price = os::make<os::Label>(os::Rect(0, 58, 100, 18));
+    price->setFont(os::Font::boldSystemFont(14));
+    price->setTextColor(os::Color::fromHex(0x0072BC));
+    auto caption = os::make<os::Label>(os::Rect(100, 59, 96, 16));
+    caption->setFont(os::Font::systemFont(11));
+    caption->setTextColor(os::Color::darkGray());
+    caption->setLineBreakMode(os::LineBreakMode::TruncateTail);
+    caption->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     auto years = os::make<os::Label>(os::Rect(0, 0, 0, 0));
     years->setHidden(true);
-    for (auto& v : {title, state, price, mpg, years}) detail->addSubview(v);
+    for (auto& v : {title, state, price, caption, mpg, years}) detail->addSubview(v);
     content->addSubview(image);
     content->addSubview(detail);
     titleLabel_ = title;
     publicationStateLabel_ = state;
     priceLabel_ = price;
+    priceCaptionLabel_ = caption;
     mpgLabel_ = mpg;
     availableYearsLabel_ = years;
     detailContainer_ = detail;
@@ -57,6 +69,11 @@ void ZVStyleCell::setStyle(const os::Ref<ZHStyle>& style) {
 std::optional<std::string> ZVStyleCell::priceForStylePublicationState(const ZHStyle& style, std::int32_t state) {
     if (state == 2) return formatPrice(style.cpoPrice());
     return style.displayPrice();
+}
+
+std::string ZVStyleCell::priceCaptionForStylePublicationState(const ZHStyle& style, std::int32_t state) {
+    if (state == 2) return ZHStyle::kCertifiedPriceCaption;
+    return style.displayPriceCaption();
 }
 
 std::string ZVStyleCell::mpgForStyle() const {
@@ -76,6 +93,18 @@ void ZVStyleCell::reload() {
     if (auto l = publicationStateLabel())
         l->setText((s->year() ? std::to_string(*s->year()) : std::string()) + " " +
                    publicationStateDisplayName(s->publicationState()).value_or(""));
-    if (auto l = priceLabel()) l->setText(priceForStylePublicationState(*s, s->publicationState()).value_or(""));
+    auto price = priceLabel();
+    if (price) price->setText(priceForStylePublicationState(*s, s->publicationState()).value_or(""));
+    // The caption follows the price, as wide as the rest of the line.
+    if (auto caption = priceCaptionLabel(); caption && price) {
+        bool shown = !price->text().empty();
+        caption->setText(shown ? priceCaptionForStylePublicationState(*s, s->publicationState()) : std::string());
+        double width = std::ceil(os::sizeWithFont(price->text(), price->font()).width);
+        auto pf = price->frame();
+        price->setFrame(os::Rect(pf.origin.x, pf.origin.y, width, pf.size.height));
+        auto cf = caption->frame();
+        double right = cf.maxX(), x = pf.origin.x + width + 5;
+        caption->setFrame(os::Rect(x, cf.origin.y, std::max(0.0, right - x), cf.size.height));
+    }
     if (auto l = mpgLabel()) l->setText(mpgForStyle());
 }

@@ -13,6 +13,7 @@ class ZVStyleCell : public os::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "Style";
     static constexpr double kHeight = 92;
+    static constexpr double kStateWidth = 128;
 
     ZVStyleCell();
     // A row with its labels and image view.
@@ -22,12 +23,15 @@ public:
     void setStyle(const os::Ref<ZHStyle>& style);
     void reload();
     static std::optional<std::string> priceForStylePublicationState(const ZHStyle& style, std::int32_t state);
+    // What that price is ("Total MSRP", "Used GRP", "Certified Price").
+    static std::string priceCaptionForStylePublicationState(const ZHStyle& style, std::int32_t state);
     std::string mpgForStyle() const;
 
     os::Ref<os::Label> titleLabel() const { return titleLabel_.lock(); }
     os::Ref<os::Label> publicationStateLabel() const { return publicationStateLabel_.lock(); }
     os::Ref<os::Label> priceLabel() const { return priceLabel_.lock(); }
     os::Ref<os::Label> mpgLabel() const { return mpgLabel_.lock(); }
+    os::Ref<os::Label> priceCaptionLabel() const { return priceCaptionLabel_.lock(); }
     os::Ref<os::Label> availableYearsLabel() const { return availableYearsLabel_.lock(); }
     os::Ref<os::View> detailContainer() const { return detailContainer_.lock(); }
     os::Ref<os::ImageView> styleImageView() const { return styleImageView_.lock(); }
@@ -38,7 +42,8 @@ private:
     void buildContents();
 
     os::Weak<ZHStyle> style_;
-    os::Weak<os::Label> titleLabel_, publicationStateLabel_, priceLabel_, mpgLabel_, availableYearsLabel_;
+    os::Weak<os::Label> titleLabel_, publicationStateLabel_, priceLabel_, mpgLabel_, availableYearsLabel_,
+        priceCaptionLabel_;
     os::Weak<os::View> detailContainer_;
     os::Weak<os::ImageView> styleImageView_;
 };

@@ -193,13 +193,19 @@ void ZHFinderRepository::loadAvailableTrimYearForModelYearId(std::optional<std::
                                                              std::int32_t publicationState,
                                                              const std::optional<std::string>& subModelIdentifier,
                                                              const Key& key, bool skipOtherYears,
-                                                             bool includeStyleFeatures, YearTrimCallback callback) {
+                                                             bool includeStyleFeatures, YearTrimCallback callback,
+                                                             std::function<void()> failed) {
     auto request = requestForPathCacheEncode(
         trimPath(modelYearId, publicationState, subModelIdentifier, skipOtherYears, includeStyleFeatures), true, false);
     cancelDownloadsForKey(key);
     downloadURLRequestPriorityIsJsonKeyCallback(
-        request, os::QueuePriority::High, true, key, [publicationState, callback](const os::Ref<ZHDownload>& download) {
-            if (download->localCancelFlag() || !callback || replyError(download)) return;
+        request, os::QueuePriority::High, true, key, [publicationState, callback, failed](const os::Ref<ZHDownload>& download) {
+            if (download->localCancelFlag() || !callback) return;
+            // The callback hears only of a result; a caller that must know of a failure says so.
+            if (replyError(download)) {
+                if (failed) os::DispatchQueue::main()->async(failed);
+                return;
+            }
             auto result = ZHYearTrimResult::initWithDictionaryPublicationState(*download->item(), publicationState);
             os::DispatchQueue::main()->async([callback, result] { callback(result, std::nullopt); });
         });

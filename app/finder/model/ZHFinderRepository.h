@@ -50,7 +50,8 @@ public:
     // request calls nobody.
     void loadAvailableTrimYearForModelYearId(std::optional<std::int64_t> modelYearId, std::int32_t publicationState,
                                              const std::optional<std::string>& subModelIdentifier, const Key& key,
-                                             bool skipOtherYears, bool includeStyleFeatures, YearTrimCallback callback);
+                                             bool skipOtherYears, bool includeStyleFeatures, YearTrimCallback callback,
+                                             std::function<void()> failed = {});
     static std::string trimPath(std::optional<std::int64_t> modelYearId, std::int32_t publicationState,
                                 const std::optional<std::string>& subModelIdentifier, bool skipOtherYears,
                                 bool includeStyleFeatures);

@@ -165,7 +165,8 @@ template <class JSON> void ZHFinderResult::readReply(const JSON& reply, bool fac
                         if (!other.isDictionary()) return;
                         hasYearRange_ = true;
                         auto s = build(other, false);
-                        if (isNew) s->setPublicationState(0);
+                        // As for the main style, the tablet shows an other year once, new.
+                        if (isNew || (idiom == 1 && !isUsed)) s->setPublicationState(0);
                         else if (isUsed) s->setPublicationState(1);
                         else {
                             s->setPublicationState(0);

@@ -127,7 +127,11 @@ template <class JSON> void ZHStyle::readKeys(const JSON& d, bool tablet) {
     std::string highway = highwayMPG() ? std::to_string(highwayMPG()) : " -";
     displayMpg_ = city + "/" + highway;
     double price = static_cast<double>(usedGrp());
-    if (publicationState_ == 0 || publicationState_ == 3) price = static_cast<double>(msrp()) + destination_.value_or(0);
+    displayPriceCaption_ = kUsedPriceCaption;
+    if (publicationState_ == 0 || publicationState_ == 3) {
+        price = static_cast<double>(msrp()) + destination_.value_or(0);
+        displayPriceCaption_ = kNewPriceCaption;
+    }
     displayPriceNumber_ = price;
     displayPrice_ = price > 0 ? formatPrice(price).value_or("N/A") : "N/A";
     if (!tablet) return;
@@ -365,6 +369,7 @@ os::Ref<ZHStyle> ZHStyle::copy() const {
     s->setHighwayMPG(highwayMPG());
     s->displayPrice_ = displayPrice_;
     s->displayPriceNumber_ = displayPriceNumber_;
+    s->displayPriceCaption_ = displayPriceCaption_;
     s->displayMpg_ = displayMpg_;
     s->destination_ = destination_;
     s->technologies_ = technologies_;

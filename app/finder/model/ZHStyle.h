@@ -84,6 +84,11 @@ public:
     const std::optional<std::string>& displayMpg() const { return displayMpg_; }
     const std::optional<std::string>& displayPrice() const { return displayPrice_; }
     std::optional<double> displayPriceNumber() const { return displayPriceNumber_; }
+    // What the display price is: "Total MSRP" (MSRP and destination) for a new style, "Used GRP" otherwise.
+    const std::string& displayPriceCaption() const { return displayPriceCaption_; }
+    static constexpr const char* kNewPriceCaption = "Total MSRP";
+    static constexpr const char* kUsedPriceCaption = "Used GRP";
+    static constexpr const char* kCertifiedPriceCaption = "Certified Price";
 
     bool inventoryNewOnly() const { return inventoryNewOnly_; }
     void setInventoryNewOnly(bool v) { inventoryNewOnly_ = v; }
@@ -170,6 +175,7 @@ private:
     std::int32_t publicationState_ = 0;
     std::optional<std::string> displayMpg_, displayPrice_;
     std::optional<double> displayPriceNumber_;
+    std::string displayPriceCaption_ = kNewPriceCaption;
     bool inventoryNewOnly_ = false, isCPOFlag_ = false;
     std::optional<os::Value> styleDict_;
     std::vector<std::string> performance_, specs_;

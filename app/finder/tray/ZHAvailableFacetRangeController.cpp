@@ -1,5 +1,6 @@
 #include "app/finder/tray/ZHAvailableFacetRangeController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -145,9 +146,9 @@ void ZHYearDrawer::viewDidLoad() {
         slider->setMarkerFormatterUsingFontWriteMarkerOnTrack(
             [](float v) { return std::to_string(static_cast<int>(std::lround(v))); }, os::Font::fontWithName("Helvetica", 15), true);
         slider->setShowsMarkerLabels(true);
-        slider->resetMinimumValueMaximumValueIncrementMarkerIncrementThumbMinimumThumbMaximum(kFirstYear, next, 1, 1, kStartYear, next);
     }
     lastSelectedFacetRange_ = ZHFacet::facetRangeWithFacetTypeMinMax(ZHFacetTypeYear, kStartYear, next);
+    configureYears(kFirstYear, static_cast<float>(next));
     selectedFacetRange_ = ZHFacet::newCarOnlyFacet();
     if (showNewCarSegments) {
         os::Weak<ZHYearDrawer> weak = self<ZHYearDrawer>();
@@ -171,9 +172,23 @@ void ZHYearDrawer::setItems(ZHFacetList items) {
     };
     float first = number(items.front()->name()), last = number(items.back()->name());
     if (first <= 0 || last < first) return;
-    if (first != slider->minimumValue() || last != slider->maximumValue())
-        slider->resetMinimumValueMaximumValueIncrementMarkerIncrementThumbMinimumThumbMaximum(first, last, 1, 1,
-                                                                                             std::max<float>(first, kStartYear), last);
+    if (first != slider->minimumValue() || last != lastYear_) configureYears(first, last);
+}
+
+// The years are written in the track's segments, so the scale ends one year past the last: the
+// last year gets a segment, and the thumbs' range reads the years whose segments lie between them.
+void ZHYearDrawer::configureYears(float first, float last) {
+    lastYear_ = last;
+    if (slider)
+        slider->resetMinimumValueMaximumValueIncrementMarkerIncrementThumbMinimumThumbMaximum(
+            first, last + 1, 1, 1, std::max<float>(first, kStartYear), last);
+    if (!lastSelectedFacetRange_) return;
+    auto within = [&](std::optional<double> v, float fallback) {
+        return std::clamp(static_cast<float>(v.value_or(fallback)), first, last);
+    };
+    float min = within(lastSelectedFacetRange_->min(), first), max = within(lastSelectedFacetRange_->max(), last);
+    if (min != lastSelectedFacetRange_->min() || max != lastSelectedFacetRange_->max())
+        lastSelectedFacetRange_ = ZHFacet::facetRangeWithFacetTypeMinMax(ZHFacetTypeYear, min, max);
 }
 
 void ZHYearDrawer::updateAlpha() {

@@ -66,5 +66,9 @@ public:
     std::string className() const override { return "ZHYearDrawer"; }
 
 private:
+    // One segment of the track a year, first to last; the range to return to stays within them.
+    void configureYears(float first, float last);
+
     os::Ref<ZHFacet> lastSelectedFacetRange_;
+    float lastYear_ = 0;
 };

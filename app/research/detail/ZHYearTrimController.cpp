@@ -264,6 +264,7 @@ void ZHYearTrimController::buildView() {
     auto spinner = os::make<ZCActivitySpinner>(os::Rect(kYtPickerWidth / 2 - 30, kYtListTop + listHeight / 2 - 30, 60, 60));
     spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     spinner->setHidden(true);
+    spinner->setAccessibilityLabel("Loading Trims");
     root->addSubview(spinner);
     activitySpinner_ = spinner;
     setView(root);
@@ -408,29 +409,91 @@ void ZHYearTrimController::reload() {
     auto year = result_ ? result_->selectedYear() : nullptr;
     if (!year) return;
     os::Weak<ZHYearTrimController> weak = self<ZHYearTrimController>();
+    loadingTrims_ = true;
     ZHFinderRepository::sharedInstance()->loadAvailableTrimYearForModelYearId(
         year->modelYearId(), year->publicationState(), result_->subModelIdentifier(), self<ZHYearTrimController>(), true,
         false, [weak](os::Ref<ZHYearTrimResult> reply, std::optional<os::Error> error) {
             auto s = weak.lock();
             if (!s || error || !reply || !s->result_) return;
+            s->loadingTrims_ = false;
+            s->yearBefore_.reset();
             s->result_->setTrims(reply->trims());
             s->result_->setCommonTrimFeatures(reply->commonTrimFeatures());
             s->updateTrimTable();
             s->updateCommonFeatures();
             s->updateStyleTable();
             s->updateDisplayLabel();
+            if (s->doneWhenLoaded_) {
+                s->doneWhenLoaded_ = false;
+                s->donePressed();
+            }
+        },
+        [weak] {
+            if (auto s = weak.lock()) s->trimsFailed();
         });
+}
+
+void ZHYearTrimController::trimsFailed() {
+    loadingTrims_ = false;
+    if (yearBefore_ && result_) {
+        // Back to the year whose trims are here, so that head, lists and foot agree again.
+        auto before = std::move(*yearBefore_);
+        yearBefore_.reset();
+        result_->updateUserYearSelection(before.year);
+        result_->setTrims(before.trims);
+        result_->setCommonTrimFeatures(before.features);
+        result_->updateUserTrimSelection(before.trim);
+        if (auto trim = result_->selectedTrim()) trim->updateUserStyleSelection(before.style);
+        selectedYearIndex_ = before.year;
+        if (auto carousel = yearCarousel()) carousel->setIndex(static_cast<int>(before.year));
+        updateCarouselCoverFlow();
+        updateTrimTable();
+        updateCommonFeatures();
+        updateStyleTable();
+        updateDisplayLabel();
+    }
+    if (doneWhenLoaded_) {
+        doneWhenLoaded_ = false;
+        donePressed();
+    }
 }
 
 void ZHYearTrimController::activitySpinnerRetryTapped(ZCActivitySpinner&) { reload(); }
 
 void ZHYearTrimController::donePressed() {
+    // A year shown without its trims yet: its first style is applied once they are here.
+    if (loadingTrims_ && !selectedTrim()) {
+        doneWhenLoaded_ = true;
+        return;
+    }
     if (auto d = delegate()) d->yearTrimControllerWasDismissed(*this);
+}
+
+void ZHYearTrimController::showYearAtIndex(std::size_t index) {
+    if (!result_) return;
+    if (!yearBefore_ && !result_->trims().empty()) {
+        auto trim = result_->selectedTrim();
+        yearBefore_ = ShownYear{result_->selectedYearIndex(), result_->selectedTrimIndex(),
+                                trim ? trim->selectedStyleIndex() : 0, result_->trims(), result_->commonTrimFeatures()};
+    }
+    // The year's selection starts at the first trim; the trims of the year before do not stand for it.
+    result_->updateUserYearSelection(index);
+    result_->setTrims({});
+    result_->setCommonTrimFeatures({});
+    updateTrimTable();
+    updateCommonFeatures();
+    updateStyleTable();
+    updateDisplayLabel();
+    reload();
 }
 
 void ZHYearTrimController::updateTrimTable() {
     auto table = trimTable();
-    if (!table || !result_ || result_->trims().empty()) return;
+    if (!table || !result_) return;
+    if (result_->trims().empty()) {
+        table->reloadData();
+        return;
+    }
     table->reloadData();
     os::IndexPath path = os::IndexPath::forRowInSection(static_cast<long>(std::min(result_->selectedTrimIndex(), result_->trims().size() - 1)), 0);
     table->selectRowAtIndexPath(path, false, os::TableViewScrollPosition::Middle);
@@ -439,8 +502,9 @@ void ZHYearTrimController::updateTrimTable() {
 void ZHYearTrimController::updateStyleTable() {
     auto table = styleTable();
     auto trim = selectedTrim();
-    if (!table || !trim || trim->styles().empty()) return;
+    if (!table) return;
     table->reloadData();
+    if (!trim || trim->styles().empty()) return;
     os::IndexPath path = os::IndexPath::forRowInSection(static_cast<long>(std::min(trim->selectedStyleIndex(), trim->styles().size() - 1)), 0);
     // A row taller than the list keeps its name in view.
     bool tall = table->rectForRowAtIndexPath(path).size.height > table->bounds().size.height;
@@ -561,8 +625,7 @@ void ZHYearTrimController::carouselIsScrolling(ZCCarouselView&) { updateCarousel
 void ZHYearTrimController::carouselDidEndScrolling(ZCCarouselView&) {
     updateCarouselCoverFlow();
     if (!result_ || selectedYearIndex_ == result_->selectedYearIndex()) return;
-    result_->updateUserYearSelection(selectedYearIndex_);
-    reload();
+    showYearAtIndex(selectedYearIndex_);
 }
 
 long ZHYearTrimController::tableViewNumberOfRowsInSection(os::TableView& table, long) {

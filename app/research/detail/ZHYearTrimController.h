@@ -103,6 +103,8 @@ public:
     void viewDidAppear(bool animated) override;
     void reload();
     void donePressed();
+    // Shows the year at `index` of the result without the trims of the year before, and loads its own.
+    void showYearAtIndex(std::size_t index);
     void updateTrimTable();
     void updateStyleTable();
     void updateCommonFeatures();
@@ -150,4 +152,14 @@ private:
     os::Rect yearTileImageFrame_;
     double laidOutWidth_ = -1;
     os::Ref<os::OperationQueue> observedQueue_;
+    // The trims of the year shown are on their way; Done waits for them.
+    bool loadingTrims_ = false, doneWhenLoaded_ = false;
+    // The year shown before, with its trims and choice, to go back to when the new year's trims fail.
+    struct ShownYear {
+        std::size_t year = 0, trim = 0, style = 0;
+        std::vector<os::Ref<ZHYTRTrim>> trims;
+        std::vector<std::string> features;
+    };
+    std::optional<ShownYear> yearBefore_;
+    void trimsFailed();
 };

@@ -13,6 +13,8 @@ public:
     using os::View::View;
 
     os::Ref<os::Label> priceVal, mpgVal, inventoryVal;
+    // The price box's caption: what the price is.
+    os::Ref<os::Label> priceCaption;
     os::Ref<os::View> priceContainer, mpgContainer, inventoryContainer;
     os::Ref<os::ImageView> inventoryMapIcon;
 

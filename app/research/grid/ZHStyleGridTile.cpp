@@ -32,13 +32,15 @@ os::Ref<os::Label> tileLabel(const os::Rect& frame, const os::Font& font, const 
 }
 
 // A caption and a value in one bordered box of the overview card.
-os::Ref<os::View> overviewBox(const os::Rect& frame, const char* caption, os::Ref<os::Label>& value) {
+os::Ref<os::View> overviewBox(const os::Rect& frame, const char* caption, os::Ref<os::Label>& value,
+                              os::Ref<os::Label>* captionLabel = nullptr) {
     auto box = os::make<os::View>(frame);
     box->setBackgroundColor(os::Color::white());
     auto top = tileLabel(os::Rect(4, 6, frame.size.width - 8, 16), os::Font::systemFont(11), os::Color::fromHex(0x777777));
     top->setText(caption);
     top->setTextAlignment(os::TextAlignment::Center);
     box->addSubview(top);
+    if (captionLabel) *captionLabel = top;
     value = tileLabel(os::Rect(4, 24, frame.size.width - 8, 40), os::Font::boldSystemFont(13), os::Color::fromHex(0x1a1a1a));
     value->setTextAlignment(os::TextAlignment::Center);
     value->setNumberOfLines(2);
@@ -84,7 +86,8 @@ void ZHStyleGridTile::registerNib() {
         auto overview = os::make<ZHOverviewCardView>(cardFrame);
         // Price and count need more room than the fuel economy.
         const double cardWidth = w - 20, priceWidth = 82, mpgWidth = 64, saleX = priceWidth + mpgWidth + 6;
-        overview->priceContainer = overviewBox(os::Rect(0, 0, priceWidth, 88), "Price", overview->priceVal);
+        overview->priceContainer = overviewBox(os::Rect(0, 0, priceWidth, 88), "Price", overview->priceVal,
+                                               &overview->priceCaption);
         overview->mpgContainer = overviewBox(os::Rect(priceWidth + 3, 0, mpgWidth, 88), "MPG", overview->mpgVal);
         overview->inventoryContainer = overviewBox(os::Rect(saleX, 0, cardWidth - saleX, 88), "For Sale", overview->inventoryVal);
         overview->inventoryVal->setFont(os::Font::boldSystemFont(12));
@@ -217,6 +220,7 @@ void ZHStyleGridTile::prepareOverviewCard(const ZHStyle& s) {
     if (!overviewCard) return;
     if (overviewCard->mpgVal) overviewCard->mpgVal->setText(text(s.displayMpg()));
     if (overviewCard->priceVal) overviewCard->priceVal->setText(text(s.displayPrice()));
+    if (overviewCard->priceCaption) overviewCard->priceCaption->setText(s.displayPriceCaption());
     if (overviewCard->inventoryVal) overviewCard->inventoryVal->setText(ZHOverviewCardView::kSearchingText);
 }
 

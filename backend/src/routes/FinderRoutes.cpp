@@ -28,6 +28,16 @@ long long priceFor(const Json& style, const std::string& state) {
 
 }  // namespace
 
+void Routes::addTabletSummary(const DataStore& data, const StyleRef& ref, Json& out) {
+    const Json& style = *ref.style;
+    out["performance"] = {std::to_string(style.value("horsepower", 0)) + " hp", style.value("engine", "")};
+    out["specs"] = {style.value("transmission", ""), style.value("driveType", ""),
+                    std::to_string(style.value("cityMpg", 0)) + "/" + std::to_string(style.value("highwayMpg", 0)) + " mpg"};
+    Json editorial = editorialFor(data, *ref.make, *ref.model, *ref.year);
+    out["pros"] = editorial.value("pro", "");
+    out["cons"] = editorial.value("con", "");
+}
+
 Json Routes::finderStyle(const DataStore& data, const StyleRef& ref, const std::string& state) {
     const Json& style = *ref.style;
     int minYear = 9999, maxYear = 0;
@@ -66,12 +76,11 @@ Json Routes::finderStyle(const DataStore& data, const StyleRef& ref, const std::
 
 namespace {
 
-// The keys the tablet reads of a listed style: its "performance" and "specs" lines and the
+// The keys the tablet reads of a listed style: its lines, the editor's pros and cons and the
 // technologies of its feature set, whose titled icons the reply lists by name.
 void addTabletKeys(const DataStore& data, const StyleRef& ref, Json& out, Json& iconPaths) {
     const Json& style = *ref.style;
-    out["performance"] = {std::to_string(style.value("horsepower", 0)) + " hp", style.value("engine", "")};
-    out["specs"] = {style.value("transmission", ""), style.value("driveType", "")};
+    Routes::addTabletSummary(data, ref, out);
     Json technologies = Json::array();
     for (const Json& f : data.config().value("finderFeatures", Json::object()).value(style.value("featureSet", "base"), Json::array())) {
         std::string name = f;
@@ -252,7 +261,9 @@ void Routes::installFinder(Router& router, const RouteContext& context) {
             addTabletKeys(*data, newest->second.first, main, iconPaths);
             Json others = Json::object();
             for (auto it = std::next(byYear.rbegin()); it != byYear.rend(); ++it) {
-                others[std::to_string(it->first)] = finderStyle(*data, it->second.first, it->second.second);
+                Json other = finderStyle(*data, it->second.first, it->second.second);
+                addTabletKeys(*data, it->second.first, other, iconPaths);
+                others[std::to_string(it->first)] = other;
             }
             if (!others.empty()) main["otherStyles"] = others;
             styles.push_back(main);

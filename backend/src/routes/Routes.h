@@ -53,6 +53,9 @@ public:
     static bool yearOffers(const Json& year, const std::string& state);
     // A style in the finder's shape (common keys) offered in the given publication state.
     static Json finderStyle(const DataStore& data, const StyleRef& ref, const std::string& state);
+    // The tablet's lines of a style ("performance", "specs") and its editor's "pros" and "cons",
+    // the same in the finder's reply and in the style's detail.
+    static void addTabletSummary(const DataStore& data, const StyleRef& ref, Json& out);
     // The features of a style ({"colorsMap", "featuresMap"}), as the features endpoint gives them.
     static Json styleFeatures(const DataStore& data, const StyleRef& ref);
     // A page of owner reviews in the shared phone/tablet shape; submodel may be null (all).

@@ -37,12 +37,8 @@ Json detail(const DataStore& data, const StyleRef& ref) {
     Json features = Routes::styleFeatures(data, ref);
     out["colorsMap"] = features["colorsMap"];
     out["featuresMap"] = features["featuresMap"];
-    out["performance"] = {std::to_string(style.value("horsepower", 0)) + " hp", style.value("engine", "")};
-    out["specs"] = {style.value("transmission", ""), style.value("driveType", ""),
-                    std::to_string(style.value("cityMpg", 0)) + "/" + std::to_string(style.value("highwayMpg", 0)) + " mpg"};
+    Routes::addTabletSummary(data, ref, out);
     Json editorial = Routes::editorialFor(data, *ref.make, *ref.model, *ref.year);
-    out["pros"] = editorial.value("pro", "");
-    out["cons"] = editorial.value("con", "");
     Json review = Json::object();
     for (const char* k : {"pro", "con", "body", "driving", "zemvaleSays", "fvZemvaleSays", "interior", "powertrain",
                           "safety", "whatsNew", "introduction"}) {

@@ -32,7 +32,7 @@ TEST(ZHFinderResultRulesTest, NewAndUsedStylesByIdiomAndSelection) {
         std::vector<std::pair<std::int64_t, int>> styles;  // id, state
     } cases[] = {
         {"phone, no state: used twins first", {}, 0, {{1, 1}, {1, 0}, {2, 1}, {2, 0}}},
-        {"tablet, no state: new, other year still twinned", {}, 1, {{1, 0}, {2, 1}, {2, 0}}},
+        {"tablet, no state: every year once, new", {}, 1, {{1, 0}, {2, 0}}},
         {"phone, used", {ZHFacet::usedCarOnlyFacet()}, 0, {{1, 1}, {2, 1}}},
         {"tablet, used: the main style stays new", {ZHFacet::usedCarOnlyFacet()}, 1, {{1, 0}, {2, 1}}},
         {"used and certified: a certified twin", {ZHFacet::usedCarOnlyFacet(), ZHFacet::cpoCarOnlyFacet()}, 0,

@@ -73,15 +73,16 @@ protected:
         ZCNetworkConfiguration::setSharedConfiguration(nullptr);
         os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
     }
-    // The fixture's big search: a 2015 Solenne around 62701.
+    // The fixture's big search: a used 2015 Solenne around 62701.
     os::Ref<ZHStyle> solenne() {
         os::Ref<ZHFinderResult> result;
         ZHFinderRepository::sharedInstance()->finderResultWithSelectedFacetsCompletion(
-            {}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
+            {ZHFacet::usedCarOnlyFacet()}, [&](os::Ref<ZHFinderResult> r, std::optional<os::Error>) { result = r; });
         os::testing::waitForIdle();
         if (result)
             for (const auto& s : result->styles())
-                if (s->modelName() == std::optional<std::string>("Solenne") && s->year() == 2015) return s;
+                if (s->modelName() == std::optional<std::string>("Solenne") && s->year() == 2015 && s->publicationState() == 1)
+                    return s;
         return nullptr;
     }
     void settle() { ui.settle(4, 0.5); }

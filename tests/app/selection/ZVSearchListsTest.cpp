@@ -154,6 +154,27 @@ TEST_F(StyleListTest, SortingKeepsMissingValuesLastAndTiesInOrder) {
     cell->setStyle(list->styles()[0]);
     EXPECT_EQ(cell->mpgLabel()->text(), "25/ - mpg");
     EXPECT_EQ(cell->publicationStateLabel()->text(), "2016 New");
+    // Each price says what it is, beside it: MSRP and destination for a new style, the used or
+    // certified price otherwise; no price, no caption.
+    struct PriceCase {
+        os::Dictionary record;
+        const char* price;
+        const char* caption;
+    } prices[] = {
+        {{{"styleId", 12}, {"publicationState", "NEW"}, {"msrp", 16800}, {"destination", 835}}, "$17,635", "Total MSRP"},
+        {{{"styleId", 13}, {"publicationState", "NEW_USED"}, {"msrp", 16800}}, "$16,800", "Total MSRP"},
+        {{{"styleId", 14}, {"publicationState", "USED"}, {"usedGrp", 12425}}, "$12,425", "Used GRP"},
+        {{{"styleId", 15}, {"publicationState", "CPO"}, {"usedGrp", 12425}, {"cpoPrice", 13170}}, "$13,170", "Certified Price"},
+    };
+    for (const auto& p : prices) {
+        SCOPED_TRACE(p.caption);
+        cell->setStyle(ZHStyle::initWithDictionary(os::Value(p.record)));
+        EXPECT_EQ(cell->priceLabel()->text(), p.price);
+        EXPECT_EQ(cell->priceCaptionLabel()->text(), p.caption);
+        EXPECT_GE(cell->priceCaptionLabel()->frame().minX(), cell->priceLabel()->frame().maxX());
+    }
+    cell->setStyle(ZHStyle::initWithDictionary(os::Value(os::Dictionary{{"styleId", 16}, {"publicationState", "CPO"}})));
+    EXPECT_EQ(cell->priceCaptionLabel()->text(), "");
     // The title names the body style as the shopper reads it, the identifier only without a name.
     auto named = ZHStyle::initWithDictionary(os::Value(os::Dictionary{
         {"styleId", 10}, {"make", "Aurelia"}, {"model", "Tessaro"}, {"subModel", "SUV"}, {"subModelIdentifier", "suv"}}));

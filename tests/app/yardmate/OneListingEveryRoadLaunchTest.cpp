@@ -1,13 +1,16 @@
 // One listing opened in the launched application by every road that shows it: the cars for sale, its
 // detail and its Yard Mate card once saved. A locked guaranteed price (stock N5072: MSRP 27,600) says the
-// same MSRP on each, a crossed-out amount followed by how to get the price that replaces it; a used car of
-// the offer programme (stock U5002) offers the same thing from the cars for sale and from Yard Mate.
+// same MSRP on each, a crossed-out amount followed by how to get the price that replaces it, and the card's
+// monthly payment opens the calculator on that payment's form; a used car of the offer programme (stock
+// U5002) offers the same thing from the cars for sale and from Yard Mate.
 #include <gtest/gtest.h>
 
 #include "app/listings/ZVInventoryListViewController.h"
 #include "app/listings/ZVVehicleInventoryTableViewCell.h"
 #include "app/listings/ZVVehicleInventoryViewController.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
+#include "app/pricing/calculator/ZVCalculationService.h"
+#include "app/pricing/screens/calculator/ZVCalculatorContainerViewController.h"
 #include "app/vehicles/account/ZCRemoteUserSession.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/listings/ZVInventoryRepository.h"
@@ -18,6 +21,8 @@
 #include "app/yardmate/saved/ZVSavedCarsViewController.h"
 #include "os/device/LocationDriver.h"
 #include "os/testing/UIDriver.h"
+#include "os/ui/Button.h"
+#include "os/ui/SegmentedControl.h"
 #include "os/ui/Label.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/Storyboard.h"
@@ -150,6 +155,24 @@ TEST_F(OneListingEveryRoadLaunchTest, TheCarsForSaleTheDetailAndTheYardMateCardA
     EXPECT_EQ(card.string(), "   $27,600  Get the Price Now");
     EXPECT_TRUE(attributesOf(card, "$27,600").strikethrough.value_or(false));
     EXPECT_FALSE(attributesOf(card, "Get the").strikethrough.value_or(false));
+
+    // The card's monthly payment opens the calculator on the form of that payment, showing it.
+    auto title = cards.front()->calculateButton->attributedTitleForState(os::ControlStateNormal);
+    std::string line = title ? title->string() : "";
+    auto dollar = line.find('$'), slash = line.find("/month");
+    ASSERT_TRUE(dollar != std::string::npos && slash != std::string::npos) << line;
+    std::string payment = line.substr(dollar, slash - dollar);
+    ui.tap(cards.front()->calculateButton);
+    settle(*host);
+    auto nav = std::dynamic_pointer_cast<os::NavigationController>(host->keyWindow()->rootViewController());
+    auto calculator = std::dynamic_pointer_cast<ZVCalculatorContainerViewController>(nav->topViewController());
+    ASSERT_TRUE(calculator && calculator->loan() && calculator->lease());
+    auto service = ZVCalculationService::sharedInstance();
+    bool loanShown = service->getMonthlyPaymentForLoan(calculator->loan()) < service->getMonthlyPaymentForLease(calculator->lease());
+    EXPECT_EQ(calculator->segmentedControl()->selectedSegmentIndex(), loanShown ? 0 : 1);
+    ASSERT_TRUE(calculator->monthlyPaymentLabel());
+    EXPECT_NE(calculator->monthlyPaymentLabel()->text().find(payment), std::string::npos)
+        << calculator->monthlyPaymentLabel()->text() << " against the card's " << payment;
 }
 
 TEST_F(OneListingEveryRoadLaunchTest, AUsedCarOfferIsTheSameFromTheCarsForSaleAndFromYardMate) {

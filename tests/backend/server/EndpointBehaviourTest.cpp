@@ -391,6 +391,23 @@ TEST_F(BackendTest, FinderFiltersByFacetsAndReloadsStylesById) {
     // The type facet lists what the other selections allow, not only the selected type.
     EXPECT_GT(trucks["facet-types"].size(), 1u);
 
+    // Every listed style, other years too, carries the lines and the editor's pros and cons its detail has.
+    Json aurelia = getJson("/mobilerest/mobile-rest-model/stylesandfacets?make=Aurelia&facetsOnly=false&");
+    std::vector<Json> listed;
+    for (const Json& s : aurelia["styles"]) {
+        listed.push_back(s);
+        const Json others = s.value("otherStyles", Json::object());
+        for (const auto& [year, other] : others.items()) listed.push_back(other);
+    }
+    ASSERT_GT(listed.size(), aurelia["styles"].size());
+    for (const Json& s : listed) {
+        SCOPED_TRACE(s["name"].get<std::string>() + " " + std::to_string(s["year"].get<int>()));
+        Json detail = getJson("/mobilerest/mobile-rest-detail/" + std::to_string(s["styleId"].get<long long>()) +
+                              "?submodel=x&submodelName=x&crrPageSize=25&priorityWidth=800");
+        for (const char* key : {"performance", "specs", "pros", "cons"}) EXPECT_EQ(s[key], detail[key]) << key;
+        EXPECT_FALSE(s["pros"].get<std::string>().empty());
+    }
+
     Json facetsOnly = getJson("/mobilerest/mobile-rest-model/stylesandfacets?make=Dunmore&facetsOnly=true&");
     EXPECT_TRUE(facetsOnly["styles"].empty());
     EXPECT_EQ(facetsOnly["facet-models-by-make"].size(), 1u);
