@@ -351,7 +351,7 @@ void ZHIncentivesPage::buildView() {
     pieChartController_ = os::make<ZVLREPieChartController>();
     pieChartController_->setHostingView(host);
     auto note1 = incentivesPageLabel(os::Rect(0, 392, kIncRightWidth, 32),
-                                     "Invoice, GRP and MSRP include the destination charge.", os::Font::systemFont(11),
+                                     "Invoice, GRP and MSRP do not include the destination charge.", os::Font::systemFont(11),
                                      os::Color::withWhite(0.4));
     auto note2 = incentivesPageLabel(os::Rect(0, 428, kIncRightWidth, 32),
                                      "Incentives change often; ask the dealer for the offers in force.",

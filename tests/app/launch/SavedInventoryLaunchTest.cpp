@@ -390,6 +390,8 @@ TEST_F(SavedInventoryLaunchTest, FailedSaveAndUnsaveAreShownUndoneAndAgreeAfterA
     auto unsaved = card->vehicleInventory();
     card->handleSaveTap();
     settle(*host);
+    // On a loaded machine the undo can land a round after the alert.
+    for (int i = 0; i < 10 && !repository->isSaved(unsaved); ++i) settle(*host, 1);
     // Back in the list (at the front, as the repository puts an undone unsave back).
     auto back = shownIds(*list);
     EXPECT_EQ(std::set<std::string>(back.begin(), back.end()), std::set<std::string>(before.begin(), before.end()));

@@ -7,7 +7,9 @@
 # Usage: run.sh ZEMVALE BACKEND SCENARIO_DIR SNAPSHOT_DIR
 set -euo pipefail
 app=$1; backend=$2; scenarios=$3; snapshots=$4
-work=$(mktemp -d)
+# The run's own files sit beside the snapshots (in the build folder), where nothing else cleans up.
+mkdir -p "$(dirname "$snapshots")"
+work=$(mktemp -d "${snapshots%/}.run.XXXXXX")
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
