@@ -448,6 +448,8 @@ void ZVSavedCarsViewController::loadNearbyInventoryForInventoryCellWithYardMateV
 void ZVSavedCarsViewController::loadImageFromPathForInventoryCardWithAlternativeImage(
     const std::optional<std::string>& path, const os::Ref<ZVSavedCarMatchView_iPhone>& cell,
     const os::Ref<os::Image>& alternative) {
+    const std::uint64_t request = ++nextImageRequest_;
+    cellImageRequests_[cell.get()] = request;
     if (!path || path->empty()) {
         cell->imageView->setImage(alternative);
         return;
@@ -458,10 +460,10 @@ void ZVSavedCarsViewController::loadImageFromPathForInventoryCardWithAlternative
     std::string id = cellInventoryIds_[cell.get()];
     ZCImageRepository::sharedInstance()->downloadImageByPathKeySizeCallbackRetina(
         *path, self<os::Object>(), cell->imageView->bounds().size,
-        [weak, weakCell, alternative, id](os::Ref<os::Image> image, std::optional<os::Error>) {
+        [weak, weakCell, alternative, id, request](os::Ref<os::Image> image, std::optional<os::Error>) {
             auto s = weak.lock();
             auto c = weakCell.lock();
-            if (!s || !c || !s->cellShows(c, id)) return;
+            if (!s || !c || !s->cellShows(c, id) || s->cellImageRequests_[c.get()] != request) return;
             c->imageView->setImage(image ? image : alternative);
             c->activityIndicatorView->stopAnimating();
         },

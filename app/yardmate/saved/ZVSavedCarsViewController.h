@@ -2,6 +2,7 @@
 // Tab 0 of Yard Mate: a carousel with one card per saved listing, the lower of loan and lease
 // payment, the incentives and the on-lot count of each, the centred car's place relative to the
 // nearest dealer, the five destinations of a card and the removal of the centred car.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -108,6 +109,9 @@ private:
     void reconfigureVisibleCards();
 
     std::map<const void*, std::string> cellInventoryIds_;
+    // Each card's latest photo request: an earlier one (another size) that answers later is dropped.
+    std::map<const void*, std::uint64_t> cellImageRequests_;
+    std::uint64_t nextImageRequest_ = 0;
     std::set<std::string> countsInFlight_;
     os::Ref<os::AlertView> removeAlert_;
 };
