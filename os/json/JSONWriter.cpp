@@ -44,13 +44,11 @@ struct StringSink {
     void put(char c) { out += c; }
     void put(std::string_view s) { out.append(s); }
     void indent(std::size_t spaces) { out.append(spaces, ' '); }
-    void finish() {}
 };
 struct NullSink {
     void put(char) {}
     void put(std::string_view) {}
     void indent(std::size_t) {}
-    void finish() {}
 };
 
 // Writes (or only checks) a value; stops at the first part that is not JSON, recording where.
@@ -93,17 +91,12 @@ public:
                     std::string("Invalid type in JSON write: ") + typeName(v.type()) + " is not JSON");
     }
 
-    bool emitTop(const Dictionary& d) { return emitDictionary(d, 1) && finish(); }
-    bool emitTop(const Array& a) { return emitArray(a, 1) && finish(); }
-    bool emitTop(const Value& v) { return emit(v, 0) && finish(); }
+    // A container written as the top level, as emit() writes one held in a value.
+    bool emitTop(const Dictionary& d) { return emitDictionary(d, 1); }
+    bool emitTop(const Array& a) { return emitArray(a, 1); }
 
 private:
     Sink sink_;
-
-    bool finish() {
-        sink_.finish();
-        return true;
-    }
     bool pretty_;
     bool sorted_;
     std::size_t maxDepth_;
@@ -222,7 +215,7 @@ JSONResult<std::string> JSONWriter::write(const Value& value, Options options) {
                                      "Invalid top-level type in JSON write: not an array or dictionary", "");
     std::string out;
     Emitter<StringSink> emitter(StringSink{out}, options);
-    if (!emitter.emitTop(value)) return errorFrom(*emitter.failure);
+    if (!emitter.emit(value, 0)) return errorFrom(*emitter.failure);
     return out;
 }
 
