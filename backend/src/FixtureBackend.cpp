@@ -203,6 +203,7 @@ public:
 
     void handle(const httplib::Request& req, httplib::Response& res) {
         RecordedRequest rec;
+        rec.receivedAt = std::chrono::steady_clock::now();
         rec.method = req.method;
         rec.target = req.target;
         auto q = req.target.find('?');
@@ -230,6 +231,20 @@ public:
             down = offline;
         }
         changed.notify_all();
+        // Whichever way the handler returns, the logged request takes the time its reply was made.
+        struct Answered {
+            Impl& impl;
+            std::uint64_t sequence;
+            ~Answered() {
+                auto at = std::chrono::steady_clock::now();
+                std::lock_guard<std::mutex> lock(impl.mutex);
+                for (auto it = impl.log.rbegin(); it != impl.log.rend(); ++it)
+                    if (it->sequence == sequence) {
+                        it->answeredAt = at;
+                        break;
+                    }
+            }
+        } answered{*this, rec.sequence};
         if (down) {
             shutdownConnection(req.local_port, req.remote_port, true);
             res.status = 500;

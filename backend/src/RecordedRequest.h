@@ -21,6 +21,9 @@ struct RecordedRequest {
     Pairs params;        // decoded query pairs in order (repeated keys kept)
     Pairs headers;       // names as sent
     std::string body;
+    // On the steady clock: when the handler took the request, and when its reply was ready to
+    // write (unset while it is still being answered).
+    std::chrono::steady_clock::time_point receivedAt, answeredAt;
 
     std::optional<std::string> header(const std::string& name) const;  // case-insensitive
     std::optional<std::string> param(const std::string& key) const;    // first value

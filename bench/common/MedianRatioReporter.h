@@ -18,11 +18,15 @@ public:
     std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions
     // By function name and size argument: nanoseconds, the median of the repetitions.
     std::map<std::string, std::map<long, double>> bySize;
+    // By benchmark name: each user counter's median over the repetitions.
+    std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 double ns = r.GetAdjustedRealTime() * nanosecondsPer(r.time_unit);
                 realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = ns;
+                for (const auto& [name, counter] : r.counters)
+                    counters[r.benchmark_name().substr(0, r.benchmark_name().find('/'))][name] = counter.value;
                 if (!r.run_name.args.empty()) bySize[r.run_name.function_name][std::atol(r.run_name.args.c_str())] = ns;
             }
         ConsoleReporter::ReportRuns(runs);
