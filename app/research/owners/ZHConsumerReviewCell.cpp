@@ -103,10 +103,10 @@ os::Size ZHConsumerReviewCell::labelSizeWithText(const os::Label& label, const s
 }
 
 os::Ref<ZHConsumerReviewCellSize> ZHConsumerReviewCell::idealSizeForReviewExpanded(const ZHConsumerReview& review,
-                                                                                    bool expanded) {
+                                                                                    bool expanded, const std::string* author) {
     auto size = ZHConsumerReviewCellSize::consumerReviewCellSize();
     size->titleSize = labelSizeWithText(*titleLabel_, review.title());
-    size->authorSize = labelSizeWithText(*userLabel_, authorLine(review));
+    size->authorSize = labelSizeWithText(*userLabel_, author ? *author : authorLine(review));
     size->bodySize = labelSizeWithText(*bodyLabel_, reviewBody(review));
     double total = titleLabel_->frame().origin.y + size->titleSize.height + 15 + size->authorSize.height +
                    size->bodySize.height + 10;
@@ -121,14 +121,15 @@ os::Ref<ZHConsumerReviewCellSize> ZHConsumerReviewCell::idealSizeForReviewExpand
 }
 
 void ZHConsumerReviewCell::updateLayoutWithSizeExpanded(const os::Ref<ZHConsumerReview>& review,
-                                                        os::Ref<ZHConsumerReviewCellSize> size, bool expanded) {
+                                                        os::Ref<ZHConsumerReviewCellSize> size, bool expanded,
+                                                        const std::string* author) {
     size_ = std::move(size);
     star_->setShowStarRatings(true);
     star_->setRating(review ? review->ratingOverall() : 0);
     bodyLabel_->setHidden(false);
     for (auto& l : {staticFavorite_, favoriteLabel_, staticImprovements_, improvementsLabel_}) l->setHidden(!expanded);
     titleLabel_->setText(review ? review->title().value_or("") : "");
-    userLabel_->setText(review ? authorLine(*review) : "");
+    userLabel_->setText(!review ? std::string() : author ? *author : authorLine(*review));
     bodyLabel_->setText(review ? reviewBody(*review).value_or("") : "");
     favoriteLabel_->setText(review ? review->favoriteFeatures().value_or("") : "");
     improvementsLabel_->setText(review ? review->suggestImprovements().value_or("") : "");

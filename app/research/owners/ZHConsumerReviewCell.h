@@ -40,9 +40,11 @@ public:
 
     // "author on date time", the date and time in the user's locale's short styles.
     static std::string authorLine(const ZHConsumerReview& review);
-    os::Ref<ZHConsumerReviewCellSize> idealSizeForReviewExpanded(const ZHConsumerReview& review, bool expanded);
+    // With `author`, the review's author line as authorLine() makes it, already made.
+    os::Ref<ZHConsumerReviewCellSize> idealSizeForReviewExpanded(const ZHConsumerReview& review, bool expanded,
+                                                                 const std::string* author = nullptr);
     void updateLayoutWithSizeExpanded(const os::Ref<ZHConsumerReview>& review, os::Ref<ZHConsumerReviewCellSize> size,
-                                      bool expanded);
+                                      bool expanded, const std::string* author = nullptr);
     void updateWidth(double width);
     static os::Size labelSizeWithText(const os::Label& label, const std::optional<std::string>& text);
     void setupResizeMaskForSizing();

@@ -43,6 +43,12 @@ os::Ref<ZHConsumerReview> ZHConsumerReviewTableController::reviewAt(long row) co
     return style_->consumerReviews()->reviewForIndex(static_cast<int>(row));
 }
 
+const std::string& ZHConsumerReviewTableController::authorLineAt(long row, const os::Ref<ZHConsumerReview>& review) {
+    auto& entry = authorLines_[row];
+    if (entry.review.lock() != review) entry = {review, ZHConsumerReviewCell::authorLine(*review)};
+    return entry.line;
+}
+
 void ZHConsumerReviewTableController::updateFooter() {
     auto table = this->table();
     bool more = style_ && style_->consumerReviews() && style_->consumerReviews()->moreComing();
@@ -53,6 +59,7 @@ void ZHConsumerReviewTableController::updateFooter() {
 
 void ZHConsumerReviewTableController::refresh() {
     cellSizes_.clear();
+    authorLines_.clear();
     expandedIndices_ = {0};
     auto table = this->table();
     if (table) {
@@ -97,7 +104,8 @@ std::optional<double> ZHConsumerReviewTableController::tableViewHeightForRowAtIn
     if (auto it = cellSizes_.find(rowKey); it != cellSizes_.end()) return it->second->totalHeight;
     auto review = reviewAt(path.row);
     if (!review) return 0.0;
-    auto size = reviewSizingCell_->idealSizeForReviewExpanded(*review, expandedIndices_.count(path.row) > 0);
+    auto size = reviewSizingCell_->idealSizeForReviewExpanded(*review, expandedIndices_.count(path.row) > 0,
+                                                              &authorLineAt(path.row, review));
     cellSizes_[rowKey] = size;
     return size->totalHeight;
 }
@@ -108,8 +116,10 @@ os::Ref<os::TableViewCell> ZHConsumerReviewTableController::tableViewCellForRowA
         table.dequeueReusableCellWithIdentifier(ZHConsumerReviewCell::kReuseIdentifier));
     if (!cell) cell = loadCell();
     auto it = cellSizes_.find(indexPathKey(path.section, path.row));
-    cell->updateLayoutWithSizeExpanded(reviewAt(path.row), it != cellSizes_.end() ? it->second : nullptr,
-                                       expandedIndices_.count(path.row) > 0);
+    auto review = reviewAt(path.row);
+    cell->updateLayoutWithSizeExpanded(review, it != cellSizes_.end() ? it->second : nullptr,
+                                       expandedIndices_.count(path.row) > 0,
+                                       review ? &authorLineAt(path.row, review) : nullptr);
     return cell;
 }
 

@@ -54,6 +54,8 @@ public:
 private:
     os::Ref<ZHConsumerReviewCell> loadCell();
     os::Ref<ZHConsumerReview> reviewAt(long row) const;
+    // The row's author line, formatted once for its review (a turn measures every row again).
+    const std::string& authorLineAt(long row, const os::Ref<ZHConsumerReview>& review);
     void updateFooter();
 
     os::Weak<os::TableView> table_;
@@ -63,6 +65,11 @@ private:
     os::Ref<os::ActivityIndicatorView> loadMoreActivityIndicator_;
     os::Ref<ZHConsumerReviewCell> reviewSizingCell_, reviewCell_;
     std::unordered_map<std::string, os::Ref<ZHConsumerReviewCellSize>> cellSizes_;
+    struct AuthorLine {
+        os::Weak<ZHConsumerReview> review;
+        std::string line;
+    };
+    std::unordered_map<long, AuthorLine> authorLines_;  // by row; a line counts for its own review only
     std::set<long> expandedIndices_{0};
     os::Ref<ZHStyle> style_;
 };

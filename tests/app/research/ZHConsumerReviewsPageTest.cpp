@@ -83,6 +83,25 @@ TEST(ZHConsumerReviewTableControllerTest, FirstReviewExpandedAndHeightsCachedUnt
     EXPECT_EQ(list.controller->expandedIndices(), (std::set<long>{0}));
 }
 
+TEST(ZHConsumerReviewTableControllerTest, ARowShowsTheAuthorOfTheReviewItHoldsNow) {
+    ReviewListFixture list(styleWithReviews(2, true));
+    auto author = [&](long row) {
+        auto cell = std::dynamic_pointer_cast<ZHConsumerReviewCell>(
+            list.controller->tableViewCellForRowAtIndexPath(*list.table, os::IndexPath::forRowInSection(row, 0)));
+        return cell ? cell->userLabel()->text() : std::string();
+    };
+    EXPECT_EQ(author(1).rfind("Owner 1 on", 0), 0u) << author(1);
+    // Other reviews under the same rows (a page read again), without a refresh: the lines follow.
+    auto value = os::JSONReader::read("{\"moreComing\": false, \"reviews\": [" + ownerReviewJson(7, "Other.", "") + "," +
+                                      ownerReviewJson(8, "Other.", "") + "]}")
+                     .value();
+    list.style->setConsumerReviews(ZHConsumerReviews::consumerReviewsWithDictionary(&value));
+    list.controller->relayout();
+    EXPECT_EQ(author(0).rfind("Owner 7 on", 0), 0u) << author(0);
+    list.controller->didRotate();
+    EXPECT_EQ(author(1).rfind("Owner 8 on", 0), 0u) << author(1);
+}
+
 TEST(ZHConsumerReviewTableControllerTest, NoFooterWithoutMoreAndAnEmptyListHasNoRows) {
     ReviewListFixture done(styleWithReviews(2, false));
     EXPECT_FALSE(done.table->tableFooterView());
