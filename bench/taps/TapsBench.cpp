@@ -112,23 +112,21 @@ template <class T> bool showing() {
     return false;
 }
 
-void back() {
-    if (!walk("tap Back\nadvance 1\nwait idle\n")) std::abort();
-}
+bool goBack() { return walk("tap Back\nadvance 1\nwait idle\n"); }
 
-// One timed tap: `tap` touches the screen; then the transition runs to its end, the replies come
-// in, and the window is laid out and drawn. The split goes into the state's time (the own part)
-// and its sums.
+// The time of one tap, and the back end's share of it.
 struct Split {
     double totalMs = 0, backendMs = 0;
     long requests = 0;
 };
 
-template <class Tap> Split timedTap(Tap tap) {
+// One timed tap: the scenario line `tap` touches the screen; then the transition runs to its end,
+// the replies come in, and the window is laid out and drawn.
+Split timedTap(const char* tap) {
     g_server->clearRequests();
     os::testing::UIDriver ui(g_host->keyWindow());
     auto start = Clock::now();
-    tap(ui);
+    if (!walk(tap)) std::abort();
     for (int round = 0; round < 2; ++round) {
         ui.finishTransitions();
         os::testing::waitForIdle();
@@ -183,46 +181,55 @@ void fail(benchmark::State& state, const char* why) {
 bool toOverview() {
     while (!showing<ZVVehicleOverviewViewController>()) {
         if (!showing<ZVVehicleInventoryViewController>() && !showing<ZVInventoryDetailViewController>()) return false;
-        back();
+        if (!goBack()) return false;
     }
     return true;
 }
 
 bool toResults() {
-    if (showing<ZVInventoryDetailViewController>()) back();
+    if (showing<ZVInventoryDetailViewController>() && !goBack()) return false;
     if (showing<ZVVehicleInventoryViewController>()) return true;
     return toOverview() && walk("tap \"SEE ALL FOR SALE\"\nadvance 1\nwait idle\nadvance 1\nwait idle\n") &&
            showing<ZVVehicleInventoryViewController>();
 }
 
-void BM_SeeAllForSale(benchmark::State& state) {
-    if (!toOverview()) return fail(state, "the overview is not on screen");
+// A road: the untimed way to its tap, the timed tap (a scenario line), the screen it must open, and
+// the untimed way back.
+struct Road {
+    const char* name;
+    bool (*before)();
+    const char* tap;
+    bool (*opened)();
+    const char* failure;
+    bool (*after)();
+};
+
+void run(benchmark::State& state, const Road& road) {
     Split sums;
     for (auto _ : state) {
-        auto s = timedTap([](os::testing::UIDriver& ui) {
-            if (!ui.tapLabel("SEE ALL FOR SALE")) std::abort();
-        });
-        if (!showing<ZVVehicleInventoryViewController>() || !os::testing::UIDriver(g_host->keyWindow()).findByText("For Sale Nearby"))
-            return fail(state, "the results list did not open");
-        record(state, "BM_SeeAllForSale", s, sums);
-        back();
+        if (road.before && !road.before()) return fail(state, "the way to the tap failed");
+        auto s = timedTap(road.tap);
+        if (!road.opened()) return fail(state, road.failure);
+        record(state, road.name, s, sums);
+        if (road.after && !road.after()) return fail(state, "the way back failed");
     }
     counters(state, sums);
 }
 
+bool shows(const char* text) { return os::testing::UIDriver(g_host->keyWindow()).findByText(text) != nullptr; }
+
+void BM_SeeAllForSale(benchmark::State& state) {
+    if (!toOverview()) return fail(state, "the overview is not on screen");
+    run(state, {"BM_SeeAllForSale", nullptr, "tap \"SEE ALL FOR SALE\"\n",
+                [] { return showing<ZVVehicleInventoryViewController>() && shows("For Sale Nearby"); },
+                "the results list did not open", goBack});
+}
+
 void BM_RowToDetail(benchmark::State& state) {
     if (!toResults()) return fail(state, "the results list is not on screen");
-    Split sums;
-    for (auto _ : state) {
-        auto s = timedTap([](os::testing::UIDriver&) {
-            if (!walk("select row 0\n")) std::abort();
-        });
-        if (!showing<ZVInventoryDetailViewController>() || !os::testing::UIDriver(g_host->keyWindow()).findByText("Copy VIN"))
-            return fail(state, "the listing detail did not open");
-        record(state, "BM_RowToDetail", s, sums);
-        back();
-    }
-    counters(state, sums);
+    run(state, {"BM_RowToDetail", nullptr, "select row 0\n",
+                [] { return showing<ZVInventoryDetailViewController>() && shows("Copy VIN"); },
+                "the listing detail did not open", goBack});
 }
 
 void BM_OpenYardMate(benchmark::State& state) {
@@ -231,19 +238,15 @@ void BM_OpenYardMate(benchmark::State& state) {
             return fail(state, "no listing could be saved");
         g_saved = true;
     }
-    Split sums;
-    for (auto _ : state) {
+    // The drawer opened from another section.
+    auto toDrawer = [] {
         if (showing<ZVYardMateRootViewController>() &&
             !walk("tap \"Navigation Drawer Toggle\"\nadvance 1\ntap \"Research Cars\"\nadvance 1\nwait idle\n"))
-            std::abort();
-        if (!walk("tap \"Navigation Drawer Toggle\"\nadvance 1\nwait idle\n")) std::abort();
-        auto s = timedTap([](os::testing::UIDriver& ui) {
-            if (!ui.tapLabel("Yard Mate")) std::abort();
-        });
-        if (!showing<ZVYardMateRootViewController>()) return fail(state, "Yard Mate did not open");
-        record(state, "BM_OpenYardMate", s, sums);
-    }
-    counters(state, sums);
+            return false;
+        return walk("tap \"Navigation Drawer Toggle\"\nadvance 1\nwait idle\n");
+    };
+    run(state, {"BM_OpenYardMate", toDrawer, "tap \"Yard Mate\"\n", [] { return showing<ZVYardMateRootViewController>(); },
+                "Yard Mate did not open", nullptr});
 }
 
 BENCHMARK(BM_SeeAllForSale)->UseManualTime()->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
