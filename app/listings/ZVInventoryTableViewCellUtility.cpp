@@ -11,9 +11,11 @@
 #include "os/gfx/Image.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/Button.h"
+#include "os/device/Device.h"
 #include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
+#include "os/ui/Window.h"
 
 namespace {
 
@@ -149,15 +151,29 @@ void ZVInventoryTableViewCellUtility::configureInventoryCellWithInventoryWithDel
                 });
                 return;
             }
+            // On the next turn the cell is in its table at its width. The photo is cropped and
+            // sampled for its view off the main thread; showing it then copies it.
             os::DispatchQueue::main()->async([weakCell, image, path, full] {
                 auto cell = weakCell.lock();
                 if (!cell || cell->url() != path) return;
-                os::Ref<os::Image> shown = image;
-                // Full addresses carry a 40-pixel border on either side; a photo too narrow to
-                // lose it is shown whole.
-                if (full && image->pixelWidth() > 80)
-                    shown = image->croppedToPixelRect(os::Rect(40, 0, image->pixelWidth() - 80, image->pixelHeight()));
-                if (auto v = cell->vehicleImage()) v->setImage(shown);
+                auto v = cell->vehicleImage();
+                if (!v) return;
+                os::Size size = v->bounds().size;
+                os::ContentMode mode = v->contentMode();
+                double scale = v->window() ? v->window()->screenScale() : os::Device::currentDevice()->screenScale();
+                os::DispatchQueue::global()->async([weakCell, image, path, full, size, mode, scale] {
+                    os::Ref<os::Image> shown = image;
+                    // Full addresses carry a 40-pixel border on either side; a photo too narrow to
+                    // lose it is shown whole.
+                    if (full && image->pixelWidth() > 80)
+                        shown = image->croppedToPixelRect(os::Rect(40, 0, image->pixelWidth() - 80, image->pixelHeight()));
+                    os::ImageView::prepareForDisplay(shown, size, mode, scale);
+                    os::DispatchQueue::main()->async([weakCell, shown, path] {
+                        auto cell = weakCell.lock();
+                        if (!cell || cell->url() != path) return;
+                        if (auto v = cell->vehicleImage()) v->setImage(shown);
+                    });
+                });
             });
         },
         false, full);

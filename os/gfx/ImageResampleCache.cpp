@@ -40,6 +40,14 @@ Ref<Image> resample(const Image& image, Point offset, Size size, int w, int h) {
     return make<Image>(w, h, 1, std::move(pixels));
 }
 
+// A placement reached by other arithmetic (a view's origin added first) differs in the last bits;
+// far below what sampling resolves.
+constexpr double kSamePlacement = 1e-6;
+bool near(Point a, Point b) { return std::abs(a.x - b.x) < kSamePlacement && std::abs(a.y - b.y) < kSamePlacement; }
+bool near(Size a, Size b) {
+    return std::abs(a.width - b.width) < kSamePlacement && std::abs(a.height - b.height) < kSamePlacement;
+}
+
 }  // namespace
 
 struct ImageResampleCache::State {
@@ -104,7 +112,7 @@ Ref<Image> ImageResampleCache::resampled(const Image& image, const Rect& pixelRe
                 it = next;
                 continue;
             }
-            if (it->image == &image && it->offset == offset && it->size == r.size) {
+            if (it->image == &image && near(it->offset, offset) && near(it->size, r.size)) {
                 ++s.hits;
                 s.entries.splice(s.entries.begin(), s.entries, it);
                 return it->resampled;

@@ -5,6 +5,7 @@
 
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
+#include "os/gfx/ImageResampleCache.h"
 #include "os/runtime/Timer.h"
 
 namespace os {
@@ -103,6 +104,17 @@ Rect imageRect(const Rect& b, Size s, ContentMode mode) {
 }
 
 }  // namespace
+
+void ImageView::prepareForDisplay(const Ref<Image>& image, Size size, ContentMode mode, double scale) {
+    if (!image || !(scale > 0) || size.width <= 0 || size.height <= 0) return;
+    Rect r = imageRect(Rect(Point{0, 0}, size), image->size(), mode);
+    Rect device(r.minX() * scale, r.minY() * scale, r.width() * scale, r.height() * scale);
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+    if (whole(device.minX()) && whole(device.minY()) && std::abs(device.width() - image->pixelWidth()) < 1e-9 &&
+        std::abs(device.height() - image->pixelHeight()) < 1e-9)
+        return;  // drawn one to one
+    ImageResampleCache::shared().resampled(*image, device);
+}
 
 void ImageView::drawRect(Context& context, const Rect& rect) {
     (void)rect;

@@ -39,6 +39,11 @@ public:
     bool isAnimating() const { return animating_; }
     long currentAnimationFrame() const { return frame_; }
 
+    // Samples `image` as the first drawing of a view of `size` points at `scale` with `mode` does
+    // (the view at a whole pixel), into the cache that drawing takes it from. For any thread: a
+    // photo made ready before it is shown, so that showing it does not resample it.
+    static void prepareForDisplay(const Ref<Image>& image, Size size, ContentMode mode, double scale);
+
     void drawRect(Context& context, const Rect& rect) override;
     bool drawsContent() const override { return true; }
     Size sizeThatFits(Size size) const override;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
+#include "os/gfx/ImageResampleCache.h"
 #include "os/testing/Testing.h"
 #include "PrintHelpers.h"
 
@@ -42,6 +46,41 @@ TEST(ImageView, SizesToItsImageAndCyclesFramesOnTheClock) {
     os::testing::runUntilIdle();
     os::testing::advance(2.0 / 30.0 + 0.001);
     EXPECT_EQ(view->currentAnimationFrame(), 2);
+}
+
+// Prepared on another thread for the view's size, the photo is the very copy the view's drawing
+// takes, at a whole-pixel origin reached by other arithmetic (the view placed first), and pixel for
+// pixel what drawing without it shows.
+TEST(ImageView, AnImagePreparedOnAnotherThreadIsTheCopyItsDrawingTakes) {
+    auto& cache = os::ImageResampleCache::shared();
+    std::vector<std::uint32_t> px(40 * 30);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = 0xff000000u | static_cast<std::uint32_t>((i * 2654435761u) & 0xffffff);
+    auto image = os::make<os::Image>(40, 30, 1, std::move(px));
+    auto view = os::make<os::ImageView>(os::Rect(3, 100, 25, 14.3));
+    view->setContentMode(os::ContentMode::ScaleAspectFill);
+    view->setImage(image);
+    auto draw = [&] {
+        os::Context ctx({40, 130}, 2);
+        ctx.translateCTM(3, 100);
+        view->drawRect(ctx, view->bounds());
+        return ctx.makeImage();
+    };
+    cache.removeAll();
+    auto direct = draw();
+    cache.removeAll();
+    std::thread([&] { os::ImageView::prepareForDisplay(image, {25, 14.3}, os::ContentMode::ScaleAspectFill, 2); }).join();
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(cache.misses(), 1u);
+    auto prepared = draw();
+    EXPECT_EQ(cache.misses(), 1u);
+    EXPECT_EQ(cache.hits(), 1u);
+    EXPECT_TRUE(prepared->samePixels(*direct));
+    // Nothing to prepare: no image, no size, or an image drawn one to one.
+    os::ImageView::prepareForDisplay(nullptr, {25, 15}, os::ContentMode::ScaleAspectFill, 2);
+    os::ImageView::prepareForDisplay(image, {0, 15}, os::ContentMode::ScaleAspectFill, 2);
+    os::ImageView::prepareForDisplay(image, {20, 15}, os::ContentMode::ScaleToFill, 2);
+    EXPECT_EQ(cache.count(), 1u);
+    cache.removeAll();
 }
 
 }  // namespace
