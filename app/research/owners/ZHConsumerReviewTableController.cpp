@@ -59,6 +59,8 @@ void ZHConsumerReviewTableController::updateFooter() {
 
 void ZHConsumerReviewTableController::refresh() {
     cellSizes_.clear();
+    otherSizes_.clear();
+    sizedWidth_ = otherWidth_ = -1;
     authorLines_.clear();
     expandedIndices_ = {0};
     auto table = this->table();
@@ -76,7 +78,7 @@ void ZHConsumerReviewTableController::relayout() {
 }
 
 void ZHConsumerReviewTableController::didRotate() {
-    cellSizes_.clear();
+    // Heights are asked again at the new width: measured anew, or the ones kept from that width.
     if (auto table = this->table()) table->reloadData();
 }
 
@@ -99,7 +101,19 @@ long ZHConsumerReviewTableController::tableViewNumberOfRowsInSection(os::TableVi
 std::optional<double> ZHConsumerReviewTableController::tableViewHeightForRowAtIndexPath(os::TableView& table,
                                                                                        const os::IndexPath& path) {
     if (!reviewSizingCell_) reviewSizingCell_ = loadCell();
-    reviewSizingCell_->updateWidth(table.bounds().size.width);
+    double width = table.bounds().size.width;
+    reviewSizingCell_->updateWidth(width);
+    if (width != sizedWidth_) {
+        if (width == otherWidth_) {
+            std::swap(cellSizes_, otherSizes_);
+            std::swap(sizedWidth_, otherWidth_);
+        } else {
+            otherSizes_ = std::move(cellSizes_);
+            otherWidth_ = sizedWidth_;
+            cellSizes_.clear();
+            sizedWidth_ = width;
+        }
+    }
     auto rowKey = indexPathKey(path.section, path.row);
     if (auto it = cellSizes_.find(rowKey); it != cellSizes_.end()) return it->second->totalHeight;
     auto review = reviewAt(path.row);
@@ -135,6 +149,7 @@ void ZHConsumerReviewTableController::tableViewDidSelectRowAtIndexPath(os::Table
         expandedIndices_.erase(path.row);
     }
     cellSizes_.erase(indexPathKey(path.section, path.row));
+    otherSizes_.erase(indexPathKey(path.section, path.row));
     table.beginUpdates();
     table.reloadRowsAtIndexPaths({path}, os::TableViewRowAnimation::Automatic);
     table.endUpdates();

@@ -1,7 +1,7 @@
 #pragma once
 // The owner reviews of the selected year: one expandable cell each (the first opens expanded),
-// heights measured on an off-screen cell and cached per row, and a load-more footer while the
-// back end has more.
+// heights measured on an off-screen cell and cached per row at the list's width and the width
+// before it, and a load-more footer while the back end has more.
 #include <set>
 #include <unordered_map>
 
@@ -64,7 +64,10 @@ private:
     os::Ref<os::View> loadMoreView_;
     os::Ref<os::ActivityIndicatorView> loadMoreActivityIndicator_;
     os::Ref<ZHConsumerReviewCell> reviewSizingCell_, reviewCell_;
-    std::unordered_map<std::string, os::Ref<ZHConsumerReviewCellSize>> cellSizes_;
+    std::unordered_map<std::string, os::Ref<ZHConsumerReviewCellSize>> cellSizes_;  // at sizedWidth_
+    // The sizes at the width before (the other orientation's), taken back on turning back to it.
+    std::unordered_map<std::string, os::Ref<ZHConsumerReviewCellSize>> otherSizes_;
+    double sizedWidth_ = -1, otherWidth_ = -1;
     struct AuthorLine {
         os::Weak<ZHConsumerReview> review;
         std::string line;

@@ -77,6 +77,16 @@ TEST(ZHConsumerReviewTableControllerTest, FirstReviewExpandedAndHeightsCachedUnt
     EXPECT_GT(list.height(1), 0);
     EXPECT_NE(list.controller->cellSizes().at("0_0"), row0);
     EXPECT_GT(list.controller->cellSizes().at("0_0")->totalHeight, 0);
+    // Turning back takes the sizes kept at that width, but for a row expanded or collapsed meanwhile.
+    list.controller->tableViewDidSelectRowAtIndexPath(*list.table, os::IndexPath::forRowInSection(2, 0));
+    auto narrow = list.controller->cellSizes().at("0_0");
+    list.table->setFrame(os::Rect(0, 0, 418, 700));
+    list.controller->didRotate();
+    EXPECT_EQ(list.controller->cellSizes().at("0_0"), row0);
+    EXPECT_GT(list.controller->cellSizes().at("0_2")->totalHeight, collapsed);
+    list.table->setFrame(os::Rect(0, 0, 250, 700));
+    list.controller->didRotate();
+    EXPECT_EQ(list.controller->cellSizes().at("0_0"), narrow);
 
     // A refresh (re-sort, other year) collapses everything but the first row.
     list.controller->refresh();
