@@ -8,7 +8,9 @@
 // The back end's part is the wall time in which the back end was handling at least one request the
 // tap led to (from the handler taking the request to its reply made, as the back end records it);
 // the application's own part is the rest (target: under 50 ms). Each is the median of five
-// repetitions of ten taps; the way back between taps (Back, the drawer) is not timed.
+// repetitions of ten taps; the way back between taps (Back, the drawer) is not timed. The first tap
+// of each road in the process (its screens' code, data and pictures met for the first time) is
+// printed apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
