@@ -53,7 +53,9 @@ void Window::setFirstResponder(const Ref<Responder>& responder) {
     if (auto field = cast<TextField>(responder)) {
         accessory = field->inputAccessoryView();
         typing = true;
-        if (field->keyboardType() == KeyboardType::NumberPad) layout = KeyboardView::Layout::NumberPad;
+        auto type = field->keyboardType();
+        if (type == KeyboardType::NumberPad || type == KeyboardType::PhonePad || type == KeyboardType::DecimalPad)
+            layout = KeyboardView::Layout::NumberPad;
     } else if (auto text = cast<TextView>(responder)) {
         accessory = text->inputAccessoryView();
         typing = true;

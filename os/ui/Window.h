@@ -39,8 +39,8 @@ public:
     void setScreenScale(double scale) { screenScale_ = scale; }
 
     // First responder tracking. While a text input is first responder the keyboard is drawn in
-    // its frame at the bottom of the window (a number pad for number-pad fields), and the input's
-    // accessory view in front, full width, right on top of it.
+    // its frame at the bottom of the window (digits for number, phone and decimal pads), and the
+    // input's accessory view in front, full width, right on top of it.
     Ref<Responder> firstResponder() const { return firstResponder_.lock(); }
     void setFirstResponder(const Ref<Responder>& responder);
     // The accessory view shown for the first responder, when it has one.
