@@ -50,6 +50,8 @@
 
 namespace {
 
+// The scroll view's bottom inset while no field edits.
+constexpr double kScrollBottomInset = 50;
 const os::Color kStarGreen = os::Color::withRGBA(88 / 255.0, 162 / 255.0, 0, 1);
 const os::Color kGradeBlue = os::Color::withRGBA(29 / 255.0, 170 / 255.0, 252 / 255.0, 1);
 const os::Color kPlaceholderGrey = os::Color::withRGBA(209 / 255.0, 209 / 255.0, 209 / 255.0, 1);
@@ -445,7 +447,7 @@ void ZVVehicleOverviewViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
     scrollView->setAccessibilityLabel("Vehicle Overview Scrollview");
     scrollView->setAccessibilityIdentifier("Vehicle Overview Scrollview");
-    scrollView->setContentInset(os::EdgeInsets{0, 0, 50, 0});
+    scrollView->setContentInset(os::EdgeInsets{0, 0, kScrollBottomInset, 0});
     inventoryTableViewHeightConstraint->setConstant(142);
     dealerTableViewHeightConstraint->setConstant(0);
     view()->setAccessibilityLabel("VehicleOverview");
@@ -845,8 +847,19 @@ bool ZVVehicleOverviewViewController::textFieldShouldChangeCharactersInRange(os:
 }
 
 // The ZIP already there is selected, so that the digits typed replace it.
+// It is scrolled up to show above the keyboard and its bar.
 void ZVVehicleOverviewViewController::textFieldDidBeginEditing(os::TextField& field) {
-    if (&field == zipCodeTextField.get()) field.setSelectedRange(os::TextRange{0, field.text().size()});
+    if (&field != zipCodeTextField.get()) return;
+    field.setSelectedRange(os::TextRange{0, field.text().size()});
+    if (scrollView) ZCKeyboardBar::revealAboveKeyboard(*scrollView, field, kScrollBottomInset);
+}
+
+void ZVVehicleOverviewViewController::textFieldDidEndEditing(os::TextField& field) {
+    if (&field != zipCodeTextField.get() || !scrollView) return;
+    auto insets = scrollView->contentInset();
+    insets.bottom = kScrollBottomInset;
+    scrollView->setContentInset(insets);
+    scrollView->setContentOffset(scrollView->clampedOffset(scrollView->contentOffset()));
 }
 
 bool ZVVehicleOverviewViewController::textFieldShouldReturn(os::TextField& field) {

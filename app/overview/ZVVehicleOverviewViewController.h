@@ -108,6 +108,7 @@ public:
     // Return on the ZIP field confirms it as "Done" does.
     bool textFieldShouldReturn(os::TextField& field) override;
     void textFieldDidBeginEditing(os::TextField& field) override;
+    void textFieldDidEndEditing(os::TextField& field) override;
     void buildWithOptionsTapped();
     void trackScreen();
     void trackSelection();

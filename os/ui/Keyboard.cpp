@@ -34,7 +34,11 @@ Ref<Keyboard> Keyboard::sharedKeyboard() { return sharedSingleton<Keyboard>([] {
 
 double Keyboard::height() const {
     if (height_ > 0) return height_;
-    return Device::currentDevice()->userInterfaceIdiom() == UserInterfaceIdiom::Pad ? kTabletHeight : kPhoneHeight;
+    auto device = Device::currentDevice();
+    Size screen = device->screenSize();
+    bool landscape = screen.width > screen.height;
+    if (device->userInterfaceIdiom() == UserInterfaceIdiom::Pad) return landscape ? kTabletLandscapeHeight : kTabletHeight;
+    return landscape ? kPhoneLandscapeHeight : kPhoneHeight;
 }
 
 Rect Keyboard::shownFrame() const {

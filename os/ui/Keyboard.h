@@ -32,13 +32,17 @@ class Keyboard : public Object {
 public:
     static Ref<Keyboard> sharedKeyboard();
 
+    // Heights by idiom with the screen upright, and with it on its side.
     static constexpr double kPhoneHeight = 216;
     static constexpr double kTabletHeight = 264;
+    static constexpr double kPhoneLandscapeHeight = 162;
+    static constexpr double kTabletLandscapeHeight = 352;
     static constexpr double kAnimationDuration = 0.25;
     static constexpr long kAnimationCurve = 7;
 
     bool isVisible() const { return visible_; }
-    // The frame when shown, in screen coordinates (bottom of the screen, full width).
+    // The frame when shown, in screen coordinates (bottom of the screen as it is turned, full
+    // width).
     Rect shownFrame() const;
     Rect hiddenFrame() const;
     double height() const;

@@ -13,6 +13,7 @@
 #include "os/ui/Control.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Keyboard.h"
+#include "os/ui/KeyboardView.h"
 #include "os/ui/Renderer.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TextField.h"
@@ -47,14 +48,47 @@ double Window::screenScale() const {
 void Window::setFirstResponder(const Ref<Responder>& responder) {
     firstResponder_ = responder;
     Ref<View> accessory;
-    if (auto field = cast<TextField>(responder)) accessory = field->inputAccessoryView();
-    else if (auto text = cast<TextView>(responder)) accessory = text->inputAccessoryView();
+    bool typing = false;
+    auto layout = KeyboardView::Layout::Letters;
+    if (auto field = cast<TextField>(responder)) {
+        accessory = field->inputAccessoryView();
+        typing = true;
+        auto type = field->keyboardType();
+        if (type == KeyboardType::NumberPad || type == KeyboardType::PhonePad || type == KeyboardType::DecimalPad)
+            layout = KeyboardView::Layout::NumberPad;
+    } else if (auto text = cast<TextView>(responder)) {
+        accessory = text->inputAccessoryView();
+        typing = true;
+    }
+    showKeyboardView(typing, layout);
     showInputAccessoryView(accessory);
+}
+
+void Window::showKeyboardView(bool shown, KeyboardView::Layout layout) {
+    if (!shown) {
+        if (keyboardView_ && keyboardView_->superview().get() == this) keyboardView_->removeFromSuperview();
+        return;
+    }
+    if (!keyboardView_) keyboardView_ = make<KeyboardView>();
+    keyboardView_->setLayout(layout);
+    if (keyboardView_->superview().get() != this) addSubview(keyboardView_);
+    keepInputViewsInFront();
+    placeInputAccessoryView();
+}
+
+Ref<KeyboardView> Window::shownKeyboardView() const {
+    return keyboardView_ && keyboardView_->superview().get() == this ? keyboardView_ : nullptr;
+}
+
+Rect Window::keyboardFrame() const {
+    Rect keyboard = Keyboard::sharedKeyboard()->shownFrame();
+    return keyboard.offsetBy(-frame().origin.x, -frame().origin.y);
 }
 
 void Window::showInputAccessoryView(const Ref<View>& accessory) {
     auto shown = accessory_.lock();
     if (shown == accessory) {
+        keepInputViewsInFront();
         placeInputAccessoryView();
         return;
     }
@@ -65,12 +99,15 @@ void Window::showInputAccessoryView(const Ref<View>& accessory) {
     placeInputAccessoryView();
 }
 
+// The keyboard in its frame at the bottom of the window, the accessory view right on top of it.
 void Window::placeInputAccessoryView() {
+    Rect keyboard = keyboardFrame();
+    double top = std::min(bounds().size.height, keyboard.minY());
+    if (keyboardView_ && keyboardView_->superview().get() == this)
+        keyboardView_->setFrame(Rect(0, top, bounds().size.width, keyboard.size.height));
     auto accessory = accessory_.lock();
     if (!accessory || accessory->superview().get() != this) return;
     double height = accessory->frame().size.height > 0 ? accessory->frame().size.height : 44;
-    Rect keyboard = Keyboard::sharedKeyboard()->shownFrame();
-    double top = std::min(bounds().size.height, keyboard.minY() - frame().origin.y);
     accessory->setFrame(Rect(0, top - height, bounds().size.width, height));
 }
 
@@ -81,12 +118,21 @@ void Window::layoutSubviews() {
 
 void Window::didAddSubview(const Ref<View>& subview) {
     View::didAddSubview(subview);
+    keepInputViewsInFront();
+}
+
+// The keyboard, then its bar, above the screens' views; alerts and action sheets above them all.
+void Window::keepInputViewsInFront() {
+    auto front = [&](const Ref<View>& v) {
+        if (v && v->superview().get() == this && subviews().back() != v) bringSubviewToFront(v);
+    };
+    front(keyboardView_);
+    front(accessory_.lock());
     auto isModal = [](const Ref<View>& v) { return isKindOf<AlertView>(v) || isKindOf<ActionSheet>(v); };
-    if (isModal(subview)) return;
     std::vector<Ref<View>> modals;
     for (const auto& v : subviews())
         if (isModal(v)) modals.push_back(v);
-    for (const auto& m : modals) bringSubviewToFront(m);
+    for (const auto& m : modals) front(m);
 }
 
 // ---- Touches ----

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "os/ui/KeyboardView.h"
 #include "os/ui/View.h"
 
 namespace os {
@@ -37,12 +38,17 @@ public:
     double screenScale() const;
     void setScreenScale(double scale) { screenScale_ = scale; }
 
-    // First responder tracking. While a text input is first responder its input accessory view
-    // is shown in front, full width, just above the keyboard's place at the bottom of the window.
+    // First responder tracking. While a text input is first responder the keyboard is drawn in
+    // its frame at the bottom of the window (digits for number, phone and decimal pads), and the
+    // input's accessory view in front, full width, right on top of it.
     Ref<Responder> firstResponder() const { return firstResponder_.lock(); }
     void setFirstResponder(const Ref<Responder>& responder);
     // The accessory view shown for the first responder, when it has one.
     Ref<View> shownInputAccessoryView() const { return accessory_.lock(); }
+    // The drawn keyboard while it is shown (nullptr otherwise).
+    Ref<KeyboardView> shownKeyboardView() const;
+    // The keyboard's shown frame in window coordinates.
+    Rect keyboardFrame() const;
     void layoutSubviews() override;
     // Alerts and action sheets stay above every other view of the window (a keyboard bar shown
     // after them included).
@@ -78,12 +84,15 @@ private:
     };
     void deliver(ActiveTouch& active, TouchPhase phase);
     void keepForTrackingControl(ActiveTouch& active);
+    void showKeyboardView(bool shown, KeyboardView::Layout layout);
     void showInputAccessoryView(const Ref<View>& accessory);
     void placeInputAccessoryView();
+    void keepInputViewsInFront();
 
     Ref<ViewController> rootViewController_;
     Weak<Responder> firstResponder_;
     Weak<View> accessory_;
+    Ref<KeyboardView> keyboardView_;
     double windowLevel_ = 0;
     double screenScale_ = 0;
     std::map<int, ActiveTouch> touches_;

@@ -8,6 +8,8 @@
 #include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/vehicles/media/ZVVehicleMedia.h"
+#include "app/vehicles/media/ZVVehicleMediaList.h"
 #include "app/widgets/tables/ZVSectionHeaderCell.h"
 #include "os/base/NotificationCenter.h"
 #include "os/net/URL.h"
@@ -19,6 +21,20 @@
 #include "os/ui/Label.h"
 #include "os/ui/Nib.h"
 #include "os/ui/TableView.h"
+
+namespace {
+
+// The card's photo: the listing's own thumbnail, else (a new car the dealer has no photos of) the
+// first stock photo of its photo list, in the rendition nearest the thumbnail's width.
+std::optional<std::string> cardPhotoPath(const ZVVehicleInventory& listing, double width) {
+    if (listing.thumbnailUrl && !listing.thumbnailUrl->empty()) return listing.thumbnailUrl;
+    if (!listing.photos || listing.photos->photoRoll().empty()) return std::nullopt;
+    auto path = listing.photos->photoRoll().front()->pathForSizeRetina(width, false);
+    if (!path || path->empty()) return std::nullopt;
+    return path;
+}
+
+}  // namespace
 
 void ZVVehicleInventoryTableController_old::awakeFromNib() {
     nibName_ = ZCNibUtil::platformNibName("ZVVehicleInventoryCard");
@@ -128,8 +144,9 @@ os::Ref<os::TableViewCell> ZVVehicleInventoryTableController_old::tableViewInven
         listing->expanded = expanded;
         listing->saved = isInventorySaved(listing);
         auto thumb = card->thumbnail();
-        if (listing->thumbnailUrl && !listing->thumbnailUrl->empty() && thumb)
-            loadImageForViewInTableAtIndexPath(*listing->thumbnailUrl, thumb, table.self<os::TableView>(), path);
+        auto photo = thumb ? cardPhotoPath(*listing, thumb->frame().size.width) : std::nullopt;
+        if (photo)
+            loadImageForViewInTableAtIndexPath(*photo, thumb, table.self<os::TableView>(), path);
         else if (thumb)
             thumb->setImage(notAvailableImage_);
     }

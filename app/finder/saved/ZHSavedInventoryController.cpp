@@ -32,7 +32,8 @@
 
 namespace {
 
-constexpr double kListTop = 59;
+// The view starts right under the navigation bar: the map and the list sit one margin below it.
+constexpr double kListTop = 15;
 constexpr double kListRightMargin = 15;
 constexpr double kMapLeft = 15;
 constexpr double kMapWidthShare = 0.4;

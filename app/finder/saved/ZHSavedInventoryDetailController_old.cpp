@@ -40,6 +40,8 @@
 namespace {
 
 constexpr double kHeaderHeight = 44;
+// The sort popover: two rows of 44 points, nothing under them.
+const os::Size kSortMenuSize{300, 88};
 
 os::Value textValue(std::string text) { return os::Value(std::move(text)); }
 
@@ -56,7 +58,7 @@ void ZHSavedInventoryDetailController_old::registerScene(const std::string& stor
     sortSegue.identifier = kSortSegue;
     sortSegue.kind = os::SegueKind::Popover;
     sortSegue.makeDestination = []() -> os::Ref<os::ViewController> { return os::make<os::TableViewController>(); };
-    sortSegue.popoverContentSize = os::Size{300, 132};
+    sortSegue.popoverContentSize = kSortMenuSize;
     os::Storyboard::registerScene(
         storyboard, kSceneIdentifier,
         {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHSavedInventoryDetailController_old>(); },
@@ -390,12 +392,14 @@ void ZHSavedInventoryDetailController_old::prepareForSegue(os::StoryboardSegue& 
         t->setAccessibilityLabel("Sort Menu");
         menuTable_ = t;
     }
-    if (popoverController_) popoverController_->setPopoverContentSize(os::Size{300, 132});
+    if (popoverController_) popoverController_->setPopoverContentSize(kSortMenuSize);
     // The popover points at the sort button.
     if (sortBy_ && view()) segue.setAnchorRect(sortBy_->convertRectToView(sortBy_->bounds(), view()));
 }
 
-long ZHSavedInventoryDetailController_old::tableViewNumberOfRowsInSection(os::TableView&, long) { return 2; }
+long ZHSavedInventoryDetailController_old::tableViewNumberOfRowsInSection(os::TableView&, long) {
+    return static_cast<long>(invSorts_.size());
+}
 
 os::Ref<os::TableViewCell> ZHSavedInventoryDetailController_old::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                              const os::IndexPath& path) {

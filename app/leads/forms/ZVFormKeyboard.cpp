@@ -43,9 +43,13 @@ void insetForKeyboard(const os::Notification& notification, const os::Ref<os::To
     os::EdgeInsets insets{0, 0, h, 0};
     scroll.setContentInset(insets);
     scroll.setScrollIndicatorInsets(insets);
-    os::Rect r = root.frame();
-    r.size.height -= h;
-    if (active && !r.contains(active->frame().origin)) scroll.scrollRectToVisible(active->frame(), true);
+    (void)root;
+    if (active) ZCKeyboardBar::revealAboveKeyboard(scroll, *active, h);
+}
+
+void revealWhileTyping(os::ScrollView& scroll, const os::TextField& field) {
+    if (!os::Keyboard::sharedKeyboard()->isVisible()) return;  // the keyboard's show does it
+    ZCKeyboardBar::revealAboveKeyboard(scroll, field, scroll.contentInset().bottom);
 }
 
 void returnToNextField(const std::vector<os::Ref<os::TextField>>& fields, os::TextField& field) {

@@ -25,9 +25,11 @@ void prepareFormField(os::TextField& field, const os::Ref<os::Toolbar>& bar);
 void observeKeyboard(const void* owner, std::function<void(const os::Notification&)> shown,
                      std::function<void(const os::Notification&)> hidden);
 // The keyboard of `notification` is up: `scroll` is inset at the bottom by its height and the
-// bar's, and `active` (when set) is scrolled into view unless its origin is already clear.
+// bar's, and `active` (when set) is scrolled up to show above them.
 void insetForKeyboard(const os::Notification& notification, const os::Ref<os::Toolbar>& bar, os::ScrollView& scroll,
                       const os::View& root, const os::Ref<os::TextField>& active);
+// Focus moved to `field` with the keyboard already up: it is scrolled up to show above it.
+void revealWhileTyping(os::ScrollView& scroll, const os::TextField& field);
 // Return in `field`: the next of `fields` takes the keyboard, or the last one gives it up.
 void returnToNextField(const std::vector<os::Ref<os::TextField>>& fields, os::TextField& field);
 

@@ -356,11 +356,13 @@ void ZVLeadViewController::keyboardWillBeHidden(const os::Notification&) {
     if (auto scroll = scrollView()) {
         scroll->setContentInset(os::EdgeInsets{});
         scroll->setScrollIndicatorInsets(os::EdgeInsets{});
+        scroll->setContentOffset(scroll->clampedOffset(scroll->contentOffset()));
     }
 }
 
 void ZVLeadViewController::textFieldDidBeginEditing(os::TextField& field) {
     activeTextField_ = field.self<os::TextField>();
+    if (auto scroll = scrollView()) zvleads::revealWhileTyping(*scroll, field);
 }
 
 void ZVLeadViewController::textFieldDidEndEditing(os::TextField&) { activeTextField_ = nullptr; }

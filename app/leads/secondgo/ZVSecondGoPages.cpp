@@ -249,8 +249,10 @@ void ZVSecondGoSignUpViewController::keyboardWasShown(const os::Notification& no
 }
 
 void ZVSecondGoSignUpViewController::keyboardWillBeHidden(const os::Notification&) {
-    // Back to the footer's inset, so the end of the form stays clear of it.
+    // Back to the footer's inset, so the end of the form stays clear of it, and no further down
+    // than the form goes.
     applyBottomInset();
+    if (auto s = scrollView()) s->setContentOffset(s->clampedOffset(s->contentOffset()));
 }
 
 void ZVSecondGoSignUpViewController::doneButtonTapped() {
@@ -260,6 +262,7 @@ void ZVSecondGoSignUpViewController::doneButtonTapped() {
 
 void ZVSecondGoSignUpViewController::textFieldDidBeginEditing(os::TextField& field) {
     activeTextField_ = field.self<os::TextField>();
+    if (auto scroll = scrollView()) zvleads::revealWhileTyping(*scroll, field);
 }
 
 void ZVSecondGoSignUpViewController::textFieldDidEndEditing(os::TextField&) { activeTextField_ = nullptr; }

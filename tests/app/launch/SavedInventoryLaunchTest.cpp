@@ -167,7 +167,7 @@ protected:
         auto popover = list.popoverController();
         ASSERT_TRUE(popover);
         EXPECT_EQ(popover->popoverContentSize().width, 300);
-        EXPECT_EQ(popover->popoverContentSize().height, 132);
+        EXPECT_EQ(popover->popoverContentSize().height, 88);  // its two rows, nothing under them
         auto menu = os::cast<os::TableViewController>(popover->contentViewController());
         ASSERT_TRUE(menu);
         auto table = menu->tableView();

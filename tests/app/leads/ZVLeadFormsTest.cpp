@@ -558,6 +558,8 @@ TEST_F(ZVLeadFormsTest, TheSecondGoFlowWalksItsThreePages) {
     ASSERT_TRUE(ui.pressAlertButton("OK"));
     EXPECT_EQ(flow->currentViewController(), signUp);
     ASSERT_TRUE(ui.type(signUp->nameTextField(), " Ann  Smith"));
+    signUp->doneButtonTapped();  // the keyboard covers the footer's button until it goes
+    ui.finishTransitions();
     ui.tap(flow->continueButton());
     settle();
     EXPECT_EQ(flow->currentViewController(), flow->detailViewController());

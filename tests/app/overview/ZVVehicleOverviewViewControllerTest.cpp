@@ -410,6 +410,8 @@ TEST_F(ZVVehicleOverviewTest, AnotherZipIsTakenWithTheBarsDoneAndWithReturn) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar, field->inputAccessoryView());
     EXPECT_EQ(bar->frame(), os::Rect(0, 568 - 216 - 44, 320, 44));
+    // The overview scrolls the field up to show above the bar and the keyboard under it.
+    EXPECT_LE(field->convertRectToView(field->bounds(), window).maxY(), bar->frame().minY());
     keep(driver.snapshot(), "overview_zip_bar.png");
     ASSERT_TRUE(driver.tapLabel("Done"));
     settle();

@@ -133,7 +133,8 @@ TEST(WindowHostTest, ClickWheelAndTextReachTheAppAndTheFrameShowsIt) {
     EXPECT_EQ(field->text(), "Ann");
     EXPECT_EQ(result->text(), "Hello, Ann");
 
-    // A notch of the wheel down over the table moves its content up by one step.
+    // A notch of the wheel down over the table (above the keyboard, which the field still has up)
+    // moves its content up by one step.
     auto table = ui.find<os::TableView>();
     ASSERT_NE(table, nullptr);
     double before = table->contentOffset().y;
@@ -141,16 +142,16 @@ TEST(WindowHostTest, ClickWheelAndTextReachTheAppAndTheFrameShowsIt) {
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = -1;
     wheel.wheel.mouseX = static_cast<int>(160 * host.scale());
-    wheel.wheel.mouseY = static_cast<int>(400 * host.scale());
+    wheel.wheel.mouseY = static_cast<int>(250 * host.scale());
     SDL_PushEvent(&wheel);
     ASSERT_TRUE(host.step());
     EXPECT_DOUBLE_EQ(table->contentOffset().y, before + os::WindowHost::kWheelStep);
 
     // A press, drag and release moves the content with the finger.
     before = table->contentOffset().y;
-    auto down = mouse(SDL_MOUSEBUTTONDOWN, {160, 450}, host.scale());
+    auto down = mouse(SDL_MOUSEBUTTONDOWN, {160, 330}, host.scale());
     SDL_PushEvent(&down);
-    for (int y = 440; y >= 350; y -= 10) {
+    for (int y = 320; y >= 230; y -= 10) {
         SDL_Event move{};
         move.type = SDL_MOUSEMOTION;
         move.motion.x = static_cast<int>(160 * host.scale());
@@ -158,7 +159,7 @@ TEST(WindowHostTest, ClickWheelAndTextReachTheAppAndTheFrameShowsIt) {
         move.motion.state = SDL_BUTTON_LMASK;
         SDL_PushEvent(&move);
     }
-    auto up = mouse(SDL_MOUSEBUTTONUP, {160, 350}, host.scale());
+    auto up = mouse(SDL_MOUSEBUTTONUP, {160, 230}, host.scale());
     SDL_PushEvent(&up);
     ASSERT_TRUE(host.step());
     EXPECT_NEAR(table->contentOffset().y, before + 100, 1);
