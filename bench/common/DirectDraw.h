@@ -1,7 +1,8 @@
 #pragma once
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
-// view that draws itself (a colour chip, an info button) is drawn as a rounded shape of its frame.
+// view that draws itself (a colour chip, an info button) is drawn as a rounded shape of its frame;
+// a button as what it draws itself (its background image, the info kinds' mark).
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
@@ -25,6 +26,7 @@
 
 #include "os/gfx/FontMap.h"
 #include "os/gfx/Image.h"
+#include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/View.h"
@@ -49,6 +51,8 @@ struct DrawItem {
     int pictureX = 0, pictureY = 0;
     std::shared_ptr<PangoLayout> layout;
     int textHeight = 0;
+    // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
+    std::optional<os::Rect> clip;
 };
 
 // The Pango context the floor lays text out with: the views' fonts, unhinted, unrounded metrics
@@ -155,25 +159,45 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
             for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
         return;
     }
+    const std::size_t first = out.size();
     if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({DrawItem::Fill, r, *bg});
-    if (auto image = std::dynamic_pointer_cast<os::ImageView>(v); image && image->image()) {
-        DrawItem item{DrawItem::Picture, r};
-        item.picture = pictures.surfaceFor(image->image());
-        item.pictureWidth = image->image()->size().width;
-        item.pictureHeight = image->image()->size().height;
+    // `image` stretched over `in` (window points), resampled once to its drawn pixels, shown
+    // within `shown`.
+    auto picture = [&](const os::Ref<os::Image>& image, const os::Rect& in, const os::Rect& shown) {
+        DrawItem item{DrawItem::Picture, in.intersection(shown)};
+        if (item.rect.isNull()) return;
+        item.picture = pictures.surfaceFor(image);
+        item.pictureWidth = image->size().width;
+        item.pictureHeight = image->size().height;
         double scale = w->screenScale();
-        int x0 = static_cast<int>(std::floor(r.minX() * scale)), y0 = static_cast<int>(std::floor(r.minY() * scale));
-        int x1 = static_cast<int>(std::ceil(r.maxX() * scale)), y1 = static_cast<int>(std::ceil(r.maxY() * scale));
+        int x0 = static_cast<int>(std::floor(in.minX() * scale)), y0 = static_cast<int>(std::floor(in.minY() * scale));
+        int x1 = static_cast<int>(std::ceil(in.maxX() * scale)), y1 = static_cast<int>(std::ceil(in.maxY() * scale));
         if (x1 > x0 && y1 > y0 && item.pictureWidth > 0 && item.pictureHeight > 0) {
             item.resampled = pictures.resampled(item.picture, x1 - x0, y1 - y0);
             item.pictureX = x0;
             item.pictureY = y0;
         }
         out.push_back(item);
+    };
+    // An image view's picture placed by its content mode, within its frame when it clips.
+    if (auto image = std::dynamic_pointer_cast<os::ImageView>(v); image && image->displayedImage()) {
+        os::Rect drawn = v->convertRectToView(image->displayedImageRect(), w);
+        picture(image->displayedImage(), drawn, v->clipsToBounds() ? r : drawn);
     }
     auto l = std::dynamic_pointer_cast<os::Label>(v);
-    if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent())
+    if (auto button = std::dynamic_pointer_cast<os::Button>(v)) {
+        // A button draws its background image and, of the info and disclosure kinds, a ringed
+        // mark; its title and image are subviews.
+        if (auto bg = button->currentBackgroundImage()) {
+            os::Rect drawn = v->convertRectToView(button->backgroundRectForBounds(v->bounds()), w);
+            picture(bg, drawn, drawn);
+        }
+        auto type = button->buttonType();
+        if (type == os::ButtonType::DetailDisclosure || type == os::ButtonType::InfoLight || type == os::ButtonType::InfoDark)
+            out.push_back({DrawItem::Shape, r, button->tintColor()});
+    } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
         out.push_back({DrawItem::Shape, r, os::Color::withRGBA(0.2, 0.45, 0.8)});
+    }
     if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
         if (!text.empty()) {
@@ -184,6 +208,10 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
             out.push_back(item);
         }
     }
+    // What the view draws is cut by the clipping views above it, as the screen cuts it.
+    if (!(*clip == w->bounds()))
+        for (std::size_t i = first; i < out.size(); ++i)
+            if (!clip->contains(out[i].rect)) out[i].clip = *clip;
     for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
 }
 
@@ -196,6 +224,11 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
                       const std::optional<os::Rect>& only = std::nullopt) {
     for (const auto& it : items) {
         if (only && !it.rect.intersects(*only)) continue;
+        if (it.clip) {
+            cairo_save(cr);
+            cairo_rectangle(cr, it.clip->minX(), it.clip->minY(), it.clip->width(), it.clip->height());
+            cairo_clip(cr);
+        }
         switch (it.kind) {
         case DrawItem::Fill:
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
@@ -245,6 +278,7 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             break;
         }
         }
+        if (it.clip) cairo_restore(cr);
     }
 }
 

@@ -104,6 +104,11 @@ Rect imageRect(const Rect& b, Size s, ContentMode mode) {
 
 }  // namespace
 
+Rect ImageView::displayedImageRect() const {
+    auto image = displayedImage();
+    return image ? imageRect(bounds(), image->size(), contentMode()) : bounds();
+}
+
 void ImageView::drawRect(Context& context, const Rect& rect) {
     (void)rect;
     if (auto image = displayedImage()) context.drawImage(*image, imageRect(bounds(), image->size(), contentMode()));
