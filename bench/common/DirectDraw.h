@@ -1,8 +1,9 @@
 #pragma once
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
-// view that draws itself (a colour chip, an info button) is drawn as a rounded shape of its frame;
-// a button as what it draws itself (its background image, the info kinds' mark).
+// button is drawn as what it draws itself (its background image, the info kinds' mark as a rounded
+// shape of its frame); another view that draws itself (a colour chip, a banner) as a wash of its
+// frame.
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
@@ -196,7 +197,8 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         if (type == os::ButtonType::DetailDisclosure || type == os::ButtonType::InfoLight || type == os::ButtonType::InfoDark)
             out.push_back({DrawItem::Shape, r, button->tintColor()});
     } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
-        out.push_back({DrawItem::Shape, r, os::Color::withRGBA(0.2, 0.45, 0.8)});
+        // Of what it draws only where: a wash over its frame, at most the work it does itself.
+        out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
     }
     if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
@@ -297,9 +299,14 @@ inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, d
     return nullptr;
 }
 
+// Device pixels from (x0, y0) to (x1, y1), both inclusive.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+
 // The share of pixels (0 to 1) where two surfaces of one size differ by more than `tolerance` in
-// any channel; 1 when the sizes differ.
-inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 2) {
+// any channel; 1 when the sizes differ. With `where`, the box around the differing pixels.
+inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 2, PixelBox* where = nullptr) {
     int pw = cairo_image_surface_get_width(a), ph = cairo_image_surface_get_height(a);
     if (pw != cairo_image_surface_get_width(b) || ph != cairo_image_surface_get_height(b)) return 1;
     cairo_surface_flush(a);
@@ -314,6 +321,8 @@ inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int toleran
             for (int shift = 0; shift < 32; shift += 8) {
                 int d = static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF);
                 if (d > tolerance || d < -tolerance) {
+                    if (where && !differing) *where = {x, y, x, y};
+                    if (where) *where = {std::min(where->x0, x), std::min(where->y0, y), std::max(where->x1, x), y};
                     ++differing;
                     break;
                 }

@@ -80,8 +80,12 @@ public:
             std::size_t i = n % frames_.size();
             stepTo(i);
             cairo_surface_t* whole = draw(frames_[i], width_, height_, scale_, true);
-            double share = differingShare(surface_, whole, 0);
-            if (share > 0 && worst == 0) describeFirstDifference(whole, i);
+            PixelBox where{};
+            double share = differingShare(surface_, whole, 0, &where);
+            if (share > 0 && worst == 0)
+                std::fprintf(stderr, "the scroll's limit: the step to offset %g differs from a full drawing within "
+                             "pixels (%d, %d)-(%d, %d); the area is %s\n",
+                             offsets_[i], where.x0, where.y0, where.x1, where.y1, area_.description().c_str());
             worst = std::max(worst, share);
             cairo_surface_destroy(whole);
         }
@@ -173,22 +177,6 @@ private:
                     }
         }
         return boxes;
-    }
-    // Where the first step that differs from the full drawing differs, on stderr.
-    void describeFirstDifference(cairo_surface_t* whole, std::size_t i) {
-        cairo_surface_flush(surface_);
-        const int pw = cairo_image_surface_get_width(whole), ph = cairo_image_surface_get_height(whole);
-        int x0 = pw, y0 = ph, x1 = -1, y1 = -1;
-        for (int y = 0; y < ph; ++y) {
-            const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_) +
-                                                                   static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_));
-            const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(whole) +
-                                                                   static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(whole));
-            for (int x = 0; x < pw; ++x)
-                if (a[x] != b[x]) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        std::fprintf(stderr, "the scroll's limit: %zu boxes drawn again; the step to offset %g differs from a full drawing within pixels (%d, %d)-(%d, %d); the area is %s\n",
-                     damage_[i].size(), offsets_[i], x0, y0, x1, y1, area_.description().c_str());
     }
     // Rows `top` to `bottom` (device pixels) moved up by `d` rows (down when negative), in place,
     // within the columns the area covers.
