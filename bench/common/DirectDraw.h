@@ -1,7 +1,9 @@
 #pragma once
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
-// view that draws itself (a colour chip, an info button) is drawn as a rounded shape of its frame.
+// button is drawn as what it draws itself (its background image, the info kinds' mark as a rounded
+// shape of its frame); another view that draws itself (a colour chip, a banner) as a wash of its
+// frame.
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
@@ -25,6 +27,7 @@
 
 #include "os/gfx/FontMap.h"
 #include "os/gfx/Image.h"
+#include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/View.h"
@@ -49,6 +52,8 @@ struct DrawItem {
     int pictureX = 0, pictureY = 0;
     std::shared_ptr<PangoLayout> layout;
     int textHeight = 0;
+    // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
+    std::optional<os::Rect> clip;
 };
 
 // The Pango context the floor lays text out with: the views' fonts, unhinted, unrounded metrics
@@ -155,25 +160,46 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
             for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
         return;
     }
+    const std::size_t first = out.size();
     if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({DrawItem::Fill, r, *bg});
-    if (auto image = std::dynamic_pointer_cast<os::ImageView>(v); image && image->image()) {
-        DrawItem item{DrawItem::Picture, r};
-        item.picture = pictures.surfaceFor(image->image());
-        item.pictureWidth = image->image()->size().width;
-        item.pictureHeight = image->image()->size().height;
+    // `image` stretched over `in` (window points), resampled once to its drawn pixels, shown
+    // within `shown`.
+    auto picture = [&](const os::Ref<os::Image>& image, const os::Rect& in, const os::Rect& shown) {
+        DrawItem item{DrawItem::Picture, in.intersection(shown)};
+        if (item.rect.isNull()) return;
+        item.picture = pictures.surfaceFor(image);
+        item.pictureWidth = image->size().width;
+        item.pictureHeight = image->size().height;
         double scale = w->screenScale();
-        int x0 = static_cast<int>(std::floor(r.minX() * scale)), y0 = static_cast<int>(std::floor(r.minY() * scale));
-        int x1 = static_cast<int>(std::ceil(r.maxX() * scale)), y1 = static_cast<int>(std::ceil(r.maxY() * scale));
+        int x0 = static_cast<int>(std::floor(in.minX() * scale)), y0 = static_cast<int>(std::floor(in.minY() * scale));
+        int x1 = static_cast<int>(std::ceil(in.maxX() * scale)), y1 = static_cast<int>(std::ceil(in.maxY() * scale));
         if (x1 > x0 && y1 > y0 && item.pictureWidth > 0 && item.pictureHeight > 0) {
             item.resampled = pictures.resampled(item.picture, x1 - x0, y1 - y0);
             item.pictureX = x0;
             item.pictureY = y0;
         }
         out.push_back(item);
+    };
+    // An image view's picture placed by its content mode, within its frame when it clips.
+    if (auto image = std::dynamic_pointer_cast<os::ImageView>(v); image && image->displayedImage()) {
+        os::Rect drawn = v->convertRectToView(image->displayedImageRect(), w);
+        picture(image->displayedImage(), drawn, v->clipsToBounds() ? r : drawn);
     }
     auto l = std::dynamic_pointer_cast<os::Label>(v);
-    if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent())
-        out.push_back({DrawItem::Shape, r, os::Color::withRGBA(0.2, 0.45, 0.8)});
+    if (auto button = std::dynamic_pointer_cast<os::Button>(v)) {
+        // A button draws its background image and, of the info and disclosure kinds, a ringed
+        // mark; its title and image are subviews.
+        if (auto bg = button->currentBackgroundImage()) {
+            os::Rect drawn = v->convertRectToView(button->backgroundRectForBounds(v->bounds()), w);
+            picture(bg, drawn, drawn);
+        }
+        auto type = button->buttonType();
+        if (type == os::ButtonType::DetailDisclosure || type == os::ButtonType::InfoLight || type == os::ButtonType::InfoDark)
+            out.push_back({DrawItem::Shape, r, button->tintColor()});
+    } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
+        // Of what it draws only where: a wash over its frame, at most the work it does itself.
+        out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
+    }
     if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
         if (!text.empty()) {
@@ -184,6 +210,10 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
             out.push_back(item);
         }
     }
+    // What the view draws is cut by the clipping views above it, as the screen cuts it.
+    if (!(*clip == w->bounds()))
+        for (std::size_t i = first; i < out.size(); ++i)
+            if (!clip->contains(out[i].rect)) out[i].clip = *clip;
     for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
 }
 
@@ -196,6 +226,11 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
                       const std::optional<os::Rect>& only = std::nullopt) {
     for (const auto& it : items) {
         if (only && !it.rect.intersects(*only)) continue;
+        if (it.clip) {
+            cairo_save(cr);
+            cairo_rectangle(cr, it.clip->minX(), it.clip->minY(), it.clip->width(), it.clip->height());
+            cairo_clip(cr);
+        }
         switch (it.kind) {
         case DrawItem::Fill:
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
@@ -245,6 +280,7 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             break;
         }
         }
+        if (it.clip) cairo_restore(cr);
     }
 }
 
@@ -263,9 +299,14 @@ inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, d
     return nullptr;
 }
 
+// Device pixels from (x0, y0) to (x1, y1), both inclusive.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+
 // The share of pixels (0 to 1) where two surfaces of one size differ by more than `tolerance` in
-// any channel; 1 when the sizes differ.
-inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 2) {
+// any channel; 1 when the sizes differ. With `where`, the box around the differing pixels.
+inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 2, PixelBox* where = nullptr) {
     int pw = cairo_image_surface_get_width(a), ph = cairo_image_surface_get_height(a);
     if (pw != cairo_image_surface_get_width(b) || ph != cairo_image_surface_get_height(b)) return 1;
     cairo_surface_flush(a);
@@ -280,6 +321,8 @@ inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int toleran
             for (int shift = 0; shift < 32; shift += 8) {
                 int d = static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF);
                 if (d > tolerance || d < -tolerance) {
+                    if (where && !differing) *where = {x, y, x, y};
+                    if (where) *where = {std::min(where->x0, x), std::min(where->y0, y), std::max(where->x1, x), y};
                     ++differing;
                     break;
                 }

@@ -3,12 +3,14 @@
 // run:
 // (1) one frame: the page scrolled one step of 40 points, walking its whole content, laid out and
 //     drawn, against Cairo and Pango drawing the same visible fills, texts and images straight
-//     into a surface (target: at most 2x, under 8 ms a frame).
+//     into a surface (target: at most 2x, under 8 ms a frame); beside it the scroll's limit (the
+//     frame shown moved by the step, only the newly exposed strip drawn) and the ratio to it.
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScrollLimit.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/NavigationController.h"
@@ -43,6 +46,7 @@ struct Screen {
     std::vector<double> offsets;
     std::vector<std::vector<zvbench::DrawItem>> frames;
     zvbench::Pictures pictures;
+    std::unique_ptr<zvbench::ScrollLimit> limit;
     void scrollTo(double y) {
         overview->scrollView->setContentOffset({0, y});
         window->layoutIfNeeded();
@@ -123,6 +127,8 @@ bool setUp(Screen& s) {
         s.window->snapshot();  // flattened as drawn
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
     }
+    s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.overview->scrollView, s.window),
+                                                     kWidth, kHeight, kScale);
     s.scrollTo(0);
     return true;
 }
@@ -149,8 +155,11 @@ void BM_OverviewScrollFloor(benchmark::State& state) {
     }
 }
 
+void BM_OverviewScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
+
 BENCHMARK(BM_OverviewScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_OverviewScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_OverviewScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
@@ -170,6 +179,7 @@ int main(int argc, char** argv) {
             reporter.ratio("(1) a scrolled frame of the vehicle overview / Cairo floor", "BM_OverviewScrollFrame",
                            "BM_OverviewScrollFloor", 2.0);
             reporter.absolute("(1) a scrolled frame of the vehicle overview", "BM_OverviewScrollFrame", 8.0);
+            zvbench::printAgainstLimit(reporter, "(1) the vehicle overview", "BM_OverviewScrollFrame", "BM_OverviewScrollLimit");
         }
         std::fflush(stdout);
     }

@@ -3,8 +3,8 @@
 // (1) scrolling the list with 100 listings loaded, 40 points a frame through the whole content,
 //     each frame laid out and rendered, against Cairo and Pango drawing the same visible rows
 //     straight into a surface, pictures and buttons included, texts laid out and pictures resampled
-//     once (target: at most 1.1x, under 4 ms a frame); beside it the scroll's limit, the previous
-//     frame moved by the step and only the newly exposed strip drawn, and the ratio to it;
+//     once (target: at most 1.1x, under 4 ms a frame); beside it the scroll's limit (the frame
+//     shown moved by the step, only the newly exposed strip drawn) and the ratio to it;
 // (2) a page of 25 SecondGo listings from the reply bytes to the rows laid out and rendered (the
 //     inventory reader included), against simdjson reading the same bytes into plain records and
 //     Cairo drawing the visible rows (target: at most 2x, under 8 ms).
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "bench/common/LocalBackend.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScrollLimit.h"
 #include "os/gfx/Image.h"
 #include "os/json/JSONReader.h"
 #include "os/ui/ImageView.h"
@@ -120,80 +122,46 @@ void BM_ListScrollFrame(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(screen.table()->numberOfRowsInSection(0));
 }
 
-void BM_ListScrollFloor(benchmark::State& state) {
+// The walk of the scroll, every step flattened once for the floor and the limit: the rows' fills,
+// texts, pictures and buttons, texts laid out and pictures resampled once.
+struct Walk {
+    zvbench::Pictures pictures;
+    std::vector<double> offsets;
+    std::vector<std::vector<zvbench::DrawItem>> frames;
+    os::Rect area;
+    double differing = 0;  // the share of pixels where the floor's first frame differs from the screen's
+    std::unique_ptr<zvbench::ScrollLimit> limit;
+};
+
+Walk* g_walk = nullptr;
+
+void walkTheList(Walk& walk) {
     Screen screen;
     screen.show(hundred());
-    // The rows' fills, texts, pictures and buttons, texts laid out and pictures resampled once.
-    zvbench::Pictures pictures;
-    std::vector<std::vector<zvbench::DrawItem>> frames;
-    double differing = 0;
+    walk.area = zvbench::shownArea(screen.table(), screen.window);
     for (double y = 0; y <= screen.lastOffset(); y += kStep) {
         screen.scrollTo(y);
-        frames.emplace_back();
-        zvbench::flatten(screen.window, screen.window, pictures, frames.back());
-        if (frames.size() == 1) differing = zvbench::differingShare(frames.back(), *screen.window->snapshot(), kScale);
+        walk.offsets.push_back(y);
+        walk.frames.emplace_back();
+        zvbench::flatten(screen.window, screen.window, walk.pictures, walk.frames.back());
+        if (walk.frames.size() == 1)
+            walk.differing = zvbench::differingShare(walk.frames.back(), *screen.window->snapshot(), kScale);
     }
-    std::size_t i = 0;
-    for (auto _ : state) {
-        zvbench::draw(frames[i], kWidth, kHeight, kScale);
-        i = (i + 1) % frames.size();
-    }
-    state.counters["frames_in_walk"] = static_cast<double>(frames.size());
-    state.counters["pixels_differing_pct"] = differing * 100;
+    walk.limit = std::make_unique<zvbench::ScrollLimit>(walk.frames, walk.offsets, walk.area, kWidth, kHeight, kScale);
 }
 
-// The scroll's limit: each step the previous frame moved once by the step and only the strip the
-// step exposes drawn, from the same kept texts and pictures (the walk's wrap back to the top is
-// drawn whole). The share of pixels where a step differs from the floor's full drawing is counted.
-void BM_ListScrollLimit(benchmark::State& state) {
-    Screen screen;
-    screen.show(hundred());
-    zvbench::Pictures pictures;
-    std::vector<std::vector<zvbench::DrawItem>> frames;
-    for (double y = 0; y <= screen.lastOffset(); y += kStep) {
-        screen.scrollTo(y);
-        frames.emplace_back();
-        zvbench::flatten(screen.window, screen.window, pictures, frames.back());
-    }
-    const int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
-    const os::Rect strip(0, kHeight - kStep, kWidth, kStep);
-    auto step = [&](cairo_surface_t* previous, cairo_surface_t* next, std::size_t frame) {
-        cairo_t* cr = cairo_create(next);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, previous, 0, -kStep * kScale);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_scale(cr, kScale, kScale);
-        cairo_rectangle(cr, strip.minX(), strip.minY(), strip.width(), strip.height());
-        cairo_clip(cr);
-        zvbench::drawItems(cr, frames[frame], kScale, strip);
-        cairo_destroy(cr);
-        cairo_surface_flush(next);
-    };
-    // One step checked against the full drawing of its frame.
-    cairo_surface_t* previous = zvbench::draw(frames[0], kWidth, kHeight, kScale, true);
-    cairo_surface_t* next = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    step(previous, next, 1);
-    cairo_surface_t* whole = zvbench::draw(frames[1], kWidth, kHeight, kScale, true);
-    double differing = zvbench::differingShare(next, whole);
-    cairo_surface_destroy(whole);
-    std::size_t i = 1;
-    std::swap(previous, next);
+void BM_ListScrollFloor(benchmark::State& state) {
+    Walk& walk = *g_walk;
+    std::size_t i = 0;
     for (auto _ : state) {
-        i = (i + 1) % frames.size();
-        if (i == 0) {
-            cairo_surface_destroy(previous);
-            previous = zvbench::draw(frames[0], kWidth, kHeight, kScale, true);
-            continue;
-        }
-        step(previous, next, i);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(next));
-        std::swap(previous, next);
+        zvbench::draw(walk.frames[i], kWidth, kHeight, kScale);
+        i = (i + 1) % walk.frames.size();
     }
-    cairo_surface_destroy(previous);
-    cairo_surface_destroy(next);
-    state.counters["pixels_differing_pct"] = differing * 100;
+    state.counters["frames_in_walk"] = static_cast<double>(walk.frames.size());
+    state.counters["pixels_differing_pct"] = walk.differing * 100;
 }
+
+void BM_ListScrollLimit(benchmark::State& state) { g_walk->limit->run(state); }
 
 void BM_PageToRows(benchmark::State& state) {
     Screen screen;
@@ -261,16 +229,15 @@ int main(int argc, char** argv) {
     backend::FixtureBackend backend;
     if (!zvbench::startLocalBackend(backend)) return 1;
     for (int i = 0; i < 4; ++i) g_pages.push_back(page(i));
+    Walk walk;
+    walkTheList(walk);
+    g_walk = &walk;
     benchmark::Initialize(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("(1) a scrolled frame of 100 listings / Cairo floor", "BM_ListScrollFrame", "BM_ListScrollFloor", 1.1);
     reporter.absolute("(1) a scrolled frame", "BM_ListScrollFrame", 4.0);
-    if (reporter.realTime["BM_ListScrollLimit"] > 0)
-        std::printf("(1) a scrolled frame / the scroll's limit (the last frame moved, the exposed strip drawn): %.2f "
-                    "(%.3f ms against %.3f ms)\n",
-                    reporter.realTime["BM_ListScrollFrame"] / reporter.realTime["BM_ListScrollLimit"],
-                    reporter.realTime["BM_ListScrollFrame"] / 1e6, reporter.realTime["BM_ListScrollLimit"] / 1e6);
+    zvbench::printAgainstLimit(reporter, "(1) the list of 100 listings", "BM_ListScrollFrame", "BM_ListScrollLimit");
     reporter.ratio("(2) a page of 25 from the reply to the rows / simdjson and Cairo floor", "BM_PageToRows", "BM_PageFloor", 2.0);
     reporter.absolute("(2) a page of 25 to the rows", "BM_PageToRows", 8.0);
     std::fflush(stdout);

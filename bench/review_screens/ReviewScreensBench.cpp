@@ -4,11 +4,13 @@
 //     (the styled page built, laid out and drawn), against Cairo and Pango drawing the same
 //     texts straight into a surface (target: at most 2x, under 16 ms);
 // (2) one scroll step of 40 points through the owner-review list holding 50 reviews, against
-//     drawing the visible rows directly (target: at most 2x, under 8 ms).
+//     drawing the visible rows directly (target: at most 2x, under 8 ms); beside it the scroll's
+//     limit (the frame shown moved by the step, only the newly exposed strip drawn).
 // Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScrollLimit.h"
 #include "os/device/Device.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -41,6 +44,7 @@ struct Screens {
     std::vector<double> offsets;
     std::vector<std::vector<zvbench::DrawItem>> listFrames;
     zvbench::Pictures pictures;
+    std::unique_ptr<zvbench::ScrollLimit> listLimit;
 };
 
 Screens* g_screens = nullptr;
@@ -117,6 +121,8 @@ bool setUp(Screens& s) {
         s.listWindow->snapshot();
         zvbench::flatten(s.listWindow, s.listWindow, s.pictures, s.listFrames.back());
     }
+    s.listLimit = std::make_unique<zvbench::ScrollLimit>(s.listFrames, s.offsets, zvbench::shownArea(table, s.listWindow),
+                                                         kWidth, kHeight, kScale);
     table->setContentOffset({0, 0});
     return s.offsets.size() > 10;
 }
@@ -159,10 +165,13 @@ void BM_ReviewListFloor(benchmark::State& state) {
     }
 }
 
+void BM_ReviewListScrollLimit(benchmark::State& state) { g_screens->listLimit->run(state); }
+
 BENCHMARK(BM_EditorialFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_EditorialFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ReviewListScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ReviewListFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReviewListScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
@@ -185,6 +194,8 @@ int main(int argc, char** argv) {
             reporter.ratio("(2) a scroll step of 50 owner reviews / Cairo floor", "BM_ReviewListScrollStep",
                            "BM_ReviewListFloor", 2.0);
             reporter.absolute("(2) a scroll step of 50 owner reviews", "BM_ReviewListScrollStep", 8.0);
+            zvbench::printAgainstLimit(reporter, "(2) the owner-review list", "BM_ReviewListScrollStep",
+                                       "BM_ReviewListScrollLimit");
         }
         std::fflush(stdout);
     }

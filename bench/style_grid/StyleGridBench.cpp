@@ -2,10 +2,12 @@
 // fixture back end on the overview card, side by side with its floor in one run:
 // (1) the grid scrolled 40 points a frame through its content, each frame laid out and rendered,
 //     against Cairo and Pango drawing the same visible tiles straight into a surface (target: at
-//     most 2x, under 8 ms a frame). The median of five repetitions.
+//     most 2x, under 8 ms a frame); beside it the scroll's limit (the frame shown moved by the
+//     step, only the newly exposed strip drawn) and the ratio to it. The median of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/finder/ZHFinderController.h"
 #include "app/finder/tray/ZHFacetsController.h"
@@ -14,6 +16,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScrollLimit.h"
 #include "os/device/Device.h"
 #include "os/storage/UserDefaults.h"
 #include "os/testing/Testing.h"
@@ -32,6 +35,7 @@ struct Screen {
     std::vector<std::vector<zvbench::DrawItem>> frames;
     zvbench::Pictures pictures;
     std::size_t styles = 0;
+    std::unique_ptr<zvbench::ScrollLimit> limit;
     void scrollTo(double y) {
         finder->gridCarousel()->setContentOffset({0, y});
         window->layoutIfNeeded();
@@ -80,6 +84,8 @@ bool setUp(Screen& s) {
         s.window->snapshot();
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
     }
+    s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.finder->gridCarousel(), s.window),
+                                                     kWidth, kHeight, kScale);
     s.scrollTo(0);
     return true;
 }
@@ -107,8 +113,11 @@ void BM_GridScrollFloor(benchmark::State& state) {
     }
 }
 
+void BM_GridScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
+
 BENCHMARK(BM_GridScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_GridScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_GridScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
@@ -127,6 +136,7 @@ int main(int argc, char** argv) {
             benchmark::RunSpecifiedBenchmarks(&reporter);
             reporter.ratio("(1) a scrolled frame of the finder grid / Cairo floor", "BM_GridScrollFrame", "BM_GridScrollFloor", 2.0);
             reporter.absolute("(1) a scrolled frame of the finder grid", "BM_GridScrollFrame", 8.0);
+            zvbench::printAgainstLimit(reporter, "(1) the finder grid", "BM_GridScrollFrame", "BM_GridScrollLimit");
         }
         std::fflush(stdout);
     }

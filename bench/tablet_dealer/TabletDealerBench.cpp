@@ -5,11 +5,13 @@
 // (every page of the dealer's listings loaded) is scrolled one step a frame through the whole list
 // (cards recycled, laid out and drawn), side by side in one run with Cairo and Pango drawing the
 // same header and visible cards straight into a surface (target: at most 1.5x, under 16 ms a
-// frame). Each is the median of five repetitions.
+// frame); beside it the scroll's limit (the frame shown moved by the step, only the newly exposed
+// strip drawn) and the ratio to it. Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/FixtureStyles.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScrollLimit.h"
 #include "bench/common/ScreenBench.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -54,6 +57,7 @@ struct Screen {
     std::vector<std::vector<zvbench::DrawItem>> frames;  // each scroll step as drawn, flattened
     zvbench::Pictures pictures;
     std::vector<double> offsets;
+    std::unique_ptr<zvbench::ScrollLimit> limit;
 
     os::Ref<os::TableView> table() const { return page->table(); }
     void scrollTo(double y) {
@@ -143,6 +147,8 @@ bool setUp(Screen& s) {
         s.frames.emplace_back();
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
     }
+    s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.table(), s.window), kWidth,
+                                                     kHeight, kScale);
     s.scrollTo(0);
     return true;
 }
@@ -169,8 +175,11 @@ void BM_DealerListingsScrollFloor(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(s.frames[0].size());
 }
 
+void BM_DealerListingsScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
+
 BENCHMARK(BM_DealerListingsScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_DealerListingsScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_DealerListingsScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
@@ -193,6 +202,8 @@ int main(int argc, char** argv) {
             reporter.ratio("a scrolled frame of the dealer page's listings / Cairo and Pango floor",
                            "BM_DealerListingsScrollFrame", "BM_DealerListingsScrollFloor", 1.5);
             reporter.absolute("a scrolled frame of the dealer page, its background drawn", "BM_DealerListingsScrollFrame", 16.0);
+            zvbench::printAgainstLimit(reporter, "the dealer page's listings", "BM_DealerListingsScrollFrame",
+                                       "BM_DealerListingsScrollLimit");
         }
         std::fflush(stdout);
     }

@@ -1,9 +1,10 @@
-// The tablet inventory page on a landscape tablet window (1024 x 768 points, scale 2) holding 50
+// The tablet inventory page on a landscape tablet window (1024 x 768 points, scale 2) holding the
 // listings of the 2015 Solenne around 62701 (two pages from the fixture back end) and their
 // dealers' pins, side by side in one run with its floors:
 // (1) the listings table scrolled one step a frame through the whole list (cards recycled, laid
 //     out and drawn with the map and pins above), against Cairo and Pango drawing the same cards,
-//     map and pins straight into a surface (target: at most 2x, under 8 ms a frame);
+//     map and pins straight into a surface (target: at most 2x, under 8 ms a frame); beside it the
+//     scroll's limit (the frame shown moved by the step, only the newly exposed strip drawn);
 // (2) the second page arriving: 25 listings read from the reply bytes in process and appended,
 //     the table reloaded, the pins refitted and the frame drawn; against simdjson reading the same
 //     bytes into plain records, the pins' region found, and the same frame drawn directly (target:
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/FixtureStyles.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScrollLimit.h"
 #include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
@@ -54,7 +57,7 @@ namespace {
 constexpr const char* kBoard = "InventoryBenchBoard";
 constexpr const char* kListingsPath = "/api/uinventory/getvehicleinventory";
 constexpr double kWidth = 1024, kHeight = 768, kScale = 2, kStep = 40;
-constexpr long kListings = 50, kPage = 25;
+constexpr long kPage = 25;
 
 struct Screen {
     os::Ref<os::Window> window;
@@ -67,6 +70,8 @@ struct Screen {
     std::vector<os::Ref<ZVVehicleInventory>> firstPage;
     std::optional<std::int64_t> firstTotal;
     std::string secondPageReply;
+    std::unique_ptr<zvbench::ScrollLimit> limit;
+    long held = 0;  // the listings of both pages
 
     os::Ref<os::TableView> table() const { return child->table(); }
     os::Ref<ZVVehicleInventoryList> list() const { return page->currentVehicle()->inventory(); }
@@ -152,7 +157,8 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
     s.firstTotal = first->totalInventoryCount;
     s.child->loadMore();
     s.settle();
-    if (s.list()->inventoryCount() < kListings || s.table()->numberOfRowsInSection(0) < kListings) {
+    s.held = s.list()->inventoryCount();
+    if (s.held <= kPage || s.table()->numberOfRowsInSection(0) < s.held) {
         std::fprintf(stderr, "listings held: %d\n", s.list()->inventoryCount());
         return false;
     }
@@ -168,6 +174,8 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
         s.frames.emplace_back();
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
     }
+    s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.table(), s.window), kWidth,
+                                                     kHeight, kScale);
     // The frame the second page leaves, flattened for the second floor.
     s.backToFirstPage();
     s.secondPageArrives();
@@ -175,7 +183,7 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
     s.window->layoutIfNeeded();
     zvbench::flatten(s.window, s.window, s.pictures, s.arrived);
     s.scrollTo(0);
-    return s.list()->inventoryCount() >= kListings;
+    return s.list()->inventoryCount() >= s.held;
 }
 
 void BM_InventoryScrollFrame(benchmark::State& state) {
@@ -201,6 +209,8 @@ void BM_InventoryScrollFloor(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(s.frames[0].size());
 }
 
+void BM_InventoryScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
+
 void BM_InventorySecondPage(benchmark::State& state) {
     Screen& s = *g_screen;
     for (auto _ : state) {
@@ -212,7 +222,7 @@ void BM_InventorySecondPage(benchmark::State& state) {
         s.secondPageArrives();
         zvbench::drawFrame(*s.window);
     }
-    if (s.list()->inventoryCount() < kListings) state.SkipWithError("the second page did not arrive");
+    if (s.list()->inventoryCount() < s.held) state.SkipWithError("the second page did not arrive");
     state.counters["rows"] = static_cast<double>(s.table()->numberOfRowsInSection(0));
     state.counters["pins"] = static_cast<double>(s.pins());
 }
@@ -261,7 +271,7 @@ void BM_InventorySecondPageFloor(benchmark::State& state) {
                 minLat = std::min(minLat, l.lat), maxLat = std::max(maxLat, l.lat);
                 minLon = std::min(minLon, l.lon), maxLon = std::max(maxLon, l.lon);
             }
-        if (listings.size() < static_cast<std::size_t>(kListings)) std::abort();
+        if (listings.size() < static_cast<std::size_t>(s.held)) std::abort();
         benchmark::DoNotOptimize(maxLat + minLat + maxLon + minLon);
         zvbench::draw(s.arrived, kWidth, kHeight, kScale);
     }
@@ -270,6 +280,7 @@ void BM_InventorySecondPageFloor(benchmark::State& state) {
 
 BENCHMARK(BM_InventoryScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_InventoryScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_InventoryScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_InventorySecondPage)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_InventorySecondPageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -282,14 +293,16 @@ int main(int argc, char** argv) {
         Screen screen;
         g_screen = &screen;
         if (!setUp(screen, session.server())) {
-            std::fprintf(stderr, "the inventory page did not hold its 50 listings\n");
+            std::fprintf(stderr, "the inventory page did not hold two pages of listings\n");
             status = 1;
         } else {
             benchmark::Initialize(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            zvbench::printAgainstFloor(reporter, 1, "a scrolled frame of the inventory page's 50 listings",
+            zvbench::printAgainstFloor(reporter, 1, "a scrolled frame of the inventory page's listings",
                                        "BM_InventoryScrollFrame", "BM_InventoryScrollFloor", 1.5, 8);
+            zvbench::printAgainstLimit(reporter, "(1) the inventory page's listings", "BM_InventoryScrollFrame",
+                                       "BM_InventoryScrollLimit");
             zvbench::printAgainstFloor(reporter, 2, "the inventory page's second page of 25 listings arriving",
                                        "BM_InventorySecondPage", "BM_InventorySecondPageFloor", 3, 16);
         }

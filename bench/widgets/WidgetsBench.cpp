@@ -2,14 +2,16 @@
 // image and two labels), scrolled 40 points a frame through the whole content, recycling and
 // filling at each step, and rendered; next to Cairo and Pango drawing what the window shows of the
 // same tiles straight into a surface (the floor: texts laid out and pictures resampled once, as the
-// views keep them). Reports the tiles the data source had to make,
-// and the ratio of the two (the median of five repetitions each; target: at most 2x).
+// views keep them), and the scroll's limit (the frame shown moved by the step, only the newly
+// exposed strip drawn). Reports the tiles the data source had to make, the ratio of the frame to
+// the floor (target: at most 1.3x) and to the limit (the median of five repetitions each).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "app/widgets/carousel/ZCCarouselViewTile.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/ScrollLimit.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
@@ -99,45 +102,68 @@ void BM_CarouselFrame(benchmark::State& state) {
     state.counters["visible_tiles"] = static_cast<double>(screen.carousel->visibleTiles().size());
 }
 
-void BM_CairoFloor(benchmark::State& state) {
-    // The same visible tiles at every offset of the walk, drawn directly with the texts laid out
-    // and the pictures resampled once.
-    Screen screen;
+// The walk of the scroll, every step flattened once for the floor and the limit: the same visible
+// tiles at every offset, texts laid out and pictures resampled once.
+struct Walk {
     zvbench::Pictures pictures;
+    std::vector<double> offsets;
     std::vector<std::vector<zvbench::DrawItem>> frames;
-    double differing = 0;
+    double differing = 0;  // the share of pixels where the floor's first frame differs from the screen's
+    std::unique_ptr<zvbench::ScrollLimit> limit;
+};
+
+Walk* g_walk = nullptr;
+
+void walkTheCarousel(Walk& walk) {
+    Screen screen;
     for (double y = 0; y <= screen.lastOffset(); y += kStep) {
         screen.scrollTo(y);
-        frames.emplace_back();
-        zvbench::flatten(screen.window, screen.window, pictures, frames.back());
-        if (frames.size() == 1) differing = zvbench::differingShare(frames.back(), *screen.window->snapshot(), kScale);
+        walk.offsets.push_back(y);
+        walk.frames.emplace_back();
+        zvbench::flatten(screen.window, screen.window, walk.pictures, walk.frames.back());
+        if (walk.frames.size() == 1)
+            walk.differing = zvbench::differingShare(walk.frames.back(), *screen.window->snapshot(), kScale);
     }
+    walk.limit = std::make_unique<zvbench::ScrollLimit>(walk.frames, walk.offsets,
+                                                        zvbench::shownArea(screen.carousel, screen.window), kWidth,
+                                                        kHeight, kScale);
+}
+
+void BM_CairoFloor(benchmark::State& state) {
+    Walk& walk = *g_walk;
     std::size_t f = 0;
     for (auto _ : state) {
-        zvbench::draw(frames[f], kWidth, kHeight, kScale);
-        f = (f + 1) % frames.size();
+        zvbench::draw(walk.frames[f], kWidth, kHeight, kScale);
+        f = (f + 1) % walk.frames.size();
     }
-    state.counters["frames_in_walk"] = static_cast<double>(frames.size());
+    state.counters["frames_in_walk"] = static_cast<double>(walk.frames.size());
     std::size_t texts = 0;
-    for (const auto& items : frames)
+    for (const auto& items : walk.frames)
         texts += static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const zvbench::DrawItem& it) {
             return it.kind == zvbench::DrawItem::Text;
         }));
-    state.counters["texts_per_frame"] = static_cast<double>(texts) / static_cast<double>(frames.size());
-    state.counters["pixels_differing_pct"] = differing * 100;
+    state.counters["texts_per_frame"] = static_cast<double>(texts) / static_cast<double>(walk.frames.size());
+    state.counters["pixels_differing_pct"] = walk.differing * 100;
 }
+
+void BM_CarouselScrollLimit(benchmark::State& state) { g_walk->limit->run(state); }
 
 BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_CarouselScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Walk walk;
+    walkTheCarousel(walk);
+    g_walk = &walk;
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("a scrolled frame of the 50-tile carousel / Cairo floor", "BM_CarouselFrame", "BM_CairoFloor", 1.3);
+    zvbench::printAgainstLimit(reporter, "the 50-tile carousel", "BM_CarouselFrame", "BM_CarouselScrollLimit");
     benchmark::Shutdown();
     std::fflush(stdout);
     return 0;

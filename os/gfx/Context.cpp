@@ -1136,6 +1136,7 @@ Size Context::drawTextAtPoint(const AttributedString& text, Point p, const Font&
 }
 
 void Context::setRecording(bool on) { impl_->recording = on; }
+bool Context::isRecording() const { return impl_->recording; }
 const std::vector<DrawOperation>& Context::operations() const { return impl_->operations; }
 void Context::clearOperations() { impl_->operations.clear(); }
 

@@ -158,6 +158,7 @@ public:
 
     // Recording, off by default: every painting call is also kept as a DrawOperation.
     void setRecording(bool on);
+    bool isRecording() const;
     const std::vector<DrawOperation>& operations() const;
     void clearOperations();
 

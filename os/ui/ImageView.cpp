@@ -116,6 +116,11 @@ void ImageView::prepareForDisplay(const Ref<Image>& image, Size size, ContentMod
     ImageResampleCache::shared().resampled(*image, device);
 }
 
+Rect ImageView::displayedImageRect() const {
+    auto image = displayedImage();
+    return image ? imageRect(bounds(), image->size(), contentMode()) : bounds();
+}
+
 void ImageView::drawRect(Context& context, const Rect& rect) {
     (void)rect;
     if (auto image = displayedImage()) context.drawImage(*image, imageRect(bounds(), image->size(), contentMode()));

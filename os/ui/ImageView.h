@@ -25,6 +25,9 @@ public:
     void setHighlighted(bool on) { highlighted_ = on; setNeedsDisplay(); }
     // The image drawn now: an animation frame while animating, else the (highlighted) image.
     Ref<Image> displayedImage() const;
+    // Where the displayed image is drawn, placed by the content mode (in bounds coordinates; the
+    // bounds when there is none).
+    Rect displayedImageRect() const;
 
     // Frame animation: every image for duration / count seconds, repeated `repeatCount` times
     // (0: forever). A zero duration means 1/30 s a frame.

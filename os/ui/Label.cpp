@@ -89,6 +89,12 @@ Rect Label::textRectForBounds(const Rect& bounds, long lines) const {
 }
 
 void Label::drawTextInRect(Context& context, const Rect& rect) {
+    // The text (and its shadow) is clipped to `rect`: outside the clip, with a point to spare,
+    // nothing of it would show, so it is not laid out. A recording context still records it.
+    if (!context.isRecording()) {
+        Rect clip = context.clipBoundingBox();
+        if (clip.isNull() || !clip.insetBy(-1, -1).intersects(rect)) return;
+    }
     AttributedString text = resolvedText();
     if (text.length() == 0 || rect.isEmpty()) return;
     Font font = font_;

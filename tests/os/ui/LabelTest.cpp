@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "os/gfx/Context.h"
+#include "os/gfx/Image.h"
 #include "os/gfx/TextLayout.h"
+#include "os/ui/Renderer.h"
 #include "PrintHelpers.h"
 
 namespace {
@@ -48,6 +51,35 @@ TEST(Label, AttributedRunsKeepTheirAttributesAndFallBackToTheLabels) {
     label->setText("plain");
     EXPECT_FALSE(label->hasAttributedText());
     EXPECT_EQ(label->accessibilityLabel(), "plain");
+}
+
+// A label cut by a clipping view draws what the clip shows of it, up to the clip's edge; one the
+// clip leaves out draws nothing, though a recording context still records it.
+TEST(Label, DrawsWhatItsClippingSuperviewShows) {
+    struct Case {
+        double y;
+        bool shows;
+    } cases[] = {{5, true}, {28, true}, {-10, true}, {40, false}, {-24.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        auto box = os::make<os::View>(Rect(0, 0, 100, 40));
+        box->setClipsToBounds(true);
+        auto label = os::make<os::Label>(Rect(0, c.y, 100, 24));
+        label->setFont(os::Font::boldSystemFont(20));
+        label->setText("MMMMMM");
+        box->addSubview(label);
+        auto image = os::Renderer::imageOfView(*box, 2);
+        std::size_t inked = 0;
+        for (auto pixel : image->pixels()) inked += (pixel >> 24) != 0;
+        EXPECT_EQ(inked > 0, c.shows);
+
+        os::Context recording({100, 40}, 2);
+        recording.setRecording(true);
+        os::Renderer::renderView(*box, recording);
+        bool recorded = false;
+        for (const auto& op : recording.operations()) recorded |= op.kind == os::DrawOperation::Kind::Text;
+        EXPECT_TRUE(recorded);
+    }
 }
 
 }  // namespace
