@@ -18,6 +18,7 @@
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
 #include "app/widgets/labels/ZCLabelFactory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCDropBanner.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/Log.h"
@@ -111,11 +112,10 @@ void ZVInventoryDetailViewController::registerScene() {
     os::SegueTemplate dealer;
     dealer.identifier = "DealerDetailsSegue";
     dealer.destination = "DealerDetailViewController";
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVInventoryDetailViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVInventoryDetailViewController&>(c).buildView(); };
-    scene.segues = {contact, gallery, features, dealer};
-    os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVInventoryDetailViewController>(
+        kStoryboard, kSceneIdentifier,
+        [](ZVInventoryDetailViewController& screen, const os::Rect&) { screen.buildView(); },
+        {contact, gallery, features, dealer});
     ZVInventoryFeaturesViewController::registerScene();
 }
 

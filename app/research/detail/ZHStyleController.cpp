@@ -24,6 +24,7 @@
 #include "app/vehicles/media/ZVVehicleMediaList.h"
 #include "app/widgets/activity/ZCActivitySpinner.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/Log.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/TextLayout.h"
@@ -183,10 +184,8 @@ void ZHStyleController::buildView() {
 }
 
 void ZHStyleController::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHStyleController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHStyleController&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, "Style", std::move(scene));
+    zcscene::registerCodeScene<ZHStyleController>(
+        storyboard, "Style", [](ZHStyleController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 double ZHStyleController::thumbWidth() const {
