@@ -143,3 +143,19 @@ std::string stringBySubstitutingNamedHTMLEntities(std::string_view text) {
 std::string stringBySubstitutingUnicodeHTMLEntities(std::string_view text) {
     return decodeReferences(text, Decode::Numeric);
 }
+
+std::string stringByEscapingHTML(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Plain text out of service HTML: tags removed, named and numeric character references decoded.
+// Plain text out of service HTML: tags removed, named and numeric character references decoded;
+// and plain text made safe to put into HTML.
 
 #include <string>
 #include <string_view>
@@ -18,3 +19,6 @@ std::string stringBySubstitutingNamedHTMLEntities(std::string_view text);
 // another "&" inside it is removed, as are references to no character (0, negative, surrogates,
 // above U+10FFFF, out of the 32-bit range): «a&#0;b» gives «ab», «&hellip;» gives "".
 std::string stringBySubstitutingUnicodeHTMLEntities(std::string_view text);
+
+// Text for HTML content or a double- or single-quoted attribute: & < > " ' become references.
+std::string stringByEscapingHTML(std::string_view text);

@@ -3,6 +3,7 @@
 #include "app/core/ZCTextUtil.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/widgets/categories/ColorExtra.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 
@@ -10,10 +11,7 @@ os::Ref<ZVInventoryDetailDealerInfoView> ZVInventoryDetailDealerInfoView::loadFr
     auto view = os::make<ZVInventoryDetailDealerInfoView>(os::Rect(0, 0, width, 96));
     view->setBackgroundColor(os::Color::white());
     auto label = [](const os::Rect& frame, double size, bool bold) {
-        auto l = os::make<os::Label>(frame);
-        l->setFont(bold ? os::Font::boldSystemFont(size) : os::Font::systemFont(size));
-        l->setTextColor(os::Color::fromRGB255(51, 51, 51));
-        return l;
+        return zclabel::make(frame, size, bold, os::Color::fromRGB255(51, 51, 51));
     };
     double half = width / 2;
     view->dealerInfoRow1 = os::make<os::View>(os::Rect(0, 0, width, 36));

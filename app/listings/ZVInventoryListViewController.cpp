@@ -20,6 +20,7 @@
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVInventoryQuery.h"
 #include "app/vehicles/listings/ZVInventoryRepository.h"
+#include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/widgets/views/ZCDropBanner.h"
@@ -458,12 +459,7 @@ void ZVInventoryListViewController::trackFavoritesChangedWithInventoryIndex(cons
 
 void ZVInventoryListViewController::trackInventorySeenWithOffset(long offset) {
     if (!inventoryList_ || inventoryList_->inventoryCount() < 1) return;
-    std::string ids;
-    for (const auto& listing : inventoryList_->listings()) {
-        if (!listing->inventoryId) continue;
-        if (!ids.empty()) ids += ",";
-        ids += *listing->inventoryId;
-    }
+    std::string ids = ZVVehicleInventory::inventoryIdList(inventoryList_->listings());
     auto total = static_cast<long long>(inventoryList_->totalInventoryCount.value_or(0));
     auto extra = textParams({{"inv_id_start_index", std::to_string(offset + 1)},
                              {"inv_id_list", ids},

@@ -6,6 +6,7 @@
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/widgets/categories/ColorExtra.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/ui/Button.h"
 #include "os/device/ImageRegistry.h"
 #include "os/ui/ImageView.h"
@@ -19,10 +20,7 @@ os::Color grayCC() { return ZCNamedColorGrayCC().value_or(os::Color::fromHex(0xC
 os::Color gray99() { return ZCNamedColorGray99().value_or(os::Color::fromHex(0x999999)); }
 
 os::Ref<os::Label> label(double size, bool bold = false) {
-    auto l = os::make<os::Label>();
-    l->setFont(bold ? os::Font::boldSystemFont(size) : os::Font::systemFont(size));
-    l->setTextColor(os::Color::fromRGB255(51, 51, 51));
-    return l;
+    return zclabel::make(os::Rect::zero(), size, bold, os::Color::fromRGB255(51, 51, 51));
 }
 
 }  // namespace

@@ -26,18 +26,7 @@ os::TextAttributes colored(int r, int g, int b) { return {.color = os::Color::fr
 
 std::string capitalizedWords(const std::string& text) {
     if (text == "CPO" || text == "cpo") return "CPO";  // an abbreviation keeps its capitals
-    std::string out = text;
-    bool start = true;
-    for (char& c : out) {
-        auto u = static_cast<unsigned char>(c);
-        if (std::isspace(u)) {
-            start = true;
-        } else {
-            c = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
-            start = false;
-        }
-    }
-    return out;
+    return ZVVehicleInventory::capitalisedWords(text);
 }
 
 bool startsWithHttp(const std::string& path) { return path.rfind("http", 0) == 0; }

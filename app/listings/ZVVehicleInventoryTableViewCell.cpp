@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/listings/ZVInventoryTVCDelegate.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Button.h"
 #include "os/device/ImageRegistry.h"
@@ -15,9 +16,7 @@ namespace {
 constexpr double kMargin = 12;
 
 os::Ref<os::Label> makeLabel(const os::Font& font, const os::Color& color) {
-    auto label = os::make<os::Label>();
-    label->setFont(font);
-    label->setTextColor(color);
+    auto label = zclabel::make(os::Rect::zero(), font, color);
     label->setBackgroundColor(os::Color::clear());
     return label;
 }

@@ -8,15 +8,15 @@
 #include "app/vehicles/styles/ZVStyleFeature.h"
 #include "app/vehicles/styles/ZVStyleFeatureGroup.h"
 #include "app/vehicles/styles/ZVStyleFeatures.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Storyboard.h"
 
 void ZVFeaturesViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVFeaturesViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVFeaturesViewController&>(c).buildView(); };
-    os::Storyboard::registerScene("iPhone_Flexible", "FeaturesViewController", std::move(scene));
+    zcscene::registerCodeScene<ZVFeaturesViewController>(
+        "iPhone_Flexible", "FeaturesViewController",
+        [](ZVFeaturesViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVFeaturesViewController::buildView() {

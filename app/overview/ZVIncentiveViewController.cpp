@@ -8,6 +8,7 @@
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/styles/ZVStyle.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"
 #include "os/runtime/DispatchQueue.h"
@@ -20,10 +21,9 @@ constexpr const char* kIncentivesFailedText = "Incentives and rebates could not 
 }  // namespace
 
 void ZVIncentiveViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVIncentiveViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVIncentiveViewController&>(c).buildView(); };
-    os::Storyboard::registerScene("iPhone_Flexible", "IncentiveViewController", std::move(scene));
+    zcscene::registerCodeScene<ZVIncentiveViewController>(
+        "iPhone_Flexible", "IncentiveViewController",
+        [](ZVIncentiveViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVIncentiveViewController::buildView() {

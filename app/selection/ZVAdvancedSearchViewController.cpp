@@ -8,6 +8,8 @@
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/widgets/screens/ZCCodeScene.h"
+#include "app/widgets/tables/ZCTitledSectionHeader.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/runtime/DispatchQueue.h"
@@ -47,13 +49,11 @@ ZVAdvancedSearchViewController::~ZVAdvancedSearchViewController() {
 }
 
 void ZVAdvancedSearchViewController::registerScene() {
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVAdvancedSearchViewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVAdvancedSearchViewController&>(c).buildView(); },
-         .segues = {{.identifier = kMakeSegue, .kind = os::SegueKind::Push, .destination = ZVSearchMakeController::kSceneIdentifier},
-                    {.identifier = kFacetSegue, .kind = os::SegueKind::Push, .destination = kFacetScene},
-                    {.identifier = kSearchResultSegue, .kind = os::SegueKind::Push, .destination = kFinderScene}}});
+    zcscene::registerCodeScene<ZVAdvancedSearchViewController>(
+        kStoryboard, kSceneIdentifier, [](ZVAdvancedSearchViewController& screen, const os::Rect&) { screen.buildView(); },
+        {{.identifier = kMakeSegue, .kind = os::SegueKind::Push, .destination = ZVSearchMakeController::kSceneIdentifier},
+         {.identifier = kFacetSegue, .kind = os::SegueKind::Push, .destination = kFacetScene},
+         {.identifier = kSearchResultSegue, .kind = os::SegueKind::Push, .destination = kFinderScene}});
 }
 
 void ZVAdvancedSearchViewController::buildView() {
@@ -327,14 +327,9 @@ std::optional<double> ZVAdvancedSearchViewController::tableViewHeightForHeaderIn
 os::Ref<os::View> ZVAdvancedSearchViewController::tableViewViewForHeaderInSection(os::TableView& table, long section) {
     auto title = tableViewTitleForHeaderInSection(table, section);
     if (!title) return nullptr;
-    auto header = os::make<os::View>(os::Rect(0, 0, table.bounds().size.width, 28));
-    header->setBackgroundColor(os::Color::fromRGB255(247, 247, 247));
-    auto label = os::make<os::Label>(os::Rect(15, 4, header->bounds().size.width - 30, 20));
-    label->setFont(os::Font::boldSystemFont(14));
-    label->setTextColor(os::Color::fromHex(0x555555));
-    label->setText(*title);
-    header->addSubview(label);
-    return header;
+    return ZCTitledSectionHeader::make(table.bounds().size.width, 28, 4, os::Color::fromRGB255(247, 247, 247),
+                                       os::Font::boldSystemFont(14), os::Color::fromHex(0x555555), *title)
+        .view;
 }
 
 os::Ref<os::TableViewCell> ZVAdvancedSearchViewController::tableViewCellForRowAtIndexPath(os::TableView& table,

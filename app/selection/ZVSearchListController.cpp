@@ -2,6 +2,7 @@
 
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/widgets/tables/ZCTitledSectionHeader.h"
 #include "os/ui/Label.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/Nib.h"
@@ -58,15 +59,12 @@ std::optional<double> ZVSearchListController::tableViewHeightForHeaderInSection(
 os::Ref<os::View> ZVSearchListController::tableViewViewForHeaderInSection(os::TableView& table, long section) {
     auto titles = sectionTitles();
     if (section == 0 || titles.empty()) return nullptr;
-    auto header = os::make<os::View>(os::Rect(0, 0, view()->bounds().size.width, kHeaderHeight));
-    header->setBackgroundColor(os::Color::fromHex(0xEEEEEE));
-    auto title = os::make<os::Label>(os::Rect(15, 4, header->bounds().size.width - 30, kHeaderHeight - 8));
-    title->setFont(os::Font::boldSystemFont(13));
-    title->setTextColor(os::Color::fromHex(0x555555));
     bool hasRows = tableViewNumberOfRowsInSection(table, section) > 0;
-    title->setText(hasRows && section < static_cast<long>(titles.size()) ? titles[static_cast<std::size_t>(section)] : "");
-    header->addSubview(title);
-    return header;
+    return ZCTitledSectionHeader::make(
+               view()->bounds().size.width, kHeaderHeight, 4, os::Color::fromHex(0xEEEEEE), os::Font::boldSystemFont(13),
+               os::Color::fromHex(0x555555),
+               hasRows && section < static_cast<long>(titles.size()) ? titles[static_cast<std::size_t>(section)] : "")
+        .view;
 }
 
 os::Ref<os::TableViewCell> ZVSearchListController::dequeueCell(os::TableView& table, bool withDetail) {

@@ -7,6 +7,7 @@
 #include "app/vehicles/styles/ZVStyleName.h"
 #include "app/vehicles/styles/ZVTrim.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
+#include "app/widgets/tables/ZCTitledSectionHeader.h"
 #include "os/gfx/TextLayout.h"
 #include "os/device/ImageRegistry.h"
 #include "os/ui/Nib.h"
@@ -338,14 +339,9 @@ std::optional<double> ZVStylePickerController::tableViewHeightForHeaderInSection
 os::Ref<os::View> ZVStylePickerController::tableViewViewForHeaderInSection(os::TableView& table, long section) {
     auto title = tableViewTitleForHeaderInSection(table, section);
     if (!title) return nullptr;
-    auto header = os::make<os::View>(os::Rect(0, 0, table.bounds().size.width, 24));
-    header->setBackgroundColor(os::Color::withWhite(0.85));
-    auto label = os::make<os::Label>(os::Rect(15, 3, header->bounds().size.width - 30, 18));
-    label->setFont(os::Font::boldSystemFont(13));
-    label->setTextColor(os::Color::fromHex(0x555555));
-    label->setText(*title);
-    header->addSubview(label);
-    return header;
+    return ZCTitledSectionHeader::make(table.bounds().size.width, 24, 3, os::Color::withWhite(0.85),
+                                       os::Font::boldSystemFont(13), os::Color::fromHex(0x555555), *title)
+        .view;
 }
 
 os::Ref<ZVStylePickerCell> ZVStylePickerController::loadCell() {

@@ -8,16 +8,16 @@
 #include "app/shell/tracking-kits/ZCLocalyticsTracker.h"
 #include "app/vehicles/styles/ZVStyleName.h"
 #include "app/vehicles/styles/ZVTrim.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Application.h"
 #include "os/ui/Label.h"
 #include "os/ui/Storyboard.h"
 
 void ZVStyleSelectionViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVStyleSelectionViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVStyleSelectionViewController&>(c).buildView(); };
-    os::Storyboard::registerScene("iPhone_Flexible", "StyleSelection", std::move(scene));
+    zcscene::registerCodeScene<ZVStyleSelectionViewController>(
+        "iPhone_Flexible", "StyleSelection",
+        [](ZVStyleSelectionViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVStyleSelectionViewController::buildView() {

@@ -6,6 +6,7 @@
 #include "app/core/ZCNibUtil.h"
 #include "app/dealers/ZVTalkrowSMSRepository.h"
 #include "app/dealers/old/ZVDealerDetailHeaderView.h"
+#include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/dealers/screens/ZVMapAnAddress.h"
 #include "app/reviews/ZVReviewsRepository.h"
 #include "app/reviews/views/ZVDealerSalesReviewTableController.h"
@@ -14,11 +15,12 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/reviews/ZVReview.h"
 #include "app/vehicles/reviews/ZVReviews.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/scrolling/ZCScrollViewDelegate.h"
 #include "os/device/ImageRegistry.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/ActivityIndicatorView.h"
-#include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
@@ -43,9 +45,7 @@ constexpr double kFooterHeight = 54;
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 os::Ref<os::Label> makeLabel(const os::Rect& frame, const os::Font& font, unsigned hex) {
-    auto l = os::make<os::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(os::Color::fromHex(hex));
+    auto l = zclabel::make(frame, font, hex);
     l->setBackgroundColor(os::Color::clear());
     return l;
 }
@@ -62,12 +62,8 @@ template <class T> void onTap(const os::Ref<os::Button>& button, const os::Weak<
 
 void ZVDealerDetailViewController_old::registerScene() {
     ZVDealerDetailHeaderView::registerNib();
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVDealerDetailViewController_old>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVDealerDetailViewController_old&>(c).buildView(); },
-         .segues = {},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVDealerDetailViewController_old>(
+        kStoryboard, kSceneIdentifier, [](ZVDealerDetailViewController_old& screen, const os::Rect&) { screen.buildView(); });
 }
 
 ZVDealerDetailViewController_old::ZVDealerDetailViewController_old()
@@ -513,16 +509,10 @@ void ZVDealerDetailViewController_old::callDealer() {
 }
 
 void ZVDealerDetailViewController_old::sendTalkrowSMS() {
-    if (!os::MessageComposeViewController::canSendText()) {
-        os::make<os::AlertView>(std::string("Error"), std::string("Your device doesn't support SMS"), nullptr,
-                                std::string("OK"))
-            ->show();
-        return;
-    }
-    auto composer = os::make<os::MessageComposeViewController>();
-    composer->setMessageComposeDelegate(std::shared_ptr<os::MessageComposeViewControllerDelegate>(
-        self<ZVDealerDetailViewController_old>(), static_cast<os::MessageComposeViewControllerDelegate*>(this)));
-    composer->setRecipients({dealer_ ? dealer_->talkRowPhoneNumber().value_or("") : ""});
+    auto composer = zvdealers::dealerTextComposer(
+        dealer_, std::shared_ptr<os::MessageComposeViewControllerDelegate>(
+                     self<ZVDealerDetailViewController_old>(), static_cast<os::MessageComposeViewControllerDelegate*>(this)));
+    if (!composer) return;
     trackTalkrowClick();
     presentViewController(composer, true);
 }
@@ -531,9 +521,7 @@ void ZVDealerDetailViewController_old::messageComposeViewControllerDidFinishWith
                                                                                       os::MessageComposeResult result) {
     switch (result) {
         case os::MessageComposeResult::Sent: trackTalkrowMessageSent(); break;
-        case os::MessageComposeResult::Failed:
-            os::make<os::AlertView>(std::string("Error"), std::string("Failed to send SMS!"), nullptr, std::string("OK"))->show();
-            break;
+        case os::MessageComposeResult::Failed: zvdealers::showTextFailedAlert(); break;
         case os::MessageComposeResult::Cancelled: break;
     }
     dismissViewControllerAnimated(true);

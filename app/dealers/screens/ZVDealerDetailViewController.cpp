@@ -10,6 +10,8 @@
 #include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/finder/map/ZCMapUtil.h"
 #include "app/shell/ads/ZCAdView.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/tables/ZVLoadMorePager.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
@@ -20,7 +22,6 @@
 #include "os/device/ImageRegistry.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/ActivityIndicatorView.h"
-#include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
@@ -40,22 +41,16 @@ constexpr double kMapHeight = 150;
 constexpr double kContactHeight = 40;
 
 os::Ref<os::Label> label(double size, bool bold, unsigned hex) {
-    auto l = os::make<os::Label>(os::Rect(0, 0, 10, 10));
-    l->setFont(bold ? os::Font::boldSystemFont(size) : os::Font::systemFont(size));
-    l->setTextColor(os::Color::fromHex(hex));
-    return l;
+    return zclabel::make(os::Rect(0, 0, 10, 10), size, bold, hex);
 }
 
 }  // namespace
 
 void ZVDealerDetailViewController::registerScene() {
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVDealerDetailViewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVDealerDetailViewController&>(c).buildView(); },
-         .segues = {{.identifier = kReviewsSegue, .kind = os::SegueKind::Push,
-                     .destination = ZVDealerReviewsViewController::kSceneIdentifier}},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVDealerDetailViewController>(
+        kStoryboard, kSceneIdentifier, [](ZVDealerDetailViewController& screen, const os::Rect&) { screen.buildView(); },
+        {{.identifier = kReviewsSegue, .kind = os::SegueKind::Push,
+          .destination = ZVDealerReviewsViewController::kSceneIdentifier}});
 }
 
 os::Ref<ZVTalkrowSMSRepository> ZVDealerDetailViewController::talkrowRepository() {
@@ -319,15 +314,9 @@ void ZVDealerDetailViewController::callDealer() {
 }
 
 void ZVDealerDetailViewController::textDealer() {
-    if (!os::MessageComposeViewController::canSendText()) {
-        os::make<os::AlertView>(std::string("Error"), std::string("Your device doesn't support SMS"), nullptr,
-                                std::string("OK"))
-            ->show();
-        return;
-    }
-    auto composer = os::make<os::MessageComposeViewController>();
-    composer->setMessageComposeDelegate(std::static_pointer_cast<os::MessageComposeViewControllerDelegate>(self<ZVDealerDetailViewController>()));
-    composer->setRecipients({dealer_ ? dealer_->talkRowPhoneNumber().value_or("") : ""});
+    auto composer = zvdealers::dealerTextComposer(
+        dealer_, std::static_pointer_cast<os::MessageComposeViewControllerDelegate>(self<ZVDealerDetailViewController>()));
+    if (!composer) return;
     trackTalkrowClick();
     presentViewController(composer, true);
 }
@@ -335,9 +324,7 @@ void ZVDealerDetailViewController::textDealer() {
 void ZVDealerDetailViewController::messageComposeViewControllerDidFinishWithResult(os::MessageComposeViewController&,
                                                                                    os::MessageComposeResult result) {
     switch (result) {
-        case os::MessageComposeResult::Failed:
-            os::make<os::AlertView>(std::string("Error"), std::string("Failed to send SMS!"), nullptr, std::string("OK"))->show();
-            break;
+        case os::MessageComposeResult::Failed: zvdealers::showTextFailedAlert(); break;
         case os::MessageComposeResult::Sent: trackTalkrowMessageSent(); break;
         case os::MessageComposeResult::Cancelled: trackTalkrowMessageCancel(); break;
     }

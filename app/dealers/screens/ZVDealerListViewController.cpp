@@ -20,6 +20,7 @@
 #include "app/vehicles/location/ZVLocationSettings.h"
 #include "app/vehicles/location/ZVZipController.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
@@ -62,13 +63,10 @@ std::size_t characterCount(const std::string& text) {
 }  // namespace
 
 void ZVDealerListViewController::registerScene() {
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVDealerListViewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVDealerListViewController&>(c).buildView(); },
-         .segues = {{.identifier = kDetailSegue, .kind = os::SegueKind::Push,
-                     .destination = ZVDealerDetailViewController::kSceneIdentifier}},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVDealerListViewController>(
+        kStoryboard, kSceneIdentifier, [](ZVDealerListViewController& screen, const os::Rect&) { screen.buildView(); },
+        {{.identifier = kDetailSegue, .kind = os::SegueKind::Push,
+          .destination = ZVDealerDetailViewController::kSceneIdentifier}});
 }
 
 ZVDealerListViewController::ZVDealerListViewController() : dealerList_(ZVDealerList::dealerList()) {}
@@ -208,34 +206,42 @@ void ZVDealerListViewController::loadDealers() {
         if (auto s = activityIndicator()) s->stopAnimating();
         return;
     }
+    requestPage(
+        [](ZVDealerListViewController& self) {
+            // A failed first page states no count: the rows and labels stay as they were.
+            if (auto t = self.tableView()) {
+                t->setTableFooterView(os::make<os::View>(os::Rect()));
+                t->reloadData();
+            }
+            // With nothing held the screen says so and offers to ask again.
+            if (self.dealerList_->dealers().empty() && self.loadFailedView_) {
+                auto user = self.locationService()->userLocation();
+                if (auto zip = self.zipcodeTextField()) zip->setText(user ? user->zipCode().value_or("") : "");
+                os::Weak<ZVDealerListViewController> again = self.self<ZVDealerListViewController>();
+                self.loadFailedView_->showMessage(kLoadFailedText, [again] {
+                    if (auto s = again.lock()) s->reload();
+                });
+            }
+        },
+        [](ZVDealerListViewController& self) {
+            if (auto t = self.tableView()) t->setHidden(false);
+            if (auto h = self.headerView()) h->setHidden(false);
+            if (auto s = self.activityIndicator()) s->stopAnimating();
+        });
+}
+
+void ZVDealerListViewController::requestPage(std::function<void(ZVDealerListViewController&)> failed,
+                                             std::function<void(ZVDealerListViewController&)> done) {
     os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
     std::uint64_t generation = pager_.generation();
     dealerRepository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
         make_ ? make_->name() : std::nullopt, 0, dealerList_, currentPage_, pageSize(),
-        [weak, generation](bool success, os::Ref<ZVDealerList> list) {
+        [weak, generation, failed = std::move(failed), done = std::move(done)](bool success, os::Ref<ZVDealerList> list) {
             auto self = weak.lock();
             if (!self || !self->pager_.isCurrent(generation)) return;
-            if (success && list) {
-                self->setDealerList(list);
-            } else {
-                // A failed first page states no count: the rows and labels stay as they were.
-                if (auto t = self->tableView()) {
-                    t->setTableFooterView(os::make<os::View>(os::Rect()));
-                    t->reloadData();
-                }
-                // With nothing held the screen says so and offers to ask again.
-                if (self->dealerList_->dealers().empty() && self->loadFailedView_) {
-                    auto user = self->locationService()->userLocation();
-                    if (auto zip = self->zipcodeTextField()) zip->setText(user ? user->zipCode().value_or("") : "");
-                    os::Weak<ZVDealerListViewController> again = self;
-                    self->loadFailedView_->showMessage(kLoadFailedText, [again] {
-                        if (auto s = again.lock()) s->reload();
-                    });
-                }
-            }
-            if (auto t = self->tableView()) t->setHidden(false);
-            if (auto h = self->headerView()) h->setHidden(false);
-            if (auto s = self->activityIndicator()) s->stopAnimating();
+            if (success && list) self->setDealerList(list);
+            else failed(*self);
+            done(*self);
         },
         self<os::Object>());
 }
@@ -316,24 +322,16 @@ void ZVDealerListViewController::scrollViewDidScroll(os::ScrollView& scrollView)
     if (!pager_.beginLoadMore(scrollView, dealerList_->moreComing())) return;
     ++currentPage_;
     if (auto t = tableView()) t->setTableFooterView(pager_.footerView());
-    os::Weak<ZVDealerListViewController> weak = self<ZVDealerListViewController>();
-    std::uint64_t generation = pager_.generation();
-    dealerRepository()->loadDealersForMakeWithInventoryTypeDealerListPageNumberPageSizeCallbackAndCancellationKey(
-        make_ ? make_->name() : std::nullopt, 0, dealerList_, currentPage_, pageSize(),
-        [weak, generation](bool success, os::Ref<ZVDealerList> list) {
-            auto self = weak.lock();
-            if (!self || !self->pager_.isCurrent(generation)) return;
-            if (success && list) {
-                self->setDealerList(list);
-            } else {
-                // The dealers shown stay; the next pull past the end asks for the same page again.
-                --self->currentPage_;
-                if (auto t = self->tableView()) t->setTableFooterView(os::make<os::View>(os::Rect()));
-            }
-            self->pager_.setLoadingMore(false);
-            self->trackLoadMoreDealers();
+    requestPage(
+        [](ZVDealerListViewController& self) {
+            // The dealers shown stay; the next pull past the end asks for the same page again.
+            --self.currentPage_;
+            if (auto t = self.tableView()) t->setTableFooterView(os::make<os::View>(os::Rect()));
         },
-        self<os::Object>());
+        [](ZVDealerListViewController& self) {
+            self.pager_.setLoadingMore(false);
+            self.trackLoadMoreDealers();
+        });
 }
 
 void ZVDealerListViewController::scrollViewWillBeginDragging(os::ScrollView&) {

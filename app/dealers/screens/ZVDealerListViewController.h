@@ -3,6 +3,7 @@
 // the search radius above the list. The shopper changes the ZIP code, sorts, opens directions or
 // a dealer's page, and a pinch on a row puts the system into location test mode at that dealer.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/vehicles/catalogue/ZVMake.h"
@@ -111,6 +112,10 @@ private:
     void buildView();
     void setupKeyboardAccessoryView();
     void loadDealers();
+    // Asks for page `currentPage_`; a reply to an earlier load is dropped. A good list is shown, then
+    // `failed` runs if the page did not come, then `done`.
+    void requestPage(std::function<void(ZVDealerListViewController&)> failed,
+                     std::function<void(ZVDealerListViewController&)> done);
     // Clears the list and loads page 1 again, after the screen's outstanding requests are cancelled.
     void reload();
     void track(const char* type, os::Dictionary params);

@@ -13,6 +13,7 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/reviews/ZVReview.h"
 #include "app/vehicles/reviews/ZVReviews.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
 #include "os/text/Text.h"
@@ -34,12 +35,8 @@ double leadingRating(const std::optional<std::string>& text) { return text ? os:
 }  // namespace
 
 void ZVDealerReviewsViewController::registerScene() {
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVDealerReviewsViewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVDealerReviewsViewController&>(c).buildView(); },
-         .segues = {},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVDealerReviewsViewController>(
+        kStoryboard, kSceneIdentifier, [](ZVDealerReviewsViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 os::Ref<ZVReviewsRepository> ZVDealerReviewsViewController::reviewsRepository() {

@@ -1,7 +1,10 @@
 #include "app/dealers/screens/ZVDealerScreenSetup.h"
 
 #include "app/shell/ads/ZCAdView.h"
+#include "app/vehicles/dealers/ZVDealer.h"
 #include "os/ui/ActivityIndicatorView.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/MessageComposeViewController.h"
 #include "os/ui/ScrollView.h"
 #include "os/ui/TableView.h"
 #include "os/ui/ViewController.h"
@@ -48,6 +51,24 @@ os::Ref<ZCAdView> addAdStrip(os::View& root, const os::Ref<os::ViewController>& 
 
 void insetForAdStrip(os::ScrollView& scroll, const os::Ref<os::View>& ad) {
     scroll.setContentInset(os::EdgeInsets{0, 0, ad ? ad->frame().size.height : 0, 0});
+}
+
+os::Ref<os::MessageComposeViewController> dealerTextComposer(
+    const os::Ref<ZVDealer>& dealer, const std::shared_ptr<os::MessageComposeViewControllerDelegate>& delegate) {
+    if (!os::MessageComposeViewController::canSendText()) {
+        os::make<os::AlertView>(std::string("Error"), std::string("Your device doesn't support SMS"), nullptr,
+                                std::string("OK"))
+            ->show();
+        return nullptr;
+    }
+    auto composer = os::make<os::MessageComposeViewController>();
+    composer->setMessageComposeDelegate(delegate);
+    composer->setRecipients({dealer ? dealer->talkRowPhoneNumber().value_or("") : ""});
+    return composer;
+}
+
+void showTextFailedAlert() {
+    os::make<os::AlertView>(std::string("Error"), std::string("Failed to send SMS!"), nullptr, std::string("OK"))->show();
 }
 
 }  // namespace zvdealers

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces the phone dealer screens build alike: the white header strip, the list under it,
-// the loading spinner, and the banner ad along the bottom with the inset that lets the last rows
-// scroll clear of it.
+// the loading spinner, the banner ad along the bottom with the inset that lets the last rows
+// scroll clear of it, and the text message to the dealer.
 #include <memory>
 #include <string>
 
@@ -9,6 +9,8 @@
 
 namespace os {
 class ActivityIndicatorView;
+class MessageComposeViewController;
+class MessageComposeViewControllerDelegate;
 class ScrollView;
 class TableView;
 class TableViewDataSource;
@@ -19,6 +21,7 @@ struct Rect;
 }  // namespace os
 
 class ZCAdView;
+class ZVDealer;
 
 namespace zvdealers {
 
@@ -38,5 +41,12 @@ os::Ref<os::ActivityIndicatorView> listSpinner(double width, double top);
 os::Ref<ZCAdView> addAdStrip(os::View& root, const os::Ref<os::ViewController>& controller);
 // Insets the bottom of `scroll` by the banner's height (none without a banner).
 void insetForAdStrip(os::ScrollView& scroll, const os::Ref<os::View>& ad);
+
+// A message composer to the dealer's texting number, reporting to `delegate`; where the device
+// cannot send texts an alert says so and nullptr comes back.
+os::Ref<os::MessageComposeViewController> dealerTextComposer(
+    const os::Ref<ZVDealer>& dealer, const std::shared_ptr<os::MessageComposeViewControllerDelegate>& delegate);
+// The alert for a text that could not be sent.
+void showTextFailedAlert();
 
 }  // namespace zvdealers

@@ -6,6 +6,7 @@
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/ads/ZCAdView.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "app/vehicles/location/ZVZipController.h"
 #include "os/runtime/DispatchQueue.h"
@@ -14,13 +15,10 @@
 #include "os/ui/TableView.h"
 
 void ZVDealerSearchViewController::registerScene() {
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVDealerSearchViewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVDealerSearchViewController&>(c).buildView(); },
-         .segues = {{.identifier = kListSegue, .kind = os::SegueKind::Push,
-                     .destination = ZVDealerListViewController::kSceneIdentifier}},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVDealerSearchViewController>(
+        kStoryboard, kSceneIdentifier, [](ZVDealerSearchViewController& screen, const os::Rect&) { screen.buildView(); },
+        {{.identifier = kListSegue, .kind = os::SegueKind::Push,
+          .destination = ZVDealerListViewController::kSceneIdentifier}});
 }
 
 os::Ref<ZVMakeModelYearRepository> ZVDealerSearchViewController::makesRepository() {

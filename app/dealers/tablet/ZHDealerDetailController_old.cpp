@@ -22,6 +22,8 @@
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/vehicles/reviews/ZVReview.h"
 #include "app/vehicles/reviews/ZVReviews.h"
+#include "app/widgets/screens/ZCCodeScene.h"
+#include "app/widgets/tables/ZCSortMenu.h"
 #include "app/widgets/views/ZCCamoflageView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
@@ -68,17 +70,10 @@ bool moreListingsComing(const os::Ref<ZVVehicleInventoryList>& list) {
 
 void ZHDealerDetailController_old::registerScene(const std::string& storyboard) {
     ZVDealerDetailHeaderView_iPad::registerNib();
-    os::SegueTemplate sortSegue;
-    sortSegue.identifier = kSortSegue;
-    sortSegue.kind = os::SegueKind::Popover;
-    sortSegue.makeDestination = []() -> os::Ref<os::ViewController> { return os::make<os::TableViewController>(); };
-    sortSegue.popoverContentSize = os::Size{231, 88};
-    os::Storyboard::registerScene(
-        storyboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHDealerDetailController_old>(); },
-         .view = [](os::ViewController& c) { static_cast<ZHDealerDetailController_old&>(c).buildView(); },
-         .segues = {sortSegue},
-         .objects = {}});
+    auto sortSegue = zcsortmenu::popoverSegue(kSortSegue, os::Size{231, 88});
+    zcscene::registerCodeScene<ZHDealerDetailController_old>(
+        storyboard, kSceneIdentifier, [](ZHDealerDetailController_old& screen, const os::Rect&) { screen.buildView(); },
+        {sortSegue});
 }
 
 ZHDealerDetailController_old::ZHDealerDetailController_old() {}
@@ -601,12 +596,10 @@ void ZHDealerDetailController_old::prepareForSegue(os::StoryboardSegue& segue, c
     if (segue.identifier() != kSortSegue) return;
     auto me = self<ZHDealerDetailController_old>();
     popoverController_ = segue.popoverController();
-    if (auto menu = std::dynamic_pointer_cast<os::TableViewController>(segue.destinationViewController())) {
-        auto t = menu->tableView();
-        t->setDelegate(std::shared_ptr<os::TableViewDelegate>(me, static_cast<os::TableViewDelegate*>(this)));
-        t->setDataSource(std::shared_ptr<os::TableViewDataSource>(me, static_cast<os::TableViewDataSource*>(this)));
+    if (auto t = zcsortmenu::menuTable(segue,
+                                       std::shared_ptr<os::TableViewDataSource>(me, static_cast<os::TableViewDataSource*>(this)),
+                                       std::shared_ptr<os::TableViewDelegate>(me, static_cast<os::TableViewDelegate*>(this))))
         sortTable_ = t;
-    }
     if (popoverController_) popoverController_->setPopoverContentSize(os::Size{231, 88});
     // The popover points at the sort button wherever the header has put it.
     if (sortBy_ && view()) segue.setAnchorRect(sortBy_->convertRectToView(sortBy_->bounds(), view()));
@@ -641,12 +634,7 @@ void ZHDealerDetailController_old::sortListings(long row) {
 }
 
 void ZHDealerDetailController_old::updateCheckmarkOnSortCurrent(long oldRow, long newRow) {
-    auto menu = sortTable();
-    if (!menu) return;
-    if (auto cell = menu->cellForRowAtIndexPath(os::IndexPath{0, oldRow}))
-        cell->setAccessoryType(os::TableViewCellAccessoryType::None);
-    if (auto cell = menu->cellForRowAtIndexPath(os::IndexPath{0, newRow}))
-        cell->setAccessoryType(os::TableViewCellAccessoryType::Checkmark);
+    zcsortmenu::moveCheckmark(sortTable(), oldRow, newRow);
 }
 
 // ---- Tables ----
@@ -658,15 +646,9 @@ long ZHDealerDetailController_old::tableViewNumberOfRowsInSection(os::TableView&
 
 os::Ref<os::TableViewCell> ZHDealerDetailController_old::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                      const os::IndexPath& path) {
-    auto cell = table.dequeueReusableCellWithIdentifier("SortCell");
-    if (!cell) cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default, std::string("SortCell"));
-    cell->setAccessibilityLabel("Sort Active View");
-    const auto& captions = selectedSegment() == 0 ? reviewSorts_ : listingSorts_;
-    cell->textLabel()->setText(path.row >= 0 && path.row < static_cast<long>(captions.size()) ? captions[path.row] : std::string());
     bool current = selectedSegment() == 0 ? path.row == reviewSortOrder_
                                           : path.row + 2 == static_cast<long>(listingSortOrder_);
-    cell->setAccessoryType(current ? os::TableViewCellAccessoryType::Checkmark : os::TableViewCellAccessoryType::None);
-    return cell;
+    return zcsortmenu::cell(table, selectedSegment() == 0 ? reviewSorts_ : listingSorts_, path.row, current);
 }
 
 std::optional<double> ZHDealerDetailController_old::tableViewHeightForRowAtIndexPath(os::TableView& table,
@@ -795,12 +777,7 @@ void ZHDealerDetailController_old::trackViewDealerReviews() {
 
 void ZHDealerDetailController_old::trackViewInventoryWithOffset(const std::vector<os::Ref<ZVVehicleInventory>>& listings,
                                                                long offset) {
-    std::string ids;
-    for (const auto& l : listings) {
-        if (!l || !l->inventoryId) continue;
-        if (!ids.empty()) ids += ",";
-        ids += *l->inventoryId;
-    }
+    std::string ids = ZVVehicleInventory::inventoryIdList(listings);
     send(kEventTypeList, nullptr,
          os::Dictionary{{"inv_id_start_index", textValue(std::to_string(offset + 1))}, {"inv_id_list", textValue(ids)}});
     auto attributes = contentAttributes();

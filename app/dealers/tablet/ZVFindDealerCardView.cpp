@@ -4,6 +4,7 @@
 
 #include "app/core/ZCTextUtil.h"
 #include "app/reviews/views/ZVRatingView.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/base/Value.h"
 #include "os/gfx/AttributedString.h"
 #include "os/gfx/TextLayout.h"
@@ -13,9 +14,7 @@
 namespace {
 
 os::Ref<os::Label> cardLabel(const os::Rect& frame, const os::Font& font, unsigned hex) {
-    auto l = os::make<os::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(os::Color::fromHex(hex));
+    auto l = zclabel::make(frame, font, hex);
     l->setBackgroundColor(os::Color::clear());
     return l;
 }

@@ -1,6 +1,7 @@
 #include "app/dealers/tablet/ZVFindDealerCardView_iPad.h"
 
 #include "app/reviews/views/ZVRatingView.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/labels/ZVLabel.h"
 #include "os/base/Value.h"
 #include "os/ui/Button.h"
@@ -11,9 +12,7 @@ namespace {
 constexpr double kBadgeHeight = 18;
 
 os::Ref<os::Label> padCardLabel(const os::Rect& frame, const os::Font& font, unsigned hex, unsigned mask) {
-    auto l = os::make<os::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(os::Color::fromHex(hex));
+    auto l = zclabel::make(frame, font, hex);
     l->setBackgroundColor(os::Color::clear());
     l->setAutoresizingMask(mask);
     return l;

@@ -5,6 +5,8 @@
 
 #include "app/widgets/bars/ZCKeyboardBar.h"
 #include "app/widgets/bars/ZCSortByBar.h"
+#include "app/widgets/screens/ZCCodeScene.h"
+#include "app/widgets/tables/ZCSortMenu.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/dealers/tablet/ZHDealerDetailController_old.h"
@@ -63,23 +65,16 @@ void sendEvent(const std::string& page, const ZCTrackingName& type, const os::Re
 }  // namespace
 
 void ZHInventoryDetailController_old::registerScene(const std::string& storyboard) {
-    os::SegueTemplate sortSegue;
-    sortSegue.identifier = kSortSegue;
-    sortSegue.kind = os::SegueKind::Popover;
-    sortSegue.makeDestination = []() -> os::Ref<os::ViewController> { return os::make<os::TableViewController>(); };
-    sortSegue.popoverContentSize = os::Size{231, 176};
+    auto sortSegue = zcsortmenu::popoverSegue(kSortSegue, os::Size{231, 176});
     os::SegueTemplate dealerSegue;
     dealerSegue.identifier = kDealerSegue;
     dealerSegue.kind = os::SegueKind::Modal;
     dealerSegue.destination = ZHDealerDetailController_old::kSceneIdentifier;
     os::SegueTemplate dealerFromInventory = dealerSegue;
     dealerFromInventory.identifier = kDealerFromInventorySegue;
-    os::Storyboard::registerScene(
-        storyboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHInventoryDetailController_old>(); },
-         .view = [](os::ViewController& c) { static_cast<ZHInventoryDetailController_old&>(c).buildView(); },
-         .segues = {sortSegue, dealerSegue, dealerFromInventory},
-         .objects = {}});
+    zcscene::registerCodeScene<ZHInventoryDetailController_old>(
+        storyboard, kSceneIdentifier, [](ZHInventoryDetailController_old& screen, const os::Rect&) { screen.buildView(); },
+        {sortSegue, dealerSegue, dealerFromInventory});
 }
 
 ZHInventoryDetailController_old::ZHInventoryDetailController_old() {}
@@ -503,12 +498,7 @@ void ZHInventoryDetailController_old::updateSortTitle() {
 os::Ref<os::TableView> ZHInventoryDetailController_old::menuTable() const { return menuTable_.lock(); }
 
 void ZHInventoryDetailController_old::updateCheckmarkOnSortCurrent(long oldRow, long newRow) {
-    auto menu = menuTable();
-    if (!menu) return;
-    if (auto cell = menu->cellForRowAtIndexPath(os::IndexPath{0, oldRow}))
-        cell->setAccessoryType(os::TableViewCellAccessoryType::None);
-    if (auto cell = menu->cellForRowAtIndexPath(os::IndexPath{0, newRow}))
-        cell->setAccessoryType(os::TableViewCellAccessoryType::Checkmark);
+    zcsortmenu::moveCheckmark(menuTable(), oldRow, newRow);
 }
 
 void ZHInventoryDetailController_old::startAnimating() {
@@ -563,10 +553,9 @@ void ZHInventoryDetailController_old::prepareForSegue(os::StoryboardSegue& segue
     auto me = self<ZHInventoryDetailController_old>();
     if (segue.identifier() == kSortSegue) {
         popoverController_ = segue.popoverController();
-        if (auto menu = std::dynamic_pointer_cast<os::TableViewController>(segue.destinationViewController())) {
-            auto t = menu->tableView();
-            t->setDelegate(std::shared_ptr<os::TableViewDelegate>(me, static_cast<os::TableViewDelegate*>(this)));
-            t->setDataSource(std::shared_ptr<os::TableViewDataSource>(me, static_cast<os::TableViewDataSource*>(this)));
+        if (auto t = zcsortmenu::menuTable(
+                segue, std::shared_ptr<os::TableViewDataSource>(me, static_cast<os::TableViewDataSource*>(this)),
+                std::shared_ptr<os::TableViewDelegate>(me, static_cast<os::TableViewDelegate*>(this)))) {
             t->setAccessibilityLabel("Sort Menu");
             menuTable_ = t;
         }
@@ -598,15 +587,8 @@ long ZHInventoryDetailController_old::tableViewNumberOfRowsInSection(os::TableVi
 
 os::Ref<os::TableViewCell> ZHInventoryDetailController_old::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                         const os::IndexPath& path) {
-    auto cell = table.dequeueReusableCellWithIdentifier("SortCell");
-    if (!cell) cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default, std::string("SortCell"));
-    cell->setAccessibilityLabel("Sort Active View");
-    const auto& menu = selectedSegment() == 0 ? invSorts_ : dlrSorts_;
-    cell->textLabel()->setText(path.row < static_cast<long>(menu.size()) ? menu[path.row] : std::string());
     long stored = selectedSegment() == 0 ? static_cast<long>(invSortOrder_) : static_cast<long>(sortOrder_);
-    cell->setAccessoryType(path.row == stored ? os::TableViewCellAccessoryType::Checkmark
-                                              : os::TableViewCellAccessoryType::None);
-    return cell;
+    return zcsortmenu::cell(table, selectedSegment() == 0 ? invSorts_ : dlrSorts_, path.row, path.row == stored);
 }
 
 std::optional<double> ZHInventoryDetailController_old::tableViewHeightForRowAtIndexPath(os::TableView& table,
@@ -710,12 +692,7 @@ os::Dictionary ZHInventoryDetailController_old::contentAttributes(bool makeOnly)
 
 void ZHInventoryDetailController_old::trackViewInventoryWithOffset(const std::vector<os::Ref<ZVVehicleInventory>>& listings,
                                                                    long offset) {
-    std::string ids;
-    for (const auto& l : listings) {
-        if (!l || !l->inventoryId) continue;
-        if (!ids.empty()) ids += ",";
-        ids += *l->inventoryId;
-    }
+    std::string ids = ZVVehicleInventory::inventoryIdList(listings);
     sendEvent(pageNameForTracking(), kEventTypeList, style(), nullptr,
               os::Dictionary{{"inv_id_start_index", textValue(std::to_string(offset + 1))}, {"inv_id_list", textValue(ids)}});
     os::kit::CrashReporter::sharedInstance()->logContentView("Inventory SRP", "Shopping", "inventorySRP_iPad",

@@ -19,6 +19,7 @@
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/vehicles/location/ZVLocation.h"
 #include "app/vehicles/location/ZVLocationService.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/storage/Bundle.h"
 #include "os/base/Exception.h"
 #include "os/base/Log.h"
@@ -41,12 +42,8 @@ std::optional<std::string> pinKey(const os::Ref<ZVDealer>& dealer) {
 }  // namespace
 
 void ZHInventoryPage::registerScene(const std::string& storyboard) {
-    os::Storyboard::registerScene(
-        storyboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHInventoryPage>(); },
-         .view = [](os::ViewController& c) { static_cast<ZHInventoryPage&>(c).buildView(); },
-         .segues = {},
-         .objects = {}});
+    zcscene::registerCodeScene<ZHInventoryPage>(
+        storyboard, kSceneIdentifier, [](ZHInventoryPage& screen, const os::Rect&) { screen.buildView(); });
 }
 
 ZHInventoryPage::~ZHInventoryPage() {

@@ -6,6 +6,7 @@
 #include "app/core/NumberFormatterPrice.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Application.h"
@@ -46,9 +47,7 @@ os::Color badgeColor(std::int32_t type) {
 }
 
 os::Ref<os::Label> cardLabel(const os::Rect& frame, const os::Font& font, os::Color color) {
-    auto label = os::make<os::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
+    auto label = zclabel::make(frame, font, color);
     label->setLineBreakMode(os::LineBreakMode::TruncateTail);
     return label;
 }

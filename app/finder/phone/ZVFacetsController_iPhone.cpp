@@ -218,28 +218,7 @@ void ZVFacetsController_iPhone::setSelectedDrawer(const os::Ref<os::ViewControll
             button->setSelected(true);
         }
     }
-    auto oldView = previous ? previous->view() : nullptr;
-    auto newView = drawer ? drawer->view() : nullptr;
-    if (oldView && newView && oldView != newView) {
-        os::ViewAnimation::transitionFromViewToView(oldView, newView, ZHFacetsController::kAnimationDuration,
-                                                    os::ViewAnimationOptionTransitionCrossDissolve |
-                                                        os::ViewAnimationOptionShowHideTransitionViews, {});
-    } else if (oldView != newView) {
-        if (newView) {
-            newView->setAlpha(0);
-            newView->setHidden(false);
-        }
-        os::ViewAnimation::animateWithDuration(ZHFacetsController::kAnimationDuration, 0, 0,
-            [newView, oldView] {
-                if (newView) newView->setAlpha(1);
-                if (oldView) oldView->setAlpha(0);
-            },
-            [oldView](bool) {
-                if (!oldView) return;
-                oldView->setAlpha(1);
-                oldView->setHidden(true);
-            });
-    }
+    ZHFacetsController::showDrawerView(previous ? previous->view() : nullptr, drawer ? drawer->view() : nullptr);
     auto defaults = os::UserDefaults::standardUserDefaults();
     int index = drawer ? indexOfDrawer(drawer.get()) : -1;
     if (index >= 0) defaults->setIntegerForKey(index, kSelectedDrawerKey);

@@ -233,45 +233,22 @@ void ZHSavedInventoryController::presentPhotoFlipperFromPointIndexScaleWithAsset
 // ---- Zoom presentation ----
 
 os::Ref<os::ViewController> ZHSavedInventoryController::windowRootController() const {
-    auto v = viewIfLoaded();
-    auto window = v ? v->window() : nullptr;
-    return window ? window->rootViewController() : nullptr;
+    return ZCZoomPresentation::windowRootController(*this);
 }
 
 void ZHSavedInventoryController::presentViewControllerPointScale(const os::Ref<os::ViewController>& controller,
                                                                 os::Point point, float scale) {
     auto root = windowRootController();
     if (!root || !controller) return;
-    flipperScale_ = scale;
-    root->addChildViewController(controller);
-    auto rootView = root->view();
-    auto v = controller->view();
-    v->setAlpha(0);
-    v->setFrame(os::Rect(os::Point{0, 0}, rootView->bounds().size));
-    v->setCenter(point);
-    flipperOrigin_ = point;
-    v->setTransform(os::AffineTransform::makeScale(scale, scale));
-    rootView->addSubview(v);
-    controller->didMoveToParentViewController(root.get());
-    os::Rect b = rootView->bounds();
     os::Weak<ZHSavedInventoryController> weak = self<ZHSavedInventoryController>();
-    os::ViewAnimation::animateWithDuration(
-        0.5,
-        [v, b] {
-            v->setCenter(os::Point{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
-            v->setAlpha(1);
-            v->setTransform(os::AffineTransform::identity());
-        },
-        [weak, controller](bool) {
-            controller->willMoveToParentViewController(nullptr);
-            if (auto cv = controller->viewIfLoaded()) cv->removeFromSuperview();
-            controller->removeFromParentViewController();
-            auto s = weak.lock();
-            if (!s) return;
-            s->setModalPresentationStyle(os::ModalPresentationStyle::FullScreen);
-            s->presentViewController(controller, false);
-            if (auto tracked = os::cast<ZHViewController>(controller)) tracked->trackScreen();
-        });
+    zoom_.present(root, controller, point, scale, [weak, controller] {
+        ZCZoomPresentation::detach(controller);
+        auto s = weak.lock();
+        if (!s) return;
+        s->setModalPresentationStyle(os::ModalPresentationStyle::FullScreen);
+        s->presentViewController(controller, false);
+        if (auto tracked = os::cast<ZHViewController>(controller)) tracked->trackScreen();
+    });
 }
 
 void ZHSavedInventoryController::dismissViewController(const os::Ref<os::ViewController>& controller) {
@@ -290,20 +267,7 @@ void ZHSavedInventoryController::dismissViewController(const os::Ref<os::ViewCon
     root->addChildViewController(controller);
     rootView->addSubview(v);
     controller->didMoveToParentViewController(root.get());
-    os::Point origin = flipperOrigin_;
-    double scale = flipperScale_;
-    os::ViewAnimation::animateWithDuration(
-        0.5,
-        [v, origin, scale] {
-            v->setCenter(origin);
-            v->setAlpha(0);
-            v->setTransform(os::AffineTransform::makeScale(scale, scale));
-        },
-        [controller](bool) {
-            controller->willMoveToParentViewController(nullptr);
-            if (auto cv = controller->viewIfLoaded()) cv->removeFromSuperview();
-            controller->removeFromParentViewController();
-        });
+    zoom_.dismiss(controller);
 }
 
 void ZHSavedInventoryController::photoFlipperWasDismissed(os::ViewController& controller) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/research/detail/ZHPhotoFlipperDelegate.h"
+#include "app/widgets/screens/ZCZoomPresentation.h"
 #include "os/ui/MapViewDelegate.h"
 #include "os/ui/ViewController.h"
 
@@ -37,8 +38,8 @@ public:
     const os::Ref<ZHSavedInventoryDetailController_old>& inventoryDetailController() const { return inventoryDetailController_; }
     const os::Ref<os::MapView>& mapView() const { return mapView_; }
     const os::Ref<os::AnnotationView>& selectedAnnotationView() const { return selectedAnnotationView_; }
-    float flipperScale() const { return flipperScale_; }
-    os::Point flipperOrigin() const { return flipperOrigin_; }
+    float flipperScale() const { return static_cast<float>(zoom_.scale()); }
+    os::Point flipperOrigin() const { return zoom_.origin(); }
 
     // The key that makes one pin of a dealer: its location id, else its name.
     static std::string pinKey(const ZVDealer& dealer);
@@ -74,6 +75,5 @@ private:
     os::Ref<ZHSavedInventoryDetailController_old> inventoryDetailController_;
     os::Ref<os::MapView> mapView_;
     os::Ref<os::AnnotationView> selectedAnnotationView_;
-    float flipperScale_ = 1;
-    os::Point flipperOrigin_;
+    ZCZoomPresentation zoom_;
 };

@@ -22,6 +22,8 @@
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
 #include "app/widgets/activity/ZCActivitySpinner.h"
+#include "app/widgets/screens/ZCCodeScene.h"
+#include "app/widgets/tables/ZCSortMenu.h"
 #include "app/widgets/views/ZCCamoflageView.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "os/base/NotificationCenter.h"
@@ -54,17 +56,10 @@ void sendEvent(const ZCTrackingName& type, const os::Ref<ZVVehicleInventory>& li
 }  // namespace
 
 void ZHSavedInventoryDetailController_old::registerScene(const std::string& storyboard) {
-    os::SegueTemplate sortSegue;
-    sortSegue.identifier = kSortSegue;
-    sortSegue.kind = os::SegueKind::Popover;
-    sortSegue.makeDestination = []() -> os::Ref<os::ViewController> { return os::make<os::TableViewController>(); };
-    sortSegue.popoverContentSize = kSortMenuSize;
-    os::Storyboard::registerScene(
-        storyboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHSavedInventoryDetailController_old>(); },
-         .view = [](os::ViewController& c) { static_cast<ZHSavedInventoryDetailController_old&>(c).buildView(); },
-         .segues = {sortSegue},
-         .objects = {}});
+    auto sortSegue = zcsortmenu::popoverSegue(kSortSegue, kSortMenuSize);
+    zcscene::registerCodeScene<ZHSavedInventoryDetailController_old>(
+        storyboard, kSceneIdentifier, [](ZHSavedInventoryDetailController_old& screen, const os::Rect&) { screen.buildView(); },
+        {sortSegue});
 }
 
 // ---- Prices ----
@@ -385,10 +380,9 @@ void ZHSavedInventoryDetailController_old::prepareForSegue(os::StoryboardSegue& 
     if (segue.identifier() != kSortSegue) return;
     popoverController_ = segue.popoverController();
     auto me = self<ZHSavedInventoryDetailController_old>();
-    if (auto menu = std::dynamic_pointer_cast<os::TableViewController>(segue.destinationViewController())) {
-        auto t = menu->tableView();
-        t->setDelegate(std::shared_ptr<os::TableViewDelegate>(me, static_cast<os::TableViewDelegate*>(this)));
-        t->setDataSource(std::shared_ptr<os::TableViewDataSource>(me, static_cast<os::TableViewDataSource*>(this)));
+    if (auto t = zcsortmenu::menuTable(
+            segue, std::shared_ptr<os::TableViewDataSource>(me, static_cast<os::TableViewDataSource*>(this)),
+            std::shared_ptr<os::TableViewDelegate>(me, static_cast<os::TableViewDelegate*>(this)))) {
         t->setAccessibilityLabel("Sort Menu");
         menuTable_ = t;
     }
@@ -403,14 +397,7 @@ long ZHSavedInventoryDetailController_old::tableViewNumberOfRowsInSection(os::Ta
 
 os::Ref<os::TableViewCell> ZHSavedInventoryDetailController_old::tableViewCellForRowAtIndexPath(os::TableView& table,
                                                                                              const os::IndexPath& path) {
-    auto cell = table.dequeueReusableCellWithIdentifier("SortCell");
-    if (!cell) cell = os::make<os::TableViewCell>(os::TableViewCellStyle::Default, std::string("SortCell"));
-    cell->setAccessibilityLabel("Sort Active View");
-    cell->textLabel()->setText(path.row >= 0 && path.row < static_cast<long>(invSorts_.size()) ? invSorts_[path.row]
-                                                                                                : std::string());
-    cell->setAccessoryType(path.row == currentSortOrder_ ? os::TableViewCellAccessoryType::Checkmark
-                                                         : os::TableViewCellAccessoryType::None);
-    return cell;
+    return zcsortmenu::cell(table, invSorts_, path.row, path.row == currentSortOrder_);
 }
 
 void ZHSavedInventoryDetailController_old::tableViewDidSelectRowAtIndexPath(os::TableView& table, const os::IndexPath& path) {
@@ -425,12 +412,7 @@ void ZHSavedInventoryDetailController_old::tableViewDidSelectRowAtIndexPath(os::
 }
 
 void ZHSavedInventoryDetailController_old::updateCheckmarkOnSortCurrent(long oldRow, long newRow) {
-    auto menu = menuTable_.lock();
-    if (!menu) return;
-    if (auto cell = menu->cellForRowAtIndexPath(os::IndexPath{0, oldRow}))
-        cell->setAccessoryType(os::TableViewCellAccessoryType::None);
-    if (auto cell = menu->cellForRowAtIndexPath(os::IndexPath{0, newRow}))
-        cell->setAccessoryType(os::TableViewCellAccessoryType::Checkmark);
+    zcsortmenu::moveCheckmark(menuTable_.lock(), oldRow, newRow);
 }
 
 // ---- Tracking ----
@@ -439,12 +421,7 @@ void ZHSavedInventoryDetailController_old::trackScreen() { sendEvent(kEventTypeP
 
 void ZHSavedInventoryDetailController_old::trackViewInventoryWithOffset(
     const std::vector<os::Ref<ZVVehicleInventory>>& listings, long offset) {
-    std::string ids;
-    for (const auto& l : listings) {
-        if (!l || !l->inventoryId) continue;
-        if (!ids.empty()) ids += ",";
-        ids += *l->inventoryId;
-    }
+    std::string ids = ZVVehicleInventory::inventoryIdList(listings);
     sendEvent(kEventTypeList, nullptr,
               os::Dictionary{{"inv_id_start_index", textValue(std::to_string(offset + 1))}, {"inv_id_list", textValue(ids)}});
 }

@@ -267,18 +267,7 @@ int ZHFacetsController::indexOfDrawer(const os::ViewController* drawer) const {
     return -1;
 }
 
-void ZHFacetsController::setSelectedDrawer(const os::Ref<os::ViewController>& drawer) {
-    auto old = selectedDrawer_.lock();
-    selectedDrawer_ = drawer;
-    if (buttonsView) {
-        const auto& buttons = buttonsView->subviews();
-        for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (auto label = std::dynamic_pointer_cast<os::Label>(buttons[i]))
-                label->setHighlighted(drawer && i < drawerControllers_.size() && drawerControllers_[i] == drawer);
-    }
-    updateHeightToSelected();
-    auto oldView = old ? old->view() : nullptr;
-    auto newView = drawer ? drawer->view() : nullptr;
+void ZHFacetsController::showDrawerView(const os::Ref<os::View>& oldView, const os::Ref<os::View>& newView) {
     if (oldView && newView && oldView != newView) {
         os::ViewAnimation::transitionFromViewToView(oldView, newView, kAnimationDuration,
                                                     os::ViewAnimationOptionTransitionCrossDissolve |
@@ -301,6 +290,19 @@ void ZHFacetsController::setSelectedDrawer(const os::Ref<os::ViewController>& dr
                 oldView->setHidden(true);
             });
     }
+}
+
+void ZHFacetsController::setSelectedDrawer(const os::Ref<os::ViewController>& drawer) {
+    auto old = selectedDrawer_.lock();
+    selectedDrawer_ = drawer;
+    if (buttonsView) {
+        const auto& buttons = buttonsView->subviews();
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (auto label = std::dynamic_pointer_cast<os::Label>(buttons[i]))
+                label->setHighlighted(drawer && i < drawerControllers_.size() && drawerControllers_[i] == drawer);
+    }
+    updateHeightToSelected();
+    showDrawerView(old ? old->view() : nullptr, drawer ? drawer->view() : nullptr);
     auto defaults = os::UserDefaults::standardUserDefaults();
     if (drawer) {
         int index = indexOfDrawer(drawer.get());

@@ -47,6 +47,8 @@ public:
     static constexpr double kClosedHeight = 82;
     static constexpr double kHandleHeight = 40;
     static constexpr double kAnimationDuration = 0.3;
+    // Cross-fades from the view of the drawer shown before to the one of the drawer chosen; either may be absent.
+    static void showDrawerView(const os::Ref<os::View>& oldView, const os::Ref<os::View>& newView);
     static constexpr const char* kButtonTitles[] = {"Make", "Type", "Features", "Price", "Year"};
     static constexpr const char* kDrawerScenes[] = {"MakeDrawer", "TypeDrawer", "FeaturesDrawer", "PriceDrawer", "YearDrawer"};
 

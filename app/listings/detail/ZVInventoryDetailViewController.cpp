@@ -17,6 +17,8 @@
 #include "app/vehicles/media/ZVMediaGalleryHolder.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCDropBanner.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/Log.h"
@@ -48,9 +50,7 @@ const os::Color kLinkColor = os::Color::fromRGB255(0, 114, 188);
 std::string text(const std::optional<std::string>& t) { return t.value_or(""); }
 
 os::Ref<os::Label> makeLabel(double size, bool bold, const os::Color& color, long lines = 1) {
-    auto label = os::make<os::Label>(os::Rect(0, 0, 10, 10));
-    label->setFont(bold ? os::Font::boldSystemFont(size) : os::Font::systemFont(size));
-    label->setTextColor(color);
+    auto label = zclabel::make(os::Rect(0, 0, 10, 10), size, bold, color);
     label->setNumberOfLines(lines);
     return label;
 }
@@ -112,11 +112,10 @@ void ZVInventoryDetailViewController::registerScene() {
     os::SegueTemplate dealer;
     dealer.identifier = "DealerDetailsSegue";
     dealer.destination = "DealerDetailViewController";
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVInventoryDetailViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVInventoryDetailViewController&>(c).buildView(); };
-    scene.segues = {contact, gallery, features, dealer};
-    os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVInventoryDetailViewController>(
+        kStoryboard, kSceneIdentifier,
+        [](ZVInventoryDetailViewController& screen, const os::Rect&) { screen.buildView(); },
+        {contact, gallery, features, dealer});
     ZVInventoryFeaturesViewController::registerScene();
 }
 

@@ -7,6 +7,7 @@
 #include "app/vehicles/styles/ZVStyleFeatureCategory.h"
 #include "app/vehicles/styles/ZVStyleFeatureGroup.h"
 #include "app/vehicles/styles/ZVStyleFeatures.h"
+#include "app/widgets/tables/ZCTitledSectionHeader.h"
 #include "os/gfx/Font.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Label.h"
@@ -177,14 +178,8 @@ os::Ref<os::View> ZVInventoryFeaturesViewController::tableViewViewForHeaderInSec
                                                                                    long section) {
     auto title = tableViewTitleForHeaderInSection(table, section);
     if (!title) return nullptr;
-    double width = table.bounds().size.width;
-    auto header = os::make<os::View>(os::Rect(0, 0, width, 28));
-    header->setBackgroundColor(os::Color::fromRGB255(238, 238, 238));
-    auto label = os::make<os::Label>(os::Rect(15, 0, width - 30, 28));
-    label->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    label->setFont(os::Font::boldSystemFont(14));
-    label->setTextColor(os::Color::fromRGB255(51, 51, 51));
-    label->setText(*title);
-    header->addSubview(label);
-    return header;
+    auto header = ZCTitledSectionHeader::make(table.bounds().size.width, 28, 0, os::Color::fromRGB255(238, 238, 238),
+                                              os::Font::boldSystemFont(14), os::Color::fromRGB255(51, 51, 51), *title);
+    header.title->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    return header.view;
 }

@@ -21,6 +21,7 @@
 #include "app/vehicles/location/ZVRegion.h"
 #include "app/vehicles/location/ZVZipController.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/device/Device.h"
 #include "os/gfx/Font.h"
 #include "os/runtime/DispatchQueue.h"
@@ -615,9 +616,7 @@ const os::Color kOrange = os::Color::fromRGB255(255, 102, 51);
 
 os::Ref<os::Label> label(const os::Rect& frame, const os::Font& font, const os::Color& color,
                          os::TextAlignment alignment = os::TextAlignment::Left, const std::string& text = "") {
-    auto l = os::make<os::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(color);
+    auto l = zclabel::make(frame, font, color);
     l->setTextAlignment(alignment);
     l->setLineBreakMode(os::LineBreakMode::TruncateTail);
     if (!text.empty()) l->setText(text);

@@ -24,6 +24,7 @@
 #include "app/vehicles/media/ZVVehicleMediaList.h"
 #include "app/widgets/activity/ZCActivitySpinner.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/Log.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/TextLayout.h"
@@ -183,10 +184,8 @@ void ZHStyleController::buildView() {
 }
 
 void ZHStyleController::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHStyleController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHStyleController&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, "Style", std::move(scene));
+    zcscene::registerCodeScene<ZHStyleController>(
+        storyboard, "Style", [](ZHStyleController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 double ZHStyleController::thumbWidth() const {
@@ -700,9 +699,7 @@ void ZHStyleController::refreshAd() {
 // ---- Presentations ----
 
 os::Ref<os::ViewController> ZHStyleController::windowRootController() const {
-    auto v = viewIfLoaded();
-    auto window = v ? v->window() : nullptr;
-    return window ? window->rootViewController() : nullptr;
+    return ZCZoomPresentation::windowRootController(*this);
 }
 
 void ZHStyleController::presentArticleControllerFromPointUrlScale(os::Point point, const os::Ref<os::URL>& url, double scale) {
@@ -717,46 +714,17 @@ void ZHStyleController::presentViewControllerPointScale(const os::Ref<os::ViewCo
                                                        double scale) {
     auto root = windowRootController();
     if (!root || !controller) return;
-    flipperScale_ = scale;
-    root->addChildViewController(controller);
-    auto rootView = root->view();
-    auto v = controller->view();
-    v->setAlpha(0);
-    v->setFrame(rootView->bounds());
-    v->setCenter(point);
-    flipperOrigin_ = point;
-    v->setTransform(os::AffineTransform::makeScale(scale, scale));
-    rootView->addSubview(v);
-    controller->didMoveToParentViewController(root.get());
-    os::Rect b = rootView->bounds();
-    os::ViewAnimation::animateWithDuration(0.5, [v, b] {
-        v->setCenter(os::Point{b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
-        v->setAlpha(1);
-        v->setTransform(os::AffineTransform::identity());
-    });
+    zoom_.present(root, controller, point, scale);
 }
 
 void ZHStyleController::dismissViewController(const os::Ref<os::ViewController>& controller) {
     if (!controller) return;
     for (auto& p : visiblePages()) p->setSwiped(false);
     if (auto parentController = parent()) parentController->dismissViewControllerAnimated(false);
-    auto v = controller->view();
-    os::Point origin = flipperOrigin_;
-    double scale = flipperScale_;
     os::Weak<ZHStyleController> weak = self<ZHStyleController>();
-    os::ViewAnimation::animateWithDuration(
-        0.5,
-        [v, origin, scale] {
-            v->setCenter(origin);
-            v->setAlpha(0);
-            v->setTransform(os::AffineTransform::makeScale(scale, scale));
-        },
-        [weak, controller](bool) {
-            controller->willMoveToParentViewController(nullptr);
-            if (auto cv = controller->viewIfLoaded()) cv->removeFromSuperview();
-            controller->removeFromParentViewController();
-            if (auto s = weak.lock()) s->trackPageEnter();
-        });
+    zoom_.dismiss(controller, [weak] {
+        if (auto s = weak.lock()) s->trackPageEnter();
+    });
 }
 
 void ZHStyleController::articleControllerWasDismissed(ZHArticleController& controller) {

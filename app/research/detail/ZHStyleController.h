@@ -14,6 +14,7 @@
 #include "app/widgets/activity/ZCActivitySpinnerDelegate.h"
 #include "app/widgets/carousel/ZCCarouselViewDataSource.h"
 #include "app/widgets/carousel/ZCCarouselViewDelegate.h"
+#include "app/widgets/screens/ZCZoomPresentation.h"
 #include "os/ui/ViewController.h"
 
 class ZCActivitySpinner;
@@ -69,8 +70,8 @@ public:
     const os::Ref<ZHYearTrimResult>& yearTrimResult() const { return yearTrimResult_; }
     const os::Ref<ZHYearTrimController>& openedZHYearTrimController() const { return openedYearTrim_; }
     const os::Ref<os::ImageView>& helpOverlay() const { return helpOverlay_; }
-    os::Point flipperOrigin() const { return flipperOrigin_; }
-    double flipperScale() const { return flipperScale_; }
+    os::Point flipperOrigin() const { return zoom_.origin(); }
+    double flipperScale() const { return zoom_.scale(); }
 
     // ---- Outlets ----
     const os::Ref<ZCCarouselView>& carousel() const { return carousel_; }
@@ -187,8 +188,7 @@ private:
     os::Ref<ZHYearTrimResult> yearTrimResult_;
     os::Ref<ZHYearTrimController> openedYearTrim_;
     os::Ref<os::ImageView> helpOverlay_;
-    os::Point flipperOrigin_;
-    double flipperScale_ = 1;
+    ZCZoomPresentation zoom_;
     std::vector<os::Ref<os::OperationQueue>> observedQueues_;
     bool observing_ = false;
 

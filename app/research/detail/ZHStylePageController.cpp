@@ -11,6 +11,7 @@
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/media/ZCAsset.h"
 #include "app/widgets/views/ZCCamoflageView.h"
+#include "kits/crashreport/CrashReporter.h"
 #include "os/base/Log.h"
 #include "os/net/URL.h"
 #include "os/runtime/DispatchQueue.h"
@@ -355,6 +356,17 @@ void ZHStylePageController::trackScreen() {
         ZCTrackingName(pageNameForTracking()), ZCTrackingName("page_enter"), style() ? style()->trackedStyle() : nullptr,
         nullptr, std::nullopt));
     setIsPageTracked(true);
+}
+
+void ZHStylePageController::logStyleContentView(const std::string& name, const std::string& identifier) const {
+    auto s = style();
+    os::Dictionary attributes;
+    attributes.set("Make", os::Value(s ? s->makeName().value_or("") : ""));
+    attributes.set("Model", os::Value(s ? s->modelName().value_or("") : ""));
+    attributes.set("Year", os::Value(s && s->year() ? std::to_string(*s->year()) : std::string()));
+    attributes.set("Submodel", os::Value(s ? s->subModelName().value_or("") : ""));
+    attributes.set("isNew", os::Value(s && s->publicationState() == 0 ? "yes" : "no"));
+    os::kit::CrashReporter::sharedInstance()->logContentView(name, "Research", identifier, attributes);
 }
 
 bool ZHStylePageController::webViewShouldStartLoadWithRequest(os::WebView& web, const os::URLRequest& request,

@@ -122,6 +122,8 @@ protected:
     // The root view of the window the page is in (the page's own view outside a window).
     os::Ref<os::View> windowRootView() const;
     double windowWidth() const;
+    // Logs the page as content viewed, with the style's make, model, year, submodel and whether it is new.
+    void logStyleContentView(const std::string& name, const std::string& identifier) const;
 
 private:
     void loadHeaderPhoto();

@@ -14,6 +14,7 @@
 #include "app/widgets/activity/ZCActivitySpinner.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
 #include "app/widgets/labels/ZCVariableFontsLabel.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCGradientView.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/TextLayout.h"
@@ -706,8 +707,6 @@ void ZHYearTrimController::tableViewDidSelectRowAtIndexPath(os::TableView& table
 
 void ZHYearTrimController::registerScene(const std::string& storyboard) {
     ZHYearTile::registerNib();
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHYearTrimController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHYearTrimController&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, "YearTrim", std::move(scene));
+    zcscene::registerCodeScene<ZHYearTrimController>(
+        storyboard, "YearTrim", [](ZHYearTrimController& screen, const os::Rect&) { screen.buildView(); });
 }

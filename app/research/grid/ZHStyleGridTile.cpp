@@ -10,6 +10,7 @@
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/location/ZVLocationSettings.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/base/Log.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/AttributedString.h"
@@ -24,9 +25,7 @@ const os::Size ZHStyleGridTile::kTileSize{266, 300};
 namespace {
 
 os::Ref<os::Label> tileLabel(const os::Rect& frame, const os::Font& font, const os::Color& color) {
-    auto label = os::make<os::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
+    auto label = zclabel::make(frame, font, color);
     label->setLineBreakMode(os::LineBreakMode::TruncateTail);
     return label;
 }

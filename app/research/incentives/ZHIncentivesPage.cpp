@@ -21,6 +21,7 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "kits/plot/GraphHostingView.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/ActivityIndicatorView.h"
@@ -381,8 +382,6 @@ void ZHIncentivesPage::buildView() {
 }
 
 void ZHIncentivesPage::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHIncentivesPage>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHIncentivesPage&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, kIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZHIncentivesPage>(
+        storyboard, kIdentifier, [](ZHIncentivesPage& screen, const os::Rect&) { screen.buildView(); });
 }

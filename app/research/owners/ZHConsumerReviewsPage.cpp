@@ -4,7 +4,6 @@
 #include "app/finder/model/ZHStyle.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
-#include "kits/crashreport/CrashReporter.h"
 #include "os/base/Log.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableViewController.h"
@@ -145,14 +144,7 @@ void ZHConsumerReviewsPage::trackScreen() {
     if (isPageTracked()) return;
     os::log(os::LogLevel::Info, "IN TRACKSCREEN - ZHConsumerReviewsPage");
     ZHStylePageController::trackScreen();
-    auto s = style();
-    os::Dictionary attributes;
-    attributes.set("Make", os::Value(s ? s->makeName().value_or("") : ""));
-    attributes.set("Model", os::Value(s ? s->modelName().value_or("") : ""));
-    attributes.set("Year", os::Value(s && s->year() ? std::to_string(*s->year()) : std::string()));
-    attributes.set("Submodel", os::Value(s ? s->subModelName().value_or("") : ""));
-    attributes.set("isNew", os::Value(s && s->publicationState() == 0 ? "yes" : "no"));
-    os::kit::CrashReporter::sharedInstance()->logContentView("Consumer Review", "Research", "editorialPage_iPad", attributes);
+    logStyleContentView("Consumer Review", "editorialPage_iPad");
 }
 
 void ZHConsumerReviewsPage::chooseSortRow(long row) {

@@ -15,6 +15,7 @@
 #include "app/vehicles/styles/ZVStyleFeatureGroup.h"
 #include "app/vehicles/styles/ZVStyleFeatures.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/ui/Label.h"
@@ -46,10 +47,8 @@ void ZHColorsPage::buildView() {
 }
 
 void ZHColorsPage::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHColorsPage>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHColorsPage&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, "Color Options", std::move(scene));
+    zcscene::registerCodeScene<ZHColorsPage>(
+        storyboard, "Color Options", [](ZHColorsPage& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZHColorsPage::registerNibs() {

@@ -1,26 +1,13 @@
 #include "app/research/pages/ZHPageHTML.h"
 
+#include "app/core/StringHTML.h"
 #include "os/base/Log.h"
 #include "os/net/URL.h"
 #include "os/storage/Bundle.h"
 
 namespace zhhtml {
 
-std::string escape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string escape(const std::string& text) { return stringByEscapingHTML(text); }
 
 std::string bundleText(const std::string& name, const std::string& type, const std::string& what) {
     auto bundle = os::Bundle::mainBundle();

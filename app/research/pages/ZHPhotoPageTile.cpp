@@ -16,14 +16,18 @@ void ZHPhotoPageTile::setUp() {
     imageView_->setClipsToBounds(true);
     imageView_->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     addSubview(imageView_);
+    videoMarker_ = makeVideoMarker(frame);
+    addSubview(videoMarker_);
+}
+
+os::Ref<os::View> ZHPhotoPageTile::makeVideoMarker(const os::Rect& frame) {
     auto marker = os::make<os::ImageView>(os::ImageRegistry::imageNamed("MediaPlay@2x.png"));
     marker->setFrame(os::Rect(frame.size.width / 2 - 22, frame.size.height / 2 - 22, 44, 44));
     marker->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin |
                                 os::AutoresizingFlexibleTopMargin | os::AutoresizingFlexibleBottomMargin);
     marker->setAccessibilityLabel("Video");
     marker->setHidden(true);
-    addSubview(marker);
-    videoMarker_ = marker;
+    return marker;
 }
 
 void ZHPhotoPageTile::registerNib() {

@@ -14,6 +14,8 @@ public:
     void setUp();
     const os::Ref<os::ImageView>& imageView() const { return imageView_; }
     const os::Ref<os::View>& videoMarker() const { return videoMarker_; }
+    // The hidden play marker, centred on a tile of `frame` and kept there as the tile resizes.
+    static os::Ref<os::View> makeVideoMarker(const os::Rect& frame);
     static void registerNib();
     std::string className() const override { return "ZHPhotoPageTile"; }
 

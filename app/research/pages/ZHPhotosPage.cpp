@@ -7,6 +7,7 @@
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/media/ZCAsset.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Window.h"
@@ -40,10 +41,8 @@ void ZHPhotosPage::buildView() {
 }
 
 void ZHPhotosPage::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHPhotosPage>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHPhotosPage&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, "Photos", std::move(scene));
+    zcscene::registerCodeScene<ZHPhotosPage>(
+        storyboard, "Photos", [](ZHPhotosPage& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZHPhotosPage::viewDidLoad() {

@@ -7,7 +7,6 @@
 #include "app/research/pages/ZHPageHTML.h"
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/reviews/ZVReview.h"
-#include "kits/crashreport/CrashReporter.h"
 #include "os/net/URL.h"
 #include "os/ui/HTMLSanitizer.h"
 #include "os/ui/WebView.h"
@@ -97,14 +96,7 @@ std::string ZHReviewPage::pageNameForTracking() const {
 void ZHReviewPage::trackScreen() {
     if (isPageTracked()) return;
     ZHStylePageController::trackScreen();
-    auto s = style();
-    os::Dictionary attributes;
-    attributes.set("Make", os::Value(s ? s->makeName().value_or("") : ""));
-    attributes.set("Model", os::Value(s ? s->modelName().value_or("") : ""));
-    attributes.set("Year", os::Value(s && s->year() ? std::to_string(*s->year()) : std::string()));
-    attributes.set("Submodel", os::Value(s ? s->subModelName().value_or("") : ""));
-    attributes.set("isNew", os::Value(s && s->publicationState() == 0 ? "yes" : "no"));
-    os::kit::CrashReporter::sharedInstance()->logContentView("Editorial Review", "Research", "editorialPage_iPad", attributes);
+    logStyleContentView("Editorial Review", "editorialPage_iPad");
 }
 
 void ZHReviewPage::registerScene(const std::string& storyboard) {

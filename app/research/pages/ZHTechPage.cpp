@@ -15,6 +15,7 @@
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/media/ZCVideoAsset.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/storage/UserDefaults.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/HTMLSanitizer.h"
@@ -39,10 +40,8 @@ void ZHTechPage::buildView() {
 }
 
 void ZHTechPage::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHTechPage>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHTechPage&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, "Technology", std::move(scene));
+    zcscene::registerCodeScene<ZHTechPage>(
+        storyboard, "Technology", [](ZHTechPage& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZHTechPage::registerNibs() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/finder/model/ZHStyle.h"
+#include "app/research/pages/ZHPhotoPageTile.h"
 #include "app/research/photos/ZHCarouselViewZoomTile.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
@@ -29,16 +30,6 @@ namespace {
 constexpr double kFlipperHeaderHeight = 44;
 constexpr double kFlipperBoxHeight = 130;  // caption 45 over a strip of 85
 constexpr double kFlipperAdHeight = 90;
-
-os::Ref<os::View> flipperVideoMarker(os::Rect frame) {
-    auto marker = os::make<os::ImageView>(os::ImageRegistry::imageNamed("MediaPlay@2x.png"));
-    marker->setFrame(os::Rect(frame.size.width / 2 - 22, frame.size.height / 2 - 22, 44, 44));
-    marker->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin |
-                                os::AutoresizingFlexibleTopMargin | os::AutoresizingFlexibleBottomMargin);
-    marker->setAccessibilityLabel("Video");
-    marker->setHidden(true);
-    return marker;
-}
 
 bool isFlipperVideo(const os::Ref<ZCAsset>& asset) { return asset && asset->assetClass() == 1; }
 
@@ -66,7 +57,7 @@ void ZHPhotoFlipper::registerNibs() {
         spinner->setAccessibilityLabel("Photo Spinner");
         tile->addSubview(spinner);
         tile->setActivitySpinner(spinner);
-        auto marker = flipperVideoMarker(frame);
+        auto marker = ZHPhotoPageTile::makeVideoMarker(frame);
         tile->addSubview(marker);
         tile->setVideoArrow(marker);
         if (carousel) carousel->setNibTile(tile);
@@ -80,7 +71,7 @@ void ZHPhotoFlipper::registerNibs() {
         image->setClipsToBounds(true);
         tile->addSubview(image);
         tile->setImageView(image);
-        auto marker = flipperVideoMarker(frame);
+        auto marker = ZHPhotoPageTile::makeVideoMarker(frame);
         tile->addSubview(marker);
         tile->setVideoArrow(marker);
         if (auto carousel = os::cast<ZCCarouselView>(owner)) carousel->setNibTile(tile);

@@ -18,6 +18,7 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
 #include "app/widgets/bars/ZCKeyboardToolbarController.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/Log.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/Timer.h"
@@ -406,8 +407,6 @@ void ZHPricingPage::buildView() {
 }
 
 void ZHPricingPage::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHPricingPage>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHPricingPage&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, kIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZHPricingPage>(
+        storyboard, kIdentifier, [](ZHPricingPage& screen, const os::Rect&) { screen.buildView(); });
 }

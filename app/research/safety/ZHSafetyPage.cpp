@@ -6,6 +6,7 @@
 #include "app/reviews/safety/ZVIIHSRatingView.h"
 #include "app/reviews/safety/ZVNHTSARatingView.h"
 #include "app/vehicles/styles/ZVStyleFeatures.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/gfx/AttributedString.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Label.h"
@@ -197,8 +198,6 @@ void ZHSafetyPage::buildView() {
 }
 
 void ZHSafetyPage::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHSafetyPage>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZHSafetyPage&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, kIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZHSafetyPage>(
+        storyboard, kIdentifier, [](ZHSafetyPage& screen, const os::Rect&) { screen.buildView(); });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/vehicles/images/ZCImageRepository.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/device/Device.h"
 #include "os/device/ImageRegistry.h"
 #include "os/ui/ActivityIndicatorView.h"
@@ -175,8 +176,6 @@ void ZVMediaViewController::buildView() {
 }
 
 void ZVMediaViewController::registerScene(const std::string& storyboard) {
-    os::SceneDefinition scene;
-    scene.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVMediaViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVMediaViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(storyboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVMediaViewController>(
+        storyboard, kSceneIdentifier, [](ZVMediaViewController& screen, const os::Rect&) { screen.buildView(); });
 }

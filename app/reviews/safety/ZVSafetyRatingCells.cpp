@@ -1,14 +1,13 @@
 #include "app/reviews/safety/ZVSafetyRatingCells.h"
 
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Layer.h"
 
 namespace {
 
 os::Ref<os::Label> safetyLabel(const os::Rect& frame, double size, bool bold, unsigned hex) {
-    auto l = os::make<os::Label>(frame);
-    l->setFont(bold ? os::Font::boldSystemFont(size) : os::Font::systemFont(size));
-    l->setTextColor(os::Color::fromHex(hex));
+    auto l = zclabel::make(frame, size, bold, hex);
     l->setLineBreakMode(os::LineBreakMode::TruncateTail);
     return l;
 }

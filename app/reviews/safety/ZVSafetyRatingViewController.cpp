@@ -12,6 +12,7 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/safety/ZVSafetyRating.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
 #include "os/gfx/Font.h"
@@ -43,12 +44,8 @@ os::Ref<os::TableViewCell> nhtsaHeaderPrototype(double width) {
 }  // namespace
 
 void ZVSafetyRatingViewController::registerScene() {
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVSafetyRatingViewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVSafetyRatingViewController&>(c).buildView(); },
-         .segues = {},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVSafetyRatingViewController>(
+        kStoryboard, kSceneIdentifier, [](ZVSafetyRatingViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 std::string ZVSafetyRatingViewController::pageName() const {

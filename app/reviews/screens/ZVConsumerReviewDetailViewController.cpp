@@ -9,6 +9,8 @@
 #include "app/shell/ads/ZCAdView.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
 #include "os/gfx/Font.h"
@@ -47,9 +49,7 @@ os::TextAttributes detailBody() {
 }
 
 os::Ref<os::Label> detailLabel(const os::Rect& frame, double size, bool bold, unsigned hex) {
-    auto l = os::make<os::Label>(frame);
-    l->setFont(bold ? os::Font::boldSystemFont(size) : os::Font::systemFont(size));
-    l->setTextColor(os::Color::fromHex(hex));
+    auto l = zclabel::make(frame, size, bold, hex);
     l->setLineBreakMode(os::LineBreakMode::TruncateTail);
     l->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     return l;
@@ -58,12 +58,8 @@ os::Ref<os::Label> detailLabel(const os::Rect& frame, double size, bool bold, un
 }  // namespace
 
 void ZVConsumerReviewDetailViewController::registerScene(const std::string& storyboard, const std::string& identifier) {
-    os::Storyboard::registerScene(
-        storyboard, identifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVConsumerReviewDetailViewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVConsumerReviewDetailViewController&>(c).buildView(); },
-         .segues = {},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVConsumerReviewDetailViewController>(
+        storyboard, identifier, [](ZVConsumerReviewDetailViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 os::Ref<ZVReviewsRepository> ZVConsumerReviewDetailViewController::reviewsRepository() {

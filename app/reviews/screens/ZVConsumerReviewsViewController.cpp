@@ -13,6 +13,7 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/reviews/ZVReviews.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
@@ -45,12 +46,9 @@ const char* sortParent(std::int32_t order) {
 }  // namespace
 
 void ZVConsumerReviewsViewController::registerScenes() {
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVConsumerReviewsViewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVConsumerReviewsViewController&>(c).buildView(); },
-         .segues = {{.identifier = kDetailSegue, .kind = os::SegueKind::Push, .destination = kDetailSceneIdentifier}},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVConsumerReviewsViewController>(
+        kStoryboard, kSceneIdentifier, [](ZVConsumerReviewsViewController& screen, const os::Rect&) { screen.buildView(); },
+        {{.identifier = kDetailSegue, .kind = os::SegueKind::Push, .destination = kDetailSceneIdentifier}});
     ZVConsumerReviewDetailViewController::registerScene(kStoryboard, kDetailSceneIdentifier);
 }
 

@@ -1,5 +1,6 @@
 #include "app/reviews/screens/ZVEditorialReviewController.h"
 
+#include "app/core/StringHTML.h"
 #include "app/reviews/ZVReviewsRepository.h"
 #include "app/reviews/screens/ZVReviewText.h"
 #include "app/selection/ZCImageViewLoading.h"
@@ -9,6 +10,7 @@
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/reviews/ZVReviews.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
@@ -27,30 +29,11 @@ namespace {
 // The scene's grade-box colour, kept for grades outside the table.
 const os::Color kSceneGradeColour = os::Color::fromRGB255(120, 124, 128);
 
-std::string escapedTitle(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void ZVEditorialReviewController::registerScene() {
-    os::Storyboard::registerScene(
-        kStoryboard, kSceneIdentifier,
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVEditorialReviewController>(); },
-         .view = [](os::ViewController& c) { static_cast<ZVEditorialReviewController&>(c).buildView(); },
-         .segues = {},
-         .objects = {}});
+    zcscene::registerCodeScene<ZVEditorialReviewController>(
+        kStoryboard, kSceneIdentifier, [](ZVEditorialReviewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVEditorialReviewController::buildView() {
@@ -231,7 +214,7 @@ std::string ZVEditorialReviewController::editorialContentSummary() const {
 void ZVEditorialReviewController::addParagraphWithTitleToStyledHtml(const std::optional<std::string>& text,
                                                                    const std::string& title, std::string& html) {
     if (!text || text->empty()) return;
-    html += "<h3>" + escapedTitle(title) + "</h3><p>" + os::HTMLSanitizer::sanitizedField(*text, "Editorial review section \"" + title + "\"") + "</p>";
+    html += "<h3>" + stringByEscapingHTML(title) + "</h3><p>" + os::HTMLSanitizer::sanitizedField(*text, "Editorial review section \"" + title + "\"") + "</p>";
 }
 
 std::string ZVEditorialReviewController::applyEditorialStylingToString(const std::string& body) {

@@ -5,6 +5,7 @@
 #include "app/core/ZCNibUtil.h"
 #include "app/reviews/views/ZVDealerSalesReviewTableController.h"
 #include "app/reviews/views/ZVRatingView.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/device/Device.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Nib.h"
@@ -12,9 +13,7 @@
 namespace {
 
 os::Ref<os::Label> label(const os::Rect& frame, double size, bool bold, unsigned hex, long lines = 1) {
-    auto l = os::make<os::Label>(frame);
-    l->setFont(bold ? os::Font::boldSystemFont(size) : os::Font::systemFont(size));
-    l->setTextColor(os::Color::fromHex(hex));
+    auto l = zclabel::make(frame, size, bold, hex);
     l->setNumberOfLines(lines);
     return l;
 }

@@ -19,6 +19,7 @@
 #include "app/shell/admin/ZVRemoteConfigurationTableViewController.h"
 #include "app/shell/services/ZVShellLocation.h"
 #include "app/shell/services/ZVShellUserSession.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/base/Exception.h"
 #include "os/device/Device.h"
@@ -268,88 +269,83 @@ os::Ref<os::TableViewCell> plainCell(const std::string& caption, bool selectable
 void ZVAdminViewController::registerScene() {
     ZVRemoteConfigurationTableViewController::registerScene();
     ZVCampaignsViewController::registerScene();
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZVAdminViewController>(
         "iPhone_Flexible", "Admin",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVAdminViewController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& screen = static_cast<ZVAdminViewController&>(c);
-                 auto bounds = os::Device::currentDevice()->screenBounds();
-                 // On the tablet the admin section sits right of the root's 52-point tray.
-                 bool tablet = os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad;
-                 double width = bounds.size.width - (tablet ? 52 : 0);
-                 auto table = os::make<os::TableView>(os::Rect(0, 0, width, bounds.size.height), os::TableViewStyle::Grouped);
-                 os::Weak<ZVAdminViewController> weak = screen.self<ZVAdminViewController>();
-                 auto action = [weak](void (ZVAdminViewController::*method)()) {
-                     return [weak, method](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto self = weak.lock()) ((*self).*method)();
-                     };
-                 };
+        [](ZVAdminViewController& screen, const os::Rect& bounds) {
+            // On the tablet the admin section sits right of the root's 52-point tray.
+            bool tablet = os::Device::currentDevice()->userInterfaceIdiom() == os::UserInterfaceIdiom::Pad;
+            double width = bounds.size.width - (tablet ? 52 : 0);
+            auto table = os::make<os::TableView>(os::Rect(0, 0, width, bounds.size.height), os::TableViewStyle::Grouped);
+            os::Weak<ZVAdminViewController> weak = screen.self<ZVAdminViewController>();
+            auto action = [weak](void (ZVAdminViewController::*method)()) {
+                return [weak, method](const os::Ref<os::Control>&, const os::Event*) {
+                    if (auto self = weak.lock()) ((*self).*method)();
+                };
+            };
 
-                 auto debugCell = plainCell("", false);
-                 auto debugCaption = os::make<os::Label>(os::Rect(15, 4, width - 100, 24));
-                 debugCaption->setText("Location Debug Mode");
-                 debugCell->contentView()->addSubview(debugCaption);
-                 auto debugSwitch = os::make<os::Switch>(os::Rect(width - 71, 6, 51, 31));
-                 debugSwitch->setAccessibilityLabel("Location Debug Mode");
-                 debugSwitch->addTarget(&screen, action(&ZVAdminViewController::toggleLocationDebugMode),
-                                        os::ControlEventValueChanged);
-                 debugCell->contentView()->addSubview(debugSwitch);
-                 screen.setLocationDebugSwitch(debugSwitch);
-                 auto output = os::make<os::Label>(os::Rect(15, 28, width - 100, 18));
-                 output->setFont(os::Font::systemFont(12));
-                 output->setTextColor(os::Color::darkGray());
-                 debugCell->contentView()->addSubview(output);
-                 screen.setLocationDebugOutputLabel(output);
+            auto debugCell = plainCell("", false);
+            auto debugCaption = os::make<os::Label>(os::Rect(15, 4, width - 100, 24));
+            debugCaption->setText("Location Debug Mode");
+            debugCell->contentView()->addSubview(debugCaption);
+            auto debugSwitch = os::make<os::Switch>(os::Rect(width - 71, 6, 51, 31));
+            debugSwitch->setAccessibilityLabel("Location Debug Mode");
+            debugSwitch->addTarget(&screen, action(&ZVAdminViewController::toggleLocationDebugMode),
+                                   os::ControlEventValueChanged);
+            debugCell->contentView()->addSubview(debugSwitch);
+            screen.setLocationDebugSwitch(debugSwitch);
+            auto output = os::make<os::Label>(os::Rect(15, 28, width - 100, 18));
+            output->setFont(os::Font::systemFont(12));
+            output->setTextColor(os::Color::darkGray());
+            debugCell->contentView()->addSubview(output);
+            screen.setLocationDebugOutputLabel(output);
 
-                 auto cachingCell = plainCell("Services Caching", false);
-                 auto cachingSwitch = os::make<os::Switch>(os::Rect(width - 71, 6, 51, 31));
-                 cachingSwitch->setAccessibilityLabel("Services Caching");
-                 cachingSwitch->addTarget(&screen, action(&ZVAdminViewController::toggleServicesCachingSwitch),
-                                          os::ControlEventValueChanged);
-                 cachingCell->contentView()->addSubview(cachingSwitch);
-                 screen.setServicesCachingSwitch(cachingSwitch);
+            auto cachingCell = plainCell("Services Caching", false);
+            auto cachingSwitch = os::make<os::Switch>(os::Rect(width - 71, 6, 51, 31));
+            cachingSwitch->setAccessibilityLabel("Services Caching");
+            cachingSwitch->addTarget(&screen, action(&ZVAdminViewController::toggleServicesCachingSwitch),
+                                     os::ControlEventValueChanged);
+            cachingCell->contentView()->addSubview(cachingSwitch);
+            screen.setServicesCachingSwitch(cachingSwitch);
 
-                 auto mailCell = plainCell("", false);
-                 auto mail = os::make<os::Button>(os::Rect(15, 0, width - 30, 44));
-                 mail->setTitleForState(std::string("Email Log File"), os::ControlStateNormal);
-                 mail->setTitleColorForState(os::Color::withRGBA(0, 114 / 255.0, 188 / 255.0, 1), os::ControlStateNormal);
-                 mail->addTarget(&screen, action(&ZVAdminViewController::emailLog), os::ControlEventTouchUpInside);
-                 mailCell->contentView()->addSubview(mail);
+            auto mailCell = plainCell("", false);
+            auto mail = os::make<os::Button>(os::Rect(15, 0, width - 30, 44));
+            mail->setTitleForState(std::string("Email Log File"), os::ControlStateNormal);
+            mail->setTitleColorForState(os::Color::withRGBA(0, 114 / 255.0, 188 / 255.0, 1), os::ControlStateNormal);
+            mail->addTarget(&screen, action(&ZVAdminViewController::emailLog), os::ControlEventTouchUpInside);
+            mailCell->contentView()->addSubview(mail);
 
-                 auto configCell = plainCell("Remote Configuration");
-                 configCell->setSelectionSegue(kConfigSegue);
-                 zvshell::setAccessory(configCell, os::TableViewCellAccessoryType::DisclosureIndicator);
-                 auto campaignsCell = plainCell("A/B Campaigns");
-                 campaignsCell->setSelectionSegue(kCampaignsSegue);
-                 zvshell::setAccessory(campaignsCell, os::TableViewCellAccessoryType::DisclosureIndicator);
-                 auto geofenceCell = plainCell("Show Geofences");
-                 zvshell::setAccessory(geofenceCell, os::TableViewCellAccessoryType::DisclosureIndicator);
+            auto configCell = plainCell("Remote Configuration");
+            configCell->setSelectionSegue(kConfigSegue);
+            zvshell::setAccessory(configCell, os::TableViewCellAccessoryType::DisclosureIndicator);
+            auto campaignsCell = plainCell("A/B Campaigns");
+            campaignsCell->setSelectionSegue(kCampaignsSegue);
+            zvshell::setAccessory(campaignsCell, os::TableViewCellAccessoryType::DisclosureIndicator);
+            auto geofenceCell = plainCell("Show Geofences");
+            zvshell::setAccessory(geofenceCell, os::TableViewCellAccessoryType::DisclosureIndicator);
 
-                 std::vector<os::StaticTableSection> sections(6);
-                 sections[0].headerTitle = "Environment";
-                 sections[1].headerTitle = "Debug";
-                 sections[1].cells = {debugCell, cachingCell, plainCell("Apply Changes")};
-                 sections[1].heights = {52, 44, 44};
-                 sections[2].headerTitle = "Analytics Session";
-                 sections[3].headerTitle = "Location Simulation";
-                 sections[4].headerTitle = "Diagnostics";
-                 sections[4].cells = {plainCell("Force Crash"), mailCell};
-                 sections[5].headerTitle = "Inspect";
-                 sections[5].cells = {configCell, campaignsCell, geofenceCell};
-                 // Sections 0, 2 and 3 are filled in code; their row counts here are placeholders.
-                 sections[2].cells = {plainCell(""), plainCell("")};
-                 sections[3].cells = {plainCell("")};
-                 for (auto& section : sections)
-                     for (std::size_t i = 0; i < section.cells.size(); ++i)
-                         section.cells[i]->setFrame(
-                             os::Rect(0, 0, width, i < section.heights.size() ? section.heights[i] : 44.0));
-                 table->setSectionHeaderHeight(38);
-                 table->setAccessibilityLabel("Admin Table");
-                 table->setStaticSections(std::move(sections));
-                 screen.setTableView(table);
-             },
-         .segues = {{.identifier = kConfigSegue, .kind = os::SegueKind::Push, .destination = "RemoteConfiguration"},
-                    {.identifier = kCampaignsSegue, .kind = os::SegueKind::Push, .destination = "Campaigns"}},
-         .objects = {}});
+            std::vector<os::StaticTableSection> sections(6);
+            sections[0].headerTitle = "Environment";
+            sections[1].headerTitle = "Debug";
+            sections[1].cells = {debugCell, cachingCell, plainCell("Apply Changes")};
+            sections[1].heights = {52, 44, 44};
+            sections[2].headerTitle = "Analytics Session";
+            sections[3].headerTitle = "Location Simulation";
+            sections[4].headerTitle = "Diagnostics";
+            sections[4].cells = {plainCell("Force Crash"), mailCell};
+            sections[5].headerTitle = "Inspect";
+            sections[5].cells = {configCell, campaignsCell, geofenceCell};
+            // Sections 0, 2 and 3 are filled in code; their row counts here are placeholders.
+            sections[2].cells = {plainCell(""), plainCell("")};
+            sections[3].cells = {plainCell("")};
+            for (auto& section : sections)
+                for (std::size_t i = 0; i < section.cells.size(); ++i)
+                    section.cells[i]->setFrame(
+                        os::Rect(0, 0, width, i < section.heights.size() ? section.heights[i] : 44.0));
+            table->setSectionHeaderHeight(38);
+            table->setAccessibilityLabel("Admin Table");
+            table->setStaticSections(std::move(sections));
+            screen.setTableView(table);
+        },
+        {{.identifier = kConfigSegue, .kind = os::SegueKind::Push, .destination = "RemoteConfiguration"},
+         {.identifier = kCampaignsSegue, .kind = os::SegueKind::Push, .destination = "Campaigns"}});
 }

@@ -2,6 +2,7 @@
 
 #include "app/shell/ScreenSupport.h"
 #include "app/shell/ZVAppDelegate.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/device/Device.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/BarButtonItem.h"
@@ -72,35 +73,27 @@ void ZVCampaignsViewController::restartApplication() {
 }
 
 void ZVCampaignsViewController::registerScene() {
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZVCampaignsViewController>(
         "iPhone_Flexible", "Campaigns",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVCampaignsViewController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& screen = static_cast<ZVCampaignsViewController&>(c);
-                 auto bounds = os::Device::currentDevice()->screenBounds();
-                 auto root = screen.makeRootView(bounds);
-                 root->setBackgroundColor(os::Color::white());
-                 screen.setView(root);
-                 auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Grouped);
-                 table->setSectionHeaderHeight(38);
-                 table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-                 auto self = std::static_pointer_cast<ZVCampaignsViewController>(screen.shared_from_this());
-                 table->setDataSource(self);
-                 table->setDelegate(self);
-                 root->addSubview(table);
-                 screen.setCampaignsTableView(table);
-                 auto activity = os::make<os::ActivityIndicatorView>();
-                 activity->setCenter({bounds.size.width / 2, bounds.size.height / 2});
-                 activity->setHidesWhenStopped(true);
-                 root->addSubview(activity);
-                 screen.setConfigActivity(activity);
-                 os::Weak<ZVCampaignsViewController> weak = self;
-                 screen.navigationItem()->setRightBarButtonItem(
-                     os::make<os::BarButtonItem>("Restart", os::BarButtonItemStyle::Plain, [weak](os::BarButtonItem&) {
-                         if (auto s = weak.lock()) s->restartApplication();
-                     }));
-             },
-         .segues = {},
-         .objects = {}});
+        [](ZVCampaignsViewController& screen, const os::Rect& bounds) {
+            auto root = zcscene::installRootView(screen, bounds, os::Color::white());
+            auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Grouped);
+            table->setSectionHeaderHeight(38);
+            table->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+            auto self = std::static_pointer_cast<ZVCampaignsViewController>(screen.shared_from_this());
+            table->setDataSource(self);
+            table->setDelegate(self);
+            root->addSubview(table);
+            screen.setCampaignsTableView(table);
+            auto activity = os::make<os::ActivityIndicatorView>();
+            activity->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+            activity->setHidesWhenStopped(true);
+            root->addSubview(activity);
+            screen.setConfigActivity(activity);
+            os::Weak<ZVCampaignsViewController> weak = self;
+            screen.navigationItem()->setRightBarButtonItem(
+                os::make<os::BarButtonItem>("Restart", os::BarButtonItemStyle::Plain, [weak](os::BarButtonItem&) {
+                    if (auto s = weak.lock()) s->restartApplication();
+                }));
+        });
 }

@@ -6,6 +6,7 @@
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellGeofences.h"
 #include "app/shell/services/ZVShellLocation.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/device/Device.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/TextView.h"
@@ -41,23 +42,15 @@ std::string ZVGeofencesDebugViewController::allGeofenceDebugOutput() const {
 }
 
 void ZVGeofencesDebugViewController::registerScene() {
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZVGeofencesDebugViewController>(
         "iPhone_Flexible", "GeofenceDebug",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVGeofencesDebugViewController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& screen = static_cast<ZVGeofencesDebugViewController&>(c);
-                 auto bounds = os::Device::currentDevice()->screenBounds();
-                 auto root = screen.makeRootView(bounds);
-                 root->setBackgroundColor(os::Color::white());
-                 screen.setView(root);
-                 auto area = os::make<os::TextView>(bounds);
-                 area->setEditable(false);
-                 area->setFont(os::Font::fontWithName("DejaVu Sans Mono", 11));
-                 area->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-                 root->addSubview(area);
-                 screen.setOutputTextArea(area);
-             },
-         .segues = {},
-         .objects = {}});
+        [](ZVGeofencesDebugViewController& screen, const os::Rect& bounds) {
+            auto root = zcscene::installRootView(screen, bounds, os::Color::white());
+            auto area = os::make<os::TextView>(bounds);
+            area->setEditable(false);
+            area->setFont(os::Font::fontWithName("DejaVu Sans Mono", 11));
+            area->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+            root->addSubview(area);
+            screen.setOutputTextArea(area);
+        });
 }

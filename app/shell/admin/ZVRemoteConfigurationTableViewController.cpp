@@ -4,6 +4,7 @@
 
 #include "app/shell/abtests/ZCRemoteConfiguration.h"
 #include "app/shell/ZVAppDelegate.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/device/Device.h"
 #include "os/ui/Label.h"
 #include "os/ui/Storyboard.h"
@@ -68,19 +69,14 @@ std::optional<double> ZVRemoteConfigurationTableViewController::tableViewHeightF
 }
 
 void ZVRemoteConfigurationTableViewController::registerScene() {
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZVRemoteConfigurationTableViewController>(
         "iPhone_Flexible", "RemoteConfiguration",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVRemoteConfigurationTableViewController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& screen = static_cast<ZVRemoteConfigurationTableViewController&>(c);
-                 auto table = os::make<os::TableView>(os::Device::currentDevice()->screenBounds(), os::TableViewStyle::Plain);
-                 table->setSectionHeaderHeight(30);
-                 table->registerPrototypeCell(kCellIdentifier, [] {
-                     return os::make<os::TableViewCell>(os::TableViewCellStyle::Default, kCellIdentifier);
-                 });
-                 screen.setTableView(table);
-             },
-         .segues = {},
-         .objects = {}});
+        [](ZVRemoteConfigurationTableViewController& screen, const os::Rect& bounds) {
+            auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Plain);
+            table->setSectionHeaderHeight(30);
+            table->registerPrototypeCell(kCellIdentifier, [] {
+                return os::make<os::TableViewCell>(os::TableViewCellStyle::Default, kCellIdentifier);
+            });
+            screen.setTableView(table);
+        });
 }

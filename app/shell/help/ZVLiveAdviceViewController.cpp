@@ -2,6 +2,7 @@
 
 #include "app/shell/ScreenSupport.h"
 #include "app/tracking/ZCTrackingEvent.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/device/Device.h"
 #include "os/runtime/Clock.h"
 #include "os/ui/Application.h"
@@ -161,83 +162,75 @@ void ZVLiveAdviceViewController::mailComposeControllerDidFinishWithResult(os::Ma
 }
 
 void ZVLiveAdviceViewController::registerScene() {
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZVLiveAdviceViewController>(
         "iPhone_Flexible", "LiveAdviceViewController",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVLiveAdviceViewController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& screen = static_cast<ZVLiveAdviceViewController&>(c);
-                 auto bounds = os::Device::currentDevice()->screenBounds();
-                 double width = bounds.size.width;
-                 auto root = screen.makeRootView(bounds);
-                 root->setBackgroundColor(os::Color::white());
-                 screen.setView(root);
-                 os::Weak<ZVLiveAdviceViewController> weak = screen.self<ZVLiveAdviceViewController>();
-                 auto action = [weak](void (ZVLiveAdviceViewController::*method)()) {
-                     return [weak, method](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto self = weak.lock()) ((*self).*method)();
-                     };
-                 };
+        [](ZVLiveAdviceViewController& screen, const os::Rect& bounds) {
+            double width = bounds.size.width;
+            auto root = zcscene::installRootView(screen, bounds, os::Color::white());
+            os::Weak<ZVLiveAdviceViewController> weak = screen.self<ZVLiveAdviceViewController>();
+            auto action = [weak](void (ZVLiveAdviceViewController::*method)()) {
+                return [weak, method](const os::Ref<os::Control>&, const os::Event*) {
+                    if (auto self = weak.lock()) ((*self).*method)();
+                };
+            };
 
-                 auto close = os::make<os::Button>(os::Rect(8, 12, 70, 32));
-                 close->setTitleForState(std::string("Close"), os::ControlStateNormal);
-                 close->setTitleColorForState(kBlue, os::ControlStateNormal);
-                 close->addTarget(&screen, action(&ZVLiveAdviceViewController::close), os::ControlEventTouchUpInside);
-                 root->addSubview(close);
+            auto close = os::make<os::Button>(os::Rect(8, 12, 70, 32));
+            close->setTitleForState(std::string("Close"), os::ControlStateNormal);
+            close->setTitleColorForState(kBlue, os::ControlStateNormal);
+            close->addTarget(&screen, action(&ZVLiveAdviceViewController::close), os::ControlEventTouchUpInside);
+            root->addSubview(close);
 
-                 auto title = os::make<os::Label>(os::Rect(0, 44, width, 30));
-                 title->setText("Live Help");
-                 title->setFont(os::Font::boldSystemFont(22));
-                 title->setTextAlignment(os::TextAlignment::Center);
-                 root->addSubview(title);
+            auto title = os::make<os::Label>(os::Rect(0, 44, width, 30));
+            title->setText("Live Help");
+            title->setFont(os::Font::boldSystemFont(22));
+            title->setTextAlignment(os::TextAlignment::Center);
+            root->addSubview(title);
 
-                 auto image = os::make<os::ImageView>(os::Rect((width - 150) / 2, 82, 150, 150));
-                 image->setContentMode(os::ContentMode::ScaleAspectFit);
-                 root->addSubview(image);
-                 screen.setLiveHelpImage(image);
+            auto image = os::make<os::ImageView>(os::Rect((width - 150) / 2, 82, 150, 150));
+            image->setContentMode(os::ContentMode::ScaleAspectFit);
+            root->addSubview(image);
+            screen.setLiveHelpImage(image);
 
-                 auto status = os::make<os::Label>(os::Rect(20, kStatusTop, width - 40, 26));
-                 status->setFont(os::Font::boldSystemFont(18));
-                 status->setTextAlignment(os::TextAlignment::Center);
-                 root->addSubview(status);
-                 screen.setStatusLabel(status);
-                 auto constraint = os::LayoutConstraint::constraintWithItem(status, os::LayoutAttribute::Top,
-                                                                            os::LayoutRelation::Equal, image,
-                                                                            os::LayoutAttribute::Bottom, 1, 20);
-                 root->addConstraint(constraint);
-                 screen.setStatusLabelConstraint(constraint);
+            auto status = os::make<os::Label>(os::Rect(20, kStatusTop, width - 40, 26));
+            status->setFont(os::Font::boldSystemFont(18));
+            status->setTextAlignment(os::TextAlignment::Center);
+            root->addSubview(status);
+            screen.setStatusLabel(status);
+            auto constraint = os::LayoutConstraint::constraintWithItem(status, os::LayoutAttribute::Top,
+                                                                       os::LayoutRelation::Equal, image,
+                                                                       os::LayoutAttribute::Bottom, 1, 20);
+            root->addConstraint(constraint);
+            screen.setStatusLabelConstraint(constraint);
 
-                 auto notice = os::make<os::Label>(os::Rect(20, 290, width - 40, 40));
-                 notice->setText("Our advisors are available every day from 8 AM to 5 PM Pacific Time.");
-                 notice->setNumberOfLines(2);
-                 notice->setFont(os::Font::systemFont(13));
-                 notice->setTextColor(os::Color::darkGray());
-                 notice->setTextAlignment(os::TextAlignment::Center);
-                 root->addSubview(notice);
-                 screen.setAvailabilityLabel(notice);
+            auto notice = os::make<os::Label>(os::Rect(20, 290, width - 40, 40));
+            notice->setText("Our advisors are available every day from 8 AM to 5 PM Pacific Time.");
+            notice->setNumberOfLines(2);
+            notice->setFont(os::Font::systemFont(13));
+            notice->setTextColor(os::Color::darkGray());
+            notice->setTextAlignment(os::TextAlignment::Center);
+            root->addSubview(notice);
+            screen.setAvailabilityLabel(notice);
 
-                 struct Row {
-                     const char* title;
-                     void (ZVLiveAdviceViewController::*method)();
-                     void (ZVLiveAdviceViewController::*outlet)(const os::Ref<os::Button>&);
-                 };
-                 const Row rows[] = {{"Call an Advisor", &ZVLiveAdviceViewController::callLiveAdvice,
-                                      &ZVLiveAdviceViewController::setCallButton},
-                                     {"Text an Advisor", &ZVLiveAdviceViewController::textLiveAdvice,
-                                      &ZVLiveAdviceViewController::setTextButton},
-                                     {"Email an Advisor", &ZVLiveAdviceViewController::emailLiveAdvice,
-                                      &ZVLiveAdviceViewController::setEmailButton}};
-                 double y = 346;
-                 for (const auto& row : rows) {
-                     auto button = os::make<os::Button>(os::Rect(40, y, width - 80, 44));
-                     button->setTitleForState(std::string(row.title), os::ControlStateNormal);
-                     button->setTitleColorForState(kBlue, os::ControlStateNormal);
-                     button->addTarget(&screen, action(row.method), os::ControlEventTouchUpInside);
-                     root->addSubview(button);
-                     (screen.*row.outlet)(button);
-                     y += 60;
-                 }
-             },
-         .segues = {},
-         .objects = {}});
+            struct Row {
+                const char* title;
+                void (ZVLiveAdviceViewController::*method)();
+                void (ZVLiveAdviceViewController::*outlet)(const os::Ref<os::Button>&);
+            };
+            const Row rows[] = {{"Call an Advisor", &ZVLiveAdviceViewController::callLiveAdvice,
+                                 &ZVLiveAdviceViewController::setCallButton},
+                                {"Text an Advisor", &ZVLiveAdviceViewController::textLiveAdvice,
+                                 &ZVLiveAdviceViewController::setTextButton},
+                                {"Email an Advisor", &ZVLiveAdviceViewController::emailLiveAdvice,
+                                 &ZVLiveAdviceViewController::setEmailButton}};
+            double y = 346;
+            for (const auto& row : rows) {
+                auto button = os::make<os::Button>(os::Rect(40, y, width - 80, 44));
+                button->setTitleForState(std::string(row.title), os::ControlStateNormal);
+                button->setTitleColorForState(kBlue, os::ControlStateNormal);
+                button->addTarget(&screen, action(row.method), os::ControlEventTouchUpInside);
+                root->addSubview(button);
+                (screen.*row.outlet)(button);
+                y += 60;
+            }
+        });
 }

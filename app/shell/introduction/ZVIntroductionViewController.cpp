@@ -4,6 +4,7 @@
 
 #include "app/shell/ScreenSupport.h"
 #include "app/tracking/ZCTrackingEvent.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "kits/animation/AnimatableProperty.h"
 #include "kits/animation/Animator.h"
 #include "kits/animation/BasicAnimation.h"
@@ -271,49 +272,41 @@ void ZVIntroductionViewController::startSearchingButtonTapped() {
 void ZVIntroductionViewController::trackScreen() { zvshell::track(kPageName, kEventTypePageEnter); }
 
 void ZVIntroductionViewController::registerScene() {
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZVIntroductionViewController>(
         "iPhone_AutoLayout", "IntroductionViewController",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVIntroductionViewController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& intro = static_cast<ZVIntroductionViewController&>(c);
-                 auto bounds = os::Device::currentDevice()->screenBounds();
-                 auto root = intro.makeRootView(bounds);
-                 root->setBackgroundColor(os::Color::black());
-                 intro.setView(root);
-                 auto scroll = os::make<os::ScrollView>(bounds);
-                 scroll->setPagingEnabled(true);
-                 scroll->setShowsHorizontalScrollIndicator(false);
-                 scroll->setAccessibilityLabel("Introduction Pages");
-                 root->addSubview(scroll);
-                 intro.setScrollView(scroll);
-                 os::Weak<ZVIntroductionViewController> weak = intro.self<ZVIntroductionViewController>();
+        [](ZVIntroductionViewController& intro, const os::Rect& bounds) {
+            auto root = zcscene::installRootView(intro, bounds, os::Color::black());
+            auto scroll = os::make<os::ScrollView>(bounds);
+            scroll->setPagingEnabled(true);
+            scroll->setShowsHorizontalScrollIndicator(false);
+            scroll->setAccessibilityLabel("Introduction Pages");
+            root->addSubview(scroll);
+            intro.setScrollView(scroll);
+            os::Weak<ZVIntroductionViewController> weak = intro.self<ZVIntroductionViewController>();
 
-                 auto skip = os::make<os::Button>(os::Rect(bounds.size.width - 80, 28, 64, 32));
-                 skip->setTitleForState(std::string("Skip"), os::ControlStateNormal);
-                 skip->setTitleColorForState(os::Color::white(), os::ControlStateNormal);
-                 skip->addTarget(
-                     &intro,
-                     [weak](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto self = weak.lock()) self->skipButtonTapped();
-                     },
-                     os::ControlEventTouchUpInside);
-                 root->addSubview(skip);
-                 intro.setSkipButton(skip);
+            auto skip = os::make<os::Button>(os::Rect(bounds.size.width - 80, 28, 64, 32));
+            skip->setTitleForState(std::string("Skip"), os::ControlStateNormal);
+            skip->setTitleColorForState(os::Color::white(), os::ControlStateNormal);
+            skip->addTarget(
+                &intro,
+                [weak](const os::Ref<os::Control>&, const os::Event*) {
+                    if (auto self = weak.lock()) self->skipButtonTapped();
+                },
+                os::ControlEventTouchUpInside);
+            root->addSubview(skip);
+            intro.setSkipButton(skip);
 
-                 auto start = os::make<os::Button>(os::Rect(40, bounds.size.height - 84, bounds.size.width - 80, 44));
-                 start->setTitleForState(std::string("Start Searching"), os::ControlStateNormal);
-                 start->setTitleColorForState(os::Color::white(), os::ControlStateNormal);
-                 start->setBackgroundColor(os::Color::withRGBA(0, 114 / 255.0, 188 / 255.0, 1));
-                 start->addTarget(
-                     &intro,
-                     [weak](const os::Ref<os::Control>&, const os::Event*) {
-                         if (auto self = weak.lock()) self->startSearchingButtonTapped();
-                     },
-                     os::ControlEventTouchUpInside);
-                 root->addSubview(start);
-                 intro.setStartSearchingButton(start);
-             },
-         .segues = {},
-         .objects = {}});
+            auto start = os::make<os::Button>(os::Rect(40, bounds.size.height - 84, bounds.size.width - 80, 44));
+            start->setTitleForState(std::string("Start Searching"), os::ControlStateNormal);
+            start->setTitleColorForState(os::Color::white(), os::ControlStateNormal);
+            start->setBackgroundColor(os::Color::withRGBA(0, 114 / 255.0, 188 / 255.0, 1));
+            start->addTarget(
+                &intro,
+                [weak](const os::Ref<os::Control>&, const os::Event*) {
+                    if (auto self = weak.lock()) self->startSearchingButtonTapped();
+                },
+                os::ControlEventTouchUpInside);
+            root->addSubview(start);
+            intro.setStartSearchingButton(start);
+        });
 }

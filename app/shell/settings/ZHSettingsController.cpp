@@ -6,6 +6,7 @@
 #include "app/shell/roots/ZHHomeController.h"
 #include "app/shell/settings/ZHSettingsTableViewController.h"
 #include "app/widgets/activity/ZCActivityGear.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/device/Device.h"
 #include "os/ui/Application.h"
 #include "os/ui/GestureRecognizer.h"
@@ -105,39 +106,31 @@ void ZHSettingsController::navigateToSelf() {
 void ZHSettingsController::registerScenes() {
     ZHSettingsTableViewController::registerScene();
     ZHDocumentController::registerScene();
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZHSettingsController>(
         "iPad", "Settings",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHSettingsController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& screen = static_cast<ZHSettingsController&>(c);
-                 auto bounds = os::Device::currentDevice()->screenBounds();
-                 auto root = screen.makeRootView(bounds);
-                 root->setBackgroundColor(os::Color::withWhite(0.94));
-                 screen.setView(root);
-                 double width = bounds.size.width;
-                 auto title = os::make<os::View>(os::Rect(0, 0, width, 64));
-                 title->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-                 title->setBackgroundColor(os::Color::withWhite(0.2));
-                 title->setAccessibilityLabel("Settings Title");
-                 auto label = os::make<os::Label>(os::Rect(20, 14, 300, 36));
-                 label->setText("Settings");
-                 label->setFont(os::Font::boldSystemFont(24));
-                 label->setTextColor(os::Color::white());
-                 title->addSubview(label);
-                 auto gear = os::make<ZCActivityGear>(os::Rect(width - 56, 14, 36, 36));
-                 gear->setGearBackgroundColor(os::Color::white());
-                 gear->setAccessibilityLabel("Activity Gear");
-                 gear->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-                 title->addSubview(gear);
-                 screen.setActivityGear(gear);
-                 root->addSubview(title);
-                 screen.setTitleView(title);
-                 auto content = os::make<os::View>(os::Rect(0, 64, width, bounds.size.height - 64));
-                 content->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
-                 root->addSubview(content);
-                 screen.setContentView(content);
-             },
-         .segues = {},
-         .objects = {}});
+        [](ZHSettingsController& screen, const os::Rect& bounds) {
+            auto root = zcscene::installRootView(screen, bounds, os::Color::withWhite(0.94));
+            double width = bounds.size.width;
+            auto title = os::make<os::View>(os::Rect(0, 0, width, 64));
+            title->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+            title->setBackgroundColor(os::Color::withWhite(0.2));
+            title->setAccessibilityLabel("Settings Title");
+            auto label = os::make<os::Label>(os::Rect(20, 14, 300, 36));
+            label->setText("Settings");
+            label->setFont(os::Font::boldSystemFont(24));
+            label->setTextColor(os::Color::white());
+            title->addSubview(label);
+            auto gear = os::make<ZCActivityGear>(os::Rect(width - 56, 14, 36, 36));
+            gear->setGearBackgroundColor(os::Color::white());
+            gear->setAccessibilityLabel("Activity Gear");
+            gear->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
+            title->addSubview(gear);
+            screen.setActivityGear(gear);
+            root->addSubview(title);
+            screen.setTitleView(title);
+            auto content = os::make<os::View>(os::Rect(0, 64, width, bounds.size.height - 64));
+            content->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
+            root->addSubview(content);
+            screen.setContentView(content);
+        });
 }

@@ -13,6 +13,7 @@
 #include "app/shell/ZVInstaller.h"
 #include "app/shell/services/ZVShellLocation.h"
 #include "app/widgets/activity/ZCActivityGear.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
 #include "os/device/LocationManager.h"
@@ -292,71 +293,66 @@ void ZHSettingsTableViewController::registerScene() {
     for (const auto& page : kPages)
         segues.push_back({.identifier = page.segue, .kind = os::SegueKind::Modal, .destination = "Document"});
     segues.push_back({.identifier = "Feedback", .kind = os::SegueKind::Modal, .destination = "Document"});
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZHSettingsTableViewController>(
         "iPad", "SettingsTable",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZHSettingsTableViewController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& screen = static_cast<ZHSettingsTableViewController&>(c);
-                 auto bounds = os::Device::currentDevice()->screenBounds();
-                 // The root's content area is 52 points narrower than the screen.
-                 double width = bounds.size.width - 52;
-                 auto table = os::make<os::TableView>(os::Rect(0, 0, width, bounds.size.height), os::TableViewStyle::Grouped);
-                 auto self = std::static_pointer_cast<ZHSettingsTableViewController>(screen.shared_from_this());
-                 os::Weak<ZHSettingsTableViewController> weak = self;
+        [](ZHSettingsTableViewController& screen, const os::Rect& bounds) {
+            // The root's content area is 52 points narrower than the screen.
+            double width = bounds.size.width - 52;
+            auto table = os::make<os::TableView>(os::Rect(0, 0, width, bounds.size.height), os::TableViewStyle::Grouped);
+            auto self = std::static_pointer_cast<ZHSettingsTableViewController>(screen.shared_from_this());
+            os::Weak<ZHSettingsTableViewController> weak = self;
 
-                 zvshell::LocationSectionLayout layout;
-                 layout.zipField = os::Rect(width - 160, 7, 120, 30);
-                 layout.cityLabel = os::Rect(160, 0, width - 200, 44);
-                 layout.locationSwitch = os::Rect(width - 91, 6, 51, 31);
-                 layout.radiusCaption = os::Rect(15, 4, 300, 24);
-                 layout.radiusLabel = os::Rect(width - 140, 4, 100, 24);
-                 layout.slider = os::Rect(15, 34, width - 70, 30);
-                 layout.switchCaption = "Near Me";
-                 layout.radiusCaptionText = "Search Radius (miles)";
-                 layout.zipAccessibilityLabel = true;
-                 layout.sliderRange = std::pair<float, float>(10, 500);
-                 auto location = zvshell::locationSection(
-                     layout,
-                     {.zipDone = [weak] { if (auto s = weak.lock()) s->keyboardDonePressed(); },
-                      .switchChanged = [weak] { if (auto s = weak.lock()) s->nearMeSwitchChanged(); },
-                      .sliderChanged = [weak] { if (auto s = weak.lock()) s->distanceSliderChanged(); }},
-                     std::static_pointer_cast<os::TextFieldDelegate>(self), &screen);
-                 screen.setZipTextField(location.zipField);
-                 screen.setCityStateLabel(location.cityLabel);
-                 screen.setNearMeSwitch(location.locationSwitch);
-                 screen.setDistanceLabel(location.radiusLabel);
-                 screen.setDistanceSlider(location.slider);
+            zvshell::LocationSectionLayout layout;
+            layout.zipField = os::Rect(width - 160, 7, 120, 30);
+            layout.cityLabel = os::Rect(160, 0, width - 200, 44);
+            layout.locationSwitch = os::Rect(width - 91, 6, 51, 31);
+            layout.radiusCaption = os::Rect(15, 4, 300, 24);
+            layout.radiusLabel = os::Rect(width - 140, 4, 100, 24);
+            layout.slider = os::Rect(15, 34, width - 70, 30);
+            layout.switchCaption = "Near Me";
+            layout.radiusCaptionText = "Search Radius (miles)";
+            layout.zipAccessibilityLabel = true;
+            layout.sliderRange = std::pair<float, float>(10, 500);
+            auto location = zvshell::locationSection(
+                layout,
+                {.zipDone = [weak] { if (auto s = weak.lock()) s->keyboardDonePressed(); },
+                 .switchChanged = [weak] { if (auto s = weak.lock()) s->nearMeSwitchChanged(); },
+                 .sliderChanged = [weak] { if (auto s = weak.lock()) s->distanceSliderChanged(); }},
+                std::static_pointer_cast<os::TextFieldDelegate>(self), &screen);
+            screen.setZipTextField(location.zipField);
+            screen.setCityStateLabel(location.cityLabel);
+            screen.setNearMeSwitch(location.locationSwitch);
+            screen.setDistanceLabel(location.radiusLabel);
+            screen.setDistanceSlider(location.slider);
 
-                 auto versionCell = captionCell("Version", false);
-                 auto version = valueLabel(os::Rect(160, 0, width - 200, 44));
-                 versionCell->contentView()->addSubview(version);
-                 screen.setVersionLabel(version);
+            auto versionCell = captionCell("Version", false);
+            auto version = valueLabel(os::Rect(160, 0, width - 200, 44));
+            versionCell->contentView()->addSubview(version);
+            screen.setVersionLabel(version);
 
-                 std::vector<os::StaticTableSection> sections(3);
-                 sections[0].headerTitle = "Location";
-                 sections[0].cells = {location.zipCell, location.cityCell, location.switchCell, location.radiusCell,
-                                      versionCell};
-                 sections[0].heights = {44, 44, 44, 72, 44};
-                 sections[1].headerTitle = "Feedback";
-                 sections[1].cells = {captionCell("Send Feedback", true), captionCell("Rate This App", true)};
-                 sections[2].headerTitle = "About";
-                 for (const auto& page : kPages) {
-                     auto cell = captionCell(page.title, true);
-                     cell->setSelectionSegue(page.segue);
-                     zvshell::setAccessory(cell, os::TableViewCellAccessoryType::DisclosureIndicator);
-                     sections[2].cells.push_back(cell);
-                 }
-                 // The controls are placed for the table's width; the cells take that width.
-                 for (auto& section : sections)
-                     for (std::size_t i = 0; i < section.cells.size(); ++i)
-                         section.cells[i]->setFrame(
-                             os::Rect(0, 0, width, i < section.heights.size() ? section.heights[i] : 44.0));
-                 table->setSectionHeaderHeight(38);
-                 table->setAccessibilityLabel("Settings Table");
-                 table->setStaticSections(std::move(sections));
-                 screen.setTableView(table);
-             },
-         .segues = segues,
-         .objects = {}});
+            std::vector<os::StaticTableSection> sections(3);
+            sections[0].headerTitle = "Location";
+            sections[0].cells = {location.zipCell, location.cityCell, location.switchCell, location.radiusCell,
+                                 versionCell};
+            sections[0].heights = {44, 44, 44, 72, 44};
+            sections[1].headerTitle = "Feedback";
+            sections[1].cells = {captionCell("Send Feedback", true), captionCell("Rate This App", true)};
+            sections[2].headerTitle = "About";
+            for (const auto& page : kPages) {
+                auto cell = captionCell(page.title, true);
+                cell->setSelectionSegue(page.segue);
+                zvshell::setAccessory(cell, os::TableViewCellAccessoryType::DisclosureIndicator);
+                sections[2].cells.push_back(cell);
+            }
+            // The controls are placed for the table's width; the cells take that width.
+            for (auto& section : sections)
+                for (std::size_t i = 0; i < section.cells.size(); ++i)
+                    section.cells[i]->setFrame(
+                        os::Rect(0, 0, width, i < section.heights.size() ? section.heights[i] : 44.0));
+            table->setSectionHeaderHeight(38);
+            table->setAccessibilityLabel("Settings Table");
+            table->setStaticSections(std::move(sections));
+            screen.setTableView(table);
+        },
+        segues);
 }

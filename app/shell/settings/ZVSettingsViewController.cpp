@@ -10,6 +10,7 @@
 #include "app/shell/settings/ZVLogSliderService.h"
 #include "app/shell/services/ZVShellLocation.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/screens/ZVWebViewController.h"
 #include "kits/injection/ComponentFactory.h"
 #include "os/base/NotificationCenter.h"
@@ -340,63 +341,58 @@ using zvshell::valueLabel;
 
 void ZVSettingsViewController::registerScene() {
     ZVWebViewController::registerScene("iPhone_Flexible", "LegalInfo");
-    os::Storyboard::registerScene(
+    zcscene::registerCodeScene<ZVSettingsViewController>(
         "iPhone_Flexible", "Settings",
-        {.controller = []() -> os::Ref<os::ViewController> { return os::make<ZVSettingsViewController>(); },
-         .view =
-             [](os::ViewController& c) {
-                 auto& screen = static_cast<ZVSettingsViewController&>(c);
-                 auto bounds = os::Device::currentDevice()->screenBounds();
-                 double width = bounds.size.width;
-                 auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Grouped);
-                 os::Weak<ZVSettingsViewController> weak = screen.self<ZVSettingsViewController>();
-                 auto delegate = std::static_pointer_cast<ZVSettingsViewController>(screen.shared_from_this());
+        [](ZVSettingsViewController& screen, const os::Rect& bounds) {
+            double width = bounds.size.width;
+            auto table = os::make<os::TableView>(bounds, os::TableViewStyle::Grouped);
+            os::Weak<ZVSettingsViewController> weak = screen.self<ZVSettingsViewController>();
+            auto delegate = std::static_pointer_cast<ZVSettingsViewController>(screen.shared_from_this());
 
-                 zvshell::LocationSectionLayout layout;
-                 layout.zipField = os::Rect(width - 130, 7, 110, 30);
-                 layout.cityLabel = os::Rect(110, 0, width - 130, 44);
-                 layout.locationSwitch = os::Rect(width - 71, 6, 51, 31);
-                 layout.radiusCaption = os::Rect(15, 4, 140, 24);
-                 layout.radiusLabel = os::Rect(150, 4, width - 170, 24);
-                 layout.slider = os::Rect(15, 34, width - 30, 30);
-                 layout.switchCaption = "Use Current Location";
-                 layout.radiusCaptionText = "Search Radius";
-                 auto location = zvshell::locationSection(
-                     layout,
-                     {.zipDone = nullptr,
-                      .switchChanged = [weak] { if (auto self = weak.lock()) self->currentLocationSwitchToggled(); },
-                      .sliderChanged = [weak] { if (auto self = weak.lock()) self->distanceSliderChanged(); }},
-                     std::static_pointer_cast<os::TextFieldDelegate>(delegate), &screen);
-                 screen.setZipCodeTextField(location.zipField);
-                 screen.setCityStateLabel(location.cityLabel);
-                 screen.setCurrentLocationSwitch(location.locationSwitch);
-                 screen.setSearchRadiusLabel(location.radiusLabel);
-                 screen.setSearchRadiusSlider(location.slider);
+            zvshell::LocationSectionLayout layout;
+            layout.zipField = os::Rect(width - 130, 7, 110, 30);
+            layout.cityLabel = os::Rect(110, 0, width - 130, 44);
+            layout.locationSwitch = os::Rect(width - 71, 6, 51, 31);
+            layout.radiusCaption = os::Rect(15, 4, 140, 24);
+            layout.radiusLabel = os::Rect(150, 4, width - 170, 24);
+            layout.slider = os::Rect(15, 34, width - 30, 30);
+            layout.switchCaption = "Use Current Location";
+            layout.radiusCaptionText = "Search Radius";
+            auto location = zvshell::locationSection(
+                layout,
+                {.zipDone = nullptr,
+                 .switchChanged = [weak] { if (auto self = weak.lock()) self->currentLocationSwitchToggled(); },
+                 .sliderChanged = [weak] { if (auto self = weak.lock()) self->distanceSliderChanged(); }},
+                std::static_pointer_cast<os::TextFieldDelegate>(delegate), &screen);
+            screen.setZipCodeTextField(location.zipField);
+            screen.setCityStateLabel(location.cityLabel);
+            screen.setCurrentLocationSwitch(location.locationSwitch);
+            screen.setSearchRadiusLabel(location.radiusLabel);
+            screen.setSearchRadiusSlider(location.slider);
 
-                 auto versionCell = captionCell("Version", false);
-                 auto version = valueLabel(os::Rect(110, 0, width - 130, 44));
-                 versionCell->contentView()->addSubview(version);
-                 screen.setVersionLabel(version);
+            auto versionCell = captionCell("Version", false);
+            auto version = valueLabel(os::Rect(110, 0, width - 130, 44));
+            versionCell->contentView()->addSubview(version);
+            screen.setVersionLabel(version);
 
-                 std::vector<os::StaticTableSection> sections(5);
-                 sections[0].headerTitle = "Location";
-                 sections[0].cells = {location.zipCell, location.cityCell, location.switchCell, location.radiusCell};
-                 sections[0].heights = {44, 44, 44, 72};
-                 sections[1].headerTitle = "Feedback";
-                 sections[1].cells = {captionCell("Send Feedback", true), captionCell("Rate This App", true)};
-                 // An untitled section is set apart by a thin gap, not a band as tall as a heading.
-                 sections[2].headerHeight = kUntitledSectionGap;
-                 sections[2].cells = {captionCell("Replay Introduction", true)};
-                 sections[3].headerTitle = "Legal";
-                 sections[3].cells = {captionCell("Visitor Agreement", true), captionCell("Privacy Statement", true),
-                                      captionCell("Trademark Notice", true), captionCell("Copyright Notice", true)};
-                 sections[4].headerHeight = kUntitledSectionGap;
-                 sections[4].cells = {versionCell};
-                 table->setSectionHeaderHeight(38);
-                 table->setAccessibilityLabel("Settings Table");
-                 table->setStaticSections(std::move(sections));
-                 screen.setTableView(table);
-             },
-         .segues = {{.identifier = kLegalSegue, .kind = os::SegueKind::Push, .destination = "LegalInfo"}},
-         .objects = {}});
+            std::vector<os::StaticTableSection> sections(5);
+            sections[0].headerTitle = "Location";
+            sections[0].cells = {location.zipCell, location.cityCell, location.switchCell, location.radiusCell};
+            sections[0].heights = {44, 44, 44, 72};
+            sections[1].headerTitle = "Feedback";
+            sections[1].cells = {captionCell("Send Feedback", true), captionCell("Rate This App", true)};
+            // An untitled section is set apart by a thin gap, not a band as tall as a heading.
+            sections[2].headerHeight = kUntitledSectionGap;
+            sections[2].cells = {captionCell("Replay Introduction", true)};
+            sections[3].headerTitle = "Legal";
+            sections[3].cells = {captionCell("Visitor Agreement", true), captionCell("Privacy Statement", true),
+                                 captionCell("Trademark Notice", true), captionCell("Copyright Notice", true)};
+            sections[4].headerHeight = kUntitledSectionGap;
+            sections[4].cells = {versionCell};
+            table->setSectionHeaderHeight(38);
+            table->setAccessibilityLabel("Settings Table");
+            table->setStaticSections(std::move(sections));
+            screen.setTableView(table);
+        },
+        {{.identifier = kLegalSegue, .kind = os::SegueKind::Push, .destination = "LegalInfo"}});
 }

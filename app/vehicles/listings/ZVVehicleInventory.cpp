@@ -178,21 +178,6 @@ void readColorParts(const ZVVehicleInventory::Text& text, ZVVehicleInventory::Te
     color = os::Color::withRGBA(rgb[0], rgb[1], rgb[2], 1);
 }
 
-std::string capitalisedWords(const std::string& text) {
-    std::string out = text;
-    bool start = true;
-    for (auto& c : out) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (std::isspace(u)) {
-            start = true;
-        } else {
-            c = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
-            start = false;
-        }
-    }
-    return out;
-}
-
 std::string driveAbbreviation(const ZVVehicleInventory::Text& driveTrain) {
     if (driveTrain == "front wheel drive") return "FWD";
     if (driveTrain == "rear wheel drive") return "RWD";
@@ -214,6 +199,31 @@ std::string ZVVehicleInventory::stringFromType(std::int32_t type) {
     if (type == 2) return "Cert. Pre-Owned";
     if (type == 1) return "Used";
     return "New";
+}
+
+std::string ZVVehicleInventory::capitalisedWords(const std::string& text) {
+    std::string out = text;
+    bool start = true;
+    for (auto& c : out) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (std::isspace(u)) {
+            start = true;
+        } else {
+            c = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
+            start = false;
+        }
+    }
+    return out;
+}
+
+std::string ZVVehicleInventory::inventoryIdList(const std::vector<os::Ref<ZVVehicleInventory>>& listings) {
+    std::string ids;
+    for (const auto& listing : listings) {
+        if (!listing || !listing->inventoryId) continue;
+        if (!ids.empty()) ids += ",";
+        ids += *listing->inventoryId;
+    }
+    return ids;
 }
 
 void ZVVehicleInventory::setInventoryType(Text v) {

@@ -26,6 +26,10 @@ public:
     static std::int32_t typeFromString(const Text& text);
     // "Cert. Pre-Owned" for 2, "Used" for 1, "New" otherwise.
     static std::string stringFromType(std::int32_t type);
+    // Each word (white space apart) with an upper-case first letter and the rest lower-case; ASCII only.
+    static std::string capitalisedWords(const std::string& text);
+    // The ids of the listings that have one, in order, joined by ",".
+    static std::string inventoryIdList(const std::vector<os::Ref<ZVVehicleInventory>>& listings);
 
     // ---- Fields with derived values ----
     const Text& inventoryType() const { return inventoryType_; }

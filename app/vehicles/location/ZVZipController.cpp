@@ -161,9 +161,36 @@ void ZVZipController::latLonDidUpdate() {
     if (!locationSettings_->useCurrentLocation()) return;
     // Without a known position nothing is looked up; the first real fix comes back here.
     if (!lat || !lon) return;
+    lookUpPosition(*lat, *lon, [kept](ZVZipController& self, const std::optional<std::string>& zip) {
+        if (zip && zip != kept) {
+            self.userLocation_->setZipCode(zip);
+            post(kZipUpdatedNotification);
+        }
+    });
+}
+
+void ZVZipController::followPosition() {
+    auto lat = userLocation_->latitude(), lon = userLocation_->longitude();
+    if (!locationSettings_->useCurrentLocation() || !lat || !lon) return;
+    os::Coordinate here{*lat, *lon};
+    // Near the position last looked up nothing is asked.
+    if (userLocation_->zipCode() && lastLookup_ && os::distanceBetween(*lastLookup_, here) < kLookupDistance) return;
+    lookUpPosition(*lat, *lon, [here](ZVZipController& self, const std::optional<std::string>& zip) {
+        self.lastLookup_ = here;
+        if (zip && zip != self.userLocation_->zipCode()) {
+            self.userLocation_->setZipCode(zip);
+            post(kZipUpdatedNotification);
+        }
+    });
+}
+
+void ZVZipController::lookUpPosition(double lat, double lon,
+                                     std::function<void(ZVZipController&, const std::optional<std::string>&)> takeZip) {
     auto self = this->self<ZVZipController>();
     regionRepository_->getZipAndRegionForLatLonWithCallback(
-        *lat, *lon, [self, kept](std::optional<std::string> zip, os::Ref<ZVRegion> region, std::optional<os::Error> error) {
+        lat, lon,
+        [self, takeZip = std::move(takeZip)](std::optional<std::string> zip, os::Ref<ZVRegion> region,
+                                             std::optional<os::Error> error) {
             os::log(os::LogLevel::Info, "zip: " + zip.value_or("(null)") + " ");
             os::log(os::LogLevel::Info, "region: " + (region ? region->debugDescription() : std::string("(null)")) + " ");
             if (error) {
@@ -174,42 +201,9 @@ void ZVZipController::latLonDidUpdate() {
                 });
                 return;
             }
-            onMain([self, kept, zip, region] {
+            onMain([self, takeZip, zip, region] {
                 g_positionLookupFailed = false;
-                if (zip && zip != kept) {
-                    self->userLocation_->setZipCode(zip);
-                    post(kZipUpdatedNotification);
-                }
-                self->userLocation_->setRegion(region);
-                post(kRegionUpdatedNotification);
-            });
-        });
-}
-
-void ZVZipController::followPosition() {
-    auto lat = userLocation_->latitude(), lon = userLocation_->longitude();
-    if (!locationSettings_->useCurrentLocation() || !lat || !lon) return;
-    os::Coordinate here{*lat, *lon};
-    // Near the position last looked up nothing is asked.
-    if (userLocation_->zipCode() && lastLookup_ && os::distanceBetween(*lastLookup_, here) < kLookupDistance) return;
-    auto self = this->self<ZVZipController>();
-    regionRepository_->getZipAndRegionForLatLonWithCallback(
-        *lat, *lon, [self, here](std::optional<std::string> zip, os::Ref<ZVRegion> region, std::optional<os::Error> error) {
-            if (error) {
-                os::log(os::LogLevel::Warn, "ZVZipController: " + error->description());
-                onMain([] {
-                    g_positionLookupFailed = true;
-                    post(kLookupFailedNotification);
-                });
-                return;
-            }
-            onMain([self, here, zip, region] {
-                self->lastLookup_ = here;
-                g_positionLookupFailed = false;
-                if (zip && zip != self->userLocation_->zipCode()) {
-                    self->userLocation_->setZipCode(zip);
-                    post(kZipUpdatedNotification);
-                }
+                takeZip(*self, zip);
                 // Every lookup renews the region, and with its notice the nearby dealers, also
                 // when the ZIP code stayed the same.
                 self->userLocation_->setRegion(region);

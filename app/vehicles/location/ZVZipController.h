@@ -62,6 +62,10 @@ public:
 
 private:
     static void post(const char* name);
+    // Asks the ZIP code and region of a position. A failure is flagged and announced; an answer runs
+    // `takeZip` on the main thread, then renews and announces the region.
+    void lookUpPosition(double lat, double lon,
+                        std::function<void(ZVZipController&, const std::optional<std::string>&)> takeZip);
 
     os::Ref<ZVLocation> userLocation_;
     os::Ref<ZVLocationSettings> locationSettings_;

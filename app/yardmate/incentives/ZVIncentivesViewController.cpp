@@ -5,6 +5,7 @@
 #include "app/pricing/ZVIncentiveGroup.h"
 #include "app/pricing/ZVIncentiveGroups.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/yardmate/ZVYardMateTracking.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Storyboard.h"
@@ -98,10 +99,9 @@ void ZVIncentiveAttributedCell::setIncentive(const ZVIncentive& incentive) {
 }
 
 void ZVIncentivesViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVIncentivesViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVIncentivesViewController&>(c).buildView(); };
-    os::Storyboard::registerScene("iPhone_Flexible", kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVIncentivesViewController>(
+        "iPhone_Flexible", kSceneIdentifier,
+        [](ZVIncentivesViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVIncentivesViewController::buildView() {

@@ -10,6 +10,7 @@
 #include "app/vehicles/listings/ZVInventoryRepository.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "app/vehicles/location/ZVLocationService.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCDropBanner.h"
 #include "app/yardmate/ZVYardMateTracking.h"
 #include "os/base/Log.h"
@@ -34,10 +35,8 @@ std::string ZVOnTheLotViewController::noResultsText(const std::optional<std::str
 }
 
 void ZVOnTheLotViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVOnTheLotViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVOnTheLotViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVOnTheLotViewController>(
+        kStoryboard, kSceneIdentifier, [](ZVOnTheLotViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVOnTheLotViewController::buildView() {

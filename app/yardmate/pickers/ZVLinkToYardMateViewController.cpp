@@ -3,6 +3,7 @@
 #include "app/shell/services/ZVShellYardMate.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/location/ZVLocationService.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/yardmate/ZVYardMateTracking.h"
 #include "os/gfx/Font.h"
 #include "os/device/ImageRegistry.h"
@@ -29,10 +30,9 @@ std::string ZVLinkToYardMateViewController::offersText(const std::optional<std::
 }
 
 void ZVLinkToYardMateViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVLinkToYardMateViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVLinkToYardMateViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVLinkToYardMateViewController>(
+        kStoryboard, kSceneIdentifier,
+        [](ZVLinkToYardMateViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVLinkToYardMateViewController::buildView() {

@@ -2,6 +2,7 @@
 
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/location/ZVLocationService.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/yardmate/ZVYardMateTracking.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Application.h"
@@ -23,10 +24,9 @@ os::Ref<ZVNearestDealerTableViewCell> ZVNearestDealerTableViewCell::prototype(do
 }
 
 void ZVNearestDealerViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVNearestDealerViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVNearestDealerViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVNearestDealerViewController>(
+        kStoryboard, kSceneIdentifier,
+        [](ZVNearestDealerViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVNearestDealerViewController::buildView() {

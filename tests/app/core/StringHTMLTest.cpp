@@ -65,4 +65,11 @@ TEST(StringHTML, StrippingHTML) {
     for (const auto& c : cases) EXPECT_EQ(stringByStrippingHTML(c.in), c.out) << c.in;
 }
 
+TEST(StringHTML, EscapingHTML) {
+    EXPECT_EQ(stringByEscapingHTML("Tom's <b>\"A&B\"</b>"), "Tom&#39;s &lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;");
+    EXPECT_EQ(stringByEscapingHTML("&amp;"), "&amp;amp;");  // a reference already there is escaped again
+    EXPECT_EQ(stringByEscapingHTML(""), "");
+    EXPECT_EQ(stringByEscapingHTML("caf\u00E9"), "caf\u00E9");
+}
+
 }  // namespace

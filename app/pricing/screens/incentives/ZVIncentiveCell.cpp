@@ -7,6 +7,7 @@
 #include "app/core/ZCUtil.h"
 #include "app/pricing/ZVIncentive.h"
 #include "app/pricing/ZVIncentiveGroup.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/gfx/TextLayout.h"
 #include "os/text/DateFormatter.h"
 #include "os/ui/Label.h"
@@ -50,9 +51,7 @@ std::string ZVIncentiveCell::expirationText(const std::optional<std::string>& en
 
 os::Ref<os::Label> ZVIncentiveCell::addLabel(const os::Rect& frame, double fontSize, bool bold, const os::Color& color,
                                              const char* text, long lines) {
-    auto label = os::make<os::Label>(frame);
-    label->setFont(bold ? os::Font::boldSystemFont(fontSize) : os::Font::systemFont(fontSize));
-    label->setTextColor(color);
+    auto label = zclabel::make(frame, fontSize, bold, color);
     label->setNumberOfLines(lines);
     if (text) label->setText(text);
     contentView()->addSubview(label);

@@ -1,5 +1,6 @@
 #include "app/pricing/screens/incentives/ZVIncentiveTableViewCell.h"
 
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Label.h"
 
@@ -18,9 +19,7 @@ double heightOf(const os::Ref<os::Label>& label, double width) {
 os::Ref<ZVIncentiveTableViewCell> ZVIncentiveTableViewCell::cell(const std::string& reuseIdentifier) {
     auto cell = os::make<ZVIncentiveTableViewCell>(os::TableViewCellStyle::Default, reuseIdentifier);
     auto add = [&](double size, bool bold, const os::Color& color, long lines) {
-        auto label = os::make<os::Label>();
-        label->setFont(bold ? os::Font::boldSystemFont(size) : os::Font::systemFont(size));
-        label->setTextColor(color);
+        auto label = zclabel::make(os::Rect::zero(), size, bold, color);
         label->setNumberOfLines(lines);
         cell->contentView()->addSubview(label);
         return label;
