@@ -158,8 +158,12 @@ public:
 
     // Recording, off by default: every painting call is also kept as a DrawOperation.
     void setRecording(bool on);
+    bool isRecording() const;
     const std::vector<DrawOperation>& operations() const;
     void clearOperations();
+
+    // Lets go of the shadow masks kept between frames (remade on the next draws).
+    static void discardKeptShadows();
 
     struct Impl;
 
