@@ -41,6 +41,11 @@ State& state() {
     return *s;
 }
 
+// Drops the name `key` of the image at `at`, unless the image is known by another name since.
+void forgetName(State& s, const Image* at, const std::string& key) {
+    if (auto it = s.names.find(at); it != s.names.end() && it->second == key) s.names.erase(it);
+}
+
 std::string baseName(std::string_view name) {
     std::string n(name);
     for (const char* ext : {".png", ".PNG", ".jpg", ".jpeg", ".JPG"}) {
@@ -85,7 +90,7 @@ Ref<Image> ImageRegistry::imageNamed(std::string_view name) {
     std::lock_guard lock(s.mutex);
     auto& entry = s.byName[key];
     if (auto other = entry.alive()) return other;  // loaded meanwhile on another thread
-    if (entry.at) s.names.erase(entry.at);          // the copy of an earlier use, gone
+    forgetName(s, entry.at, key);                   // the copy of an earlier use, gone
     const bool large = image->pixels().size() * sizeof(std::uint32_t) >= kKeptBytes;
     entry = Entry{large ? nullptr : image, image, image.get(), path};
     s.names[image.get()] = key;
@@ -106,7 +111,7 @@ void ImageRegistry::registerImage(std::string_view name, Ref<Image> image) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     std::string key = baseName(name);
-    if (auto it = s.byName.find(key); it != s.byName.end() && it->second.at) s.names.erase(it->second.at);
+    if (auto it = s.byName.find(key); it != s.byName.end()) forgetName(s, it->second.at, key);
     s.byName[key] = Entry{image, image, image.get(), std::nullopt};
     s.names[image.get()] = key;
 }
@@ -126,7 +131,7 @@ void ImageRegistry::unregisterImage(std::string_view name) {
     std::lock_guard lock(s.mutex);
     auto it = s.byName.find(baseName(name));
     if (it == s.byName.end()) return;
-    s.names.erase(it->second.at);
+    forgetName(s, it->second.at, it->first);
     s.byName.erase(it);
 }
 
