@@ -1,7 +1,13 @@
 #include "app/core/ZCDocumentStoreOperation.h"
 
+#include "os/base/Log.h"
+#include "os/json/JSONWriter.h"
+
 ZCDocumentStoreOperation::ZCDocumentStoreOperation(std::string documentId, os::Data data)
     : documentId_(std::move(documentId)), data_(std::move(data)), type_(kWrite) {}
+
+ZCDocumentStoreOperation::ZCDocumentStoreOperation(std::string documentId, std::unique_ptr<const os::Value> json)
+    : documentId_(std::move(documentId)), json_(std::move(json)), type_(kWrite) {}
 
 ZCDocumentStoreOperation::ZCDocumentStoreOperation(std::string documentId)
     : documentId_(std::move(documentId)), type_(kDelete) {}
@@ -12,6 +18,41 @@ ZCDocumentStoreOperation::ZCDocumentStoreOperation(std::string documentId, Callb
 os::Ref<ZCDocumentStoreOperation> ZCDocumentStoreOperation::documentStoreOperationWithIdAndData(std::string documentId,
                                                                                                os::Data data) {
     return os::make<ZCDocumentStoreOperation>(std::move(documentId), std::move(data));
+}
+
+os::Ref<ZCDocumentStoreOperation> ZCDocumentStoreOperation::documentStoreOperationWithIdAndJSON(
+    std::string documentId, std::unique_ptr<const os::Value> json) {
+    return os::make<ZCDocumentStoreOperation>(std::move(documentId), std::move(json));
+}
+
+const os::Data* ZCDocumentStoreOperation::bytes() const {
+    std::call_once(written_, [this] {
+        if (!json_) return;
+        auto text = os::JSONWriter::write(*json_);
+        if (text) {
+            data_.assign(text.value().begin(), text.value().end());
+            replaced_.reset();
+        } else {
+            unwritable_ = true;
+            os::log(os::LogLevel::Error, "ZCDocumentStore: parseJSON: Error deserializing json " +
+                                             text.error().description());
+        }
+        json_.reset();
+    });
+    return unwritable_ ? nullptr : &data_;
+}
+
+const ZCDocumentStoreOperation* ZCDocumentStoreOperation::effective() const {
+    const ZCDocumentStoreOperation* op = this;
+    // replaced_ is only changed inside bytes()'s once-call, which has finished here.
+    while (op && op->type_ == kWrite && !op->bytes()) op = op->replaced_.get();
+    return op;
+}
+
+const os::Data& ZCDocumentStoreOperation::data() const {
+    static const os::Data empty;
+    const os::Data* b = bytes();
+    return b ? *b : empty;
 }
 
 os::Ref<ZCDocumentStoreOperation> ZCDocumentStoreOperation::documentStoreOperationWithId(std::string documentId) {
