@@ -41,11 +41,12 @@ std::string currentThreadText() {
 // first and last bytes.
 std::string dataDebugDescription(const os::Data& data) {
     auto hex = [&](std::size_t from, std::size_t to) {
+        static constexpr char kDigits[] = "0123456789abcdef";
         std::string out;
-        char b[3];
+        out.reserve((to - from) * 2);
         for (std::size_t i = from; i < to; ++i) {
-            std::snprintf(b, sizeof b, "%02x", data[i]);
-            out += b;
+            out += kDigits[data[i] >> 4];
+            out += kDigits[data[i] & 0xF];
         }
         return out;
     };
