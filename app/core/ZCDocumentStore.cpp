@@ -289,7 +289,7 @@ void ZCDocumentStore::run(const ZCDocumentStoreOperation& operation) {
             const ZCDocumentStoreOperation* op = operation.effective();
             if (!op) break;  // a value that is not JSON, in place of nothing
             if (op->type() == ZCDocumentStoreOperation::kWrite)
-                backend_->persistDocumentWithId(*op->bytes(), operation.documentId());
+                backend_->persistDocumentWithId(op->storedBytes(), operation.documentId());
             else
                 backend_->deleteDocumentWithId(operation.documentId());
             break;

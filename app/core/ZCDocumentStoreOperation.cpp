@@ -28,18 +28,22 @@ os::Ref<ZCDocumentStoreOperation> ZCDocumentStoreOperation::documentStoreOperati
 const os::Data* ZCDocumentStoreOperation::bytes() const {
     std::call_once(written_, [this] {
         if (!json_) return;
-        auto text = os::JSONWriter::write(*json_);
-        if (text) {
-            data_.assign(text.value().begin(), text.value().end());
+        auto json = os::JSONWriter::write(*json_);
+        if (json) {
+            data_.emplace(json.value().begin(), json.value().end());
             replaced_.reset();
         } else {
-            unwritable_ = true;
             os::log(os::LogLevel::Error, "ZCDocumentStore: parseJSON: Error deserializing json " +
-                                             text.error().description());
+                                             json.error().description());
         }
         json_.reset();
     });
-    return unwritable_ ? nullptr : &data_;
+    return data_ ? &*data_ : nullptr;
+}
+
+const std::optional<os::Data>& ZCDocumentStoreOperation::storedBytes() const {
+    bytes();
+    return data_;
 }
 
 const ZCDocumentStoreOperation* ZCDocumentStoreOperation::effective() const {

@@ -40,7 +40,8 @@ public:
     // The bytes of a write; for a JSON write, written once by the first caller (any thread, the
     // failure logged), and nullptr when the value cannot be written as JSON.
     const os::Data* bytes() const;
-    const os::Data& data() const;  // bytes(), or empty data
+    const std::optional<os::Data>& storedBytes() const;  // bytes(), as the back-end takes them
+    const os::Data& data() const;                         // bytes(), or empty data
 
     // A JSON write that cannot be written stands for nothing: the document keeps the write or
     // delete that this one replaced while it waited (set when scheduled, before any thread runs
@@ -63,10 +64,9 @@ public:
 
 private:
     std::string documentId_;
-    mutable os::Data data_;
+    mutable std::optional<os::Data> data_;
     mutable std::unique_ptr<const os::Value> json_;  // until data() writes it
     mutable std::once_flag written_;
-    mutable bool unwritable_ = false;
     mutable os::Ref<ZCDocumentStoreOperation> replaced_;  // let go of once the JSON is written
     unsigned type_ = kWrite;
     int readType_ = kReadData;
