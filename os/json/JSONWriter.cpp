@@ -176,7 +176,6 @@ private:
         unsigned char high = 0;
         for (unsigned char c : s) high |= c;
         if ((high & 0x80) && !simdjson::validate_utf8(s.data(), s.size())) return false;
-        if constexpr (std::is_same_v<Sink, NullSink>) return true;
         sink_.put('"');
         std::size_t run = 0;  // start of the pending characters that need no escape
         for (std::size_t i = 0; i < s.size(); ++i) {
