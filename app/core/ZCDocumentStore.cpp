@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "app/core/ImageRetina.h"
@@ -33,20 +32,21 @@ bool usableId(const std::string& documentId, const char* what) {
 }
 
 std::string currentThreadText() {
-    std::ostringstream out;
-    out << "<Thread: 0x" << std::hex << std::hash<std::thread::id>{}(std::this_thread::get_id()) << ">";
-    return out.str();
+    char text[40];
+    std::snprintf(text, sizeof text, "<Thread: 0x%zx>", std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    return text;
 }
 
 // The platform's short debug form of data: every byte for small data, else the length with the
 // first and last bytes.
 std::string dataDebugDescription(const os::Data& data) {
     auto hex = [&](std::size_t from, std::size_t to) {
+        static constexpr char kDigits[] = "0123456789abcdef";
         std::string out;
-        char b[3];
+        out.reserve((to - from) * 2);
         for (std::size_t i = from; i < to; ++i) {
-            std::snprintf(b, sizeof b, "%02x", data[i]);
-            out += b;
+            out += kDigits[data[i] >> 4];
+            out += kDigits[data[i] & 0xF];
         }
         return out;
     };
@@ -163,27 +163,33 @@ void ZCDocumentStore::persistObjectWithId(const os::Value& object, const std::st
     if (object.isDictionary() || object.isArray()) persistJSON(object, documentId);
 }
 
+// The empty-id test comes first so that such a call copies nothing.
 void ZCDocumentStore::persistDictionaryWithId(const os::Dictionary& dictionary, const std::string& documentId) {
-    if (!documentId.empty()) persistJSONText(os::JSONWriter::write(dictionary), documentId);
+    if (!documentId.empty()) persistDictionaryWithId(os::Dictionary(dictionary), documentId);
+}
+
+void ZCDocumentStore::persistDictionaryWithId(os::Dictionary&& dictionary, const std::string& documentId) {
+    persistJSONValue(std::make_unique<const os::Value>(std::move(dictionary)), documentId);
 }
 
 void ZCDocumentStore::persistArrayWithId(const os::Array& array, const std::string& documentId) {
-    if (!documentId.empty()) persistJSONText(os::JSONWriter::write(array), documentId);
+    if (!documentId.empty()) persistArrayWithId(os::Array(array), documentId);
+}
+
+void ZCDocumentStore::persistArrayWithId(os::Array&& array, const std::string& documentId) {
+    persistJSONValue(std::make_unique<const os::Value>(std::move(array)), documentId);
 }
 
 void ZCDocumentStore::persistJSON(const os::Value& object, const std::string& documentId) {
-    if (!documentId.empty()) persistJSONText(os::JSONWriter::write(object), documentId);
+    if (!documentId.empty()) persistJSONValue(std::make_unique<const os::Value>(object), documentId);
 }
 
-void ZCDocumentStore::persistJSONText(const os::JSONResult<std::string>& json, const std::string& documentId) {
-    if (!json) {
-        // The previous document stays: nothing is scheduled.
-        logError("ZCDocumentStore: parseJSON: Error deserializing json " + json.error().description());
-        return;
-    }
-    if (!usableId(documentId, "persistDocument")) return;
-    const std::string& text = json.value();
-    scheduleOperation(ZCDocumentStoreOperation::documentStoreOperationWithIdAndData(documentId, os::Data(text.begin(), text.end())));
+void ZCDocumentStore::persistJSONValue(std::unique_ptr<const os::Value> json, const std::string& documentId) {
+    if (documentId.empty() || !usableId(documentId, "persistDocument")) return;
+    // Written as JSON on the write queue (or by a read that comes first), not on the caller's
+    // thread. A value that is not JSON is logged there and leaves the document as it was (see
+    // ZCDocumentStoreOperation::effective).
+    scheduleOperation(ZCDocumentStoreOperation::documentStoreOperationWithIdAndJSON(documentId, std::move(json)));
 }
 
 void ZCDocumentStore::persistImageWithId(const os::Ref<os::Image>& image, const std::string& documentId) {
@@ -210,6 +216,7 @@ void ZCDocumentStore::scheduleOperation(const os::Ref<ZCDocumentStoreOperation>&
         for (auto it = pending_.begin(); it != pending_.end();) {
             if (!(*it)->isRead() && (*it)->equals(*operation)) {
                 verbose("ZCDocumentStore: scheduleOperation: removing pending documentId=" + (*it)->documentId());
+                operation->setReplaced(*it);
                 it = pending_.erase(it);
             } else {
                 ++it;
@@ -227,13 +234,7 @@ os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::dequeueNextOperationLocked() 
         return op;
     }
     for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-        bool busy = false;
-        for (const auto& running : processing_)
-            if (running->equals(**it)) {
-                busy = true;
-                break;
-            }
-        if (!busy) {
+        if (!busy_.contains((*it)->documentId())) {
             auto op = *it;
             pending_.erase(it);
             return op;
@@ -250,6 +251,7 @@ void ZCDocumentStore::processNextOperationLocked() {
     auto operation = dequeueNextOperationLocked();
     if (!operation) return;
     processing_.push_back(operation);
+    ++busy_[operation->documentId()];
     verbose("ZCDocumentStore: processNextOperation: adding operation with documentId=" + operation->documentId() +
             " to the writeQueue");
     auto self = std::static_pointer_cast<ZCDocumentStore>(shared_from_this());
@@ -273,6 +275,8 @@ void ZCDocumentStore::didProcessOperation(const os::Ref<ZCDocumentStoreOperation
     for (auto it = processing_.begin(); it != processing_.end(); ++it)
         if (*it == operation) {
             processing_.erase(it);
+            auto busy = busy_.find(operation->documentId());
+            if (busy != busy_.end() && --busy->second == 0) busy_.erase(busy);
             break;
         }
     processNextOperationLocked();
@@ -280,8 +284,16 @@ void ZCDocumentStore::didProcessOperation(const os::Ref<ZCDocumentStoreOperation
 
 void ZCDocumentStore::run(const ZCDocumentStoreOperation& operation) {
     switch (operation.type()) {
-        case ZCDocumentStoreOperation::kWrite: backend_->persistDocumentWithId(operation.data(), operation.documentId()); break;
-        case ZCDocumentStoreOperation::kDelete: backend_->deleteDocumentWithId(operation.documentId()); break;
+        case ZCDocumentStoreOperation::kWrite:
+        case ZCDocumentStoreOperation::kDelete: {
+            const ZCDocumentStoreOperation* op = operation.effective();
+            if (!op) break;  // a value that is not JSON, in place of nothing
+            if (op->type() == ZCDocumentStoreOperation::kWrite)
+                backend_->persistDocumentWithId(op->storedBytes(), operation.documentId());
+            else
+                backend_->deleteDocumentWithId(operation.documentId());
+            break;
+        }
         case ZCDocumentStoreOperation::kRead: {
             std::optional<os::Data> data;
             auto expiration = operation.cacheExpiration();
@@ -339,9 +351,10 @@ std::optional<os::Data> ZCDocumentStore::documentWithIdAndCacheExpiration(const 
         std::lock_guard lock(mutex_);
         for (const auto* list : {&pending_, &processing_}) {
             for (auto it = list->rbegin(); it != list->rend(); ++it) {
-                const auto& op = **it;
-                if (op.isRead() || op.documentId() != documentId) continue;
-                if (op.type() == ZCDocumentStoreOperation::kWrite) return op.data();
+                if ((*it)->isRead() || (*it)->documentId() != documentId) continue;
+                const ZCDocumentStoreOperation* op = (*it)->effective();
+                if (!op) continue;  // not JSON: as if it were not there
+                if (op->type() == ZCDocumentStoreOperation::kWrite) return *op->bytes();
                 return std::nullopt;
             }
         }

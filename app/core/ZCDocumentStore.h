@@ -12,9 +12,11 @@
 // When a store's folder cannot be made, the reason is logged and the store keeps its documents
 // in memory for the run.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/ZCDocumentStoreBackend.h"
@@ -58,10 +60,13 @@ public:
     void persistDataWithId(const os::Data& data, const std::string& documentId);
     // A dictionary or an array is written as JSON; anything else is ignored.
     void persistObjectWithId(const os::Value& object, const std::string& documentId);
-    // A value that cannot be written as JSON is logged and not written: the document keeps its
-    // previous content.
+    // The value is written as JSON on the write queue: a copy of it, or the value itself when it
+    // is handed over (moved). One that cannot be written as JSON is logged there and not
+    // written: the document keeps its previous content.
     void persistDictionaryWithId(const os::Dictionary& dictionary, const std::string& documentId);
+    void persistDictionaryWithId(os::Dictionary&& dictionary, const std::string& documentId);
     void persistArrayWithId(const os::Array& array, const std::string& documentId);
+    void persistArrayWithId(os::Array&& array, const std::string& documentId);
     // The image's PNG bytes; no image, or one that cannot be encoded, writes nothing.
     void persistImageWithId(const os::Ref<os::Image>& image, const std::string& documentId);
     void deleteDocumentWithId(const std::string& documentId);  // an empty id is ignored
@@ -124,7 +129,7 @@ private:
     void run(const ZCDocumentStoreOperation& operation);
     void didProcessOperation(const os::Ref<ZCDocumentStoreOperation>& operation);
     void persistJSON(const os::Value& object, const std::string& documentId);
-    void persistJSONText(const os::JSONResult<std::string>& json, const std::string& documentId);
+    void persistJSONValue(std::unique_ptr<const os::Value> json, const std::string& documentId);
     void scheduleRead(const std::string& documentId, int readType, std::optional<double> expiration,
                       ZCDocumentStoreOperation::Callback callback);
     os::Ref<os::Image> imageFromData(const std::optional<os::Data>& data) const;
@@ -134,4 +139,5 @@ private:
     os::Ref<ZCDocumentStoreBackend> backend_;
     std::vector<os::Ref<ZCDocumentStoreOperation>> pending_;
     std::vector<os::Ref<ZCDocumentStoreOperation>> processing_;
+    std::unordered_map<std::string, int> busy_;  // operations in processing_, by document id
 };

@@ -1,8 +1,8 @@
-// 1,000 writes and reads of 10 KB JSON documents through ZCDocumentStore (JSON written, scheduled,
-// written to files by the write queue, 30 at once, flushed, then read and parsed one after the
-// other), beside the same bytes written as plain files by 30 threads at once and read back one
-// after the other (the floor: the same parallelism and the same write-and-rename, no JSON). Prints
-// the ratio of the two. Both run on one memory file system (/dev/shm where there is one), so the
+// 1,000 writes and reads of 10 KB JSON documents through ZCDocumentStore (documents handed over,
+// scheduled, written as JSON and to files by the write queue, 30 at once, flushed, then read and
+// parsed one after the other), beside the same bytes written as plain files by 30 threads at once
+// and read back one after the other (the floor: the same parallelism and the same
+// write-and-rename, no JSON). Prints the ratio of the two. Both run on one memory file system (/dev/shm where there is one), so the
 // disk's queue hides neither side's own work.
 //
 // The store's verbose log lines are formatted but not printed: in the application they go,
@@ -93,7 +93,13 @@ void BM_PlainFiles(benchmark::State& state) {
 void BM_DocumentStore(benchmark::State& state) {
     auto store = ZCDocumentStore::defaultDocumentStore();
     for (auto _ : state) {
-        for (int i = 0; i < kDocuments; ++i) store->persistDictionaryWithId(g_documents[i], "doc-" + std::to_string(i));
+        // Documents handed over, as the application hands over those it builds to be saved (the
+        // floor too writes bytes made beforehand).
+        state.PauseTiming();
+        std::vector<os::Dictionary> documents = g_documents;
+        state.ResumeTiming();
+        for (int i = 0; i < kDocuments; ++i)
+            store->persistDictionaryWithId(std::move(documents[i]), "doc-" + std::to_string(i));
         store->waitUntilFlushed();
         std::size_t total = 0;
         for (int i = 0; i < kDocuments; ++i) {

@@ -3,6 +3,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -13,7 +15,10 @@ namespace {
 // Never destroyed: logging stays usable while the process exits.
 struct LogState {
     std::mutex mutex;
-    std::shared_ptr<LogSink> sink;
+    // Every sink ever set is kept (they are few), so that log() reads the current one without a
+    // lock: threads that log at once do not queue behind each other.
+    std::deque<LogSink> sinks;
+    std::atomic<const LogSink*> sink{nullptr};
     std::shared_ptr<spdlog::logger> logger =
         std::make_shared<spdlog::logger>("os", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     LogState() { logger->set_level(spdlog::level::debug); }
@@ -38,12 +43,7 @@ spdlog::level::level_enum toSpdlog(LogLevel level) {
 
 void log(LogLevel level, const std::string& message) {
     auto& s = state();
-    std::shared_ptr<LogSink> sink;
-    {
-        std::lock_guard lock(s.mutex);
-        sink = s.sink;
-    }
-    if (sink) {
+    if (const LogSink* sink = s.sink.load(std::memory_order_acquire)) {
         (*sink)(level, message);
         return;
     }
@@ -51,10 +51,9 @@ void log(LogLevel level, const std::string& message) {
 }
 
 void setLogSink(LogSink sink) {
-    auto replacement = sink ? std::make_shared<LogSink>(std::move(sink)) : nullptr;
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    s.sink.swap(replacement);
+    s.sink.store(sink ? &s.sinks.emplace_back(std::move(sink)) : nullptr, std::memory_order_release);
 }
 
 const char* logLevelName(LogLevel level) {

@@ -31,10 +31,7 @@ void Operation::start() {
     setFinished(true);
 }
 
-bool Operation::isCancelled() const {
-    std::lock_guard lock(mutex_);
-    return cancelled_;
-}
+bool Operation::isCancelled() const { return cancelled_.load(); }
 
 bool Operation::isExecuting() const {
     std::lock_guard lock(mutex_);
@@ -57,15 +54,9 @@ void Operation::cancel() {
     didChangeValueForKey("isCancelled");
 }
 
-QueuePriority Operation::queuePriority() const {
-    std::lock_guard lock(mutex_);
-    return priority_;
-}
+QueuePriority Operation::queuePriority() const { return priority_.load(); }
 
-void Operation::setQueuePriority(QueuePriority priority) {
-    std::lock_guard lock(mutex_);
-    priority_ = priority;
-}
+void Operation::setQueuePriority(QueuePriority priority) { priority_.store(priority); }
 
 Operation::Block Operation::completionBlock() const {
     std::lock_guard lock(mutex_);

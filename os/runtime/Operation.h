@@ -7,6 +7,7 @@
 // "isExecuting"/"isFinished" notices itself: the first "isFinished" notice while isFinished() is
 // true finishes the operation (completion block, waiters, its queue).
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -70,11 +71,11 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable finishedCv_;
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_{false};  // atomic: a queue looks at every waiting operation
     bool executing_ = false;
     bool finished_ = false;
     bool finishHandled_ = false;
-    QueuePriority priority_ = QueuePriority::Normal;
+    std::atomic<QueuePriority> priority_{QueuePriority::Normal};
     Block completion_;
     std::string name_;
     double threadPriority_ = 0.5;

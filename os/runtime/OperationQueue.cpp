@@ -182,8 +182,14 @@ void OperationQueue::schedule() {
             if (pick == waiting_.end()) {
                 if (static_cast<int>(running_.size()) >= effectiveLimitLocked()) return;
                 pick = waiting_.begin();
-                for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
-                    if (static_cast<int>((*it)->queuePriority()) > static_cast<int>((*pick)->queuePriority())) pick = it;
+                int best = static_cast<int>((*pick)->queuePriority());
+                for (auto it = waiting_.begin() + 1; it != waiting_.end(); ++it) {
+                    int priority = static_cast<int>((*it)->queuePriority());
+                    if (priority > best) {
+                        pick = it;
+                        best = priority;
+                    }
+                }
             }
             next = *pick;
             waiting_.erase(pick);

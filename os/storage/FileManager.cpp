@@ -203,11 +203,13 @@ std::optional<Data> FileManager::contentsAtPath(const std::string& path, Error* 
         return std::nullopt;
     };
     if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > maxSize) return tooLarge();
-    Data out;
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buffer[64 * 1024];
+    // Read straight into the result: the size the file has and a byte, so that the read that
+    // finds the end needs no more room; more if the file grows meanwhile.
+    Data out((st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0) + 1);
+    std::size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == out.size()) out.resize(std::max<std::size_t>(out.size() * 2, 64 * 1024));
+        ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;
@@ -216,9 +218,10 @@ std::optional<Data> FileManager::contentsAtPath(const std::string& path, Error* 
             return std::nullopt;
         }
         if (n == 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > maxSize) return tooLarge();  // grew while read
-        out.insert(out.end(), buffer, buffer + n);
+        used += static_cast<std::size_t>(n);
+        if (used > maxSize) return tooLarge();  // grew while read
     }
+    out.resize(used);
     ::close(fd);
     return out;
 }

@@ -244,7 +244,7 @@ void ZVVehicleRepository::clearRecentVehicles() {
 void ZVVehicleRepository::saveRecentVehicles() {
     if (ZCUtil::isiPad()) return;
     auto written = ZVVehicleAssembler::sharedInstance()->writeVehicles(recentVehicles());
-    if (written) ZCDocumentStore::defaultDocumentStore()->persistArrayWithId(*written, kRecentsDocument);
+    if (written) ZCDocumentStore::defaultDocumentStore()->persistArrayWithId(std::move(*written), kRecentsDocument);
 }
 
 void ZVVehicleRepository::clearZipRelatedContent() {

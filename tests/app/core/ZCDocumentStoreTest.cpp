@@ -15,6 +15,7 @@
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/gfx/Image.h"
+#include "os/json/JSONWriter.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/RunLoop.h"
 #include "os/storage/FileManager.h"
@@ -295,6 +296,60 @@ TEST(ZCDocumentStore, UnwritableJsonKeepsTheLastGoodDocument) {
     EXPECT_EQ(store->jsonArrayWithId("recentVehicles"), vehicles(1));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("ZCDocumentStore: parseJSON: Error deserializing json ", 0), 0u) << errors[0];
+}
+
+// JSON is written on the write queue, after the call: the document is the caller's value as it
+// was at the call, a moved one included, and the file holds exactly the writer's text.
+TEST(ZCDocumentStore, JsonIsWrittenLaterFromTheValueAsItWasAtTheCall) {
+    auto backend = std::make_shared<GatedBackend>();
+    auto store = os::make<ZCDocumentStore>(backend);
+    store->persistDataWithId(os::Data{'a'}, "gate");
+    backend->waitUntilEntered();  // holds the write queue's first operation
+
+    os::Dictionary copied{{"id", 1}, {"msrp", 18999.5}, {"make", "Make \"1\"\n"}};
+    const std::string expected = os::JSONWriter::write(copied).value();
+    store->persistDictionaryWithId(copied, "copied");
+    copied.set("id", 2);  // after the call: not in the document
+    os::Array moved = vehicles(3);
+    store->persistArrayWithId(std::move(moved), "moved");
+    EXPECT_EQ(store->jsonDictionaryWithId("copied")->get("id"), os::Value(1));  // waiting, read from the copy
+
+    backend->open();
+    store->waitUntilFlushed();
+    EXPECT_EQ(fileText(storeFolder() + "/copied"), expected);
+    EXPECT_EQ(fileText(storeFolder() + "/moved"), os::JSONWriter::write(vehicles(3)).value());
+    EXPECT_EQ(store->jsonArrayWithId("moved"), vehicles(3));
+}
+
+// A value that is not JSON is only found out on the write queue; by then it has replaced a waiting
+// write or delete of its document, which is what the document stays.
+TEST(ZCDocumentStore, UnwritableJsonThatReplacedAWaitingOperationLeavesThatOne) {
+    for (bool waitingDelete : {false, true}) {
+        SCOPED_TRACE(waitingDelete ? "waiting delete" : "waiting write");
+        const std::string id = waitingDelete ? "replacedDelete" : "replacedWrite";
+        os::testing::LogCapture log;
+        auto backend = std::make_shared<GatedBackend>();
+        auto store = os::make<ZCDocumentStore>(backend);
+        store->persistArrayWithId(vehicles(1), id);
+        backend->waitUntilEntered();  // running
+        if (waitingDelete)
+            store->deleteDocumentWithId(id);
+        else
+            store->persistArrayWithId(vehicles(2), id);
+        store->persistArrayWithId(os::Array{os::Data{1, 2}}, id);  // replaces the waiting one
+
+        auto expected = waitingDelete ? std::nullopt : std::optional<os::Array>(vehicles(2));
+        EXPECT_EQ(store->jsonArrayWithId(id), expected);
+        backend->open();
+        store->waitUntilFlushed();
+        EXPECT_EQ(store->jsonArrayWithId(id), expected);
+        EXPECT_EQ(fs::exists(storeFolder() + "/" + id), !waitingDelete);
+        EXPECT_EQ(backend->persists.load(), waitingDelete ? 1 : 2);
+        auto errors = log.linesAt(os::LogLevel::Error);
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [](const std::string& line) { return line.find("Error deserializing json") != std::string::npos; }),
+                  1);
+    }
 }
 
 TEST(ZCDocumentStore, CorruptOrTruncatedFileReadsAsMissingUntilRewritten) {
