@@ -4,12 +4,73 @@
 #include <cassert>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "os/json/JSONTape.h"
 
 namespace os {
+
+namespace {
+
+// Buffers of this size and more are kept: the allocator returns them to the system when they are
+// freed, smaller ones it keeps itself.
+constexpr std::size_t kKeepFrom = std::size_t{4} << 20;
+
+// The kept buffer when it fits `n` items without wasting more than half of it, else a new one.
+template <class T>
+std::unique_ptr<T[]> takeOrMake(std::unique_ptr<T[]>& kept, std::size_t& keptCapacity, std::size_t n,
+                                std::size_t& capacity) {
+    if (kept && n * sizeof(T) >= kKeepFrom && keptCapacity >= n && keptCapacity <= 2 * n) {
+        capacity = keptCapacity;
+        keptCapacity = 0;
+        return std::move(kept);
+    }
+    capacity = n;
+    return std::make_unique_for_overwrite<T[]>(n);
+}
+
+// Keeps a large buffer unless a larger one is kept already.
+template <class T>
+void keep(std::unique_ptr<T[]>& kept, std::size_t& keptCapacity, std::unique_ptr<T[]>& buffer, std::size_t capacity) {
+    if (!buffer || capacity * sizeof(T) < kKeepFrom || (kept && keptCapacity >= capacity)) return;
+    kept = std::move(buffer);
+    keptCapacity = capacity;
+}
+
+}  // namespace
+
+struct CompactDocument::Kept {
+    std::mutex mutex;
+    std::unique_ptr<Raw[]> nodes;
+    std::size_t nodeCapacity = 0;
+    std::unique_ptr<char[]> texts;
+    std::size_t textCapacity = 0;
+};
+
+CompactDocument::Kept& CompactDocument::kept() {
+    static Kept* const kept = new Kept;  // never destroyed: documents may go during exit
+    return *kept;
+}
+
+CompactDocument::~CompactDocument() {
+    if ((!nodes_ || nodeCapacity_ * sizeof(Raw) < kKeepFrom) && (!texts_ || textCapacity_ < kKeepFrom)) return;
+    Kept& k = kept();
+    std::lock_guard lock(k.mutex);
+    keep(k.nodes, k.nodeCapacity, nodes_, nodeCapacity_);
+    keep(k.texts, k.textCapacity, texts_, textCapacity_);
+}
+
+void CompactDocument::releaseKeptBuffers() {
+    std::unique_ptr<Raw[]> nodes;
+    std::unique_ptr<char[]> texts;
+    Kept& k = kept();
+    std::lock_guard lock(k.mutex);
+    nodes = std::move(k.nodes);
+    texts = std::move(k.texts);
+    k.nodeCapacity = k.textCapacity = 0;
+}
 
 // Fills the nodes from the parser's tape (JSONTape.h). A container's children are laid out
 // together when it is met, its nested containers after them, so every child slot is known before
@@ -23,7 +84,14 @@ public:
         // Every node stands for a word of the tape (the root's first word for node 0), so the
         // tape's length bounds their count. The nodes are written once, never cleared first.
         capacity_ = static_cast<std::size_t>(static_cast<std::uint32_t>(tape_[0])) + 1;
-        out_.nodes_ = std::make_unique_for_overwrite<Raw[]>(capacity_);
+        if (capacity_ * sizeof(Raw) < kKeepFrom) {
+            out_.nodes_ = std::make_unique_for_overwrite<Raw[]>(capacity_);
+            out_.nodeCapacity_ = capacity_;
+        } else {
+            Kept& k = kept();
+            std::lock_guard lock(k.mutex);
+            out_.nodes_ = takeOrMake(k.nodes, k.nodeCapacity, capacity_, out_.nodeCapacity_);
+        }
     }
 
     bool tooDeep() const { return tooDeep_; }
@@ -32,7 +100,14 @@ public:
         out_.nodes_[0] = {Type::Null, 0, 0};
         out_.nodeCount_ = 1;
         place(1, 0, 0);
-        out_.texts_ = std::make_unique_for_overwrite<char[]>(textsEnd_ + 1);
+        if (textsEnd_ + 1 < kKeepFrom) {
+            out_.texts_ = std::make_unique_for_overwrite<char[]>(textsEnd_ + 1);
+            out_.textCapacity_ = textsEnd_ + 1;
+        } else {
+            Kept& k = kept();
+            std::lock_guard lock(k.mutex);
+            out_.texts_ = takeOrMake(k.texts, k.textCapacity, textsEnd_ + 1, out_.textCapacity_);
+        }
         if (textsEnd_) std::memcpy(out_.texts_.get(), strings_, textsEnd_);
     }
 

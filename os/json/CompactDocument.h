@@ -115,6 +115,12 @@ public:
     CompactDocument& operator=(CompactDocument&&) noexcept = default;
     CompactDocument(const CompactDocument&) = delete;
     CompactDocument& operator=(const CompactDocument&) = delete;
+    ~CompactDocument();
+
+    // The buffers of a large document are kept when it goes, for the next large read (the
+    // allocator would hand them back to the system and the next read fault them in anew); this
+    // frees them (JSONReader::releaseBuffers, on a memory warning).
+    static void releaseKeptBuffers();
 
     Node root() const { return Node(nodes_.get(), nodes_.get(), texts_.get()); }
     Value toValue() const { return root().toValue(); }
@@ -123,9 +129,13 @@ public:
 private:
     CompactDocument() = default;
     class Builder;
+    struct Kept;
+    static Kept& kept();
     std::unique_ptr<Raw[]> nodes_;
     std::size_t nodeCount_ = 0;
+    std::size_t nodeCapacity_ = 0;
     std::unique_ptr<char[]> texts_;
+    std::size_t textCapacity_ = 0;
 };
 
 class CompactDocument::Node::Elements {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "os/json/CompactDocument.h"
 #include "os/json/JSONTape.h"
 
 namespace os {
@@ -146,7 +147,10 @@ JSONResult<Value> JSONReader::read(std::string_view text, Options options) {
     return value;
 }
 
-void JSONReader::releaseBuffers() { json_tape::releaseKeptBuffers(); }
+void JSONReader::releaseBuffers() {
+    json_tape::releaseKeptBuffers();
+    CompactDocument::releaseKeptBuffers();
+}
 
 JSONResult<Value> JSONReader::read(const Data& data, Options options) {
     return read(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), options);

@@ -43,7 +43,7 @@ public:
 
     // Each thread keeps its parser's buffers (as large as the largest text it read) for its next
     // read. On a memory warning: the calling thread's are released now, other threads' at the end
-    // of their next read.
+    // of their next read; the buffers kept from large compact documents are freed too.
     static void releaseBuffers();
 };
 

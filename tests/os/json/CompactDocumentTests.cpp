@@ -78,6 +78,34 @@ TEST(CompactDocument, NodesStayValidWhenTheDocumentMoves) {
     EXPECT_EQ(other.root().at(0).text(), std::optional<std::string_view>("other"));
 }
 
+// Large documents hand their buffers on to the next large read: the later document reads its own
+// content in full (never the earlier one's), a document still alive keeps its own buffers, and a
+// memory warning frees what is kept.
+TEST(CompactDocument, LargeDocumentsPassTheirBuffersOnWhole) {
+    auto large = [](const std::string& word, int n) {
+        std::string t = "[";
+        for (int i = 0; i < n; ++i) t += (i ? ",\"" : "\"") + word + std::to_string(i) + "\"";
+        return t + "]";
+    };
+    const int n = 400000;  // past the size kept: more than 4 MB of nodes and of texts
+    const char* firstTexts = nullptr;
+    {
+        const CompactDocument first = compactRead(large("alpha-", n));
+        firstTexts = first.root().at(0).text()->data();
+    }
+    const CompactDocument second = compactRead(large("beta--", n));
+    ASSERT_EQ(second.root().size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(second.root().at(0).text(), std::optional<std::string_view>("beta--0"));
+    EXPECT_EQ(second.root().at(n - 1).text(), std::optional<std::string_view>("beta--" + std::to_string(n - 1)));
+    EXPECT_EQ(second.root().at(0).text()->data(), firstTexts);  // the first one's texts buffer, reused
+    const CompactDocument third = compactRead(large("gamma-", n));  // nothing kept while the second lives
+    EXPECT_NE(third.root().at(0).text()->data(), second.root().at(0).text()->data());
+    EXPECT_EQ(second.root().at(7).text(), std::optional<std::string_view>("beta--7"));
+    EXPECT_EQ(third.root().at(7).text(), std::optional<std::string_view>("gamma-7"));
+    os::JSONReader::releaseBuffers();
+    EXPECT_TRUE(typedEqual(compactRead(R"([1,"x"])").toValue(), os::JSONReader::read(R"([1,"x"])").value()));
+}
+
 TEST(CompactDocument, LargeObjectsWithDuplicatesKeepFirstPosition) {
     // Past the linear check: an index decides, and the node left behind by a replaced container
     // is not reachable.
