@@ -19,6 +19,10 @@
 #include "os/storage/UserDefaults.h"
 #include "os/ui/Application.h"
 
+#if ZV_MIMALLOC
+#include <mimalloc.h>
+#endif
+
 namespace {
 
 // "$XDG_DATA_HOME/zemvale", else "~/.local/share/zemvale"; empty when neither can be found. A
@@ -57,6 +61,13 @@ bool hasOption(int argc, char** argv, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if ZV_MIMALLOC
+    // Pages freed while starting (decoded launch images, parse and network buffers, mostly freed
+    // on another thread than the one that made them) go back to the system at once instead of
+    // staying resident until reused.
+    mi_option_set(mi_option_page_reset, 1);
+    mi_option_set(mi_option_decommit_delay, 0);
+#endif
     SMProtocolCrashWorkaround::install();
     ZVAppDelegate::registerClass();
     zvInstallAll(ZVInstaller::shared());

@@ -9,12 +9,14 @@
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
 // frame is flattened, each picture resampled once to its drawn pixel size, and the finished frame
-// is not copied out.
+// is not copied out. Like the window's renderer, it draws what a view that clips to its bounds
+// paints itself only where no opaque fill drawn later covers it.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +58,7 @@ struct DrawItem {
     int textHeight = 0;
     // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
     std::optional<os::Rect> clip;
+    bool clips = false;  // of a view that clips to its bounds: drawn only where no later opaque fill covers it
     // A fill's corners rounded by `radius`. A shadow (`rect` is as far as it reaches): `shape`,
     // rounded by `radius`, blurred by `blur` points and moved by `offset`.
     os::Rect shape;
@@ -363,7 +366,61 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     if (!(*clip == w->bounds()))
         for (std::size_t i = first; i < out.size(); ++i)
             if (!clip->contains(out[i].rect)) out[i].clip = *clip;
+    if (v->clipsToBounds())
+        for (std::size_t i = first; i < out.size(); ++i) out[i].clips = true;
     for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
+}
+
+// As the window's renderer does: the device pixels of each clipping item that no opaque fill
+// drawn after it wholly covers, as a few boxes (x0, y0, x1, y1); none for an item wholly covered.
+// Items that do not clip have no entry.
+inline std::vector<std::optional<std::vector<std::array<int, 4>>>> openPixels(const std::vector<DrawItem>& items,
+                                                                              double scale) {
+    using Box = std::array<int, 4>;
+    std::vector<std::optional<std::vector<Box>>> open(items.size());
+    constexpr double slack = 1.0 / 1024;
+    std::vector<std::pair<std::size_t, Box>> covers;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& it = items[i];
+        if (it.kind != DrawItem::Fill || it.color.a() < 1 || it.radius > 0) continue;
+        Box b{static_cast<int>(std::ceil(it.rect.minX() * scale - slack)), static_cast<int>(std::ceil(it.rect.minY() * scale - slack)),
+              static_cast<int>(std::floor(it.rect.maxX() * scale + slack)), static_cast<int>(std::floor(it.rect.maxY() * scale + slack))};
+        if (b[2] > b[0] && b[3] > b[1]) covers.push_back({i, b});
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& it = items[i];
+        if (!it.clips) continue;
+        std::vector<Box> left{{static_cast<int>(std::floor(it.rect.minX() * scale + slack)),
+                               static_cast<int>(std::floor(it.rect.minY() * scale + slack)),
+                               static_cast<int>(std::ceil(it.rect.maxX() * scale - slack)),
+                               static_cast<int>(std::ceil(it.rect.maxY() * scale - slack))}},
+            next;
+        for (const auto& [at, c] : covers) {
+            if (at <= i) continue;
+            next.clear();
+            for (const Box& p : left) {
+                Box in{std::max(p[0], c[0]), std::max(p[1], c[1]), std::min(p[2], c[2]), std::min(p[3], c[3])};
+                if (in[2] <= in[0] || in[3] <= in[1]) {
+                    next.push_back(p);
+                    continue;
+                }
+                if (p[1] < in[1]) next.push_back({p[0], p[1], p[2], in[1]});
+                if (in[3] < p[3]) next.push_back({p[0], in[3], p[2], p[3]});
+                if (p[0] < in[0]) next.push_back({p[0], in[1], in[0], in[3]});
+                if (in[2] < p[2]) next.push_back({in[2], in[1], p[2], in[3]});
+            }
+            left.swap(next);
+            if (left.empty() || left.size() > 64) break;
+        }
+        if (left.size() > 8) {
+            Box all = left.front();
+            for (const Box& p : left)
+                all = {std::min(all[0], p[0]), std::min(all[1], p[1]), std::max(all[2], p[2]), std::max(all[3], p[3])};
+            left = {all};
+        }
+        open[i] = std::move(left);
+    }
+    return open;
 }
 
 // Draws the items into a fresh surface of the window's size at `scale` (as the window makes a new
@@ -373,11 +430,22 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
 // that rectangle.
 inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double scale,
                       const std::optional<os::Rect>& only = std::nullopt) {
-    for (const auto& it : items) {
+    const auto open = openPixels(items, scale);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& it = items[i];
         if (only && !it.rect.intersects(*only)) continue;
+        if (open[i] && open[i]->empty()) continue;
+        const bool clipped = it.clip || open[i];
+        if (clipped) cairo_save(cr);
         if (it.clip) {
-            cairo_save(cr);
             cairo_rectangle(cr, it.clip->minX(), it.clip->minY(), it.clip->width(), it.clip->height());
+            cairo_clip(cr);
+        }
+        if (open[i]) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            for (const auto& b : *open[i]) cairo_rectangle(cr, b[0], b[1], b[2] - b[0], b[3] - b[1]);
+            cairo_restore(cr);
             cairo_clip(cr);
         }
         switch (it.kind) {
@@ -426,7 +494,7 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             break;
         }
         }
-        if (it.clip) cairo_restore(cr);
+        if (clipped) cairo_restore(cr);
     }
 }
 

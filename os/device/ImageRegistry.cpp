@@ -1,5 +1,6 @@
 #include "os/device/ImageRegistry.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -12,9 +13,16 @@ namespace os {
 
 namespace {
 
+// Bundle images this large (full-screen launch images, slides) are held only while in use, and
+// loaded again when asked for after that; smaller ones stay for the run.
+constexpr std::size_t kKeptBytes = 1024 * 1024;
+
 struct Entry {
-    Ref<Image> image;
+    Ref<Image> image;    // held for the run
+    Weak<Image> inUse;   // a large bundle image, while something holds it
+    const Image* at = nullptr;
     std::optional<std::string> path;
+    Ref<Image> alive() const { return image ? image : inUse.lock(); }
 };
 
 struct State {
@@ -31,6 +39,11 @@ State& state() {
         registerSingletonReset("os.device.ImageRegistry", [] { ImageRegistry::reset(); });
     }
     return *s;
+}
+
+// Drops the name `key` of the image at `at`, unless the image is known by another name since.
+void forgetName(State& s, const Image* at, const std::string& key) {
+    if (auto it = s.names.find(at); it != s.names.end() && it->second == key) s.names.erase(it);
 }
 
 std::string baseName(std::string_view name) {
@@ -66,7 +79,8 @@ Ref<Image> ImageRegistry::imageNamed(std::string_view name) {
     {
         std::lock_guard lock(s.mutex);
         auto it = s.byName.find(key);
-        if (it != s.byName.end()) return it->second.image;
+        if (it != s.byName.end())
+            if (auto image = it->second.alive()) return image;
     }
     auto path = findResource(key);
     if (!path) return nullptr;
@@ -74,7 +88,11 @@ Ref<Image> ImageRegistry::imageNamed(std::string_view name) {
     auto image = Image::fromFile(*path, scale);
     if (!image) return nullptr;
     std::lock_guard lock(s.mutex);
-    s.byName[key] = Entry{image, path};
+    auto& entry = s.byName[key];
+    if (auto other = entry.alive()) return other;  // loaded meanwhile on another thread
+    forgetName(s, entry.at, key);                   // the copy of an earlier use, gone
+    const bool large = image->pixels().size() * sizeof(std::uint32_t) >= kKeptBytes;
+    entry = Entry{large ? nullptr : image, image, image.get(), path};
     s.names[image.get()] = key;
     return image;
 }
@@ -93,7 +111,8 @@ void ImageRegistry::registerImage(std::string_view name, Ref<Image> image) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     std::string key = baseName(name);
-    s.byName[key] = Entry{image, std::nullopt};
+    if (auto it = s.byName.find(key); it != s.byName.end()) forgetName(s, it->second.at, key);
+    s.byName[key] = Entry{image, image, image.get(), std::nullopt};
     s.names[image.get()] = key;
 }
 
@@ -112,7 +131,7 @@ void ImageRegistry::unregisterImage(std::string_view name) {
     std::lock_guard lock(s.mutex);
     auto it = s.byName.find(baseName(name));
     if (it == s.byName.end()) return;
-    s.names.erase(it->second.image.get());
+    forgetName(s, it->second.at, it->first);
     s.byName.erase(it);
 }
 
@@ -122,6 +141,9 @@ std::optional<std::string> ImageRegistry::nameOfImage(const Ref<Image>& image) {
     std::lock_guard lock(s.mutex);
     auto it = s.names.find(image.get());
     if (it == s.names.end()) return std::nullopt;
+    // Another image may have come to the address of a large one that went.
+    auto entry = s.byName.find(it->second);
+    if (entry == s.byName.end() || entry->second.alive() != image) return std::nullopt;
     return it->second;
 }
 

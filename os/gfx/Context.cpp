@@ -10,6 +10,7 @@
 #include "os/gfx/ImageResampleCache.h"
 #include "os/gfx/internal/CairoSupport.h"
 #include "os/gfx/internal/PangoSupport.h"
+#include "os/gfx/internal/ShadowMaskCache.h"
 #include "os/gfx/internal/TextLayoutImpl.h"
 
 namespace os {
@@ -284,6 +285,21 @@ struct Context::Impl {
                 ox = x0, oy = y0, w = x1 - x0, h = y1 - y0;
             }
         }
+        // A fill's blurred mask depends on its path in the mask's pixels only: kept between frames.
+        std::optional<gfx_internal::ShadowMaskKey> key;
+        if (inPath && !isUnbounded(s.blend)) key = gfx_internal::shadowMaskKey(cr, scale, ox, oy, w, h, sigma);
+        if (key) {
+            if (auto kept = gfx_internal::ShadowMaskCache::shared().find(*key)) {
+                if (kept->x1 < 0) return;
+                cairo_surface_t* mask = cairo_image_surface_create_for_data(
+                    const_cast<unsigned char*>(kept->pixels.data()), CAIRO_FORMAT_A8, w, h, kept->stride);
+                cairo_surface_set_device_scale(mask, scale, scale);
+                cairo_surface_set_device_offset(mask, -ox, -oy);
+                maskShadow(mask, ox, oy, kept->x0, kept->x1, kept->y0, kept->y1);
+                cairo_surface_destroy(mask);
+                return;
+            }
+        }
         cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(mask);
@@ -334,10 +350,6 @@ struct Context::Impl {
             x0 = std::min(x0, first), x1 = std::max(x1, last);
             y0 = std::min(y0, y), y1 = y;
         }
-        if (x1 < 0 && !isUnbounded(s.blend)) {
-            cairo_surface_destroy(mask);
-            return;
-        }
         if (x1 >= 0) {
             const int reach = 3 * boxRadius(sigma) + 1;
             x0 = std::max(0, x0 - reach), x1 = std::min(w - 1, x1 + reach);
@@ -345,7 +357,21 @@ struct Context::Impl {
             blurAlpha(data + static_cast<std::ptrdiff_t>(y0) * stride + x0, x1 - x0 + 1, y1 - y0 + 1, stride, sigma);
         }
         cairo_surface_mark_dirty(mask);
+        if (key) {
+            auto keep = std::make_shared<gfx_internal::ShadowMask>();
+            keep->width = w, keep->height = h, keep->stride = stride;
+            keep->x0 = x0, keep->x1 = x1, keep->y0 = y0, keep->y1 = y1;
+            if (x1 >= 0) keep->pixels.assign(data, data + static_cast<std::ptrdiff_t>(h) * stride);
+            gfx_internal::ShadowMaskCache::shared().offer(*key, std::move(keep));
+        }
+        if (x1 >= 0 || isUnbounded(s.blend)) maskShadow(mask, ox, oy, x0, x1, y0, y1);
+        cairo_surface_destroy(mask);
+    }
 
+    // The shadow colour through `mask` (its first pixel the target's pixel (ox, oy)), offset by the
+    // shadow offset; only the mask's rows and columns x0..x1, y0..y1 when x1 is not negative.
+    void maskShadow(cairo_surface_t* mask, int ox, int oy, int x0, int x1, int y0, int y1) {
+        const State& s = st();
         const bool clipped = x1 >= 0 && !isUnbounded(s.blend);
         cairo_path_t* shapePath = clipped ? cairo_copy_path(cr) : nullptr;  // the clip takes the current path
         cairo_save(cr);
@@ -367,7 +393,6 @@ struct Context::Impl {
             cairo_append_path(cr, shapePath);
             cairo_path_destroy(shapePath);
         }
-        cairo_surface_destroy(mask);
     }
 
     // Runs `body` with the current path put aside, restoring it afterwards.
@@ -418,6 +443,16 @@ struct Context::Impl {
         if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return Rect::null();
         return Rect((m.xx * r.minX() + m.x0) * scale, (m.yy * r.minY() + m.y0) * scale, m.xx * r.width() * scale,
                     m.yy * r.height() * scale);
+    }
+
+    // Whether drawing in `r` (user space) changes no pixel for the clip: it misses the clip's
+    // extents, or with a shadow, which may fall anywhere, the clip is empty.
+    bool clippedAway(const Rect& r) const {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        if (x1 <= x0 || y1 <= y0) return true;
+        if (hasShadow()) return false;
+        return r.maxX() <= x0 || r.minX() >= x1 || r.maxY() <= y0 || r.minY() >= y1;
     }
 
     // The image as drawn into `r`, already resampled, when the transform keeps it axis-aligned,
@@ -496,6 +531,8 @@ Ref<Image> Context::takeImage() {
 }
 
 Context::~Context() = default;
+
+void Context::discardKeptShadows() { gfx_internal::ShadowMaskCache::shared().removeAll(); }
 
 void Context::reset() {
     cairo_destroy(impl_->cr);
@@ -975,6 +1012,7 @@ void Context::drawImage(const Image& image, const Rect& rect) {
     if (impl_->recording && !impl_->blocked())
         impl_->record(DrawOperation::Kind::Image, impl_->rectInPoints(r)).image =
             std::const_pointer_cast<Image>(std::static_pointer_cast<const Image>(image.weak_from_this().lock()));
+    if (impl_->blocked() || impl_->clippedAway(r)) return;  // nothing of it would show: not sampled either
     double alpha = impl_->st().alpha;
     if (Ref<Image> resampled = impl_->resampledFor(image, r)) {
         // Already sampled for the displayed size: copied one to one, within the same clip.

@@ -162,6 +162,9 @@ public:
     const std::vector<DrawOperation>& operations() const;
     void clearOperations();
 
+    // Lets go of the shadow masks kept between frames (remade on the next draws).
+    static void discardKeptShadows();
+
     struct Impl;
 
 private:

@@ -10,6 +10,7 @@
 #include "os/device/PushRegistration.h"
 #include "os/device/URLOpener.h"
 #include "os/device/UserNotifications.h"
+#include "os/gfx/Context.h"
 #include "os/gfx/ImageResampleCache.h"
 #include "os/json/JSONReader.h"
 #include "os/runtime/Clock.h"
@@ -315,6 +316,7 @@ void Application::terminate() {
 
 void Application::receiveMemoryWarning() {
     ImageResampleCache::shared().removeAll();  // remade on the next draw
+    Context::discardKeptShadows();
     JSONReader::releaseBuffers();              // grown again by the next large read
     if (auto d = delegate_) d->applicationDidReceiveMemoryWarning(*this);
     post(kApplicationDidReceiveMemoryWarningNotification);

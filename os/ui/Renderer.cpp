@@ -1,6 +1,9 @@
 #include "os/ui/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
@@ -18,10 +21,137 @@ void addShape(Context& ctx, const Rect& r, double radius) {
         ctx.addRect(r);
 }
 
+// A box of whole device pixels, x1 and y1 excluded.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box meet(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+};
+
+// Found before a tree is drawn: for each view that clips to its bounds (so that its own painting
+// stays inside them), the part of its bounds that no opaque background painted later in the tree
+// wholly covers. That view's own background, contents and drawing are clipped to it; what the clip
+// leaves out would be painted over exactly, so the frame's pixels stay the same.
+class Occlusion {
+public:
+    Occlusion(View& root, double scale, Point origin, Box surface) : scale_(scale), surface_(surface) {
+        int order = 0;
+        visit(root, origin, 1, surface, order, false);
+        for (auto& clipper : clippers_) clipper.open = uncovered(clipper.box, clipper.order);
+    }
+
+    // The device pixels `view` paints its own content in (boxes apart from one another), when known.
+    const std::vector<Box>* clipFor(const View& view) const {
+        for (const auto& c : clippers_)
+            if (c.view == &view) return &c.open;
+        return nullptr;
+    }
+
+private:
+    struct Cover {
+        int order;
+        Box box;
+    };
+    struct Clipper {
+        const View* view;
+        int order;
+        Box box;
+        std::vector<Box> open;  // what no later cover paints over
+    };
+
+    // Device pixels within a length's rounding to Cairo's fixed point of a whole pixel are that pixel.
+    static constexpr double kSlack = 1.0 / 1024;
+    Box inner(const Rect& r) const {
+        return {static_cast<int>(std::ceil(r.minX() * scale_ - kSlack)), static_cast<int>(std::ceil(r.minY() * scale_ - kSlack)),
+                static_cast<int>(std::floor(r.maxX() * scale_ + kSlack)), static_cast<int>(std::floor(r.maxY() * scale_ + kSlack))};
+    }
+    Box outer(const Rect& r) const {
+        return {static_cast<int>(std::floor(r.minX() * scale_ + kSlack)), static_cast<int>(std::floor(r.minY() * scale_ + kSlack)),
+                static_cast<int>(std::ceil(r.maxX() * scale_ - kSlack)), static_cast<int>(std::ceil(r.maxY() * scale_ - kSlack))};
+    }
+
+    // Walks the tree in painting order as renderViewTree does. `origin` is the view's bounds
+    // origin in the root's points (translations only: under any other transform nothing is
+    // found), `clip` the pixels its ancestors' clips leave wholly open.
+    void visit(View& view, Point origin, double parentAlpha, Box clip, int& order, bool transformed) {
+        const Layer& layer = *view.layer();
+        if (view.isHidden() || layer.isHidden()) return;
+        const double alpha = parentAlpha * std::clamp(view.alpha(), 0.0, 1.0);
+        if (alpha <= 0.001) return;
+        const int mine = order++;
+        const Rect b = view.bounds();
+        const Rect frame(origin.x + b.origin.x, origin.y + b.origin.y, b.size.width, b.size.height);
+        const bool finiteFrame = std::isfinite(frame.minX()) && std::isfinite(frame.minY()) &&
+                                 std::isfinite(frame.maxX()) && std::isfinite(frame.maxY()) &&
+                                 std::abs(frame.minX()) < 1e6 && std::abs(frame.minY()) < 1e6 &&
+                                 std::abs(frame.maxX()) < 1e6 && std::abs(frame.maxY()) < 1e6;
+        if (!finiteFrame) transformed = true;
+        if (!transformed) {
+            if (auto bg = layer.backgroundColor(); bg && bg->a() >= 1 && alpha >= 1 && layer.cornerRadius() <= 0) {
+                Box box = inner(frame).meet(clip);
+                if (!box.empty()) covers_.push_back({mine, box});
+            }
+            if (layer.masksToBounds()) {
+                Box box = outer(frame).meet(surface_);
+                if (layer.cornerRadius() > 0) clip = Box{};  // a rounded clip leaves no pixel wholly open
+                else clip = clip.meet(inner(frame));
+                clippers_.push_back({&view, mine, box});
+            }
+        }
+        for (const auto& sub : view.subviews()) {
+            const Rect sb = sub->bounds();
+            const bool plain = !transformed && sub->transform().isIdentity();
+            // As renderViewTree places it: its centre, less half its size and its bounds origin.
+            const Point at{origin.x + sub->center().x - sb.origin.x - sb.size.width / 2,
+                           origin.y + sub->center().y - sb.origin.y - sb.size.height / 2};
+            visit(*sub, at, alpha, clip, order, !plain);
+        }
+    }
+
+    // What is left of `box` once the covers painted after `order` are taken out: a few boxes, or
+    // their bounding box when there would be many.
+    std::vector<Box> uncovered(const Box& box, int order) const {
+        std::vector<Box> left{box}, next;
+        for (const auto& cover : covers_) {
+            if (cover.order <= order) continue;
+            next.clear();
+            for (const Box& piece : left) {
+                if (piece.empty()) continue;
+                const Box in = piece.meet(cover.box);
+                if (in.empty()) {
+                    next.push_back(piece);
+                    continue;
+                }
+                if (piece.y0 < in.y0) next.push_back({piece.x0, piece.y0, piece.x1, in.y0});
+                if (in.y1 < piece.y1) next.push_back({piece.x0, in.y1, piece.x1, piece.y1});
+                if (piece.x0 < in.x0) next.push_back({piece.x0, in.y0, in.x0, in.y1});
+                if (in.x1 < piece.x1) next.push_back({in.x1, in.y0, piece.x1, in.y1});
+            }
+            left.swap(next);
+            if (left.empty() || left.size() > 64) break;  // all covered, or too scattered to be worth it
+        }
+        if (left.size() > 64) return {box};
+        if (left.size() <= kMostBoxes) return left;
+        Box out = left.front();
+        for (const Box& piece : left)
+            out = {std::min(out.x0, piece.x0), std::min(out.y0, piece.y0), std::max(out.x1, piece.x1),
+                   std::max(out.y1, piece.y1)};
+        return {out};
+    }
+    static constexpr std::size_t kMostBoxes = 8;
+
+    double scale_;
+    Box surface_;
+    std::vector<Cover> covers_;
+    std::vector<Clipper> clippers_;
+};
+
 // Shadow, background, contents (with `drawContent` in between) and border of one layer whose
-// bounds are the current user space.
+// bounds are the current user space; with `ownClip`, the background, contents, drawContent and
+// sublayers only within those device pixels.
 template <class DrawContent, class DrawChildren>
-void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& drawContent, DrawChildren&& drawChildren) {
+void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& drawContent, DrawChildren&& drawChildren,
+                const std::vector<Box>* ownClip = nullptr) {
     Rect b = layer.bounds();
     Rect local(b.origin, b.size);
     double radius = layer.cornerRadius();
@@ -66,6 +196,17 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
         addShape(ctx, local, radius);
         ctx.clip();
     }
+    const AffineTransform t = ctx.ctm();
+    const bool ownClipped = ownClip && t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
+    if (ownClipped) {
+        ctx.saveGState();
+        const double s = ctx.scale();
+        ctx.beginPath();
+        for (const Box& box : *ownClip)
+            ctx.addRect(Rect(box.x0 / s - t.tx, box.y0 / s - t.ty, (box.x1 - box.x0) / s, (box.y1 - box.y0) / s));
+        if (ownClip->empty()) ctx.addRect(Rect(-t.tx, -t.ty, 0, 0));  // wholly covered: nothing of its own shows
+        ctx.clip();
+    }
     if (bg && bg->a() > 0) {
         ctx.setFillColor(*bg);
         if (radius > 0) {
@@ -87,6 +228,7 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
     if (layer.contents()) ctx.drawImage(*layer.contents(), local);
     drawContent();
     for (const auto& sub : layer.sublayers()) Renderer::renderLayer(*sub, ctx, alpha);
+    if (ownClipped) ctx.restoreGState();
     drawChildren();
     ctx.restoreGState();
 
@@ -102,7 +244,7 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
     }
 }
 
-void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeometry) {
+void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeometry, const Occlusion* occlusion) {
     const Layer& layer = *view.layer();
     if (view.isHidden() || layer.isHidden()) return;
     double alpha = parentAlpha * std::clamp(view.alpha(), 0.0, 1.0);
@@ -126,8 +268,9 @@ void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeom
             view.clearNeedsDisplay();
         },
         [&] {
-            for (const auto& sub : std::vector<Ref<View>>(view.subviews())) renderViewTree(*sub, ctx, alpha, true);
-        });
+            for (const auto& sub : std::vector<Ref<View>>(view.subviews())) renderViewTree(*sub, ctx, alpha, true, occlusion);
+        },
+        occlusion && layer.masksToBounds() ? occlusion->clipFor(view) : nullptr);
     ctx.restoreGState();
 }
 
@@ -151,8 +294,14 @@ void Renderer::renderLayer(const Layer& layer, Context& ctx, double alpha) {
 void Renderer::renderView(View& view, Context& context) {
     context.saveGState();
     Rect b = view.bounds();
+    const AffineTransform t = context.ctm();
+    std::optional<Occlusion> occlusion;
+    // A recording context keeps every call as it was made: no clips of its own added there.
+    if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && !context.isRecording())
+        occlusion.emplace(view, context.scale(), Point{t.tx - b.origin.x, t.ty - b.origin.y},
+                          Box{0, 0, context.pixelWidth(), context.pixelHeight()});
     context.translateCTM(-b.origin.x, -b.origin.y);
-    renderViewTree(view, context, 1, false);
+    renderViewTree(view, context, 1, false, occlusion ? &*occlusion : nullptr);
     context.restoreGState();
 }
 

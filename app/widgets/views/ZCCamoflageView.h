@@ -14,7 +14,10 @@ class Image;
 
 class ZCCamoflageView : public os::View {
 public:
-    using os::View::View;
+    // Clips to its bounds, which it paints within: the frame then paints only the part of the
+    // strip the views above it leave to be seen.
+    ZCCamoflageView() { setClipsToBounds(true); }
+    explicit ZCCamoflageView(const os::Rect& frame) : os::View(frame) { setClipsToBounds(true); }
 
     os::Ref<os::View> target() const { return target_.lock(); }
     void setTarget(const os::Ref<os::View>& target) { target_ = target; setNeedsDisplay(); }

@@ -130,7 +130,7 @@ TEST_F(ZCDownloadQueueTest, TransportFailuresAndUnparsedURLsReachTheCallbackAsEr
         EXPECT_FALSE(item->isSuccessful());
         ASSERT_TRUE(item->error());
         EXPECT_EQ(item->error()->domain, os::kURLErrorDomain);
-        if (item != truncated) EXPECT_EQ(item->status(), -1);
+        if (item != truncated) { EXPECT_EQ(item->status(), -1); }
     }
     EXPECT_EQ(noURL->error()->code, os::URLErrorCode::BadURL);
 }

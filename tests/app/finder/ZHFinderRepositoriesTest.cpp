@@ -331,7 +331,7 @@ TEST_F(FinderRepositoriesTest, OwnerReviewPagesSurviveAFinderQueryAndSkipHeldRev
     // A failure reaches the callback with the style; no callback, no request.
     server.backend().script("GET", path, {.status = 500, .times = 1});
     repo->loadCrrForSortByPageSizeKeyCallback(style, "created:desc", 2, 25, page,
-                                              [&](os::Ref<ZHStyle> s, std::optional<os::Error> e) {
+                                              [&](os::Ref<ZHStyle>, std::optional<os::Error> e) {
                                                   ++calls;
                                                   error = e;
                                               });

@@ -88,7 +88,7 @@ TEST(ZVVehicleInventoryCardTest, FillsTheCardFromTheListing) {
         EXPECT_EQ(price->attributedText().string(), f.priceText);
         EXPECT_EQ(price->textColor() == os::Color::fromHex(ZVVehicleInventoryCard_iPad::kPriceColor), f.priceColoured);
         EXPECT_EQ(!card->miles()->isHidden(), f.milesShown);
-        if (f.milesShown) EXPECT_EQ(card->miles()->text(), f.milesText);
+        if (f.milesShown) { EXPECT_EQ(card->miles()->text(), f.milesText); }
         EXPECT_EQ(!card->style()->isHidden(), f.styleShown);
         EXPECT_EQ(card->name()->text(), f.title);
         EXPECT_EQ(card->pubStateLabel()->text(), f.badge);

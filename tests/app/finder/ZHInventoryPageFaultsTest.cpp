@@ -189,7 +189,7 @@ TEST_F(InventoryPageFaultsTest, BadRepliesLeaveAUsablePage) {
         showTab(0);
         // Whatever came, the page stands: pins only where a position came, rows where listings did.
         for (const auto& a : page->mapView()->annotations())
-            if (auto pin = std::dynamic_pointer_cast<Annotation>(a)) EXPECT_TRUE(pin->coordinate().isValid());
+            if (auto pin = std::dynamic_pointer_cast<Annotation>(a)) { EXPECT_TRUE(pin->coordinate().isValid()); }
         EXPECT_FALSE(child->loadMoreView()->superview() && rows() == 0);
         window.reset();
         page.reset();

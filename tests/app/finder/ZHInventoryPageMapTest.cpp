@@ -222,7 +222,7 @@ TEST_F(InventoryPageMapTest, DirectionsStartAtThePositionOrTheMapsOwnLocation) {
         const auto& start = opened.front().items.front();
         const auto& end = opened.front().items.back();
         EXPECT_EQ(start->isCurrentLocation(), !known);
-        if (known) EXPECT_DOUBLE_EQ(start->placemark()->coordinate().latitude, 39.78);
+        if (known) { EXPECT_DOUBLE_EQ(start->placemark()->coordinate().latitude, 39.78); }
         EXPECT_DOUBLE_EQ(end->placemark()->coordinate().latitude, 39.80);
         EXPECT_EQ(end->placemark()->addressDictionary().at(os::kAddressZIPKey), "62701");
         EXPECT_EQ(*opened.front().launchOptions.get(os::kLaunchOptionsDirectionsModeKey).text(),

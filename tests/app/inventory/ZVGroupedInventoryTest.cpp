@@ -40,7 +40,7 @@ TEST(ZVGroupedStyleInventoryAssemblerTest, CountsAndListsOnlyOfTheirJSONTypes) {
         EXPECT_EQ(list->totalDealerCount, c.dealers);
         EXPECT_EQ(list->totalGroupedInventoryCount, c.listings);
         ASSERT_EQ(list->groupedDealerList.has_value(), c.groups.has_value());
-        if (c.groups) EXPECT_EQ(list->groupedDealerList->size(), *c.groups);
+        if (c.groups) { EXPECT_EQ(list->groupedDealerList->size(), *c.groups); }
     }
     // A group that is not an object, or has no items, is still an entry with an empty list.
     auto list = assembler.assembleGroupedDealerList(json(R"({"vehicleInventoryGroups":[1,{"groupField":7}]})"));

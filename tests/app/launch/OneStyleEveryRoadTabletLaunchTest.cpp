@@ -135,7 +135,7 @@ TEST_F(OneStyleEveryRoadTabletLaunchTest, TheTileTheStylePagesThePickerAndTheRec
     EXPECT_EQ(detail->style()->specs(), tile->specCard->utilityContentLabel->items());
 
     // The picker: 2015 at its head and foot, and the tile's style at the tile's price.
-    if (ui.findByLabel("Help Overlay")) ASSERT_TRUE(ui.tapLabel("Help Overlay"));
+    if (ui.findByLabel("Help Overlay")) { ASSERT_TRUE(ui.tapLabel("Help Overlay")); }
     pass(*host, 1);
     ui.tap(detail->changeTrimButton());
     pass(*host);
@@ -164,7 +164,7 @@ TEST_F(OneStyleEveryRoadTabletLaunchTest, TheTileTheStylePagesThePickerAndTheRec
     bool isNew = kept->publicationState() == 0 || kept->publicationState() == 3;
     EXPECT_EQ(recent->overviewCard->priceCaption->text(), isNew ? "Total MSRP" : "Used GRP");
     EXPECT_EQ(recent->overviewCard->priceVal->text(), kept->displayPrice().value_or(""));
-    if (isNew) EXPECT_EQ(recent->overviewCard->priceVal->text(), price);
+    if (isNew) { EXPECT_EQ(recent->overviewCard->priceVal->text(), price); }
 
     // Another year in the picker, Done at once: head, foot and the year applied agree.
     ASSERT_TRUE(ui.tapLabel("Find"));

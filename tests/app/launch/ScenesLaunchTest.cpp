@@ -61,14 +61,16 @@ TEST_P(ScenesLaunchTest, EverySceneAskedForIsAScreen) {
         ASSERT_TRUE(board) << name;
         auto controller = board->instantiateViewControllerWithIdentifier(identifier);
         EXPECT_TRUE(controller) << name << " / " << identifier;
-        if (os::cast<ZVPlaceholderViewController>(controller))
+        if (os::cast<ZVPlaceholderViewController>(controller)) {
             EXPECT_TRUE(isListedPlaceholder(name, identifier)) << name << " / " << identifier << " is a placeholder";
+        }
         if (const auto* definition = board->scene(identifier))
             for (const auto& segue : definition->segues)
-                if (!segue.destination.empty())
+                if (!segue.destination.empty()) {
                     EXPECT_TRUE(os::Storyboard::hasScene(name, segue.destination))
                         << name << " / " << identifier << " segue " << segue.identifier << " leads to the missing scene "
                         << segue.destination;
+                }
     }
 }
 

@@ -176,7 +176,7 @@ TEST_F(YearTrimLaunchTest, ChangeTrimOpensThePickerWhichChangesYearTrimAndStyle)
     settle(*host);
     EXPECT_FALSE(screen->openedZHYearTrimController());
     EXPECT_EQ(screen->style()->styleId(), chosenId);
-    if (chosenId != styleId) EXPECT_NE(screen->style()->styleId(), styleId);
+    if (chosenId != styleId) { EXPECT_NE(screen->style()->styleId(), styleId); }
 }
 
 // A failed trims request for a new year leaves the lists as they were and the spinner stopped.

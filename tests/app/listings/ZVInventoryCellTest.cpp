@@ -95,7 +95,7 @@ TEST_F(ZVInventoryCellTest, PriceOfferAndDetailLinesByTypeGuaranteeAndOffer) {
         // The amount is bold 22; an "MSRP " prefix and the line after a crossed-out amount keep the label's own
         // font and are never struck.
         ASSERT_NE(amountRun(price), nullptr);
-        if (price.string().rfind("MSRP ", 0) == 0) EXPECT_FALSE(price.runs().front().attributes.strikethrough);
+        if (price.string().rfind("MSRP ", 0) == 0) { EXPECT_FALSE(price.runs().front().attributes.strikethrough); }
         if (c.look == "struck" || c.look == "grey") {
             const auto& tail = price.runs().back().attributes;
             EXPECT_FALSE(tail.strikethrough.value_or(false));

@@ -584,7 +584,7 @@ TEST(ZVFilterFacetValuesTest, ColourAndRangeValues) {
     for (const auto& r : ranges) {
         auto b = rangeBounds(r.value, 500, fallback);
         ASSERT_EQ(b.has_value(), r.bounds.has_value()) << r.value;
-        if (b) EXPECT_EQ(std::pair(b->minimum, b->maximum), *r.bounds) << r.value;
+        if (b) { EXPECT_EQ(std::pair(b->minimum, b->maximum), *r.bounds) << r.value; }
     }
 }
 

@@ -57,7 +57,7 @@ protected:
         window->setRootViewController(container);
         window->makeKeyAndVisible();
         ui = std::make_unique<os::testing::UIDriver>(window);
-        if (wait) ASSERT_TRUE(os::testing::waitForIdle());
+        if (wait) { ASSERT_TRUE(os::testing::waitForIdle()); }
         ui->layout();
     }
     os::Ref<ZVBuyViewController> buy() { return std::static_pointer_cast<ZVBuyViewController>(container->viewControllers()[0]); }

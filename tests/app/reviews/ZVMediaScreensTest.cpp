@@ -216,7 +216,7 @@ TEST_F(ZVMediaScreensTest, GridLoadsTheRollFromTheBackEndAndShowsTheEmptyStates)
         EXPECT_TRUE(grid->mediaList().empty()) << c.name;
         EXPECT_EQ(grid->noContentLabel()->isHidden(), c.failed) << c.name;
         EXPECT_EQ(grid->loadFailedView()->isHidden(), !c.failed) << c.name;
-        if (c.failed) EXPECT_EQ(grid->loadFailedView()->message(), ZVPhotosAndVideosViewController::kLoadFailedText);
+        if (c.failed) { EXPECT_EQ(grid->loadFailedView()->message(), ZVPhotosAndVideosViewController::kLoadFailedText); }
         EXPECT_FALSE(grid->activityIndicator()->isAnimating()) << c.name;
         EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 0) << c.name;
         server.backend().clearScripts();

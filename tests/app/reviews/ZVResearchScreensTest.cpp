@@ -358,7 +358,7 @@ TEST_F(ZVResearchScreensTest, SortReloadsFromTheFirstPageAndDropsAPageOfTheOldOr
     float previous = -1;
     for (long i = 0; i < 10; ++i) {
         float r = vehicle->reviews()->consumerReviewWithIndex(i)->overallRating();
-        if (previous >= 0) EXPECT_GE(r, previous);
+        if (previous >= 0) { EXPECT_GE(r, previous); }
         previous = r;
     }
     auto lines = events("new_model_mydp_consumer_reviews");

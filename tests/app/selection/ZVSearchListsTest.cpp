@@ -82,8 +82,9 @@ TEST_F(SearchListsTest, BrandModelAndYearListsHandOnTheirFacets) {
     ASSERT_FALSE(used.empty());
     auto year = std::to_string(used[0]->year());
     EXPECT_EQ(handedOn(*years, "Finder", {3, 0}), (std::vector<std::string>{"Used", year, "Aurelia Varo"}));
-    if (!years->yearsInSection(1).empty())
+    if (!years->yearsInSection(1).empty()) {
         EXPECT_EQ(handedOn(*years, "Finder", {1, 0})[0], "New");
+    }
 }
 
 // Without the back end the brand list says that it could not be loaded, not a blank page.

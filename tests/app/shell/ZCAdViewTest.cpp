@@ -153,7 +153,7 @@ TEST_F(ZCAdViewTest, SlotNamesFollowTheLayoutSize) {
         ui.layout();
         EXPECT_EQ(ad->getAdDiagnosticData().get("adname").stringValue(), c.name) << c.w << "x" << c.h;
         // A new size reloads (the first case keeps the size it had).
-        if (c.w != 320) EXPECT_EQ(loads(), before + 1) << c.w << "x" << c.h;
+        if (c.w != 320) { EXPECT_EQ(loads(), before + 1) << c.w << "x" << c.h; }
     }
 }
 

@@ -366,7 +366,7 @@ TEST_F(ZHSettingsRealProvidersTest, ReturnLooksTheZipUpOnceAndAnUnknownZipRaises
         for (const auto& r : server.requests()) ++asked[r.path];
         EXPECT_FALSE(asked.empty());
         for (const auto& [path, n] : asked) EXPECT_EQ(n, 1) << path;
-        if (!shown.empty()) ASSERT_TRUE(ui.pressAlertButton("Cancel"));
+        if (!shown.empty()) { ASSERT_TRUE(ui.pressAlertButton("Cancel")); }
         EXPECT_EQ(field->text(), "62701");
     }
 }

@@ -328,7 +328,7 @@ TEST_F(ZVNavigationRootViewControllerTest, NearestDealerChangeOffersTheYardMateL
         auto presented = root->presentedViewController();
         bool offered = presented && presented->title() == "Link to Yard Mate";
         EXPECT_EQ(offered, c.offers);
-        if (c.offers) EXPECT_EQ(handed, dealers);
+        if (c.offers) { EXPECT_EQ(handed, dealers); }
     }
 }
 
@@ -374,7 +374,7 @@ TEST_F(ZVNavigationRootViewControllerTest, WhatsNewWhenDueIsOnScreenBeforeTheFir
         window->setRootViewController(root);
         os::testing::runUntilIdle();
         EXPECT_EQ(root->presentedViewController() != nullptr, due);
-        if (due) EXPECT_EQ(root->presentedViewController()->view()->frame(), window->bounds());
+        if (due) { EXPECT_EQ(root->presentedViewController()->view()->frame(), window->bounds()); }
         os::testing::advance(0.6);
         settle();
         EXPECT_EQ(root->presentedViewController() != nullptr, due);

@@ -203,7 +203,7 @@ TEST_F(ZVDealerRepositoryTest, NearestDealersAfterSeveralZipCodesAreTheLatestRep
         std::vector<std::string> names;
         for (const auto& d : dealers) names.push_back(d->name().value_or(""));
         if (firstNames.empty()) firstNames = names;
-        else if (std::string(zip) != "62701") EXPECT_NE(names, firstNames);
+        else if (std::string(zip) != "62701") { EXPECT_NE(names, firstNames); }
     }
     // A failed request keeps the latest reply's dealers.
     auto before = vehicle->dealers()->dealers();

@@ -105,7 +105,7 @@ TEST(ZVImageCacheTest, KeysMapToFilesInsideTheFolderOrAreRefused) {
 // A stored name is a path component too: one that could leave image-store keeps the cache in memory.
 TEST(ZVImageCacheTest, ANameThatIsNoSafeFolderNameKeepsTheCacheInMemory) {
     const std::string store = os::Sandbox::cachesPath() + "/image-store";
-    for (const std::string name : {std::string("../escape"), std::string(".."), std::string("."), std::string("a/b"),
+    for (const std::string& name : {std::string("../escape"), std::string(".."), std::string("."), std::string("a/b"),
                                    std::string(""), std::string("x\0y", 3)}) {
         SCOPED_TRACE(name);
         auto cache = ZVImageCacheAssembler::sharedInstance()->createImageCache(

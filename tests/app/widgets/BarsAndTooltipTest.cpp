@@ -80,8 +80,8 @@ TEST(BarsTest, SearchBarHidesItsBackgroundAndScopeAndKeepsCancelEnabled) {
     bar->layoutIfNeeded();
     EXPECT_TRUE(bar->cancelButton()->isEnabled());
     for (const auto& sub : bar->subviews()) {
-        if (sub->className() == "UISearchBarBackground") EXPECT_TRUE(sub->isHidden());
-        if (std::dynamic_pointer_cast<os::SegmentedControl>(sub)) EXPECT_TRUE(sub->isHidden());
+        if (sub->className() == "UISearchBarBackground") { EXPECT_TRUE(sub->isHidden()); }
+        if (std::dynamic_pointer_cast<os::SegmentedControl>(sub)) { EXPECT_TRUE(sub->isHidden()); }
     }
 }
 

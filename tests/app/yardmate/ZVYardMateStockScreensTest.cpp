@@ -113,7 +113,7 @@ TEST_F(StockScreensTest, TheNearbyStockLeavesTheDealerOut) {
     auto list = screen->inventoryTableViewController->inventoryList();
     ASSERT_TRUE(list);
     for (const auto& l : list->listings())
-        if (l->dealer() && l->dealer()->locationId()) EXPECT_NE(l->dealer()->locationId()->text(), "71");
+        if (l->dealer() && l->dealer()->locationId()) { EXPECT_NE(l->dealer()->locationId()->text(), "71"); }
     screen->updateResultCountLabel(0);
     EXPECT_EQ(screen->resultCountLabel->text(), "0 vehicles within 50 miles");
     EXPECT_EQ(screen->pageNameSuffix(), "_nearby");

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "os/gfx/Context.h"
+#include "os/gfx/internal/ShadowMaskCache.h"
 
 using namespace os;
 
@@ -203,6 +204,34 @@ TEST(Context, AFillsShadowMatchesTheSameShapeDrawnAsAnImage) {
         EXPECT_EQ(differing, 0) << at.x << "," << at.y;
         EXPECT_GT(shaded, 0) << at.x << "," << at.y;
     }
+}
+
+// A fill's blurred shadow mask is kept once the same shape has been drawn twice, and found again
+// for the shape moved by whole pixels; what a kept mask draws must be what a fresh one draws,
+// shape by shape: moved by whole pixels, by half a pixel, and a rounded outline.
+TEST(Context, AKeptShadowMaskDrawsAsAFreshOne) {
+    auto draw = [](Point at, double radius) {
+        Context c({120, 80}, 2);
+        c.translateCTM(3, 1);
+        c.setShadow({0, 6}, 6, Color::withWhite(0, 0.5));
+        c.setFillColor(Color::withWhite(0, 0.6));
+        c.addRoundedRect({at.x, at.y, 50, 30}, radius);
+        c.fillPath();
+        return c.makeImage();
+    };
+    for (double radius : {0.0, 8.0}) {
+        for (Point at : {Point{10, 10}, Point{30, 20}, Point{30.25, 20}, Point{-20, 15}}) {
+            Context::discardKeptShadows();
+            const Ref<Image> fresh = draw(at, radius);
+            Context::discardKeptShadows();
+            draw(Point{10, 10}, radius), draw(Point{10, 10}, radius);  // kept from here on
+            EXPECT_EQ(gfx_internal::ShadowMaskCache::shared().count(), 1u);
+            const Ref<Image> kept = draw(at, radius), again = draw(at, radius);
+            EXPECT_EQ(kept->pixels(), fresh->pixels()) << at.x << "," << at.y << " radius " << radius;
+            EXPECT_EQ(again->pixels(), fresh->pixels()) << at.x << "," << at.y << " radius " << radius;
+        }
+    }
+    Context::discardKeptShadows();
 }
 
 TEST(Context, DrawsImagesAndAlpha) {

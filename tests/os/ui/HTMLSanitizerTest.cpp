@@ -176,13 +176,15 @@ void expectNothingUnsafe(const std::string& html, const std::string& payload) {
                 if (static_cast<unsigned char>(c) > 0x20) compact += c;
             compact = lowerCopy(compact);
             for (const char* scheme : {"javascript:", "vbscript:", "data:", "style:", "image:"}) {
-                if (a.name == "href" || a.name == "src") EXPECT_NE(compact.rfind(scheme, 0), 0u) << payload << " gave " << html;
-                if (a.name == "srcset" || a.name == "style")
+                if (a.name == "href" || a.name == "src") { EXPECT_NE(compact.rfind(scheme, 0), 0u) << payload << " gave " << html; }
+                if (a.name == "srcset" || a.name == "style") {
                     EXPECT_EQ(compact.find(scheme), std::string::npos) << payload << " gave " << html;
+                }
             }
-            if (a.name == "style")
+            if (a.name == "style") {
                 for (const char* banned : {"\\", "expression", "url(", "binding"})
                     EXPECT_EQ(compact.find(banned), std::string::npos) << payload << " gave " << html;
+            }
         }
     }
 }

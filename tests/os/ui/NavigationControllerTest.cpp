@@ -133,7 +133,7 @@ TEST_F(NavigationControllerTest, TheTitleTakesTheRoomTheItemsLeaveAndALongBackTi
         double natural = std::ceil(title->sizeThatFits({0, 0}).width);
         EXPECT_EQ(title->frame().width() >= natural, c.titleWhole)
             << c.title << ": " << title->frame().minX() << "+" << title->frame().width() << " of " << natural;
-        if (c.centred) EXPECT_DOUBLE_EQ(title->frame().midX(), 160) << c.title;
+        if (c.centred) { EXPECT_DOUBLE_EQ(title->frame().midX(), 160) << c.title; }
         double right = 312;
         if (c.withRightItem) {
             ASSERT_EQ(bar->subviews().back()->frame().maxX(), 312);

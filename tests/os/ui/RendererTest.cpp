@@ -4,7 +4,9 @@
 
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
+#include "os/gfx/ImageResampleCache.h"
 #include "os/testing/TestEnvironment.h"
+#include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 #include "os/ui/ShapeLayer.h"
@@ -181,6 +183,76 @@ TEST(Renderer, SnapshotsAreIndependentOfLaterFrames) {
     EXPECT_EQ(taken->pixelAt(9, 9), Color::withRGBA(0, 0, 1, 1));
     EXPECT_EQ(context.pixelWidth(), 0);
     EXPECT_EQ(context.makeImage()->pixelWidth(), 0);
+}
+
+// A view that clips to its bounds paints its own content only where no opaque view drawn after
+// it covers it wholly: a strip shows through; a half-transparent, rounded, moved-between-pixels
+// or transformed cover hides less or nothing; a wholly covered picture is not even resampled.
+TEST(Renderer, AClippingViewPaintsOnlyWhatLaterOpaqueViewsLeaveToBeSeen) {
+    class Strip : public os::View {
+    public:
+        using View::View;
+        bool drawsContent() const override { return true; }
+        void drawRect(os::Context& ctx, const Rect& rect) override {
+            painted = ctx.clipBoundingBox();
+            ctx.setFillColor(Color::withRGBA(0, 1, 0, 1));
+            ctx.fillRect(rect);
+        }
+        Rect painted;
+    };
+    struct Case {
+        const char* name;
+        Rect cover;
+        double alpha, radius;
+        bool turned;
+        Rect painted;  // what the strip may paint
+    };
+    const Case cases[] = {
+        {"opaque", Rect(0, 20, 100, 80), 1, 0, false, Rect(0, 0, 100, 20)},
+        {"everything", Rect(0, 0, 100, 100), 1, 0, false, Rect::null()},
+        {"between pixels", Rect(0, 20.25, 100, 79.75), 1, 0, false, Rect(0, 0, 100, 20.5)},
+        {"half transparent", Rect(0, 20, 100, 80), 0.5, 0, false, Rect(0, 0, 100, 100)},
+        {"rounded", Rect(0, 20, 100, 80), 1, 6, false, Rect(0, 0, 100, 100)},
+        {"turned", Rect(0, 20, 100, 80), 1, 0, true, Rect(0, 0, 100, 100)},
+    };
+    for (const auto& c : cases) {
+        auto root = os::make<os::View>(Rect(0, 0, 100, 100));
+        root->setBackgroundColor(Color::white());
+        auto strip = os::make<Strip>(Rect(0, 0, 100, 100));
+        strip->setClipsToBounds(true);
+        auto cover = os::make<os::View>(c.cover);
+        cover->setBackgroundColor(Color::withRGBA(0, 0, 1, 1));
+        cover->setAlpha(c.alpha);
+        cover->layer()->setCornerRadius(c.radius);
+        if (c.turned) cover->setTransform(os::AffineTransform::makeRotation(0.01));
+        root->addSubview(strip);
+        root->addSubview(cover);
+        auto image = os::Renderer::imageOfView(*root, 2);
+        EXPECT_EQ(strip->painted, c.painted) << c.name;
+        if (c.alpha == 1 && !c.turned) {
+            EXPECT_EQ(at(*image, 50, 10), c.cover.minY() > 0 ? Color::withRGBA(0, 1, 0, 1) : Color::withRGBA(0, 0, 1, 1))
+                << c.name;
+            EXPECT_EQ(at(*image, 50, 60), Color::withRGBA(0, 0, 1, 1)) << c.name;
+        }
+    }
+
+    auto& resamples = os::ImageResampleCache::shared();
+    resamples.removeAll();
+    auto root = os::make<os::View>(Rect(0, 0, 100, 100));
+    auto picture = os::make<os::ImageView>(Rect(10, 10, 40, 40));
+    picture->setClipsToBounds(true);
+    picture->setImage(os::Image::filled({10, 10}, Color::red(), 1));
+    auto cover = os::make<os::View>(Rect(0, 0, 100, 100));
+    cover->setBackgroundColor(Color::white());
+    root->addSubview(picture);
+    root->addSubview(cover);
+    os::Renderer::imageOfView(*root, 2);
+    EXPECT_EQ(resamples.misses(), 0u);
+    cover->setFrame(Rect(0, 30, 100, 70));
+    auto image = os::Renderer::imageOfView(*root, 2);
+    EXPECT_EQ(resamples.misses(), 1u);
+    EXPECT_EQ(at(*image, 30, 20), Color::red());
+    resamples.removeAll();
 }
 
 }  // namespace
