@@ -8,8 +8,8 @@
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
-// frame is flattened, each picture resampled once to its drawn pixel size, and the finished frame
-// is not copied out. Like the window's renderer, it draws what a view that clips to its bounds
+// frame is flattened, each picture resampled once to its drawn pixel size, each shadow's blurred
+// mask made once, and the finished frame is not copied out. Like the window's renderer, it draws what a view that clips to its bounds
 // paints itself only where no opaque fill drawn later covers it.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -163,37 +163,53 @@ inline void roundedRect(cairo_t* cr, double x, double y, double w, double h, dou
     cairo_close_path(cr);
 }
 
-// A shadow item drawn on `cr` (window points at `scale`): its shape filled into an alpha mask on
-// the device pixels, as much of it as the blur carries into the clip, blurred and painted.
-inline void drawShadow(cairo_t* cr, const DrawItem& it, double scale) {
-    const int r = shadowBox(it.blur, scale);
-    const double margin = 3 * r + 4;
-    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    // In device pixels: the shape and the blur's reach, within the clip moved back by the offset.
-    const double ox = it.offset.width, oy = it.offset.height;
-    const int x0 = static_cast<int>(std::floor(std::max(it.shape.minX() * scale, (cx0 - ox) * scale) - margin));
-    const int y0 = static_cast<int>(std::floor(std::max(it.shape.minY() * scale, (cy0 - oy) * scale) - margin));
-    const int x1 = static_cast<int>(std::ceil(std::min(it.shape.maxX() * scale, (cx1 - ox) * scale) + margin));
-    const int y1 = static_cast<int>(std::ceil(std::min(it.shape.maxY() * scale, (cy1 - oy) * scale) + margin));
-    if (x1 <= x0 || y1 <= y0 || it.shape.isEmpty()) return;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
-    cairo_surface_set_device_scale(mask, scale, scale);
-    cairo_surface_set_device_offset(mask, -x0, -y0);
-    cairo_t* m = cairo_create(mask);
-    if (it.radius > 0) {
-        roundedRect(m, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height(), it.radius);
-    } else {
-        cairo_rectangle(m, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height());
+// The blurred mask of a shadow's shape, made the first time a shape of that size, corner radius,
+// blur and place within a device pixel is drawn and kept for the frames after, as the window's
+// renderer keeps its shadows' masks. Its first pixel lies `margin` pixels above and left of the
+// shape's first device pixel.
+struct ShadowMasks {
+    // In device pixels: width, height, corner radius, the shape's place within its first pixel
+    // (x, y), the box passes' half-width.
+    using Key = std::array<double, 6>;
+    std::map<Key, cairo_surface_t*> masks;
+    ~ShadowMasks() {
+        for (auto& [key, mask] : masks) cairo_surface_destroy(mask);
     }
-    cairo_fill(m);
-    cairo_destroy(m);
-    cairo_surface_flush(mask);
-    boxBlur(cairo_image_surface_get_data(mask), x1 - x0, y1 - y0, cairo_image_surface_get_stride(mask), r);
-    cairo_surface_mark_dirty(mask);
+    static ShadowMasks& shared() {
+        static ShadowMasks kept;
+        return kept;
+    }
+};
+
+// A shadow item drawn on `cr` (window points at `scale`): its shape's alpha mask on the device
+// pixels with the blur's reach around it, blurred (or kept from an earlier frame), and painted.
+inline void drawShadow(cairo_t* cr, const DrawItem& it, double scale) {
+    if (it.shape.isEmpty()) return;
+    const int r = shadowBox(it.blur, scale);
+    const int margin = 3 * r + 4;
+    const double fx = std::floor(it.shape.minX() * scale), fy = std::floor(it.shape.minY() * scale);
+    const int x0 = static_cast<int>(fx) - margin, y0 = static_cast<int>(fy) - margin;
+    const ShadowMasks::Key key{it.shape.width() * scale, it.shape.height() * scale, it.radius * scale,
+                               it.shape.minX() * scale - fx, it.shape.minY() * scale - fy, static_cast<double>(r)};
+    cairo_surface_t*& mask = ShadowMasks::shared().masks[key];
+    if (!mask) {
+        const int w = static_cast<int>(std::ceil(key[3] + key[0])) + 2 * margin;
+        const int h = static_cast<int>(std::ceil(key[4] + key[1])) + 2 * margin;
+        mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_surface_set_device_scale(mask, scale, scale);
+        cairo_surface_set_device_offset(mask, -x0, -y0);
+        cairo_t* m = cairo_create(mask);
+        if (it.radius > 0) roundedRect(m, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height(), it.radius);
+        else cairo_rectangle(m, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height());
+        cairo_fill(m);
+        cairo_destroy(m);
+        cairo_surface_flush(mask);
+        boxBlur(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), r);
+        cairo_surface_mark_dirty(mask);
+    }
+    cairo_surface_set_device_offset(mask, -x0, -y0);
     cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-    cairo_mask_surface(cr, mask, ox, oy);
-    cairo_surface_destroy(mask);
+    cairo_mask_surface(cr, mask, it.offset.width, it.offset.height);
 }
 
 // The Pango context the floor lays text out with: the views' fonts, unhinted, unrounded metrics
