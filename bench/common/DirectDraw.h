@@ -3,12 +3,13 @@
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
 // button is drawn as what it draws itself (its background image, the info kinds' mark as a rounded
 // shape of its frame); another view that draws itself (a colour chip, a banner) as a wash of its
-// frame.
+// frame. A background is rounded by its layer's corner radius; a layer's shadow is drawn as that
+// shape in an alpha mask, blurred, and painted in the shadow's colour at its offset.
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
-// frame is flattened, each picture resampled once to its drawn pixel size, and the finished frame
-// is not copied out. Like the window's renderer, it draws what a view that clips to its bounds
+// frame is flattened, each picture resampled once to its drawn pixel size, each shadow's blurred
+// mask made once, and the finished frame is not copied out. Like the window's renderer, it draws what a view that clips to its bounds
 // paints itself only where no opaque fill drawn later covers it.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -32,13 +33,14 @@
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
+#include "os/ui/Layer.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
 
 namespace zvbench {
 
 struct DrawItem {
-    enum Kind { Fill, Text, Picture, Shape } kind;
+    enum Kind { Fill, Text, Picture, Shape, Shadow } kind;
     os::Rect rect;
     os::Color color;
     std::string text;
@@ -57,7 +59,158 @@ struct DrawItem {
     // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
     std::optional<os::Rect> clip;
     bool clips = false;  // of a view that clips to its bounds: drawn only where no later opaque fill covers it
+    // A fill's corners rounded by `radius`. A shadow (`rect` is as far as it reaches): `shape`,
+    // rounded by `radius`, blurred by `blur` points and moved by `offset`.
+    os::Rect shape;
+    double radius = 0, blur = 0;
+    os::Size offset;
 };
+
+// The half-width of each of the three box passes that stand for a Gaussian blur of `blur` points
+// (a deviation of half of it) at `scale`, in pixels.
+inline int shadowBox(double blur, double scale) {
+    double sigma = std::max(0.0, blur) * scale / 2;
+    return static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+}
+
+// The shadow `v`'s layer casts, in window points (`r` is its bounds there), if it casts one.
+// Only a layer whose opaque background casts it, with no shadow path, shows a shadow on the screen.
+inline std::optional<DrawItem> shadowOf(const os::Ref<os::View>& v, const os::Rect& r, double scale) {
+    const os::Layer& layer = *v->layer();
+    if (layer.shadowOpacity() <= 0 || !layer.shadowColor() || layer.shadowColor()->a() <= 0) return std::nullopt;
+    if (layer.shadowPath() || !layer.backgroundColor() || layer.backgroundColor()->a() <= 0) return std::nullopt;
+    double alpha = 1;
+    for (auto p = v; p; p = p->superview()) alpha *= std::clamp(p->alpha(), 0.0, 1.0);
+    const os::Color c = *layer.shadowColor();
+    DrawItem it{DrawItem::Shadow, r, c.colorWithAlpha(c.a() * std::min(1.0, layer.shadowOpacity()) * alpha)};
+    it.shape = r;
+    it.radius = std::min(layer.cornerRadius(), std::min(r.width(), r.height()) / 2);
+    it.blur = std::clamp(layer.shadowRadius(), 0.0, 200.0);
+    it.offset = layer.shadowOffset();
+    const double reach = (3 * shadowBox(it.blur, scale) + 2) / scale;
+    it.rect = it.shape.offsetBy(it.offset.width, it.offset.height).insetBy(-reach, -reach);
+    return it;
+}
+
+// One box pass of half-width `r` down the `w` columns of `h` rows from `in` to `out` (strides
+// apart), zeros beyond both ends, a row at a time with a running sum for each column; `mean` is
+// sum * m >> 24 when `m` is set, else sum / d.
+inline void boxColumns(const unsigned char* in, std::ptrdiff_t inStride, unsigned char* out, std::ptrdiff_t outStride,
+                       std::size_t w, int h, int r, std::uint32_t d, std::uint32_t m, std::uint32_t* sums) {
+    std::fill_n(sums, w, 0u);
+    for (int y = 0; y <= r && y < h; ++y) {
+        const unsigned char* __restrict row = in + y * inStride;
+        for (std::size_t x = 0; x < w; ++x) sums[x] += row[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        unsigned char* __restrict dst = out + y * outStride;
+        std::uint32_t* __restrict sum = sums;
+        if (m)
+            for (std::size_t x = 0; x < w; ++x) dst[x] = static_cast<unsigned char>((sum[x] * m) >> 24);
+        else
+            for (std::size_t x = 0; x < w; ++x) dst[x] = static_cast<unsigned char>(sum[x] / d);
+        if (y >= r) {
+            const unsigned char* __restrict gone = in + (y - r) * inStride;
+            for (std::size_t x = 0; x < w; ++x) sum[x] -= gone[x];
+        }
+        if (y + r + 1 < h) {
+            const unsigned char* __restrict come = in + (y + r + 1) * inStride;
+            for (std::size_t x = 0; x < w; ++x) sum[x] += come[x];
+        }
+    }
+}
+
+// Three box passes of half-width `r` along the rows of the `w` x `h` alpha mask, then three down
+// its columns, each rounding down: about a Gaussian, in linear time.
+inline void boxBlur(unsigned char* data, int w, int h, int stride, int r) {
+    if (r <= 0 || w <= 0 || h <= 0) return;
+    const std::uint32_t d = 2 * static_cast<std::uint32_t>(r) + 1;
+    // A sum of d levels over d, rounded down: a multiply and a shift while that is exact.
+    const std::uint32_t m = 255ull * d * d < (1ull << 24) ? ((1u << 24) + d - 1) / d : 0;
+    auto pass = [r, d, m](const unsigned char* __restrict in, unsigned char* __restrict out, int n) {
+        std::uint32_t sum = 0;
+        for (int i = 0; i <= r && i < n; ++i) sum += in[i];
+        for (int i = 0; i < n; ++i) {
+            out[i] = static_cast<unsigned char>(m ? (sum * m) >> 24 : sum / d);
+            if (i >= r) sum -= in[i - r];
+            if (i + r + 1 < n) sum += in[i + r + 1];
+        }
+    };
+    std::vector<unsigned char> a(static_cast<std::size_t>(w)), b(a.size());
+    for (int y = 0; y < h; ++y) {
+        unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        pass(row, a.data(), w);
+        pass(a.data(), b.data(), w);
+        pass(b.data(), row, w);
+    }
+    // Down the columns, between the mask and a copy of it.
+    const std::size_t n = static_cast<std::size_t>(w);
+    std::vector<unsigned char> copy(n * static_cast<std::size_t>(h));
+    std::vector<std::uint32_t> sums(n);
+    const auto cs = static_cast<std::ptrdiff_t>(n);
+    boxColumns(data, stride, copy.data(), cs, n, h, r, d, m, sums.data());
+    boxColumns(copy.data(), cs, data, stride, n, h, r, d, m, sums.data());
+    boxColumns(data, stride, copy.data(), cs, n, h, r, d, m, sums.data());
+    for (int y = 0; y < h; ++y) std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, copy.data() + y * cs, n);
+}
+
+inline void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// The blurred mask of a shadow's shape, made the first time a shape of that size, corner radius,
+// blur and place within a device pixel is drawn and kept for the frames after, as the window's
+// renderer keeps its shadows' masks. Its first pixel lies `margin` pixels above and left of the
+// shape's first device pixel.
+struct ShadowMasks {
+    // In device pixels: width, height, corner radius, the shape's place within its first pixel
+    // (x, y), the box passes' half-width.
+    using Key = std::array<double, 6>;
+    std::map<Key, cairo_surface_t*> masks;
+    ~ShadowMasks() {
+        for (auto& [key, mask] : masks) cairo_surface_destroy(mask);
+    }
+    static ShadowMasks& shared() {
+        static ShadowMasks kept;
+        return kept;
+    }
+};
+
+// A shadow item drawn on `cr` (window points at `scale`): its shape's alpha mask on the device
+// pixels with the blur's reach around it, blurred (or kept from an earlier frame), and painted.
+inline void drawShadow(cairo_t* cr, const DrawItem& it, double scale) {
+    if (it.shape.isEmpty()) return;
+    const int r = shadowBox(it.blur, scale);
+    const int margin = 3 * r + 4;
+    const double fx = std::floor(it.shape.minX() * scale), fy = std::floor(it.shape.minY() * scale);
+    const int x0 = static_cast<int>(fx) - margin, y0 = static_cast<int>(fy) - margin;
+    const ShadowMasks::Key key{it.shape.width() * scale, it.shape.height() * scale, it.radius * scale,
+                               it.shape.minX() * scale - fx, it.shape.minY() * scale - fy, static_cast<double>(r)};
+    cairo_surface_t*& mask = ShadowMasks::shared().masks[key];
+    if (!mask) {
+        const int w = static_cast<int>(std::ceil(key[3] + key[0])) + 2 * margin;
+        const int h = static_cast<int>(std::ceil(key[4] + key[1])) + 2 * margin;
+        mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_surface_set_device_scale(mask, scale, scale);
+        cairo_surface_set_device_offset(mask, -x0, -y0);
+        cairo_t* m = cairo_create(mask);
+        if (it.radius > 0) roundedRect(m, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height(), it.radius);
+        else cairo_rectangle(m, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height());
+        cairo_fill(m);
+        cairo_destroy(m);
+        cairo_surface_flush(mask);
+        boxBlur(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), r);
+        cairo_surface_mark_dirty(mask);
+    }
+    cairo_surface_set_device_offset(mask, -x0, -y0);
+    cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+    cairo_mask_surface(cr, mask, it.offset.width, it.offset.height);
+}
 
 // The Pango context the floor lays text out with: the views' fonts, unhinted, unrounded metrics
 // at 72 dpi, US English left to right, as the views lay text out.
@@ -158,13 +311,25 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     // Outside the clip a view draws nothing, but its subviews (a scroll view's content) may reach it.
     bool visible = r.intersects(*clip);
     os::Rect inner = v->clipsToBounds() ? r.intersection(*clip) : *clip;
+    // A shadow falls outside the bounds, before what the view draws.
+    auto shadow = [&] {
+        if (auto it = shadowOf(v, r, w->screenScale()); it && it->rect.intersects(*clip)) {
+            if (!clip->contains(it->rect) && !(*clip == w->bounds())) it->clip = *clip;
+            out.push_back(*it);
+        }
+    };
     if (!visible) {
+        shadow();
         if (!v->clipsToBounds())
             for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
         return;
     }
+    shadow();
     const std::size_t first = out.size();
-    if (auto bg = v->backgroundColor(); bg && bg->a() > 0) out.push_back({DrawItem::Fill, r, *bg});
+    if (auto bg = v->backgroundColor(); bg && bg->a() > 0) {
+        out.push_back({DrawItem::Fill, r, *bg});
+        out.back().radius = std::min(v->layer()->cornerRadius(), std::min(r.width(), r.height()) / 2);
+    }
     // `image` stretched over `in` (window points), resampled once to its drawn pixels, shown
     // within `shown`.
     auto picture = [&](const os::Ref<os::Image>& image, const os::Rect& in, const os::Rect& shown) {
@@ -233,7 +398,7 @@ inline std::vector<std::optional<std::vector<std::array<int, 4>>>> openPixels(co
     std::vector<std::pair<std::size_t, Box>> covers;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& it = items[i];
-        if (it.kind != DrawItem::Fill || it.color.a() < 1) continue;
+        if (it.kind != DrawItem::Fill || it.color.a() < 1 || it.radius > 0) continue;
         Box b{static_cast<int>(std::ceil(it.rect.minX() * scale - slack)), static_cast<int>(std::ceil(it.rect.minY() * scale - slack)),
               static_cast<int>(std::floor(it.rect.maxX() * scale + slack)), static_cast<int>(std::floor(it.rect.maxY() * scale + slack))};
         if (b[2] > b[0] && b[3] > b[1]) covers.push_back({i, b});
@@ -302,19 +467,16 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
         switch (it.kind) {
         case DrawItem::Fill:
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
-            cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
+            if (it.radius > 0) roundedRect(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height(), it.radius);
+            else cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
             cairo_fill(cr);
             break;
+        case DrawItem::Shadow: drawShadow(cr, it, scale); break;
         case DrawItem::Shape: {
             double radius = std::min(it.rect.width(), it.rect.height()) / 4;
             double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;
             if (w <= 0 || h <= 0) break;
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-            cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-            cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-            cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-            cairo_close_path(cr);
+            roundedRect(cr, x, y, w, h, radius);
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), 0.3);
             cairo_fill_preserve(cr);
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
@@ -399,34 +561,114 @@ inline double differingShare(cairo_surface_t* a, cairo_surface_t* b, int toleran
     return static_cast<double>(differing) / (static_cast<double>(pw) * ph);
 }
 
+// How the floor's drawing of `items` differs from the screen's `frame`: the share of pixels (0 to 1)
+// differing by more than `tolerance` in any channel and the largest difference in a channel, over
+// the frame and over the pixels the shadows reach. The shares are 1 when the sizes differ.
+struct FrameDifference {
+    double share = 1;
+    int largest = 255;
+    double shadowShare = 1;
+    int shadowLargest = 255;
+};
+
+// The shadows' reach is that of `shadows` when given, else of `items`.
+inline FrameDifference frameDifference(const std::vector<DrawItem>& items, const os::Image& frame, double scale,
+                                       int tolerance = 0, const std::vector<DrawItem>* shadows = nullptr) {
+    FrameDifference out;
+    cairo_surface_t* s = draw(items, frame.size().width, frame.size().height, scale, true);
+    const int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
+    if (pw == static_cast<int>(frame.pixelWidth()) && ph == static_cast<int>(frame.pixelHeight())) {
+        std::vector<char> shadowed(static_cast<std::size_t>(pw) * ph);
+        for (const auto& it : shadows ? *shadows : items) {
+            if (it.kind != DrawItem::Shadow) continue;
+            os::Rect r = it.clip ? it.rect.intersection(*it.clip) : it.rect;
+            const int x0 = std::max(0, static_cast<int>(std::floor(r.minX() * scale)));
+            const int y0 = std::max(0, static_cast<int>(std::floor(r.minY() * scale)));
+            const int x1 = std::min(pw, static_cast<int>(std::ceil(r.maxX() * scale)));
+            const int y1 = std::min(ph, static_cast<int>(std::ceil(r.maxY() * scale)));
+            for (int y = y0; y < y1; ++y)
+                std::fill_n(shadowed.begin() + static_cast<std::ptrdiff_t>(y) * pw + x0, std::max(0, x1 - x0), 1);
+        }
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        std::size_t differing = 0, shadowPixels = 0, shadowDiffering = 0;
+        out.largest = out.shadowLargest = 0;
+        for (int y = 0; y < ph; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < pw; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * pw + x;
+                const std::uint32_t a = row[x], b = frame.pixels()[at];
+                int most = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+                out.largest = std::max(out.largest, most);
+                differing += most > tolerance;
+                if (shadowed[at]) {
+                    ++shadowPixels;
+                    shadowDiffering += most > tolerance;
+                    out.shadowLargest = std::max(out.shadowLargest, most);
+                }
+            }
+        }
+        out.share = static_cast<double>(differing) / (static_cast<double>(pw) * ph);
+        out.shadowShare = shadowPixels ? static_cast<double>(shadowDiffering) / static_cast<double>(shadowPixels) : 0;
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
 // The share of pixels (0 to 1) where the floor's drawing of `items` and the screen's `frame` differ
 // by more than `tolerance` in any channel; 1 when the sizes differ.
 inline double differingShare(const std::vector<DrawItem>& items, const os::Image& frame, double scale,
                              int tolerance = 2) {
-    cairo_surface_t* s = draw(items, frame.size().width, frame.size().height, scale, true);
-    int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
-    double share = 1;
-    if (pw == static_cast<int>(frame.pixelWidth()) && ph == static_cast<int>(frame.pixelHeight())) {
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        int stride = cairo_image_surface_get_stride(s);
-        std::size_t differing = 0;
-        for (int y = 0; y < ph; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-            for (int x = 0; x < pw; ++x) {
-                std::uint32_t a = row[x], b = frame.pixels()[static_cast<std::size_t>(y) * pw + x];
-                for (int shift = 0; shift < 32; shift += 8) {
-                    int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-                    if (d > tolerance || d < -tolerance) {
-                        ++differing;
-                        break;
-                    }
-                }
-            }
-        }
-        share = static_cast<double>(differing) / (static_cast<double>(pw) * ph);
-    }
-    cairo_surface_destroy(s);
-    return share;
+    return frameDifference(items, frame, scale, tolerance).share;
 }
+
+// Layer shadows alone (rounded and square, two blurs, one offset sideways), drawn by a window of
+// `scale` and by the floor: how they differ. A shadow the screen covers cannot show this.
+inline FrameDifference shadowsAgainstScreen(double scale) {
+    auto window = os::make<os::Window>(os::Rect(0, 0, 320, 160));
+    window->setScreenScale(scale);
+    window->setBackgroundColor(os::Color::white());
+    struct Card {
+        os::Rect frame;
+        double corner, blur;
+        os::Size offset;
+    };
+    for (const Card& c : {Card{{20, 20, 120, 60}, 8, 3, {0, 5}}, Card{{170, 30, 110, 50}, 0, 6, {-3, 2}},
+                          Card{{40, 110, 240, 30.5}, 4, 1.5, {0, -3}}}) {
+        auto card = os::make<os::View>(c.frame);
+        card->setBackgroundColor(os::Color::withWhite(0.95));
+        card->layer()->setCornerRadius(c.corner);
+        card->layer()->setShadowOpacity(0.5);
+        card->layer()->setShadowRadius(c.blur);
+        card->layer()->setShadowOffset(c.offset);
+        window->addSubview(card);
+    }
+    window->layoutIfNeeded();
+    auto frame = window->snapshot();
+    Pictures pictures;
+    std::vector<DrawItem> items;
+    flatten(window, window, pictures, items);
+    return frameDifference(items, *frame, scale);
+}
+
+// "<what>: the floor against the screen: P% of pixels differ (at most D a channel); within the
+// shadows' reach Q% (at most E)", the same without the shadows, and shadows alone, on stderr.
+inline void printFrameDifference(const char* what, const std::vector<DrawItem>& items, const os::Image& frame,
+                                 double scale) {
+    FrameDifference d = frameDifference(items, frame, scale);
+    std::vector<DrawItem> unshadowed;
+    for (const auto& it : items)
+        if (it.kind != DrawItem::Shadow) unshadowed.push_back(it);
+    FrameDifference without = frameDifference(unshadowed, frame, scale, 0, &items);
+    FrameDifference alone = shadowsAgainstScreen(scale);
+    std::fprintf(stderr, "%s: the floor against the screen: %.3f%% of pixels differ (at most %d a channel); "
+                 "%zu shadows, within their reach %.3f%% (at most %d); without them %.3f%% and %.3f%%; "
+                 "shadows alone %.3f%% (at most %d)\n",
+                 what, d.share * 100, d.largest, items.size() - unshadowed.size(), d.shadowShare * 100,
+                 d.shadowLargest, without.share * 100, without.shadowShare * 100, alone.share * 100, alone.largest);
+}
+
 
 }  // namespace zvbench

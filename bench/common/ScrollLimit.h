@@ -140,7 +140,12 @@ private:
                    near(a.rect.width(), b.rect.width()) && near(a.rect.height(), b.rect.height()) &&
                    a.color.r() == b.color.r() && a.color.g() == b.color.g() && a.color.b() == b.color.b() &&
                    a.color.a() == b.color.a() && a.text == b.text && a.fontSize == b.fontSize && a.bold == b.bold &&
-                   a.lines == b.lines && a.alignment == b.alignment && a.resampled == b.resampled;
+                   a.lines == b.lines && a.alignment == b.alignment && a.resampled == b.resampled &&
+                   a.radius == b.radius &&
+                   (a.kind != DrawItem::Shadow ||
+                    (near(a.shape.minX(), b.shape.minX()) && near(a.shape.minY() + dy, b.shape.minY()) &&
+                     near(a.shape.width(), b.shape.width()) && near(a.shape.height(), b.shape.height()) &&
+                     a.blur == b.blur && a.offset.width == b.offset.width && a.offset.height == b.offset.height));
         };
         auto found = [&](const DrawItem& it, const std::vector<DrawItem>& in, double dy) {
             return std::any_of(in.begin(), in.end(), [&](const DrawItem& o) { return same(it, o, dy); });

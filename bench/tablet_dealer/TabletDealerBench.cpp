@@ -150,6 +150,7 @@ bool setUp(Screen& s) {
     s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.table(), s.window), kWidth,
                                                      kHeight, kScale);
     s.scrollTo(0);
+    zvbench::printFrameDifference("the dealer page", s.frames[0], *s.window->snapshot(), kScale);
     return true;
 }
 

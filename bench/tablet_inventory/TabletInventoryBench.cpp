@@ -183,6 +183,7 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
     s.window->layoutIfNeeded();
     zvbench::flatten(s.window, s.window, s.pictures, s.arrived);
     s.scrollTo(0);
+    zvbench::printFrameDifference("the inventory page", s.frames[0], *s.window->snapshot(), kScale);
     return s.list()->inventoryCount() >= s.held;
 }
 
