@@ -1,5 +1,6 @@
 #include "app/listings/ZVInventoryListViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
 
 #include "app/inventory/GroupedStyleInventoryListingHandler.h"
@@ -419,8 +420,7 @@ std::string ZVInventoryListViewController::pageName() const {
 }
 
 os::Ref<ZCTrackingService> ZVInventoryListViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVInventoryListViewController::trackScreen() {

@@ -1,5 +1,6 @@
 #include "app/overview/ZVFeaturesViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/widgets/cells/ZVColorTableViewCell.h"
 #include "app/overview/ZVOverviewHeader.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
@@ -53,14 +54,10 @@ void ZVFeaturesViewController::buildView() {
 }
 
 os::Ref<ZVFeaturesRepository> ZVFeaturesViewController::featuresRepository() {
-    if (!featuresRepository_) featuresRepository_ = ZVFeaturesRepository::sharedInstance();
-    return featuresRepository_;
+    return zcinject::orShared(featuresRepository_);
 }
 
-os::Ref<ZCTrackingService> ZVFeaturesViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
-}
+os::Ref<ZCTrackingService> ZVFeaturesViewController::trackingService() { return zcinject::orShared(trackingService_); }
 
 std::string ZVFeaturesViewController::pageName() const {
     return vehicle_ && vehicle_->publicationState() == 0 ? "new_model_mydp_features" : "used_model_mydp_features";

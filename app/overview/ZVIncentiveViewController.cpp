@@ -1,6 +1,7 @@
 #include "app/overview/ZVIncentiveViewController.h"
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCInjected.h"
 #include "app/pricing/ZVIncentive.h"
 #include "app/pricing/ZVIncentiveGroup.h"
 #include "app/pricing/ZVIncentiveGroups.h"
@@ -61,14 +62,10 @@ void ZVIncentiveViewController::buildView() {
 }
 
 os::Ref<ZVIncentivesRepository> ZVIncentiveViewController::incentiveRepository() {
-    if (!incentiveRepository_) incentiveRepository_ = ZVIncentivesRepository::sharedInstance();
-    return incentiveRepository_;
+    return zcinject::orShared(incentiveRepository_);
 }
 
-os::Ref<ZCTrackingService> ZVIncentiveViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
-}
+os::Ref<ZCTrackingService> ZVIncentiveViewController::trackingService() { return zcinject::orShared(trackingService_); }
 
 void ZVIncentiveViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/ZCInjected.h"
 #include "app/dealers/ZVDealerText.h"
 #include "app/dealers/ZVTalkrowSMSRepository.h"
 #include "app/dealers/screens/ZVDealerMapAnnotation.h"
@@ -54,18 +55,15 @@ void ZVDealerDetailViewController::registerScene() {
 }
 
 os::Ref<ZVTalkrowSMSRepository> ZVDealerDetailViewController::talkrowRepository() {
-    if (!talkrowRepository_) talkrowRepository_ = ZVTalkrowSMSRepository::newInstance();
-    return talkrowRepository_;
+    return zcinject::orMake(talkrowRepository_, &ZVTalkrowSMSRepository::newInstance);
 }
 
 os::Ref<ZVDealerRepository> ZVDealerDetailViewController::dealerRepository() {
-    if (!dealerRepository_) dealerRepository_ = ZVDealerRepository::sharedInstance();
-    return dealerRepository_;
+    return zcinject::orShared(dealerRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVDealerDetailViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 unsigned ZVDealerDetailViewController::supportedInterfaceOrientations() const {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/core/ZCDownloadDelegate.h"
 #include "app/core/ZCNetworkConfiguration.h"
@@ -72,18 +73,15 @@ void ZVDealerListViewController::registerScene() {
 ZVDealerListViewController::ZVDealerListViewController() : dealerList_(ZVDealerList::dealerList()) {}
 
 os::Ref<ZVDealerRepository> ZVDealerListViewController::dealerRepository() {
-    if (!dealerRepository_) dealerRepository_ = ZVDealerRepository::sharedInstance();
-    return dealerRepository_;
+    return zcinject::orShared(dealerRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVDealerListViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 os::Ref<ZVLocationService> ZVDealerListViewController::locationService() {
-    if (!locationService_) locationService_ = ZVLocationService::sharedInstance();
-    return locationService_;
+    return zcinject::orShared(locationService_);
 }
 
 unsigned ZVDealerListViewController::supportedInterfaceOrientations() const {

@@ -1,5 +1,6 @@
 #include "app/leads/forms/ZVLeadThankYouViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/listings/ZVListingTrackedInventory.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
@@ -29,8 +30,7 @@ void ZVLeadThankYouViewController::setInventory(os::Ref<ZVVehicleInventory> v) {
 }
 
 os::Ref<ZCTrackingService> ZVLeadThankYouViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVLeadThankYouViewController::buildView() {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "app/dealers/ZVTalkrowSMSRepository.h"
@@ -239,8 +240,7 @@ std::optional<std::string> ZVContactDealerViewController::dialStringForPhone(con
 }
 
 os::Ref<ZVTalkrowSMSRepository> ZVContactDealerViewController::talkrowRepository() {
-    if (!talkrowRepository_) talkrowRepository_ = ZVTalkrowSMSRepository::newInstance();
-    return talkrowRepository_;
+    return zcinject::orMake(talkrowRepository_, &ZVTalkrowSMSRepository::newInstance);
 }
 
 bool ZVContactDealerViewController::inventorySupportsTalkrow() const {

@@ -1,4 +1,5 @@
 #include "app/leads/forms/ZVContactFields.h"
+#include "app/core/ZCInjected.h"
 #include "app/leads/forms/ZVFormKeyboard.h"
 #include "app/leads/secondgo/ZVSecondGoPages.h"
 
@@ -304,8 +305,7 @@ void ZVSecondGoDetailViewController::registerScene() {
 }
 
 os::Ref<ZCImageRepository> ZVSecondGoDetailViewController::imageRepository() {
-    if (!imageRepository_) imageRepository_ = ZCImageRepository::sharedInstance();
-    return imageRepository_;
+    return zcinject::orShared(imageRepository_);
 }
 
 void ZVSecondGoDetailViewController::buildView() {

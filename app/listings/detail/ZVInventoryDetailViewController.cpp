@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCInjected.h"
 #include "app/listings/ZVListingTrackedInventory.h"
 #include "app/listings/detail/ZVInventoryFeaturesViewController.h"
 #include "app/tracking/ZCTrackingEvent.h"
@@ -419,23 +420,19 @@ unsigned ZVInventoryDetailViewController::supportedInterfaceOrientations() const
 }
 
 os::Ref<ZVInventoryRepository> ZVInventoryDetailViewController::inventoryRepository() {
-    if (!inventoryRepository_) inventoryRepository_ = ZVInventoryRepository::sharedInstance();
-    return inventoryRepository_;
+    return zcinject::orShared(inventoryRepository_);
 }
 
 os::Ref<ZCImageRepository> ZVInventoryDetailViewController::imageRepository() {
-    if (!imageRepository_) imageRepository_ = ZCImageRepository::sharedInstance();
-    return imageRepository_;
+    return zcinject::orShared(imageRepository_);
 }
 
 os::Ref<ZVDealerRepository> ZVInventoryDetailViewController::dealerRepository() {
-    if (!dealerRepository_) dealerRepository_ = ZVDealerRepository::sharedInstance();
-    return dealerRepository_;
+    return zcinject::orShared(dealerRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVInventoryDetailViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVInventoryDetailViewController::viewDidLoad() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/ZCInjected.h"
 #include "app/reviews/media/ZVMediaCollectionViewCell.h"
 #include "app/reviews/media/ZVMediaGalleryViewController.h"
 #include "app/reviews/media/ZVMediaNavigationViewController.h"
@@ -28,8 +29,7 @@
 ZVPhotosAndVideosViewController::ZVPhotosAndVideosViewController() : imageRepository_(ZCImageRepository::sharedInstance()) {}
 
 const os::Ref<ZCTrackingService>& ZVPhotosAndVideosViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVPhotosAndVideosViewController::viewDidLoad() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/ZCInjected.h"
 #include "app/reviews/ZVReviewsRepository.h"
 #include "app/reviews/screens/ZVConsumerReviewDetailViewController.h"
 #include "app/reviews/screens/ZVConsumerReviewTableViewCell.h"
@@ -53,13 +54,11 @@ void ZVConsumerReviewsViewController::registerScenes() {
 }
 
 os::Ref<ZVReviewsRepository> ZVConsumerReviewsViewController::reviewsRepository() {
-    if (!reviewsRepository_) reviewsRepository_ = ZVReviewsRepository::sharedInstance();
-    return reviewsRepository_;
+    return zcinject::orShared(reviewsRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVConsumerReviewsViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVConsumerReviewsViewController::buildView() {
