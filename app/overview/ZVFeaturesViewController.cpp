@@ -9,6 +9,7 @@
 #include "app/vehicles/styles/ZVStyleFeature.h"
 #include "app/vehicles/styles/ZVStyleFeatureGroup.h"
 #include "app/vehicles/styles/ZVStyleFeatures.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"
@@ -38,13 +39,8 @@ void ZVFeaturesViewController::buildView() {
     });
     root->addSubview(tableView);
     activityIndicator = ZVOverviewHeader::addSpinner(screen);
-    failedLabel = os::make<os::Label>(os::Rect(os::Point{20, screen.top + 30}, os::Size{W - 40, 60}));
-    failedLabel->setText("Features and specs could not be loaded.");
-    failedLabel->setNumberOfLines(2);
-    failedLabel->setTextAlignment(os::TextAlignment::Center);
-    failedLabel->setFont(os::Font::systemFont(14));
-    failedLabel->setTextColor(os::Color::fromHex(0x777777));
-    failedLabel->setHidden(true);
+    failedLabel = zclabel::message(os::Rect(os::Point{20, screen.top + 30}, os::Size{W - 40, 60}),
+                                   "Features and specs could not be loaded.", 14, 0x777777, 2);
     root->addSubview(failedLabel);
     adView = ZVOverviewHeader::addAdStrip(screen);
     auto me = std::static_pointer_cast<ZVFeaturesViewController>(shared_from_this());

@@ -9,6 +9,7 @@
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/styles/ZVStyle.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"
@@ -45,13 +46,8 @@ void ZVIncentiveViewController::buildView() {
     });
     tableView->setTableFooterView(os::make<os::View>(os::Rect(os::Point{0, 0}, os::Size{W, 1})));
     root->addSubview(tableView);
-    noContentLabel = os::make<os::Label>(os::Rect(os::Point{20, top + 30}, os::Size{W - 40, 60}));
-    noContentLabel->setText(kNoIncentivesText);
-    noContentLabel->setNumberOfLines(3);
-    noContentLabel->setTextAlignment(os::TextAlignment::Center);
-    noContentLabel->setFont(os::Font::systemFont(14));
-    noContentLabel->setTextColor(os::Color::fromHex(0x777777));
-    noContentLabel->setHidden(true);
+    noContentLabel = zclabel::message(os::Rect(os::Point{20, top + 30}, os::Size{W - 40, 60}), kNoIncentivesText, 14,
+                                      0x777777, 3);
     root->addSubview(noContentLabel);
     activityIndicator = ZVOverviewHeader::addSpinner(screen);
     adView = ZVOverviewHeader::addAdStrip(screen);

@@ -11,6 +11,7 @@
 #include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/finder/map/ZCMapUtil.h"
 #include "app/shell/ads/ZCAdView.h"
+#include "app/widgets/activity/ZCSpinner.h"
 #include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/tables/ZVLoadMorePager.h"
@@ -131,10 +132,7 @@ void ZVDealerDetailViewController::buildView() {
     auto loading = os::make<os::View>(os::Rect(0, 0, width, height));
     loading->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     loading->setBackgroundColor(os::Color::white());
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{width / 2, height / 3});
-    loading->addSubview(spinner);
+    auto spinner = zcspinner::add(*loading, os::Point{width / 2, height / 3});
     root->addSubview(loading);
 
     auto ad = zvdealers::addAdStrip(*root, self);

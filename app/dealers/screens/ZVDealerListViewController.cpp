@@ -21,6 +21,7 @@
 #include "app/vehicles/location/ZVLocationSettings.h"
 #include "app/vehicles/location/ZVZipController.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
@@ -138,14 +139,9 @@ void ZVDealerListViewController::buildView() {
     });
     root->addSubview(table);
 
-    auto noContent = os::make<os::Label>(os::Rect(20, kHeaderHeight + 40, width - 40, 44));
-    noContent->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    noContent->setTextAlignment(os::TextAlignment::Center);
-    noContent->setNumberOfLines(2);
-    noContent->setFont(os::Font::systemFont(15));
-    noContent->setTextColor(os::Color::fromHex(0x666666));
-    noContent->setText("No dealerships found near this ZIP code.");
-    noContent->setHidden(true);
+    auto noContent = zclabel::message(os::Rect(20, kHeaderHeight + 40, width - 40, 44),
+                                      "No dealerships found near this ZIP code.", 15, 0x666666, 2,
+                                      os::AutoresizingFlexibleWidth);
     root->addSubview(noContent);
 
     auto failed = os::make<ZCLoadFailedView>(os::Rect(0, kHeaderHeight, width, 160));

@@ -16,6 +16,7 @@
 #include "app/shell/abtests/ZCABTestingService.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/activity/ZCSpinner.h"
 #include "app/widgets/views/ZCBalloonToolTipView.h"
 #include "app/leads/forms/ZVLeadViewController.h"
 #include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
@@ -110,11 +111,8 @@ void ZVContactDealerViewController::buildView() {
     auto loading = os::make<os::View>(root->bounds());
     loading->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     loading->setBackgroundColor(os::Color::white());
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{160, 40});
-    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
-    loading->addSubview(spinner);
+    auto spinner = zcspinner::add(*loading, os::Point{160, 40},
+                                  os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     root->addSubview(loading);
 
     auto constraint = [](double c) {

@@ -123,12 +123,7 @@ void ZVConsumerReviewDetailViewController::buildView() {
     text->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     scroll->addSubview(text);
 
-    auto ad = os::make<ZCAdView>(os::Rect(0, H - kDetailAdHeight, W, kDetailAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setAccessibilityLabel("Consumer Review Ad");
-    root->addSubview(ad);
-    ad->setViewController(me);
-    ad->awakeFromNib();
+    auto ad = ZCAdView::addStrip(*root, os::Rect(0, H - kDetailAdHeight, W, kDetailAdHeight), me, "Consumer Review Ad");
 
     setView(root);
     scrollView_ = scroll;

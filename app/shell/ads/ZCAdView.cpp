@@ -43,6 +43,20 @@ ZCAdView::~ZCAdView() {
     }
 }
 
+os::Ref<ZCAdView> ZCAdView::addStrip(os::View& root, const os::Rect& frame,
+                                     const os::Ref<os::ViewController>& controller,
+                                     const std::string& accessibilityLabel,
+                                     const std::shared_ptr<ZCAdViewDelegate>& delegate) {
+    auto ad = os::make<ZCAdView>(frame);
+    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
+    if (!accessibilityLabel.empty()) ad->setAccessibilityLabel(accessibilityLabel);
+    root.addSubview(ad);
+    ad->setViewController(controller);
+    if (delegate) ad->setDelegate(delegate);
+    ad->awakeFromNib();
+    return ad;
+}
+
 void ZCAdView::setViewController(const os::Ref<os::ViewController>& c) {
     viewController_ = c;
     if (auto banner = internalAdView()) banner->setRootViewController(c);
