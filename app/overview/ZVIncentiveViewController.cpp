@@ -1,6 +1,7 @@
 #include "app/overview/ZVIncentiveViewController.h"
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCDateFormats.h"
 #include "app/core/ZCInjected.h"
 #include "app/pricing/ZVIncentive.h"
 #include "app/pricing/ZVIncentiveGroup.h"
@@ -65,13 +66,9 @@ os::Ref<ZCTrackingService> ZVIncentiveViewController::trackingService() { return
 
 void ZVIncentiveViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
-    dateFormatter_ = os::make<os::DateFormatter>();
-    dateFormatter_->setTimeStyle(os::DateFormatter::Style::None);
-    dateFormatter_->setDateStyle(os::DateFormatter::Style::Medium);
+    dateFormatter_ = zcdateformat::withStyles(os::DateFormatter::Style::Medium, os::DateFormatter::Style::None);
     // Dates from the service are read in the fixed POSIX locale; the device's zone stays.
-    dateParser_ = os::make<os::DateFormatter>();
-    dateParser_->setLocale(os::Locale::posix());
-    dateParser_->setDateFormat("yyyy-MM-dd");
+    dateParser_ = zcdateformat::withPattern("yyyy-MM-dd", os::Locale::posix());
     numberFormatter_ = os::make<os::NumberFormatter>();
     numberFormatter_->setNumberStyle(os::NumberFormatter::Style::Decimal);
     tableView->setEstimatedRowHeight(100);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/core/ZCDateFormats.h"
 #include "app/core/ZCNibUtil.h"
 #include "app/core/ZCUtil.h"
 #include "app/pricing/ZVIncentive.h"
@@ -18,20 +19,12 @@ const os::Color kCaption = os::Color::withWhite(0.45);
 const os::Color kText = os::Color::withWhite(0.15);
 
 os::Ref<os::DateFormatter> parser() {
-    static os::Ref<os::DateFormatter> f = [] {
-        auto d = os::make<os::DateFormatter>();
-        d->setDateFormat("yyyy-MM-dd");
-        return d;
-    }();
+    static os::Ref<os::DateFormatter> f = zcdateformat::withPattern("yyyy-MM-dd");
     return f;
 }
 os::Ref<os::DateFormatter> display() {
-    static os::Ref<os::DateFormatter> f = [] {
-        auto d = os::make<os::DateFormatter>();
-        d->setDateStyle(os::DateFormatter::Style::Medium);
-        d->setTimeStyle(os::DateFormatter::Style::None);
-        return d;
-    }();
+    static os::Ref<os::DateFormatter> f =
+        zcdateformat::withStyles(os::DateFormatter::Style::Medium, os::DateFormatter::Style::None);
     return f;
 }
 // The kind of the offer's group; 4 is the other offers.
