@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/core/ZCDownloadQueue.h"
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
@@ -39,15 +40,9 @@ ZCDownloadQueueItem::~ZCDownloadQueueItem() {
         });
 }
 
-ZCDownloadQueueItem::Callback ZCDownloadQueueItem::callback() const {
-    std::lock_guard lock(mutex_);
-    return callback_;
-}
+ZCDownloadQueueItem::Callback ZCDownloadQueueItem::callback() const { return zclocked::read(mutex_, callback_); }
 
-void ZCDownloadQueueItem::setCallback(Callback callback) {
-    std::lock_guard lock(mutex_);
-    callback_ = std::move(callback);
-}
+void ZCDownloadQueueItem::setCallback(Callback callback) { zclocked::write(mutex_, callback_, std::move(callback)); }
 
 bool ZCDownloadQueueItem::hasCancellationKey(const Ref<os::Object>& key) const {
     std::lock_guard lock(mutex_);
@@ -63,15 +58,9 @@ void ZCDownloadQueueItem::setCancellationKey(const Ref<os::Object>& key) {
     cancellationKeyAddress_ = key.get();
 }
 
-Ref<os::URLConnection> ZCDownloadQueueItem::connection() const {
-    std::lock_guard lock(mutex_);
-    return connection_;
-}
+Ref<os::URLConnection> ZCDownloadQueueItem::connection() const { return zclocked::read(mutex_, connection_); }
 
-Ref<os::URLResponse> ZCDownloadQueueItem::response() const {
-    std::lock_guard lock(mutex_);
-    return response_;
-}
+Ref<os::URLResponse> ZCDownloadQueueItem::response() const { return zclocked::read(mutex_, response_); }
 
 Ref<os::HTTPURLResponse> ZCDownloadQueueItem::httpResponse() const { return os::cast<os::HTTPURLResponse>(response()); }
 
@@ -86,20 +75,11 @@ std::optional<os::Dictionary> ZCDownloadQueueItem::headers() const {
     return http->allHeaderFields();
 }
 
-os::Data ZCDownloadQueueItem::data() const {
-    std::lock_guard lock(mutex_);
-    return data_;
-}
+os::Data ZCDownloadQueueItem::data() const { return zclocked::read(mutex_, data_); }
 
-bool ZCDownloadQueueItem::success() const {
-    std::lock_guard lock(mutex_);
-    return success_;
-}
+bool ZCDownloadQueueItem::success() const { return zclocked::read(mutex_, success_); }
 
-std::optional<os::Error> ZCDownloadQueueItem::error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
+std::optional<os::Error> ZCDownloadQueueItem::error() const { return zclocked::read(mutex_, error_); }
 
 bool ZCDownloadQueueItem::isSuccessful() const {
     if (error()) return false;
@@ -233,8 +213,7 @@ void ZCDownloadQueueItem::logFailure() const {
 }
 
 void ZCDownloadQueueItem::connectionDidReceiveResponse(os::URLConnection&, const Ref<os::URLResponse>& response) {
-    std::lock_guard lock(mutex_);
-    response_ = response;
+    zclocked::write(mutex_, response_, response);
 }
 
 void ZCDownloadQueueItem::connectionDidReceiveData(os::URLConnection&, const os::Data& data) {

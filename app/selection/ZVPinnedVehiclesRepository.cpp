@@ -1,5 +1,6 @@
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZVServices.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/finder/model/ZHStyle.h"
@@ -28,13 +29,11 @@ long ZVPinnedVehiclesRepository::indexOf(const std::vector<os::Ref<ZHStyle>>& li
 }
 
 std::vector<os::Ref<ZHStyle>> ZVPinnedVehiclesRepository::pinnedStyles() const {
-    std::lock_guard lock(mutex_);
-    return loaded_;
+    return zclocked::read(mutex_, loaded_);
 }
 
 std::vector<os::Ref<ZHStyle>> ZVPinnedVehiclesRepository::storedEntries() const {
-    std::lock_guard lock(mutex_);
-    return stored_;
+    return zclocked::read(mutex_, stored_);
 }
 
 std::string ZVPinnedVehiclesRepository::submodelKey(const ZHStyle& s) {

@@ -1,6 +1,7 @@
 #include "app/shell/ads/ZCAdView.h"
 
 #include "app/core/DictionaryNilSafe.h"
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/shell/abtests/ABTestConstants.h"
@@ -62,10 +63,7 @@ void ZCAdView::setViewController(const os::Ref<os::ViewController>& c) {
     if (auto banner = internalAdView()) banner->setRootViewController(c);
 }
 
-os::Ref<os::kit::BannerView> ZCAdView::internalAdView() const {
-    std::lock_guard lock(bannerMutex_);
-    return internalAdView_;
-}
+os::Ref<os::kit::BannerView> ZCAdView::internalAdView() const { return zclocked::read(bannerMutex_, internalAdView_); }
 
 void ZCAdView::awakeFromNib() {
     os::View::awakeFromNib();
