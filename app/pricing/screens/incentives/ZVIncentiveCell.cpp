@@ -8,6 +8,7 @@
 #include "app/core/ZCUtil.h"
 #include "app/pricing/ZVIncentive.h"
 #include "app/pricing/ZVIncentiveGroup.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/gfx/TextLayout.h"
 #include "os/text/DateFormatter.h"
@@ -76,10 +77,7 @@ os::Ref<ZVIncentiveCell> ZVIncentiveCell::cell() {
 void ZVIncentiveCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"})
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
-                return {cell()};
-            });
+        zvRegisterCellNibs(kNibName, [] { return cell(); });
     });
 }
 
