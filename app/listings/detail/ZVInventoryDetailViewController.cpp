@@ -785,6 +785,10 @@ void ZVInventoryDetailViewController::trackFamilyEvent(const ZCTrackingName& eve
         pageName(), eventType, nullptr, ZVListingTrackedInventory::from(inventory_), data));
 }
 
+void ZVInventoryDetailViewController::trackButtonEvent(const ZCTrackingName& eventType, const char* name) {
+    trackFamilyEvent(eventType, {{"name", name}, {"widget", "button"}});
+}
+
 void ZVInventoryDetailViewController::trackInventorySaved(bool saved) {
     trackFamilyEvent(saved ? kEventTypeSave : kEventTypeUnsave, {});
 }
@@ -799,32 +803,26 @@ void ZVInventoryDetailViewController::trackViewCertificate() {
 }
 
 void ZVInventoryDetailViewController::trackTalkrowImpression() {
-    trackFamilyEvent(kEventTypeLinkImpression, {{"name", "talkrow_btn_impression"}, {"widget", "button"}});
+    trackButtonEvent(kEventTypeLinkImpression, "talkrow_btn_impression");
 }
 
 void ZVInventoryDetailViewController::trackTalkrowClick() {
-    trackFamilyEvent(kEventTypeLinkClick, {{"name", "talkrow_btn_click"}, {"widget", "button"}});
+    trackButtonEvent(kEventTypeLinkClick, "talkrow_btn_click");
 }
 
 void ZVInventoryDetailViewController::trackTalkrowMessageSent() {
-    trackFamilyEvent(kEventTypeTextMessageSubmit, {{"name", "talkrow_btn_click"}, {"widget", "button"}});
+    trackButtonEvent(kEventTypeTextMessageSubmit, "talkrow_btn_click");
 }
 
 void ZVInventoryDetailViewController::trackTalkrowMessageCancel() {
-    trackFamilyEvent(kEventTypeTextMessageCancel, {{"name", "talkrow_btn_click"}, {"widget", "button"}});
+    trackButtonEvent(kEventTypeTextMessageCancel, "talkrow_btn_click");
 }
 
-void ZVInventoryDetailViewController::trackEmailClick() {
-    trackFamilyEvent(kEventTypeLinkClick, {{"name", "email_btn_click"}, {"widget", "button"}});
-}
+void ZVInventoryDetailViewController::trackEmailClick() { trackButtonEvent(kEventTypeLinkClick, "email_btn_click"); }
 
-void ZVInventoryDetailViewController::trackEmailSent() {
-    trackFamilyEvent(kEventTypeEmailSent, {{"name", "email_btn_click"}, {"widget", "button"}});
-}
+void ZVInventoryDetailViewController::trackEmailSent() { trackButtonEvent(kEventTypeEmailSent, "email_btn_click"); }
 
-void ZVInventoryDetailViewController::trackEmailCancel() {
-    trackFamilyEvent(kEventTypeEmailCancel, {{"name", "email_btn_click"}, {"widget", "button"}});
-}
+void ZVInventoryDetailViewController::trackEmailCancel() { trackButtonEvent(kEventTypeEmailCancel, "email_btn_click"); }
 
 void ZVInventoryDetailViewController::trackCallDealer() {
     std::vector<std::pair<std::string, std::string>> entries;
