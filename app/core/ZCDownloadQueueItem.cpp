@@ -111,6 +111,11 @@ std::optional<os::Dictionary> ZCDownloadQueueItem::jsonDictionary() const {
     return *object->dictionary();
 }
 
+os::Value ZCDownloadQueueItem::jsonObjectValue() const {
+    auto d = jsonDictionary();
+    return d ? os::Value(std::move(*d)) : os::Value();
+}
+
 std::optional<os::Array> ZCDownloadQueueItem::jsonArray() const {
     auto object = jsonObject();
     if (!object || !object->isArray()) return std::nullopt;
