@@ -16,9 +16,8 @@ ZVPinnedVehiclesRepository::ZVPinnedVehiclesRepository(const std::string& path) 
 os::Ref<ZVPinnedVehiclesRepository> ZVPinnedVehiclesRepository::sharedInstance() {
     return os::sharedSingleton<ZVPinnedVehiclesRepository>([] {
         std::string path = documentsPathForFileName(kPinnedVehiclesFileName);
-        auto repository = os::make<ZVPinnedVehiclesRepository>(path);
-        repository->openOrCreateAtPath(path, "Saved repository open failed!", "Failed to create document " + path);
-        return repository;
+        return openedOrCreated<ZVPinnedVehiclesRepository>(path, "Saved repository open failed!",
+                                                           "Failed to create document " + path);
     });
 }
 

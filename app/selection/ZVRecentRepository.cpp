@@ -16,9 +16,8 @@ ZVRecentRepository::ZVRecentRepository(const std::string& path) : ZVDocument(pat
 os::Ref<ZVRecentRepository> ZVRecentRepository::sharedInstance() {
     return os::sharedSingleton<ZVRecentRepository>([] {
         std::string path = documentsPathForFileName(kRecentlyViewedFileName);
-        auto repository = os::make<ZVRecentRepository>(path);
-        repository->openOrCreateAtPath(path, "Recent repository open failed!", "Failed to create document " + path);
-        return repository;
+        return openedOrCreated<ZVRecentRepository>(path, "Recent repository open failed!",
+                                                    "Failed to create document " + path);
     });
 }
 
