@@ -17,6 +17,7 @@
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/widgets/activity/ZCSpinner.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCBalloonToolTipView.h"
 #include "app/leads/forms/ZVLeadViewController.h"
 #include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
@@ -66,10 +67,9 @@ os::AttributedString run(const std::string& t, const char* font, double size, co
 // ---- Scene ----
 
 void ZVContactDealerViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVContactDealerViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVContactDealerViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVContactDealerViewController>(
+        kStoryboard, kSceneIdentifier,
+        [](ZVContactDealerViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVContactDealerViewController::buildView() {

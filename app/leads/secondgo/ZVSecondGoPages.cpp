@@ -15,6 +15,7 @@
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/Font.h"
@@ -120,10 +121,9 @@ void ZVSecondGoPage::showVisitorAgreement() {
 // ---- Sign-up form ----
 
 void ZVSecondGoSignUpViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVSecondGoSignUpViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVSecondGoSignUpViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kSecondGoStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVSecondGoSignUpViewController>(
+        kSecondGoStoryboard, kSceneIdentifier,
+        [](ZVSecondGoSignUpViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 ZVSecondGoSignUpViewController::~ZVSecondGoSignUpViewController() {
@@ -298,10 +298,9 @@ bool ZVSecondGoSignUpViewController::shouldProceeed() {
 // ---- Certificate ----
 
 void ZVSecondGoDetailViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVSecondGoDetailViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVSecondGoDetailViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kSecondGoStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVSecondGoDetailViewController>(
+        kSecondGoStoryboard, kSceneIdentifier,
+        [](ZVSecondGoDetailViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 os::Ref<ZCImageRepository> ZVSecondGoDetailViewController::imageRepository() {
@@ -464,10 +463,9 @@ void ZVSecondGoDetailViewController::showProtectionPlanInfo() {
 // ---- Confirmation ----
 
 void ZVSecondGoConfirmationViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVSecondGoConfirmationViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVSecondGoConfirmationViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kSecondGoStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVSecondGoConfirmationViewController>(
+        kSecondGoStoryboard, kSceneIdentifier,
+        [](ZVSecondGoConfirmationViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVSecondGoConfirmationViewController::buildView() {
