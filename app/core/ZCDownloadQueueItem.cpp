@@ -87,8 +87,10 @@ bool ZCDownloadQueueItem::isSuccessful() const {
     return s >= 200 && s <= 299;
 }
 
-std::optional<os::Value> ZCDownloadQueueItem::jsonObject() const {
-    auto result = os::JSONReader::read(data());
+namespace {
+
+// The value of a JSON read; a body that does not read is logged and gives nullopt.
+template <class T> std::optional<T> readOrLog(os::JSONResult<T> result) {
     if (!result) {
         os::log(os::LogLevel::Error, "Error deserializing JSON " + result.error().description());
         return std::nullopt;
@@ -96,13 +98,12 @@ std::optional<os::Value> ZCDownloadQueueItem::jsonObject() const {
     return std::move(result).value();
 }
 
+}  // namespace
+
+std::optional<os::Value> ZCDownloadQueueItem::jsonObject() const { return readOrLog(os::JSONReader::read(data())); }
+
 std::optional<os::JSONContent> ZCDownloadQueueItem::jsonContent() const {
-    auto result = os::JSONContent::read(data());
-    if (!result) {
-        os::log(os::LogLevel::Error, "Error deserializing JSON " + result.error().description());
-        return std::nullopt;
-    }
-    return std::move(result).value();
+    return readOrLog(os::JSONContent::read(data()));
 }
 
 std::optional<os::Dictionary> ZCDownloadQueueItem::jsonDictionary() const {
