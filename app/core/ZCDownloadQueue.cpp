@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 
+#include "app/core/ZCLocked.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 
@@ -228,20 +229,11 @@ ZCDownloadQueue::Items ZCDownloadQueue::itemsWithCancellationKeyInArray(const Ke
 
 // ---- Reads ----
 
-ZCDownloadQueue::Items ZCDownloadQueue::pending() const {
-    std::lock_guard lock(lock_);
-    return pending_;
-}
+ZCDownloadQueue::Items ZCDownloadQueue::pending() const { return zclocked::read(lock_, pending_); }
 
-ZCDownloadQueue::Items ZCDownloadQueue::active() const {
-    std::lock_guard lock(lock_);
-    return active_;
-}
+ZCDownloadQueue::Items ZCDownloadQueue::active() const { return zclocked::read(lock_, active_); }
 
-ZCDownloadQueue::Items ZCDownloadQueue::processing() const {
-    std::lock_guard lock(lock_);
-    return processing_;
-}
+ZCDownloadQueue::Items ZCDownloadQueue::processing() const { return zclocked::read(lock_, processing_); }
 
 long ZCDownloadQueue::currentConcurrentDownloads() const {
     std::lock_guard lock(lock_);

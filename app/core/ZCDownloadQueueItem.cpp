@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/core/ZCDownloadQueue.h"
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
@@ -39,15 +40,9 @@ ZCDownloadQueueItem::~ZCDownloadQueueItem() {
         });
 }
 
-ZCDownloadQueueItem::Callback ZCDownloadQueueItem::callback() const {
-    std::lock_guard lock(mutex_);
-    return callback_;
-}
+ZCDownloadQueueItem::Callback ZCDownloadQueueItem::callback() const { return zclocked::read(mutex_, callback_); }
 
-void ZCDownloadQueueItem::setCallback(Callback callback) {
-    std::lock_guard lock(mutex_);
-    callback_ = std::move(callback);
-}
+void ZCDownloadQueueItem::setCallback(Callback callback) { zclocked::write(mutex_, callback_, std::move(callback)); }
 
 bool ZCDownloadQueueItem::hasCancellationKey(const Ref<os::Object>& key) const {
     std::lock_guard lock(mutex_);
@@ -63,15 +58,9 @@ void ZCDownloadQueueItem::setCancellationKey(const Ref<os::Object>& key) {
     cancellationKeyAddress_ = key.get();
 }
 
-Ref<os::URLConnection> ZCDownloadQueueItem::connection() const {
-    std::lock_guard lock(mutex_);
-    return connection_;
-}
+Ref<os::URLConnection> ZCDownloadQueueItem::connection() const { return zclocked::read(mutex_, connection_); }
 
-Ref<os::URLResponse> ZCDownloadQueueItem::response() const {
-    std::lock_guard lock(mutex_);
-    return response_;
-}
+Ref<os::URLResponse> ZCDownloadQueueItem::response() const { return zclocked::read(mutex_, response_); }
 
 Ref<os::HTTPURLResponse> ZCDownloadQueueItem::httpResponse() const { return os::cast<os::HTTPURLResponse>(response()); }
 
@@ -86,20 +75,11 @@ std::optional<os::Dictionary> ZCDownloadQueueItem::headers() const {
     return http->allHeaderFields();
 }
 
-os::Data ZCDownloadQueueItem::data() const {
-    std::lock_guard lock(mutex_);
-    return data_;
-}
+os::Data ZCDownloadQueueItem::data() const { return zclocked::read(mutex_, data_); }
 
-bool ZCDownloadQueueItem::success() const {
-    std::lock_guard lock(mutex_);
-    return success_;
-}
+bool ZCDownloadQueueItem::success() const { return zclocked::read(mutex_, success_); }
 
-std::optional<os::Error> ZCDownloadQueueItem::error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
+std::optional<os::Error> ZCDownloadQueueItem::error() const { return zclocked::read(mutex_, error_); }
 
 bool ZCDownloadQueueItem::isSuccessful() const {
     if (error()) return false;
@@ -107,8 +87,10 @@ bool ZCDownloadQueueItem::isSuccessful() const {
     return s >= 200 && s <= 299;
 }
 
-std::optional<os::Value> ZCDownloadQueueItem::jsonObject() const {
-    auto result = os::JSONReader::read(data());
+namespace {
+
+// The value of a JSON read; a body that does not read is logged and gives nullopt.
+template <class T> std::optional<T> readOrLog(os::JSONResult<T> result) {
     if (!result) {
         os::log(os::LogLevel::Error, "Error deserializing JSON " + result.error().description());
         return std::nullopt;
@@ -116,19 +98,23 @@ std::optional<os::Value> ZCDownloadQueueItem::jsonObject() const {
     return std::move(result).value();
 }
 
+}  // namespace
+
+std::optional<os::Value> ZCDownloadQueueItem::jsonObject() const { return readOrLog(os::JSONReader::read(data())); }
+
 std::optional<os::JSONContent> ZCDownloadQueueItem::jsonContent() const {
-    auto result = os::JSONContent::read(data());
-    if (!result) {
-        os::log(os::LogLevel::Error, "Error deserializing JSON " + result.error().description());
-        return std::nullopt;
-    }
-    return std::move(result).value();
+    return readOrLog(os::JSONContent::read(data()));
 }
 
 std::optional<os::Dictionary> ZCDownloadQueueItem::jsonDictionary() const {
     auto object = jsonObject();
     if (!object || !object->isDictionary()) return std::nullopt;
     return *object->dictionary();
+}
+
+os::Value ZCDownloadQueueItem::jsonObjectValue() const {
+    auto d = jsonDictionary();
+    return d ? os::Value(std::move(*d)) : os::Value();
 }
 
 std::optional<os::Array> ZCDownloadQueueItem::jsonArray() const {
@@ -233,8 +219,7 @@ void ZCDownloadQueueItem::logFailure() const {
 }
 
 void ZCDownloadQueueItem::connectionDidReceiveResponse(os::URLConnection&, const Ref<os::URLResponse>& response) {
-    std::lock_guard lock(mutex_);
-    response_ = response;
+    zclocked::write(mutex_, response_, response);
 }
 
 void ZCDownloadQueueItem::connectionDidReceiveData(os::URLConnection&, const os::Data& data) {

@@ -75,6 +75,8 @@ public:
     // The body parsed as JSON; nullopt (after logging the parse error) when it does not parse.
     std::optional<os::Value> jsonObject() const;
     std::optional<os::Dictionary> jsonDictionary() const;
+    // The body as a JSON object value; null when it is not an object.
+    os::Value jsonObjectValue() const;
     std::optional<os::Array> jsonArray() const;
     // The body read for a reader that takes either form: a large body as a compact document, a
     // smaller one as a Value; nullopt (after logging the parse error) when it does not parse.

@@ -1,5 +1,6 @@
 #include "app/core/ZCIdmSession.h"
 
+#include "app/core/ZCLocked.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
 
@@ -7,10 +8,7 @@ os::Ref<ZCIdmSession> ZCIdmSession::sharedInstance() { return os::sharedSingleto
 
 ZCIdmSession::ZCIdmSession() : profile_(repository_.idmProfile()) {}
 
-os::Ref<ZCUserProfile> ZCIdmSession::profile() const {
-    std::lock_guard lock(mutex_);
-    return profile_;
-}
+os::Ref<ZCUserProfile> ZCIdmSession::profile() const { return zclocked::read(mutex_, profile_); }
 
 bool ZCIdmSession::isAuthenticated() const {
     auto p = profile();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/core/ZCLocked.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/storage/Bundle.h"
@@ -128,8 +129,7 @@ std::vector<std::string> ZCNetworkConfiguration::environments() const {
 }
 
 ZCNetworkConfiguration::Table ZCNetworkConfiguration::baseUrlForEnvironment() const {
-    std::lock_guard lock(mutex_);
-    return table_;
+    return zclocked::read(mutex_, table_);
 }
 
 os::Ref<os::URL> ZCNetworkConfiguration::baseUrl() const {
@@ -138,10 +138,7 @@ os::Ref<os::URL> ZCNetworkConfiguration::baseUrl() const {
     return it == table_.end() ? nullptr : it->second;
 }
 
-std::string ZCNetworkConfiguration::selectedEnvironment() const {
-    std::lock_guard lock(mutex_);
-    return selected_;
-}
+std::string ZCNetworkConfiguration::selectedEnvironment() const { return zclocked::read(mutex_, selected_); }
 
 void ZCNetworkConfiguration::setSelectedEnvironment(std::string name) {
     willChangeValueForKey("selectedEnvironment");
@@ -152,10 +149,7 @@ void ZCNetworkConfiguration::setSelectedEnvironment(std::string name) {
     didChangeValueForKey("selectedEnvironment");
 }
 
-bool ZCNetworkConfiguration::isServiceCachingEnabled() const {
-    std::lock_guard lock(mutex_);
-    return caching_;
-}
+bool ZCNetworkConfiguration::isServiceCachingEnabled() const { return zclocked::read(mutex_, caching_); }
 
 void ZCNetworkConfiguration::setIsServiceCachingEnabled(bool enabled) {
     willChangeValueForKey("isServiceCachingEnabled");

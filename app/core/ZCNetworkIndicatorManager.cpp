@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/core/ZCLocked.h"
 #include "os/base/Singleton.h"
 #include "os/net/NetworkActivityIndicator.h"
 
@@ -9,10 +10,7 @@ os::Ref<ZCNetworkIndicatorManager> ZCNetworkIndicatorManager::sharedInstance() {
     return os::sharedSingleton<ZCNetworkIndicatorManager>();
 }
 
-long ZCNetworkIndicatorManager::callsInProgress() const {
-    std::lock_guard lock(mutex_);
-    return callsInProgress_;
-}
+long ZCNetworkIndicatorManager::callsInProgress() const { return zclocked::read(mutex_, callsInProgress_); }
 
 void ZCNetworkIndicatorManager::setVisible(bool visible) {
     std::lock_guard lock(mutex_);

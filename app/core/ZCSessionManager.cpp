@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "app/core/ZCLocked.h"
 #include "os/base/NotificationCenter.h"
 #include "os/base/Singleton.h"
 #include "os/device/DeviceIdentifier.h"
@@ -41,35 +42,12 @@ ZCSessionManager::ZCSessionManager() {
     userId_ = os::DeviceIdentifier::identifier();
 }
 
-std::int64_t ZCSessionManager::sessionCount() const {
-    std::lock_guard lock(mutex_);
-    return sessionCount_;
-}
-
-void ZCSessionManager::setSessionCount(std::int64_t count) {
-    std::lock_guard lock(mutex_);
-    sessionCount_ = count;
-}
-
-std::int64_t ZCSessionManager::pageViewCount() const {
-    std::lock_guard lock(mutex_);
-    return pageViewCount_;
-}
-
-void ZCSessionManager::setPageViewCount(std::int64_t count) {
-    std::lock_guard lock(mutex_);
-    pageViewCount_ = count;
-}
-
-std::string ZCSessionManager::userId() const {
-    std::lock_guard lock(mutex_);
-    return userId_;
-}
-
-void ZCSessionManager::setUserId(std::string userId) {
-    std::lock_guard lock(mutex_);
-    userId_ = std::move(userId);
-}
+std::int64_t ZCSessionManager::sessionCount() const { return zclocked::read(mutex_, sessionCount_); }
+void ZCSessionManager::setSessionCount(std::int64_t count) { zclocked::write(mutex_, sessionCount_, count); }
+std::int64_t ZCSessionManager::pageViewCount() const { return zclocked::read(mutex_, pageViewCount_); }
+void ZCSessionManager::setPageViewCount(std::int64_t count) { zclocked::write(mutex_, pageViewCount_, count); }
+std::string ZCSessionManager::userId() const { return zclocked::read(mutex_, userId_); }
+void ZCSessionManager::setUserId(std::string userId) { zclocked::write(mutex_, userId_, std::move(userId)); }
 
 std::string ZCSessionManager::authId() {
     std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCDateFormats.h"
 #include "os/text/DateFormatter.h"
 #include "os/text/NumberFormatter.h"
 #include "os/text/PercentEncoding.h"
@@ -16,44 +17,19 @@ constexpr os::AsciiSet kUrlAllowed = os::AsciiSet::visible().removing("\"#%<>{}|
 constexpr os::AsciiSet kComponentAllowed = os::AsciiSet::unreserved();
 constexpr os::AsciiSet kLegacyAllowed = os::AsciiSet::alphanumeric().adding("':;_");
 
-const os::DateFormatter& yearMonthDayFormatter() {
-    static const os::Ref<os::DateFormatter> formatter = [] {
-        auto f = os::make<os::DateFormatter>();
-        f->setDateFormat("yyyy-MM-dd");
-        return f;
-    }();
-    return *formatter;
-}
+// Made once, then only read.
+struct DateFormatters {
+    using Style = os::DateFormatter::Style;
+    os::Ref<os::DateFormatter> yearMonthDay = zcdateformat::withPattern("yyyy-MM-dd");
+    os::Ref<os::DateFormatter> shortDate = zcdateformat::withStyles(Style::Short, Style::None);
+    // Service dates are read in the fixed data locale, so any device locale reads them alike.
+    os::Ref<os::DateFormatter> serviceDate = zcdateformat::withPattern("yyyy'-'MM'-'dd", os::Locale::posix());
+    os::Ref<os::DateFormatter> mediumDate = zcdateformat::withStyles(Style::Medium, Style::None);
+};
 
-const os::DateFormatter& shortDateFormatter() {
-    static const os::Ref<os::DateFormatter> formatter = [] {
-        auto f = os::make<os::DateFormatter>();
-        f->setDateStyle(os::DateFormatter::Style::Short);
-        f->setTimeStyle(os::DateFormatter::Style::None);
-        return f;
-    }();
-    return *formatter;
-}
-
-// Service dates are read in the fixed data locale, so any device locale reads them alike.
-const os::DateFormatter& serviceDateParser() {
-    static const os::Ref<os::DateFormatter> formatter = [] {
-        auto f = os::make<os::DateFormatter>();
-        f->setDateFormat("yyyy'-'MM'-'dd");
-        f->setLocale(os::Locale::posix());
-        return f;
-    }();
-    return *formatter;
-}
-
-const os::DateFormatter& mediumDatePrinter() {
-    static const os::Ref<os::DateFormatter> formatter = [] {
-        auto f = os::make<os::DateFormatter>();
-        f->setDateStyle(os::DateFormatter::Style::Medium);
-        f->setTimeStyle(os::DateFormatter::Style::None);
-        return f;
-    }();
-    return *formatter;
+const DateFormatters& dateFormatters() {
+    static const DateFormatters formatters;
+    return formatters;
 }
 
 const os::NumberFormatter& wholeGroupingFormatter() {
@@ -148,15 +124,19 @@ ZCTextUtil::Text ZCTextUtil::niceNamePhoneNumber(const Text& text) {
     return os::text::join(digits, "");
 }
 
-std::string ZCTextUtil::formatDateAsMonthDayYear(os::Date date) { return shortDateFormatter().stringFromDate(date); }
+std::string ZCTextUtil::formatDateAsMonthDayYear(os::Date date) {
+    return dateFormatters().shortDate->stringFromDate(date);
+}
 
-std::string ZCTextUtil::formatDateAsYearMonthDay(os::Date date) { return yearMonthDayFormatter().stringFromDate(date); }
+std::string ZCTextUtil::formatDateAsYearMonthDay(os::Date date) {
+    return dateFormatters().yearMonthDay->stringFromDate(date);
+}
 
 std::string ZCTextUtil::formatDateStringToReadableMonthDayYear(const Text& text) {
     if (!text) return "-";
-    auto date = serviceDateParser().dateFromString(*text);
+    auto date = dateFormatters().serviceDate->dateFromString(*text);
     if (!date) return "-";
-    return mediumDatePrinter().stringFromDate(*date);
+    return dateFormatters().mediumDate->stringFromDate(*date);
 }
 
 std::string ZCTextUtil::formatNumberAsWholeDollars(std::optional<double> number) {

@@ -1,5 +1,6 @@
 #include "app/core/ZHDownload.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCNetworkIndicatorManager.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "os/base/Log.h"
@@ -51,25 +52,16 @@ std::optional<ZHDownload::Callback> ZHDownload::takeFirstCallback() {
     return first;
 }
 
-Ref<os::URLConnection> ZHDownload::conn() const {
-    std::lock_guard lock(mutex_);
-    return conn_;
-}
+Ref<os::URLConnection> ZHDownload::conn() const { return zclocked::read(mutex_, conn_); }
 
-Ref<os::URLResponse> ZHDownload::response() const {
-    std::lock_guard lock(mutex_);
-    return response_;
-}
+Ref<os::URLResponse> ZHDownload::response() const { return zclocked::read(mutex_, response_); }
 
 int ZHDownload::status() const {
     auto http = os::cast<os::HTTPURLResponse>(response());
     return http ? http->statusCode() : -1;
 }
 
-os::Data ZHDownload::data() const {
-    std::lock_guard lock(mutex_);
-    return data_;
-}
+os::Data ZHDownload::data() const { return zclocked::read(mutex_, data_); }
 
 std::optional<os::Value> ZHDownload::item() const {
     std::shared_ptr<const os::JSONContent> content;
@@ -82,15 +74,9 @@ std::optional<os::Value> ZHDownload::item() const {
     return content->compactDocument()->toValue();
 }
 
-std::shared_ptr<const os::JSONContent> ZHDownload::jsonContent() const {
-    std::lock_guard lock(mutex_);
-    return content_;
-}
+std::shared_ptr<const os::JSONContent> ZHDownload::jsonContent() const { return zclocked::read(mutex_, content_); }
 
-std::optional<os::Error> ZHDownload::error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
+std::optional<os::Error> ZHDownload::error() const { return zclocked::read(mutex_, error_); }
 
 std::string ZHDownload::loggedURL() const {
     return request_.url() ? ZCNetworkUtil::maskedURLText(request_.url()->absoluteString()) : "(null)";

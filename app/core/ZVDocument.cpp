@@ -1,5 +1,6 @@
 #include "app/core/ZVDocument.h"
 
+#include "app/core/ZCLocked.h"
 #include "os/base/Log.h"
 #include "os/json/JSONWriter.h"
 #include "os/runtime/Clock.h"
@@ -66,7 +67,4 @@ std::optional<os::Date> ZVDocument::timeLastSaved() const {
     return timeLastSaved_;
 }
 
-void ZVDocument::setTimeLastSaved(std::optional<os::Date> date) {
-    std::lock_guard lock(mutex_);
-    timeLastSaved_ = date;
-}
+void ZVDocument::setTimeLastSaved(std::optional<os::Date> date) { zclocked::write(mutex_, timeLastSaved_, date); }

@@ -30,6 +30,14 @@ public:
     // Reads the file at `path` when it is there, logging `openFailed` when that fails; otherwise
     // saves the document there for creating, logging `createFailed` when that fails.
     void openOrCreateAtPath(const std::string& path, const std::string& openFailed, const std::string& createFailed);
+    // A new `Document` of the file at `path`, opened or created there (see openOrCreateAtPath).
+    template <class Document>
+    static os::Ref<Document> openedOrCreated(const std::string& path, const std::string& openFailed,
+                                             const std::string& createFailed) {
+        auto document = os::make<Document>(path);
+        document->openOrCreateAtPath(path, openFailed, createFailed);
+        return document;
+    }
     // `value` as pretty JSON; nullopt, with `error` set, when it cannot be written.
     static std::optional<os::Data> prettyJSONContents(const os::Value& value, os::Error* error);
 

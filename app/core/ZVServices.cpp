@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/ZCLocked.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 
@@ -59,10 +60,7 @@ bool ZVServices::hasProvider(std::type_index type) const {
     return providers_.count(type) != 0;
 }
 
-std::vector<std::string> ZVServices::missingServices() const {
-    std::lock_guard lock(mutex_);
-    return missing_;
-}
+std::vector<std::string> ZVServices::missingServices() const { return zclocked::read(mutex_, missing_); }
 
 bool ZVServices::reportsMissingServices() {
 #if defined(ZV_CHECKED_BUILD)

@@ -7,6 +7,7 @@
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/widgets/categories/ViewCategories.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/base/Algorithm.h"
 #include "os/gfx/Path.h"
 #include "os/runtime/DispatchQueue.h"
@@ -56,20 +57,12 @@ void ZVFinderController_iPhone::buildView(ZVFinderController_iPhone& c) {
         root->addSubview(header);
     }
 
-    auto noResults = os::make<os::Label>(os::Rect(20, kHeaderHeight + 40, bounds.size.width - 40, 40));
-    noResults->setText(std::string(kNoResultsText));
-    noResults->setTextAlignment(os::TextAlignment::Center);
-    noResults->setFont(os::Font::systemFont(15));
-    noResults->setTextColor(os::Color::fromHex(0x555555));
-    noResults->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    noResults->setHidden(true);
+    auto noResults = zclabel::message(os::Rect(20, kHeaderHeight + 40, bounds.size.width - 40, 40),
+                                      std::string(kNoResultsText), 15, 0x555555, 1, os::AutoresizingFlexibleWidth);
     root->addSubview(noResults);
 
-    auto ad = os::make<ZCAdView>(os::Rect(0, bounds.size.height - adHeight, bounds.size.width, adHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    root->addSubview(ad);
-    ad->setViewController(c.self<ZVFinderController_iPhone>());
-    ad->awakeFromNib();
+    auto ad = ZCAdView::addStrip(*root, os::Rect(0, bounds.size.height - adHeight, bounds.size.width, adHeight),
+                                 c.self<ZVFinderController_iPhone>());
 
     c.headerView_ = header;
     c.searchHeaderLabel_ = search;

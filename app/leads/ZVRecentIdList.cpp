@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/ZCLocked.h"
 #include "os/storage/UserDefaults.h"
 
 ZVRecentIdList::ZVRecentIdList(os::Ref<os::UserDefaults> defaults, std::string key)
@@ -13,10 +14,7 @@ ZVRecentIdList::ZVRecentIdList(os::Ref<os::UserDefaults> defaults, std::string k
         if (const std::string* text = element.text()) ids_.push_back(*text);
 }
 
-std::vector<std::string> ZVRecentIdList::ids() const {
-    std::lock_guard lock(mutex_);
-    return ids_;
-}
+std::vector<std::string> ZVRecentIdList::ids() const { return zclocked::read(mutex_, ids_); }
 
 void ZVRecentIdList::setIds(std::vector<std::string> ids) {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #include "app/listings/ZVInventoryListViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
 
 #include "app/inventory/GroupedStyleInventoryListingHandler.h"
@@ -23,6 +24,7 @@
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
+#include "app/widgets/activity/ZCSpinner.h"
 #include "app/widgets/views/ZCDropBanner.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
@@ -85,11 +87,8 @@ void ZVInventoryListViewController::loadView() {
         });
     }
     root->addSubview(table);
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{160, 120});
-    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
-    root->addSubview(spinner);
+    auto spinner = zcspinner::add(*root, os::Point{160, 120},
+                                  os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     loadFailedView_ = os::make<ZCLoadFailedView>(root->bounds());
     root->addSubview(loadFailedView_);
     auto nothing = os::make<os::Label>(os::Rect(20, 60, root->bounds().size.width - 40, 60));
@@ -419,8 +418,7 @@ std::string ZVInventoryListViewController::pageName() const {
 }
 
 os::Ref<ZCTrackingService> ZVInventoryListViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVInventoryListViewController::trackScreen() {

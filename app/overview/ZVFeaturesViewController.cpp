@@ -1,5 +1,6 @@
 #include "app/overview/ZVFeaturesViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/widgets/cells/ZVColorTableViewCell.h"
 #include "app/overview/ZVOverviewHeader.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
@@ -8,6 +9,7 @@
 #include "app/vehicles/styles/ZVStyleFeature.h"
 #include "app/vehicles/styles/ZVStyleFeatureGroup.h"
 #include "app/vehicles/styles/ZVStyleFeatures.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"
@@ -37,13 +39,8 @@ void ZVFeaturesViewController::buildView() {
     });
     root->addSubview(tableView);
     activityIndicator = ZVOverviewHeader::addSpinner(screen);
-    failedLabel = os::make<os::Label>(os::Rect(os::Point{20, screen.top + 30}, os::Size{W - 40, 60}));
-    failedLabel->setText("Features and specs could not be loaded.");
-    failedLabel->setNumberOfLines(2);
-    failedLabel->setTextAlignment(os::TextAlignment::Center);
-    failedLabel->setFont(os::Font::systemFont(14));
-    failedLabel->setTextColor(os::Color::fromHex(0x777777));
-    failedLabel->setHidden(true);
+    failedLabel = zclabel::message(os::Rect(os::Point{20, screen.top + 30}, os::Size{W - 40, 60}),
+                                   "Features and specs could not be loaded.", 14, 0x777777, 2);
     root->addSubview(failedLabel);
     adView = ZVOverviewHeader::addAdStrip(screen);
     auto me = std::static_pointer_cast<ZVFeaturesViewController>(shared_from_this());
@@ -53,14 +50,10 @@ void ZVFeaturesViewController::buildView() {
 }
 
 os::Ref<ZVFeaturesRepository> ZVFeaturesViewController::featuresRepository() {
-    if (!featuresRepository_) featuresRepository_ = ZVFeaturesRepository::sharedInstance();
-    return featuresRepository_;
+    return zcinject::orShared(featuresRepository_);
 }
 
-os::Ref<ZCTrackingService> ZVFeaturesViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
-}
+os::Ref<ZCTrackingService> ZVFeaturesViewController::trackingService() { return zcinject::orShared(trackingService_); }
 
 std::string ZVFeaturesViewController::pageName() const {
     return vehicle_ && vehicle_->publicationState() == 0 ? "new_model_mydp_features" : "used_model_mydp_features";

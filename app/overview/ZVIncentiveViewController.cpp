@@ -1,6 +1,8 @@
 #include "app/overview/ZVIncentiveViewController.h"
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCDateFormats.h"
+#include "app/core/ZCInjected.h"
 #include "app/pricing/ZVIncentive.h"
 #include "app/pricing/ZVIncentiveGroup.h"
 #include "app/pricing/ZVIncentiveGroups.h"
@@ -8,6 +10,7 @@
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/vehicles/styles/ZVStyle.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/gfx/Font.h"
@@ -44,13 +47,8 @@ void ZVIncentiveViewController::buildView() {
     });
     tableView->setTableFooterView(os::make<os::View>(os::Rect(os::Point{0, 0}, os::Size{W, 1})));
     root->addSubview(tableView);
-    noContentLabel = os::make<os::Label>(os::Rect(os::Point{20, top + 30}, os::Size{W - 40, 60}));
-    noContentLabel->setText(kNoIncentivesText);
-    noContentLabel->setNumberOfLines(3);
-    noContentLabel->setTextAlignment(os::TextAlignment::Center);
-    noContentLabel->setFont(os::Font::systemFont(14));
-    noContentLabel->setTextColor(os::Color::fromHex(0x777777));
-    noContentLabel->setHidden(true);
+    noContentLabel = zclabel::message(os::Rect(os::Point{20, top + 30}, os::Size{W - 40, 60}), kNoIncentivesText, 14,
+                                      0x777777, 3);
     root->addSubview(noContentLabel);
     activityIndicator = ZVOverviewHeader::addSpinner(screen);
     adView = ZVOverviewHeader::addAdStrip(screen);
@@ -61,24 +59,16 @@ void ZVIncentiveViewController::buildView() {
 }
 
 os::Ref<ZVIncentivesRepository> ZVIncentiveViewController::incentiveRepository() {
-    if (!incentiveRepository_) incentiveRepository_ = ZVIncentivesRepository::sharedInstance();
-    return incentiveRepository_;
+    return zcinject::orShared(incentiveRepository_);
 }
 
-os::Ref<ZCTrackingService> ZVIncentiveViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
-}
+os::Ref<ZCTrackingService> ZVIncentiveViewController::trackingService() { return zcinject::orShared(trackingService_); }
 
 void ZVIncentiveViewController::viewDidLoad() {
     os::ViewController::viewDidLoad();
-    dateFormatter_ = os::make<os::DateFormatter>();
-    dateFormatter_->setTimeStyle(os::DateFormatter::Style::None);
-    dateFormatter_->setDateStyle(os::DateFormatter::Style::Medium);
+    dateFormatter_ = zcdateformat::withStyles(os::DateFormatter::Style::Medium, os::DateFormatter::Style::None);
     // Dates from the service are read in the fixed POSIX locale; the device's zone stays.
-    dateParser_ = os::make<os::DateFormatter>();
-    dateParser_->setLocale(os::Locale::posix());
-    dateParser_->setDateFormat("yyyy-MM-dd");
+    dateParser_ = zcdateformat::withPattern("yyyy-MM-dd", os::Locale::posix());
     numberFormatter_ = os::make<os::NumberFormatter>();
     numberFormatter_->setNumberStyle(os::NumberFormatter::Style::Decimal);
     tableView->setEstimatedRowHeight(100);

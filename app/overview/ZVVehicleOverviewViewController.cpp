@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/core/NumberFormatterPrice.h"
 #include "app/core/ZCJSONUtility.h"
@@ -175,8 +176,7 @@ ZVVehicleOverviewViewController::ZVVehicleOverviewViewController()
     : dealers_(ZVDealerList::dealerList()), range_(ZVLocationSettings::sharedInstance()->searchRadius()) {}
 
 os::Ref<ZCTrackingService> ZVVehicleOverviewViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVVehicleOverviewViewController::buildView() {

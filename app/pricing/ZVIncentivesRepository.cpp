@@ -35,8 +35,7 @@ void ZVIncentivesRepository::loadIncentivesForStyleWithCallbackAndCancellationKe
                 os::DispatchQueue::main()->async([completion] { completion(false, nullptr); });
                 return;
             }
-            auto d = item->jsonDictionary();
-            os::Value reply = d ? os::Value(std::move(*d)) : os::Value();
+            os::Value reply = item->jsonObjectValue();
             auto groups = ZVIncentivesAssembler::sharedInstance()->createIncentives(&reply);
             os::DispatchQueue::main()->async([completion, groups] { completion(true, groups); });
         },

@@ -11,12 +11,22 @@ std::optional<os::Color> ZVStyleOption::colorFrom(const std::optional<std::vecto
     return os::Color::withRGBA(v[0] / 255.0, v[1] / 255.0, v[2] / 255.0, 1.0);
 }
 
-std::optional<os::Color> ZVStyleOption::primaryColor() {
-    if (!primaryDerived_) {
-        primaryColor_ = colorFrom(primaryRgbColors_);
-        primaryDerived_ = true;
+namespace {
+
+// The colour in `color`: one that was set, or else `derive()`, worked out on the first read.
+template <class Derive>
+std::optional<os::Color> derivedColor(std::optional<os::Color>& color, bool& derived, Derive derive) {
+    if (!derived) {
+        color = derive();
+        derived = true;
     }
-    return primaryColor_;
+    return color;
+}
+
+}  // namespace
+
+std::optional<os::Color> ZVStyleOption::primaryColor() {
+    return derivedColor(primaryColor_, primaryDerived_, [this] { return colorFrom(primaryRgbColors_); });
 }
 
 void ZVStyleOption::setPrimaryColor(std::optional<os::Color> c) {
@@ -25,11 +35,7 @@ void ZVStyleOption::setPrimaryColor(std::optional<os::Color> c) {
 }
 
 std::optional<os::Color> ZVStyleOption::secondaryColor() {
-    if (!secondaryDerived_) {
-        secondaryColor_ = colorFrom(secondaryRgbColors_);
-        secondaryDerived_ = true;
-    }
-    return secondaryColor_;
+    return derivedColor(secondaryColor_, secondaryDerived_, [this] { return colorFrom(secondaryRgbColors_); });
 }
 
 void ZVStyleOption::setSecondaryColor(std::optional<os::Color> c) {

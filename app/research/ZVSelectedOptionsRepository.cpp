@@ -16,10 +16,8 @@ ZVSelectedOptionsRepository::ZVSelectedOptionsRepository(const std::string& path
 os::Ref<ZVSelectedOptionsRepository> ZVSelectedOptionsRepository::sharedInstance() {
     return os::sharedSingleton<ZVSelectedOptionsRepository>([] {
         std::string path = legacyPathForFileName(kFileName);  // the Caches folder
-        auto repository = os::make<ZVSelectedOptionsRepository>(path);
-        repository->openOrCreateAtPath(path, "Selected options repository open failed!",
-                                       "Selected options repository create failed!");
-        return repository;
+        return openedOrCreated<ZVSelectedOptionsRepository>(path, "Selected options repository open failed!",
+                                                            "Selected options repository create failed!");
     });
 }
 

@@ -55,6 +55,54 @@ ZCDownloadDelegate::Parameters pageParameters(long pageSize, std::int32_t sortOr
     return d;
 }
 
+struct PageRequest {
+    long page, pageSize;
+    std::int32_t sortOrder;
+};
+
+// One page of the reviews of `owner` (a vehicle or a dealer). Without an owner, for a page loaded
+// already, without a path or on a failed reply the callback comes on the main queue; otherwise
+// `loaded` gets the reply.
+template <class Owner>
+void loadReviewPage(ZCDownloadDelegate& delegate, const os::Ref<ZVReviewsRepository>& self, const os::Ref<Owner>& owner,
+                    PageRequest request, const ZVReviewsRepository::Callback& callback,
+                    const ZVReviewsRepository::Key& key,
+                    std::optional<std::string> (*pathOf)(const Owner&, long),
+                    void (ZVReviewsRepository::*loaded)(const os::Ref<Owner>&, long, const os::Value&,
+                                                        ZVReviewsRepository::Callback)) {
+    if (!callback) {
+        os::log(os::LogLevel::Error, kPageCallbackMessage);
+        return;
+    }
+    if (!owner) return later(callback);
+    long last = owner->reviews() ? owner->reviews()->lastPageLoaded() : 0;
+    if (request.page < last) return later(callback);
+    auto path = pathOf(*owner, request.page);
+    if (!path) return later(callback);
+    delegate.requestWithPathParamsCallbackAndCancellation(
+        *path, pageParameters(request.pageSize, request.sortOrder),
+        [self, owner, page = request.page, loaded, callback](const os::Ref<ZCDownloadQueueItem>& item) {
+            auto dto = replyObject(item);
+            if (!dto) return later(callback);
+            (self.get()->*loaded)(owner, page, *dto, callback);
+        },
+        key);
+}
+
+// Applies a decoded page to its owner on the main queue and records it as the last page loaded.
+template <class Owner>
+void applyReviewPage(const os::Ref<Owner>& owner, long page, ZVReviewsAssembler::Prepared prepared,
+                     void (ZVReviewsAssembler::*apply)(const os::Ref<Owner>&,
+                                                       const ZVReviewsAssembler::Prepared&) const,
+                     ZVReviewsRepository::Callback done) {
+    auto shared = std::make_shared<ZVReviewsAssembler::Prepared>(std::move(prepared));
+    os::DispatchQueue::main()->async([owner, page, shared, apply, done] {
+        (ZVReviewsAssembler::sharedInstance().get()->*apply)(owner, *shared);
+        owner->reviews()->setLastPageLoaded(static_cast<std::int32_t>(page));
+        if (done) done();
+    });
+}
+
 std::optional<std::string> gradeOf(const os::Ref<ZCDownloadQueueItem>& item) {
     auto reply = replyObject(item);
     if (!reply) return std::nullopt;
@@ -195,35 +243,17 @@ void ZVReviewsRepository::loadedReviewsForVehicleWithDtoWithGradeAndCallback(con
 
 void ZVReviewsRepository::loadConsumerReviewForVehiclePagePageSizeSortOrderWithCallbackAndCancellationKey(
     const os::Ref<ZVVehicle>& vehicle, long page, long pageSize, std::int32_t sortOrder, Callback callback, Key key) {
-    if (!callback) {
-        os::log(os::LogLevel::Error, kPageCallbackMessage);
-        return;
-    }
-    if (!vehicle) return later(callback);
-    long last = vehicle->reviews() ? vehicle->reviews()->lastPageLoaded() : 0;
-    if (page < last) return later(callback);
-    auto path = consumerReviewPath(*vehicle, page);
-    if (!path) return later(callback);
-    auto self = this->self<ZVReviewsRepository>();
-    downloadDelegate_->requestWithPathParamsCallbackAndCancellation(
-        *path, pageParameters(pageSize, sortOrder),
-        [self, vehicle, page, callback](const os::Ref<ZCDownloadQueueItem>& item) {
-            auto dto = replyObject(item);
-            if (!dto) return later(callback);
-            self->loadedReviewsForVehicleWithPageWithDtoAndCallback(vehicle, page, *dto, callback);
-        },
-        key);
+    loadReviewPage(*downloadDelegate_, self<ZVReviewsRepository>(), vehicle, {page, pageSize, sortOrder}, callback, key,
+                   &consumerReviewPath, &ZVReviewsRepository::loadedReviewsForVehicleWithPageWithDtoAndCallback);
 }
 
 void ZVReviewsRepository::loadedReviewsForVehicleWithPageWithDtoAndCallback(const os::Ref<ZVVehicle>& vehicle, long page,
                                                                             const os::Value& dto, Callback callback) {
-    auto prepared = std::make_shared<ZVReviewsAssembler::Prepared>(ZVReviewsAssembler::sharedInstance()->prepareVehicleReviews(&dto));
-    os::DispatchQueue::main()->async([vehicle, page, prepared, callback] {
-        ZVReviewsAssembler::sharedInstance()->applyToVehicle(vehicle, *prepared);
-        vehicle->reviews()->setLastPageLoaded(static_cast<std::int32_t>(page));
-        ZVVehicleRepository::sharedInstance()->saveRecentVehicles();
-        if (callback) callback();
-    });
+    applyReviewPage(vehicle, page, ZVReviewsAssembler::sharedInstance()->prepareVehicleReviews(&dto),
+                    &ZVReviewsAssembler::applyToVehicle, [callback] {
+                        ZVVehicleRepository::sharedInstance()->saveRecentVehicles();
+                        if (callback) callback();
+                    });
 }
 
 void ZVReviewsRepository::loadConsumerReviewDetailsForReviewWithCallBack(const os::Ref<ZVReview>& review,
@@ -249,34 +279,14 @@ void ZVReviewsRepository::loadedReviewDetailsForReviewWithDtoAndCallback(const o
 
 void ZVReviewsRepository::loadDealerReviewForDealerPagePageSizeSortOrderWithCallbackAndCancellationKey(
     const os::Ref<ZVDealer>& dealer, long page, long pageSize, std::int32_t sortOrder, Callback callback, Key key) {
-    if (!callback) {
-        os::log(os::LogLevel::Error, kPageCallbackMessage);
-        return;
-    }
-    if (!dealer) return later(callback);
-    long last = dealer->reviews() ? dealer->reviews()->lastPageLoaded() : 0;
-    if (page < last) return later(callback);
-    auto path = dealerReviewPath(*dealer, page);
-    if (!path) return later(callback);
-    auto self = this->self<ZVReviewsRepository>();
-    downloadDelegate_->requestWithPathParamsCallbackAndCancellation(
-        *path, pageParameters(pageSize, sortOrder),
-        [self, dealer, page, callback](const os::Ref<ZCDownloadQueueItem>& item) {
-            auto dto = replyObject(item);
-            if (!dto) return later(callback);
-            self->loadedReviewsForDealerWithPageWithDtoAndCallback(dealer, page, *dto, callback);
-        },
-        key);
+    loadReviewPage(*downloadDelegate_, self<ZVReviewsRepository>(), dealer, {page, pageSize, sortOrder}, callback, key,
+                   &dealerReviewPath, &ZVReviewsRepository::loadedReviewsForDealerWithPageWithDtoAndCallback);
 }
 
 void ZVReviewsRepository::loadedReviewsForDealerWithPageWithDtoAndCallback(const os::Ref<ZVDealer>& dealer, long page,
                                                                            const os::Value& dto, Callback callback) {
-    auto prepared = std::make_shared<ZVReviewsAssembler::Prepared>(ZVReviewsAssembler::sharedInstance()->prepareDealerReviews(&dto));
-    os::DispatchQueue::main()->async([dealer, page, prepared, callback] {
-        ZVReviewsAssembler::sharedInstance()->applyToDealer(dealer, *prepared);
-        dealer->reviews()->setLastPageLoaded(static_cast<std::int32_t>(page));
-        if (callback) callback();
-    });
+    applyReviewPage(dealer, page, ZVReviewsAssembler::sharedInstance()->prepareDealerReviews(&dto),
+                    &ZVReviewsAssembler::applyToDealer, callback);
 }
 
 void ZVReviewsRepository::loadReviewIndexForVehiclePageSizeSortOrderWithCallbackAndCancellationKey(

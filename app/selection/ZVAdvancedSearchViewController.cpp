@@ -1,5 +1,6 @@
 #include "app/selection/ZVAdvancedSearchViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/selection/ZVSearchFacetController.h"
 #include "app/selection/ZVSearchMakeController.h"
@@ -127,18 +128,15 @@ void ZVAdvancedSearchViewController::buildView() {
 }
 
 os::Ref<ZCTrackingService> ZVAdvancedSearchViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 os::Ref<ZVMakeModelYearRepository> ZVAdvancedSearchViewController::makeModelYearRepository() {
-    if (!makeModelYearRepository_) makeModelYearRepository_ = ZVMakeModelYearRepository::sharedInstance();
-    return makeModelYearRepository_;
+    return zcinject::orShared(makeModelYearRepository_);
 }
 
 os::Ref<ZVSearchRepository> ZVAdvancedSearchViewController::searchRepository() {
-    if (!searchRepository_) searchRepository_ = ZVSearchRepository::sharedInstance();
-    return searchRepository_;
+    return zcinject::orShared(searchRepository_);
 }
 
 void ZVAdvancedSearchViewController::viewDidLoad() {

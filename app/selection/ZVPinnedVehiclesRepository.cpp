@@ -1,5 +1,6 @@
 #include "app/selection/ZVPinnedVehiclesRepository.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZVServices.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/finder/model/ZHStyle.h"
@@ -15,9 +16,8 @@ ZVPinnedVehiclesRepository::ZVPinnedVehiclesRepository(const std::string& path) 
 os::Ref<ZVPinnedVehiclesRepository> ZVPinnedVehiclesRepository::sharedInstance() {
     return os::sharedSingleton<ZVPinnedVehiclesRepository>([] {
         std::string path = documentsPathForFileName(kPinnedVehiclesFileName);
-        auto repository = os::make<ZVPinnedVehiclesRepository>(path);
-        repository->openOrCreateAtPath(path, "Saved repository open failed!", "Failed to create document " + path);
-        return repository;
+        return openedOrCreated<ZVPinnedVehiclesRepository>(path, "Saved repository open failed!",
+                                                           "Failed to create document " + path);
     });
 }
 
@@ -28,13 +28,11 @@ long ZVPinnedVehiclesRepository::indexOf(const std::vector<os::Ref<ZHStyle>>& li
 }
 
 std::vector<os::Ref<ZHStyle>> ZVPinnedVehiclesRepository::pinnedStyles() const {
-    std::lock_guard lock(mutex_);
-    return loaded_;
+    return zclocked::read(mutex_, loaded_);
 }
 
 std::vector<os::Ref<ZHStyle>> ZVPinnedVehiclesRepository::storedEntries() const {
-    std::lock_guard lock(mutex_);
-    return stored_;
+    return zclocked::read(mutex_, stored_);
 }
 
 std::string ZVPinnedVehiclesRepository::submodelKey(const ZHStyle& s) {

@@ -1,5 +1,6 @@
 #include "app/selection/ZVRecentRepository.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZVServices.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/selection/ZVPinnedVehiclesRepository.h"
@@ -15,9 +16,8 @@ ZVRecentRepository::ZVRecentRepository(const std::string& path) : ZVDocument(pat
 os::Ref<ZVRecentRepository> ZVRecentRepository::sharedInstance() {
     return os::sharedSingleton<ZVRecentRepository>([] {
         std::string path = documentsPathForFileName(kRecentlyViewedFileName);
-        auto repository = os::make<ZVRecentRepository>(path);
-        repository->openOrCreateAtPath(path, "Recent repository open failed!", "Failed to create document " + path);
-        return repository;
+        return openedOrCreated<ZVRecentRepository>(path, "Recent repository open failed!",
+                                                    "Failed to create document " + path);
     });
 }
 
@@ -32,25 +32,16 @@ bool ZVRecentRepository::isRecent(const os::Object& item) const {
     return indexOf(items_, item) >= 0;
 }
 
-std::vector<os::Ref<os::Object>> ZVRecentRepository::recentItems() const {
-    std::lock_guard lock(mutex_);
-    return items_;
-}
+std::vector<os::Ref<os::Object>> ZVRecentRepository::recentItems() const { return zclocked::read(mutex_, items_); }
 
-std::vector<os::Ref<ZHStyle>> ZVRecentRepository::recentStyles() const {
-    std::lock_guard lock(mutex_);
-    return styles_;
-}
+std::vector<os::Ref<ZHStyle>> ZVRecentRepository::recentStyles() const { return zclocked::read(mutex_, styles_); }
 
 std::size_t ZVRecentRepository::count() const {
     std::lock_guard lock(mutex_);
     return items_.size();
 }
 
-bool ZVRecentRepository::dirty() const {
-    std::lock_guard lock(mutex_);
-    return dirty_;
-}
+bool ZVRecentRepository::dirty() const { return zclocked::read(mutex_, dirty_); }
 
 void ZVRecentRepository::didReceiveMemoryWarning() {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #include "app/selection/ZVRecentSearchesViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/selection/ZVRecentSearchesTableViewCell.h"
 #include "app/vehicles/catalogue/ZVVehicleHolder.h"
 #include "app/tracking/ZCTrackingEvent.h"
@@ -56,13 +57,11 @@ void ZVRecentSearchesViewController::buildView() {
 }
 
 os::Ref<ZCTrackingService> ZVRecentSearchesViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 os::Ref<ZVVehicleRepository> ZVRecentSearchesViewController::vehicleRepository() {
-    if (!vehicleRepository_) vehicleRepository_ = ZVVehicleRepository::sharedInstance();
-    return vehicleRepository_;
+    return zcinject::orShared(vehicleRepository_);
 }
 
 void ZVRecentSearchesViewController::setRecentVehicles(std::vector<os::Ref<ZVVehicle>> vehicles) {

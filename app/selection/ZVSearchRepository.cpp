@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/ZCLocked.h"
 #include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/vehicles/catalogue/ZVMake.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
@@ -160,10 +161,7 @@ void ZVSearchRepository::setSearchText(std::optional<std::string> text) {
     updateSuggestions();
 }
 
-ZVSearchRepository::Results ZVSearchRepository::results() const {
-    std::lock_guard lock(mutex_);
-    return currentResults_;
-}
+ZVSearchRepository::Results ZVSearchRepository::results() const { return zclocked::read(mutex_, currentResults_); }
 
 bool ZVSearchRepository::hasMatches() const {
     std::lock_guard lock(mutex_);

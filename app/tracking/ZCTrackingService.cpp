@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCUtil.h"
 #include "app/core/ZVServices.h"
@@ -54,36 +55,29 @@ void ZCTrackingService::makeKitBackends() {
 }
 
 os::Ref<ZCZvwTrackingService> ZCTrackingService::zvwTrackingService() const {
-    std::lock_guard lock(backendMutex_);
-    return zvw_;
+    return zclocked::read(backendMutex_, zvw_);
 }
 void ZCTrackingService::setZvwTrackingService(os::Ref<ZCZvwTrackingService> service) {
-    std::lock_guard lock(backendMutex_);
-    zvw_ = std::move(service);
+    zclocked::write(backendMutex_, zvw_, std::move(service));
 }
 std::shared_ptr<ZCTrackingBackend> ZCTrackingService::gaTrackingService() const {
-    std::lock_guard lock(backendMutex_);
-    return ga_;
+    return zclocked::read(backendMutex_, ga_);
 }
 void ZCTrackingService::setGaTrackingService(std::shared_ptr<ZCTrackingBackend> backend) {
-    std::lock_guard lock(backendMutex_);
-    ga_ = std::move(backend);
+    zclocked::write(backendMutex_, ga_, std::move(backend));
 }
 std::shared_ptr<ZCTrackingBackend> ZCTrackingService::kruxTracker() const {
-    std::lock_guard lock(backendMutex_);
-    return krux_;
+    return zclocked::read(backendMutex_, krux_);
 }
 void ZCTrackingService::setKruxTracker(std::shared_ptr<ZCTrackingBackend> backend) {
-    std::lock_guard lock(backendMutex_);
-    krux_ = std::move(backend);
+    zclocked::write(backendMutex_, krux_, std::move(backend));
 }
 std::shared_ptr<ZCTrackingBackend> ZCTrackingService::localyticsTracker() const {
     std::lock_guard lock(backendMutex_);
     return localytics_.lock();
 }
 void ZCTrackingService::setLocalyticsTracker(std::weak_ptr<ZCTrackingBackend> backend) {
-    std::lock_guard lock(backendMutex_);
-    localytics_ = std::move(backend);
+    zclocked::write(backendMutex_, localytics_, std::move(backend));
 }
 
 template <class T> T ZCTrackingService::onQueue(const std::function<T()>& read) const {

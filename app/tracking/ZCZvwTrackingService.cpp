@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCUtil.h"
@@ -71,8 +72,7 @@ struct Params {
 }  // namespace
 
 const os::Ref<ZCSessionNetwork>& ZCZvwTrackingService::sessionNetwork() {
-    if (!sessionNetwork_) sessionNetwork_ = ZCSessionNetwork::newInstance();
-    return sessionNetwork_;
+    return zcinject::orMake(sessionNetwork_, &ZCSessionNetwork::newInstance);
 }
 
 void ZCZvwTrackingService::setSessionNetwork(os::Ref<ZCSessionNetwork> network) { sessionNetwork_ = std::move(network); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/ZCDownloadQueue.h"
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCNibUtil.h"
 #include "app/dealers/ZVTalkrowSMSRepository.h"
 #include "app/dealers/old/ZVDealerDetailHeaderView.h"
@@ -76,13 +77,11 @@ os::Ref<ZVTalkrowSMSRepository> ZVDealerDetailViewController_old::newTalkrowRepo
 }
 
 os::Ref<ZVReviewsRepository> ZVDealerDetailViewController_old::reviewsRepository() {
-    if (!reviewsRepository_) reviewsRepository_ = ZVReviewsRepository::sharedInstance();
-    return reviewsRepository_;
+    return zcinject::orShared(reviewsRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVDealerDetailViewController_old::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 unsigned ZVDealerDetailViewController_old::supportedInterfaceOrientations() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/ZCInjected.h"
 #include "app/dealers/ZVDealerText.h"
 #include "app/dealers/ZVTalkrowSMSRepository.h"
 #include "app/dealers/screens/ZVDealerMapAnnotation.h"
@@ -10,6 +11,7 @@
 #include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/finder/map/ZCMapUtil.h"
 #include "app/shell/ads/ZCAdView.h"
+#include "app/widgets/activity/ZCSpinner.h"
 #include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/tables/ZVLoadMorePager.h"
@@ -54,18 +56,15 @@ void ZVDealerDetailViewController::registerScene() {
 }
 
 os::Ref<ZVTalkrowSMSRepository> ZVDealerDetailViewController::talkrowRepository() {
-    if (!talkrowRepository_) talkrowRepository_ = ZVTalkrowSMSRepository::newInstance();
-    return talkrowRepository_;
+    return zcinject::orMake(talkrowRepository_, &ZVTalkrowSMSRepository::newInstance);
 }
 
 os::Ref<ZVDealerRepository> ZVDealerDetailViewController::dealerRepository() {
-    if (!dealerRepository_) dealerRepository_ = ZVDealerRepository::sharedInstance();
-    return dealerRepository_;
+    return zcinject::orShared(dealerRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVDealerDetailViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 unsigned ZVDealerDetailViewController::supportedInterfaceOrientations() const {
@@ -133,10 +132,7 @@ void ZVDealerDetailViewController::buildView() {
     auto loading = os::make<os::View>(os::Rect(0, 0, width, height));
     loading->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     loading->setBackgroundColor(os::Color::white());
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{width / 2, height / 3});
-    loading->addSubview(spinner);
+    auto spinner = zcspinner::add(*loading, os::Point{width / 2, height / 3});
     root->addSubview(loading);
 
     auto ad = zvdealers::addAdStrip(*root, self);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/core/ZCDownloadDelegate.h"
 #include "app/core/ZCNetworkConfiguration.h"
@@ -20,6 +21,7 @@
 #include "app/vehicles/location/ZVLocationSettings.h"
 #include "app/vehicles/location/ZVZipController.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
@@ -72,18 +74,15 @@ void ZVDealerListViewController::registerScene() {
 ZVDealerListViewController::ZVDealerListViewController() : dealerList_(ZVDealerList::dealerList()) {}
 
 os::Ref<ZVDealerRepository> ZVDealerListViewController::dealerRepository() {
-    if (!dealerRepository_) dealerRepository_ = ZVDealerRepository::sharedInstance();
-    return dealerRepository_;
+    return zcinject::orShared(dealerRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVDealerListViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 os::Ref<ZVLocationService> ZVDealerListViewController::locationService() {
-    if (!locationService_) locationService_ = ZVLocationService::sharedInstance();
-    return locationService_;
+    return zcinject::orShared(locationService_);
 }
 
 unsigned ZVDealerListViewController::supportedInterfaceOrientations() const {
@@ -140,14 +139,9 @@ void ZVDealerListViewController::buildView() {
     });
     root->addSubview(table);
 
-    auto noContent = os::make<os::Label>(os::Rect(20, kHeaderHeight + 40, width - 40, 44));
-    noContent->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    noContent->setTextAlignment(os::TextAlignment::Center);
-    noContent->setNumberOfLines(2);
-    noContent->setFont(os::Font::systemFont(15));
-    noContent->setTextColor(os::Color::fromHex(0x666666));
-    noContent->setText("No dealerships found near this ZIP code.");
-    noContent->setHidden(true);
+    auto noContent = zclabel::message(os::Rect(20, kHeaderHeight + 40, width - 40, 44),
+                                      "No dealerships found near this ZIP code.", 15, 0x666666, 2,
+                                      os::AutoresizingFlexibleWidth);
     root->addSubview(noContent);
 
     auto failed = os::make<ZCLoadFailedView>(os::Rect(0, kHeaderHeight, width, 160));

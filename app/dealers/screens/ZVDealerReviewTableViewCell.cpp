@@ -3,9 +3,7 @@
 #include <algorithm>
 
 os::Ref<ZVDealerReviewTableViewCell> ZVDealerReviewTableViewCell::prototype(double width) {
-    auto cell = os::make<ZVDealerReviewTableViewCell>();
-    cell->setFrame(os::Rect(0, 0, width, 110));
-    cell->setReuseIdentifier(kReuseIdentifier);
+    auto cell = makeCell<ZVDealerReviewTableViewCell>(width, 110, kReuseIdentifier);
     cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
     auto title = cellLabel(15, true, 0x333333, 0);
     auto stars = cellLabel(16, false, 0xFF9900);
@@ -23,21 +21,11 @@ os::Ref<ZVDealerReviewTableViewCell> ZVDealerReviewTableViewCell::prototype(doub
 
 double ZVDealerReviewTableViewCell::layoutForWidth(double width) {
     const double x = 12, w = std::max(0.0, width - 24);
-    double y = 10;
-    auto title = titleLabel();
-    double h = labelHeight(title, w);
-    if (title) title->setFrame(os::Rect(x, y, w, h));
-    y += h + (h > 0 ? 4 : 0);
+    double y = placeWrapped(titleLabel(), x, 10, w, 4);
     if (auto stars = starRatingLabel()) stars->setFrame(os::Rect(x, y, 90, 20));
     if (auto caption = recommendedCaption_.lock()) caption->setFrame(os::Rect(x + 98, y + 2, 104, 16));
     if (auto recommended = recommendedLabel()) recommended->setFrame(os::Rect(x + 204, y + 2, std::max(0.0, w - 204), 16));
-    y += 24;
-    auto body = reviewLabel();
-    h = labelHeight(body, w);
-    if (body) body->setFrame(os::Rect(x, y, w, h));
-    y += h + (h > 0 ? 6 : 0);
-    if (auto name = reviewerNameLabel()) name->setFrame(os::Rect(x, y, w * 0.72, 16));
-    if (auto date = reviewDateLabel()) date->setFrame(os::Rect(x + w * 0.72, y, w * 0.28, 16));
-    y += 16 + 10;
-    return y;
+    y = placeWrapped(reviewLabel(), x, y + 24, w, 6);
+    placeByline(x, y, w * 0.72, w * 0.28, 16);
+    return y + 16 + 10;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/core/ZCDownloadDelegate.h"
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/dealers/ZVDealerText.h"
 #include "app/dealers/screens/ZVDealerReviewTableViewCell.h"
@@ -40,13 +41,11 @@ void ZVDealerReviewsViewController::registerScene() {
 }
 
 os::Ref<ZVReviewsRepository> ZVDealerReviewsViewController::reviewsRepository() {
-    if (!reviewsRepository_) reviewsRepository_ = ZVReviewsRepository::sharedInstance();
-    return reviewsRepository_;
+    return zcinject::orShared(reviewsRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVDealerReviewsViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 unsigned ZVDealerReviewsViewController::supportedInterfaceOrientations() const {

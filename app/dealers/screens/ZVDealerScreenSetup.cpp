@@ -39,14 +39,8 @@ os::Ref<os::ActivityIndicatorView> listSpinner(double width, double top) {
 
 os::Ref<ZCAdView> addAdStrip(os::View& root, const os::Ref<os::ViewController>& controller) {
     const auto& bounds = root.bounds();
-    auto ad = os::make<ZCAdView>(
-        os::Rect(0, bounds.size.height - kAdStripHeight, bounds.size.width, kAdStripHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setAccessibilityLabel("Advertisement");
-    root.addSubview(ad);
-    ad->setViewController(controller);
-    ad->awakeFromNib();
-    return ad;
+    return ZCAdView::addStrip(root, os::Rect(0, bounds.size.height - kAdStripHeight, bounds.size.width, kAdStripHeight),
+                              controller, "Advertisement");
 }
 
 void insetForAdStrip(os::ScrollView& scroll, const os::Ref<os::View>& ad) {

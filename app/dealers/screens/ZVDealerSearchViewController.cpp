@@ -1,5 +1,6 @@
 #include "app/dealers/screens/ZVDealerSearchViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/dealers/screens/ZVDealerListViewController.h"
 #include "app/dealers/screens/ZVDealerScreenSetup.h"
 #include "app/selection/ZVZipSelectionController.h"
@@ -22,18 +23,13 @@ void ZVDealerSearchViewController::registerScene() {
 }
 
 os::Ref<ZVMakeModelYearRepository> ZVDealerSearchViewController::makesRepository() {
-    if (!makesRepository_) makesRepository_ = ZVMakeModelYearRepository::sharedInstance();
-    return makesRepository_;
+    return zcinject::orShared(makesRepository_);
 }
 
-os::Ref<ZVZipController> ZVDealerSearchViewController::zipController() {
-    if (!zipController_) zipController_ = ZVZipController::sharedInstance();
-    return zipController_;
-}
+os::Ref<ZVZipController> ZVDealerSearchViewController::zipController() { return zcinject::orShared(zipController_); }
 
 os::Ref<ZVZipSelectionController> ZVDealerSearchViewController::zipSelectionController() {
-    if (!zipSelectionController_) zipSelectionController_ = os::make<ZVZipSelectionController>();
-    return zipSelectionController_;
+    return zcinject::orMake(zipSelectionController_, [] { return os::make<ZVZipSelectionController>(); });
 }
 
 unsigned ZVDealerSearchViewController::supportedInterfaceOrientations() const {

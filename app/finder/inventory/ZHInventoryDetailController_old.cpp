@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/widgets/activity/ZCSpinner.h"
 #include "app/widgets/bars/ZCKeyboardBar.h"
 #include "app/widgets/bars/ZCSortByBar.h"
 #include "app/widgets/screens/ZCCodeScene.h"
@@ -167,10 +168,7 @@ void ZHInventoryDetailController_old::buildView() {
     auto more = loadMore.button;
     auto moreIndicator = loadMore.indicator;
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{W / 2, tableTop + 60});
-    root->addSubview(spinner);
+    auto spinner = zcspinner::add(*root, os::Point{W / 2, tableTop + 60});
 
     auto toolbar = os::make<os::Toolbar>(os::Rect(0, 0, W, 44));
     auto cancel = os::make<os::BarButtonItem>(os::BarButtonSystemItem::Cancel, [weak](os::BarButtonItem&) {

@@ -1,5 +1,6 @@
 #include "app/finder/model/ZHBaseFacetRepository.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/finder/model/ZHStyle.h"
 #include "os/base/Algorithm.h"
@@ -67,24 +68,16 @@ os::Ref<ZHBaseFacetRepository> ZHBaseFacetRepository::sharedInstance() {
 }
 
 std::optional<ZHBaseFacetRepository::BaseFacets> ZHBaseFacetRepository::baseFacets() const {
-    std::lock_guard lock(mutex_);
-    return baseFacets_;
+    return zclocked::read(mutex_, baseFacets_);
 }
 
 ZHBaseFacetRepository::FacetIndex ZHBaseFacetRepository::baseFacetsByName() const {
-    std::lock_guard lock(mutex_);
-    return baseFacetsByName_;
+    return zclocked::read(mutex_, baseFacetsByName_);
 }
 
-bool ZHBaseFacetRepository::baseFacetsLoaded() const {
-    std::lock_guard lock(mutex_);
-    return baseFacetsLoaded_;
-}
+bool ZHBaseFacetRepository::baseFacetsLoaded() const { return zclocked::read(mutex_, baseFacetsLoaded_); }
 
-std::optional<os::Value> ZHBaseFacetRepository::lastJsonDict() const {
-    std::lock_guard lock(mutex_);
-    return lastJsonDict_;
-}
+std::optional<os::Value> ZHBaseFacetRepository::lastJsonDict() const { return zclocked::read(mutex_, lastJsonDict_); }
 
 bool ZHBaseFacetRepository::hasEntries() const {
     std::lock_guard lock(mutex_);
@@ -153,10 +146,7 @@ void ZHBaseFacetRepository::applyReply(os::Value reply) {
     });
 }
 
-bool ZHBaseFacetRepository::downloadFailed() const {
-    std::lock_guard lock(mutex_);
-    return downloadFailed_;
-}
+bool ZHBaseFacetRepository::downloadFailed() const { return zclocked::read(mutex_, downloadFailed_); }
 
 void ZHBaseFacetRepository::setDownloadFailed(bool failed) {
     // Every failed download is announced, so that a screen waiting on a retry hears it.
@@ -191,8 +181,7 @@ bool ZHBaseFacetRepository::isDownloadNeededWithEntries(bool entries) const {
 }
 
 void ZHBaseFacetRepository::setDownloader(const os::Ref<ZHDownloadScheduler>& downloader) {
-    std::lock_guard lock(mutex_);
-    downloader_ = downloader;
+    zclocked::write(mutex_, downloader_, downloader);
 }
 
 void ZHBaseFacetRepository::downloadBaseFacets() {

@@ -1,5 +1,6 @@
 #include "app/leads/alert/ZVUnlockedPricesAlertViewController.h"
 
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/Font.h"
 #include "os/ui/Button.h"
@@ -10,10 +11,9 @@
 #include "os/ui/ViewAnimation.h"
 
 void ZVUnlockedPricesAlertViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVUnlockedPricesAlertViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVUnlockedPricesAlertViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVUnlockedPricesAlertViewController>(
+        kStoryboard, kSceneIdentifier,
+        [](ZVUnlockedPricesAlertViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVUnlockedPricesAlertViewController::buildView() {

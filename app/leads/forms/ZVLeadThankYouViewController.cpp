@@ -1,10 +1,12 @@
 #include "app/leads/forms/ZVLeadThankYouViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/listings/ZVListingTrackedInventory.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/gfx/Font.h"
 #include "os/net/URL.h"
 #include "os/ui/Application.h"
@@ -16,10 +18,9 @@
 #include "os/ui/Storyboard.h"
 
 void ZVLeadThankYouViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVLeadThankYouViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVLeadThankYouViewController&>(c).buildView(); };
-    os::Storyboard::registerScene("iPhone_Flexible", kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVLeadThankYouViewController>(
+        "iPhone_Flexible", kSceneIdentifier,
+        [](ZVLeadThankYouViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 ZVLeadThankYouViewController::ZVLeadThankYouViewController() : inventory_(ZVVehicleInventory::vehicleInventory()) {}
@@ -29,8 +30,7 @@ void ZVLeadThankYouViewController::setInventory(os::Ref<ZVVehicleInventory> v) {
 }
 
 os::Ref<ZCTrackingService> ZVLeadThankYouViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVLeadThankYouViewController::buildView() {

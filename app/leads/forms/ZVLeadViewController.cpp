@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/core/ZVKeychainWrapper.h"
@@ -80,14 +81,10 @@ void ZVLeadViewController::setInventory(os::Ref<ZVVehicleInventory> v) {
     inventory_ = v ? std::move(v) : ZVVehicleInventory::vehicleInventory();
 }
 
-os::Ref<ZCTrackingService> ZVLeadViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
-}
+os::Ref<ZCTrackingService> ZVLeadViewController::trackingService() { return zcinject::orShared(trackingService_); }
 
 os::Ref<ZCLeadRepository> ZVLeadViewController::leadRepository() {
-    if (!leadRepository_) leadRepository_ = os::make<ZCLeadRepository>();
-    return leadRepository_;
+    return zcinject::orMake(leadRepository_, [] { return os::make<ZCLeadRepository>(); });
 }
 
 std::string ZVLeadViewController::pageName() const {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "app/dealers/ZVTalkrowSMSRepository.h"
@@ -15,6 +16,8 @@
 #include "app/shell/abtests/ZCABTestingService.h"
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/activity/ZCSpinner.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCBalloonToolTipView.h"
 #include "app/leads/forms/ZVLeadViewController.h"
 #include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
@@ -64,10 +67,9 @@ os::AttributedString run(const std::string& t, const char* font, double size, co
 // ---- Scene ----
 
 void ZVContactDealerViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVContactDealerViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVContactDealerViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVContactDealerViewController>(
+        kStoryboard, kSceneIdentifier,
+        [](ZVContactDealerViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVContactDealerViewController::buildView() {
@@ -109,11 +111,8 @@ void ZVContactDealerViewController::buildView() {
     auto loading = os::make<os::View>(root->bounds());
     loading->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleHeight);
     loading->setBackgroundColor(os::Color::white());
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{160, 40});
-    spinner->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
-    loading->addSubview(spinner);
+    auto spinner = zcspinner::add(*loading, os::Point{160, 40},
+                                  os::AutoresizingFlexibleLeftMargin | os::AutoresizingFlexibleRightMargin);
     root->addSubview(loading);
 
     auto constraint = [](double c) {
@@ -239,8 +238,7 @@ std::optional<std::string> ZVContactDealerViewController::dialStringForPhone(con
 }
 
 os::Ref<ZVTalkrowSMSRepository> ZVContactDealerViewController::talkrowRepository() {
-    if (!talkrowRepository_) talkrowRepository_ = ZVTalkrowSMSRepository::newInstance();
-    return talkrowRepository_;
+    return zcinject::orMake(talkrowRepository_, &ZVTalkrowSMSRepository::newInstance);
 }
 
 bool ZVContactDealerViewController::inventorySupportsTalkrow() const {

@@ -1,5 +1,6 @@
 #include "app/leads/secondgo/ZVSecondGoLeadViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/leads/ZCLeadRepository.h"
 #include "app/leads/forms/ZVLeadOutcome.h"
@@ -66,8 +67,7 @@ void ZVSecondGoLeadViewController::setInventory(os::Ref<ZVVehicleInventory> v) {
 }
 
 os::Ref<ZCLeadRepository> ZVSecondGoLeadViewController::leadRepository() {
-    if (!leadRepository_) leadRepository_ = os::make<ZCLeadRepository>();
-    return leadRepository_;
+    return zcinject::orMake(leadRepository_, [] { return os::make<ZCLeadRepository>(); });
 }
 
 void ZVSecondGoLeadViewController::buildView() {

@@ -1,4 +1,5 @@
 #include "app/leads/forms/ZVContactFields.h"
+#include "app/core/ZCInjected.h"
 #include "app/leads/forms/ZVFormKeyboard.h"
 #include "app/leads/secondgo/ZVSecondGoPages.h"
 
@@ -14,6 +15,7 @@
 #include "app/vehicles/dealers/ZVDealer.h"
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
+#include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/ImageRegistry.h"
 #include "os/gfx/Font.h"
@@ -119,10 +121,9 @@ void ZVSecondGoPage::showVisitorAgreement() {
 // ---- Sign-up form ----
 
 void ZVSecondGoSignUpViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVSecondGoSignUpViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVSecondGoSignUpViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kSecondGoStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVSecondGoSignUpViewController>(
+        kSecondGoStoryboard, kSceneIdentifier,
+        [](ZVSecondGoSignUpViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 ZVSecondGoSignUpViewController::~ZVSecondGoSignUpViewController() {
@@ -297,15 +298,13 @@ bool ZVSecondGoSignUpViewController::shouldProceeed() {
 // ---- Certificate ----
 
 void ZVSecondGoDetailViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVSecondGoDetailViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVSecondGoDetailViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kSecondGoStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVSecondGoDetailViewController>(
+        kSecondGoStoryboard, kSceneIdentifier,
+        [](ZVSecondGoDetailViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 os::Ref<ZCImageRepository> ZVSecondGoDetailViewController::imageRepository() {
-    if (!imageRepository_) imageRepository_ = ZCImageRepository::sharedInstance();
-    return imageRepository_;
+    return zcinject::orShared(imageRepository_);
 }
 
 void ZVSecondGoDetailViewController::buildView() {
@@ -464,10 +463,9 @@ void ZVSecondGoDetailViewController::showProtectionPlanInfo() {
 // ---- Confirmation ----
 
 void ZVSecondGoConfirmationViewController::registerScene() {
-    os::SceneDefinition scene;
-    scene.controller = [] { return os::make<ZVSecondGoConfirmationViewController>(); };
-    scene.view = [](os::ViewController& c) { static_cast<ZVSecondGoConfirmationViewController&>(c).buildView(); };
-    os::Storyboard::registerScene(kSecondGoStoryboard, kSceneIdentifier, std::move(scene));
+    zcscene::registerCodeScene<ZVSecondGoConfirmationViewController>(
+        kSecondGoStoryboard, kSceneIdentifier,
+        [](ZVSecondGoConfirmationViewController& screen, const os::Rect&) { screen.buildView(); });
 }
 
 void ZVSecondGoConfirmationViewController::buildView() {

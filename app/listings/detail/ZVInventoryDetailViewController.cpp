@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCInjected.h"
 #include "app/listings/ZVListingTrackedInventory.h"
 #include "app/listings/detail/ZVInventoryFeaturesViewController.h"
 #include "app/tracking/ZCTrackingEvent.h"
@@ -419,23 +420,19 @@ unsigned ZVInventoryDetailViewController::supportedInterfaceOrientations() const
 }
 
 os::Ref<ZVInventoryRepository> ZVInventoryDetailViewController::inventoryRepository() {
-    if (!inventoryRepository_) inventoryRepository_ = ZVInventoryRepository::sharedInstance();
-    return inventoryRepository_;
+    return zcinject::orShared(inventoryRepository_);
 }
 
 os::Ref<ZCImageRepository> ZVInventoryDetailViewController::imageRepository() {
-    if (!imageRepository_) imageRepository_ = ZCImageRepository::sharedInstance();
-    return imageRepository_;
+    return zcinject::orShared(imageRepository_);
 }
 
 os::Ref<ZVDealerRepository> ZVInventoryDetailViewController::dealerRepository() {
-    if (!dealerRepository_) dealerRepository_ = ZVDealerRepository::sharedInstance();
-    return dealerRepository_;
+    return zcinject::orShared(dealerRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVInventoryDetailViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVInventoryDetailViewController::viewDidLoad() {
@@ -788,6 +785,10 @@ void ZVInventoryDetailViewController::trackFamilyEvent(const ZCTrackingName& eve
         pageName(), eventType, nullptr, ZVListingTrackedInventory::from(inventory_), data));
 }
 
+void ZVInventoryDetailViewController::trackButtonEvent(const ZCTrackingName& eventType, const char* name) {
+    trackFamilyEvent(eventType, {{"name", name}, {"widget", "button"}});
+}
+
 void ZVInventoryDetailViewController::trackInventorySaved(bool saved) {
     trackFamilyEvent(saved ? kEventTypeSave : kEventTypeUnsave, {});
 }
@@ -802,32 +803,26 @@ void ZVInventoryDetailViewController::trackViewCertificate() {
 }
 
 void ZVInventoryDetailViewController::trackTalkrowImpression() {
-    trackFamilyEvent(kEventTypeLinkImpression, {{"name", "talkrow_btn_impression"}, {"widget", "button"}});
+    trackButtonEvent(kEventTypeLinkImpression, "talkrow_btn_impression");
 }
 
 void ZVInventoryDetailViewController::trackTalkrowClick() {
-    trackFamilyEvent(kEventTypeLinkClick, {{"name", "talkrow_btn_click"}, {"widget", "button"}});
+    trackButtonEvent(kEventTypeLinkClick, "talkrow_btn_click");
 }
 
 void ZVInventoryDetailViewController::trackTalkrowMessageSent() {
-    trackFamilyEvent(kEventTypeTextMessageSubmit, {{"name", "talkrow_btn_click"}, {"widget", "button"}});
+    trackButtonEvent(kEventTypeTextMessageSubmit, "talkrow_btn_click");
 }
 
 void ZVInventoryDetailViewController::trackTalkrowMessageCancel() {
-    trackFamilyEvent(kEventTypeTextMessageCancel, {{"name", "talkrow_btn_click"}, {"widget", "button"}});
+    trackButtonEvent(kEventTypeTextMessageCancel, "talkrow_btn_click");
 }
 
-void ZVInventoryDetailViewController::trackEmailClick() {
-    trackFamilyEvent(kEventTypeLinkClick, {{"name", "email_btn_click"}, {"widget", "button"}});
-}
+void ZVInventoryDetailViewController::trackEmailClick() { trackButtonEvent(kEventTypeLinkClick, "email_btn_click"); }
 
-void ZVInventoryDetailViewController::trackEmailSent() {
-    trackFamilyEvent(kEventTypeEmailSent, {{"name", "email_btn_click"}, {"widget", "button"}});
-}
+void ZVInventoryDetailViewController::trackEmailSent() { trackButtonEvent(kEventTypeEmailSent, "email_btn_click"); }
 
-void ZVInventoryDetailViewController::trackEmailCancel() {
-    trackFamilyEvent(kEventTypeEmailCancel, {{"name", "email_btn_click"}, {"widget", "button"}});
-}
+void ZVInventoryDetailViewController::trackEmailCancel() { trackButtonEvent(kEventTypeEmailCancel, "email_btn_click"); }
 
 void ZVInventoryDetailViewController::trackCallDealer() {
     std::vector<std::pair<std::string, std::string>> entries;

@@ -150,6 +150,8 @@ private:
     void updateDealerRating();
     void showBanner(const std::string& text, const os::Color& background);
     void trackFamilyEvent(const ZCTrackingName& eventType, std::vector<std::pair<std::string, std::string>> entries);
+    // A button event of the family: the button's name and the "button" widget.
+    void trackButtonEvent(const ZCTrackingName& eventType, const char* name);
 
     os::Weak<os::ScrollView> scrollView_;
     os::Weak<os::ActivityIndicatorView> activityIndicator_;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/core/ZCInjected.h"
 #include "app/vehicles/listings/ZVVehicleInventory.h"
 #include "app/vehicles/styles/ZVStyleFeature.h"
 #include "app/vehicles/styles/ZVStyleFeatureCategory.h"
@@ -85,8 +86,7 @@ ZVInventoryFeaturesViewController::ZVInventoryFeaturesViewController()
     : titles_(fixedTitles()), excludedSections_(fixedExcludedSections()) {}
 
 os::Ref<ZVFeaturesRepository> ZVInventoryFeaturesViewController::featuresRepository() {
-    if (!featuresRepository_) featuresRepository_ = ZVFeaturesRepository::sharedInstance();
-    return featuresRepository_;
+    return zcinject::orShared(featuresRepository_);
 }
 
 void ZVInventoryFeaturesViewController::viewWillAppear(bool animated) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCZipEntryFilter.h"
 #include "app/listings/filter/ZVFilterColorTableViewCell.h"
 #include "app/listings/filter/ZVFilterFacetValues.h"
@@ -137,8 +138,7 @@ std::vector<std::string> ZVInventoryFilterViewController::filtersAllowingMultipl
 }
 
 os::Ref<ZCTrackingService> ZVInventoryFilterViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 unsigned ZVInventoryFilterViewController::supportedInterfaceOrientations() const {

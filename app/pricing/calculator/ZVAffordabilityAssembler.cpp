@@ -7,8 +7,7 @@ os::Ref<ZVAffordabilityAssembler> ZVAffordabilityAssembler::sharedInstance() {
 }
 
 os::Ref<ZVAffordability> ZVAffordabilityAssembler::getAffordabilityResult(const os::Ref<ZCDownloadQueueItem>& item) const {
-    auto d = item ? item->jsonDictionary() : std::nullopt;
-    return affordabilityFromReply(d ? os::Value(std::move(*d)) : os::Value());
+    return affordabilityFromReply(item ? item->jsonObjectValue() : os::Value());
 }
 
 os::Ref<ZVAffordability> ZVAffordabilityAssembler::affordabilityFromReply(const os::Value& reply) const {

@@ -9,8 +9,7 @@ os::Ref<ZVLoanResultAssembler> ZVLoanResultAssembler::sharedInstance() {
 }
 
 os::Ref<ZVLoanResult> ZVLoanResultAssembler::getLoanResult(const os::Ref<ZCDownloadQueueItem>& item) const {
-    auto d = item ? item->jsonDictionary() : std::nullopt;
-    return loanResultFromReply(d ? os::Value(std::move(*d)) : os::Value());
+    return loanResultFromReply(item ? item->jsonObjectValue() : os::Value());
 }
 
 os::Ref<ZVLoanResult> ZVLoanResultAssembler::loanResultFromReply(const os::Value& reply) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/ZCDateFormats.h"
 #include "app/research/owners/ZHConsumerReviewTableController.h"
 #include "app/research/safety/ZHSafetyRatingView.h"
 #include "os/gfx/AttributedString.h"
@@ -13,12 +14,8 @@ namespace {
 constexpr double kReviewCellWidth = 728, kReviewTextX = 20, kReviewStarWidth = 100;
 
 const os::DateFormatter& reviewDateFormatter() {
-    thread_local const os::Ref<os::DateFormatter> formatter = [] {
-        auto f = os::make<os::DateFormatter>();
-        f->setDateStyle(os::DateFormatter::Style::Short);
-        f->setTimeStyle(os::DateFormatter::Style::Short);
-        return f;
-    }();
+    thread_local const os::Ref<os::DateFormatter> formatter =
+        zcdateformat::withStyles(os::DateFormatter::Style::Short, os::DateFormatter::Style::Short);
     return *formatter;
 }
 

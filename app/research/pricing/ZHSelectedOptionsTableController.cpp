@@ -71,24 +71,26 @@ os::Ref<ZVOptionCell> ZHSelectedOptionsTableController::loadCell(const char* nib
     return cell;
 }
 
-os::Ref<os::TableViewCell> ZHSelectedOptionsTableController::tableViewColorCellForOptionWithIndexPath(
-    os::TableView& table, const os::Ref<ZVStyleOption>& option, const os::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<ZVOptionCell>(table.dequeueReusableCellWithIdentifier(ZVOptionCell::kColorReuseIdentifier));
-    if (!cell) cell = loadCell(kColorNibName, true);
+os::Ref<os::TableViewCell> ZHSelectedOptionsTableController::optionRow(os::TableView& table,
+                                                                       const os::Ref<ZVStyleOption>& option,
+                                                                       const os::IndexPath& path, bool color) {
+    auto identifier = color ? ZVOptionCell::kColorReuseIdentifier : ZVOptionCell::kOptionReuseIdentifier;
+    auto cell = std::dynamic_pointer_cast<ZVOptionCell>(table.dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) cell = loadCell(color ? kColorNibName : kOptionNibName, color);
     auto found = cellSizeCache_.find(indexPathKey(path.section, path.row));
     cell->setOptionWithSizeForStyle(option, found == cellSizeCache_.end() ? nullptr : found->second, style_);
     cell->setShowsSeparator(path.row > 1);
     return cell;
 }
 
+os::Ref<os::TableViewCell> ZHSelectedOptionsTableController::tableViewColorCellForOptionWithIndexPath(
+    os::TableView& table, const os::Ref<ZVStyleOption>& option, const os::IndexPath& path) {
+    return optionRow(table, option, path, true);
+}
+
 os::Ref<os::TableViewCell> ZHSelectedOptionsTableController::tableViewOptionCellForOptionWithIndexPath(
     os::TableView& table, const os::Ref<ZVStyleOption>& option, const os::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<ZVOptionCell>(table.dequeueReusableCellWithIdentifier(ZVOptionCell::kOptionReuseIdentifier));
-    if (!cell) cell = loadCell(kOptionNibName, false);
-    auto found = cellSizeCache_.find(indexPathKey(path.section, path.row));
-    cell->setOptionWithSizeForStyle(option, found == cellSizeCache_.end() ? nullptr : found->second, style_);
-    cell->setShowsSeparator(path.row > 1);
-    return cell;
+    return optionRow(table, option, path, false);
 }
 
 os::Ref<os::TableViewCell> ZHSelectedOptionsTableController::tableViewCellForRowAtIndexPath(os::TableView& table,

@@ -67,6 +67,9 @@ private:
     // The (r − 1)-th chosen option of the section's group for row r ≥ 1.
     os::Ref<ZVStyleOption> optionAtIndexPath(const os::IndexPath& path) const;
     os::Ref<ZVOptionCell> loadCell(const char* nibName, bool color);
+    // A colour or an option row for the option, sized from the cache.
+    os::Ref<os::TableViewCell> optionRow(os::TableView& table, const os::Ref<ZVStyleOption>& option,
+                                         const os::IndexPath& path, bool color);
     void loadSizingCells();
 
     os::Ref<ZVStyleOptions> options_;

@@ -1,5 +1,6 @@
 #include "app/reviews/media/ZVMediaGalleryViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/reviews/media/ZVMediaViewController.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
 #include "app/shell/ads/ZCAdView.h"
@@ -62,8 +63,7 @@ ZVMediaGalleryViewController::~ZVMediaGalleryViewController() {
 }
 
 const os::Ref<ZCTrackingService>& ZVMediaGalleryViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 std::string ZVMediaGalleryViewController::pageName() const {

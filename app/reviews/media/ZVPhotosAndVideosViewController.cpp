@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/ZCInjected.h"
 #include "app/reviews/media/ZVMediaCollectionViewCell.h"
 #include "app/reviews/media/ZVMediaGalleryViewController.h"
 #include "app/reviews/media/ZVMediaNavigationViewController.h"
@@ -12,6 +13,7 @@
 #include "app/vehicles/catalogue/ZVVehicleRepository.h"
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/media/ZVVehicleMediaList.h"
+#include "app/widgets/activity/ZCSpinner.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
@@ -28,8 +30,7 @@
 ZVPhotosAndVideosViewController::ZVPhotosAndVideosViewController() : imageRepository_(ZCImageRepository::sharedInstance()) {}
 
 const os::Ref<ZCTrackingService>& ZVPhotosAndVideosViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVPhotosAndVideosViewController::viewDidLoad() {
@@ -204,10 +205,7 @@ void ZVPhotosAndVideosViewController::buildView() {
     root->addSubview(failed);
     loadFailedView_ = failed;
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{W / 2, H / 2});
-    root->addSubview(spinner);
+    auto spinner = zcspinner::add(*root, os::Point{W / 2, H / 2});
     activityIndicator_ = spinner;
 }
 

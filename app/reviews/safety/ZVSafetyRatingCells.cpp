@@ -20,41 +20,35 @@ void roundChip(const os::Ref<os::Label>& l) {
 
 }  // namespace
 
+void ZVSafetyTestTableViewCell::buildRow(double width, const char* reuseIdentifier, double resultSpace,
+                                         const os::Ref<os::Label>& result) {
+    setFrame(os::Rect(0, 0, width, 44));
+    setReuseIdentifier(reuseIdentifier);
+    setSelectionStyle(os::TableViewCellSelectionStyle::None);
+    auto title = safetyLabel(os::Rect(14, 12, width - 14 - resultSpace, 20), 14, false, 0x333333);
+    title->setAutoresizingMask(os::AutoresizingFlexibleWidth);
+    result->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
+    contentView()->addSubview(title);
+    contentView()->addSubview(result);
+    testCategoryLabel_ = title;
+    resultLabel_ = result;
+    setFromNib(true);
+    awakeFromNib();
+}
+
 os::Ref<NHTSARatingTableViewCell> NHTSARatingTableViewCell::prototype(double width) {
     auto cell = os::make<NHTSARatingTableViewCell>();
-    cell->setFrame(os::Rect(0, 0, width, 44));
-    cell->setReuseIdentifier("NHTSATableViewCell");
-    cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
-    auto title = safetyLabel(os::Rect(14, 12, width - 14 - 120, 20), 14, false, 0x333333);
-    title->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     auto stars = safetyLabel(os::Rect(width - 114, 10, 100, 24), 18, false, 0xFFCC32);
     stars->setTextAlignment(os::TextAlignment::Right);
-    stars->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    cell->contentView()->addSubview(title);
-    cell->contentView()->addSubview(stars);
-    cell->testCategoryLabel_ = title;
-    cell->starRatingLabel_ = stars;
-    cell->setFromNib(true);
-    cell->awakeFromNib();
+    cell->buildRow(width, "NHTSATableViewCell", 120, stars);
     return cell;
 }
 
 os::Ref<IIHSRatingTableViewCell> IIHSRatingTableViewCell::prototype(double width) {
     auto cell = os::make<IIHSRatingTableViewCell>();
-    cell->setFrame(os::Rect(0, 0, width, 44));
-    cell->setReuseIdentifier("IIHSTableViewCell");
-    cell->setSelectionStyle(os::TableViewCellSelectionStyle::None);
-    auto title = safetyLabel(os::Rect(14, 12, width - 14 - 110, 20), 14, false, 0x333333);
-    title->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     auto chip = safetyLabel(os::Rect(width - 100, 9, 86, 26), 13, true, 0xFFFFFF);
     chip->setTextAlignment(os::TextAlignment::Center);
-    chip->setAutoresizingMask(os::AutoresizingFlexibleLeftMargin);
-    cell->contentView()->addSubview(title);
-    cell->contentView()->addSubview(chip);
-    cell->testCategoryLabel_ = title;
-    cell->ratingLabel_ = chip;
-    cell->setFromNib(true);
-    cell->awakeFromNib();
+    cell->buildRow(width, "IIHSTableViewCell", 110, chip);
     return cell;
 }
 

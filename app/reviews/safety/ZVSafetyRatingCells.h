@@ -4,28 +4,35 @@
 #include "os/ui/Label.h"
 #include "os/ui/TableViewCell.h"
 
-class NHTSARatingTableViewCell : public os::TableViewCell {
+// A safety test row: the test's name on the left and its result on the right.
+class ZVSafetyTestTableViewCell : public os::TableViewCell {
 public:
-    static os::Ref<NHTSARatingTableViewCell> prototype(double width);
     os::Ref<os::Label> testCategoryLabel() const { return testCategoryLabel_.lock(); }
-    os::Ref<os::Label> starRatingLabel() const { return starRatingLabel_.lock(); }
-    std::string className() const override { return "NHTSARatingTableViewCell"; }
+
+protected:
+    os::Ref<os::Label> resultLabel() const { return resultLabel_.lock(); }
+    // Makes the 44-point row of `width`: the name label, which leaves `resultSpace` at the right, and
+    // `result` (keeping to the right edge); then wakes the cell as its scene would.
+    void buildRow(double width, const char* reuseIdentifier, double resultSpace, const os::Ref<os::Label>& result);
 
 private:
-    os::Weak<os::Label> testCategoryLabel_, starRatingLabel_;
+    os::Weak<os::Label> testCategoryLabel_, resultLabel_;
 };
 
-class IIHSRatingTableViewCell : public os::TableViewCell {
+class NHTSARatingTableViewCell : public ZVSafetyTestTableViewCell {
+public:
+    static os::Ref<NHTSARatingTableViewCell> prototype(double width);
+    os::Ref<os::Label> starRatingLabel() const { return resultLabel(); }
+    std::string className() const override { return "NHTSARatingTableViewCell"; }
+};
+
+class IIHSRatingTableViewCell : public ZVSafetyTestTableViewCell {
 public:
     static os::Ref<IIHSRatingTableViewCell> prototype(double width);
-    os::Ref<os::Label> testCategoryLabel() const { return testCategoryLabel_.lock(); }
-    os::Ref<os::Label> ratingLabel() const { return ratingLabel_.lock(); }
+    os::Ref<os::Label> ratingLabel() const { return resultLabel(); }
     // The chip clips to its bounds with rounded corners.
     void awakeFromNib() override;
     std::string className() const override { return "IIHSRatingTableViewCell"; }
-
-private:
-    os::Weak<os::Label> testCategoryLabel_, ratingLabel_;
 };
 
 class IIHSHeaderTableViewCell : public os::TableViewCell {

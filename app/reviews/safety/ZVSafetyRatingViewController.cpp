@@ -12,6 +12,8 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/safety/ZVSafetyRating.h"
+#include "app/widgets/activity/ZCSpinner.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "os/base/NotificationCenter.h"
 #include "os/device/Device.h"
@@ -93,28 +95,15 @@ void ZVSafetyRatingViewController::buildView() {
     table->setDelegate(me);
     root->addSubview(table);
 
-    auto empty = os::make<os::Label>(os::Rect(20, kSafetyHeaderHeight + 40, W - 40, 44));
-    empty->setText("Safety ratings are not available for this vehicle.");
-    empty->setNumberOfLines(2);
-    empty->setTextAlignment(os::TextAlignment::Center);
-    empty->setFont(os::Font::systemFont(14));
-    empty->setTextColor(os::Color::fromHex(0x666666));
-    empty->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    empty->setHidden(true);
+    auto empty = zclabel::message(os::Rect(20, kSafetyHeaderHeight + 40, W - 40, 44),
+                                  "Safety ratings are not available for this vehicle.", 14, 0x666666, 2,
+                                  os::AutoresizingFlexibleWidth);
     root->addSubview(empty);
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{W / 2, kSafetyHeaderHeight + 60});
-    root->addSubview(spinner);
+    auto spinner = zcspinner::add(*root, os::Point{W / 2, kSafetyHeaderHeight + 60});
 
-    auto ad = os::make<ZCAdView>(os::Rect(0, H - kSafetyAdHeight, W, kSafetyAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setAccessibilityLabel("Safety Ratings Ad");
-    root->addSubview(ad);
-    ad->setViewController(me);
-    ad->setDelegate(std::shared_ptr<ZCAdViewDelegate>(me, static_cast<ZCAdViewDelegate*>(this)));
-    ad->awakeFromNib();
+    auto ad = ZCAdView::addStrip(*root, os::Rect(0, H - kSafetyAdHeight, W, kSafetyAdHeight), me, "Safety Ratings Ad",
+                                 std::shared_ptr<ZCAdViewDelegate>(me, static_cast<ZCAdViewDelegate*>(this)));
 
     setView(root);
     tableView_ = table;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/ZCInjected.h"
 #include "app/reviews/ZVReviewsRepository.h"
 #include "app/reviews/screens/ZVReviewText.h"
 #include "app/selection/ZVTrackedVehicleAdapter.h"
@@ -63,13 +64,11 @@ void ZVConsumerReviewDetailViewController::registerScene(const std::string& stor
 }
 
 os::Ref<ZVReviewsRepository> ZVConsumerReviewDetailViewController::reviewsRepository() {
-    if (!reviewsRepository_) reviewsRepository_ = ZVReviewsRepository::sharedInstance();
-    return reviewsRepository_;
+    return zcinject::orShared(reviewsRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVConsumerReviewDetailViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 os::Ref<os::ProgressView> ZVConsumerReviewDetailViewController::progressViewForCategory(std::int32_t category) const {
@@ -124,12 +123,7 @@ void ZVConsumerReviewDetailViewController::buildView() {
     text->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     scroll->addSubview(text);
 
-    auto ad = os::make<ZCAdView>(os::Rect(0, H - kDetailAdHeight, W, kDetailAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setAccessibilityLabel("Consumer Review Ad");
-    root->addSubview(ad);
-    ad->setViewController(me);
-    ad->awakeFromNib();
+    auto ad = ZCAdView::addStrip(*root, os::Rect(0, H - kDetailAdHeight, W, kDetailAdHeight), me, "Consumer Review Ad");
 
     setView(root);
     scrollView_ = scroll;

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 os::Ref<ZVConsumerReviewTableViewCell> ZVConsumerReviewTableViewCell::prototype(double width) {
-    auto cell = os::make<ZVConsumerReviewTableViewCell>();
-    cell->setFrame(os::Rect(0, 0, width, 120));
-    cell->setReuseIdentifier(kReuseIdentifier);
+    auto cell = makeCell<ZVConsumerReviewTableViewCell>(width, 120, kReuseIdentifier);
     cell->setAccessoryType(os::TableViewCellAccessoryType::DisclosureIndicator);
     auto title = cellLabel(15, true, 0x333333, 2);
     auto stars = cellLabel(16, false, 0xFF9900);
@@ -20,19 +18,10 @@ os::Ref<ZVConsumerReviewTableViewCell> ZVConsumerReviewTableViewCell::prototype(
 
 double ZVConsumerReviewTableViewCell::layoutForWidth(double width) {
     const double x = 12, w = std::max(0.0, width - 24);
-    double y = 8;
-    auto title = titleLabel();
-    double h = labelHeight(title, w);
-    if (title) title->setFrame(os::Rect(x, y, w, h));
-    y += h + (h > 0 ? 2 : 0);
+    double y = placeWrapped(titleLabel(), x, 8, w, 2);
     if (auto stars = starRatingLabel()) stars->setFrame(os::Rect(x, y, 92, 20));
     if (auto trim = trimLabel()) trim->setFrame(os::Rect(x + 96, y + 2, std::max(0.0, w - 96), 16));
-    y += 22;
-    auto body = reviewLabel();
-    h = labelHeight(body, w);
-    if (body) body->setFrame(os::Rect(x, y, w, h));
-    y += h + (h > 0 ? 4 : 0);
-    if (auto name = reviewerNameLabel()) name->setFrame(os::Rect(x, y, w * 0.7, 15));
-    if (auto date = reviewDateLabel()) date->setFrame(os::Rect(x + w * 0.7, y, w * 0.3, 15));
+    y = placeWrapped(reviewLabel(), x, y + 22, w, 4);
+    placeByline(x, y, w * 0.7, w * 0.3, 15);
     return y + 15 + 8;
 }

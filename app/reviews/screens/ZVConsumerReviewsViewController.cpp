@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/ZCInjected.h"
 #include "app/reviews/ZVReviewsRepository.h"
 #include "app/reviews/screens/ZVConsumerReviewDetailViewController.h"
 #include "app/reviews/screens/ZVConsumerReviewTableViewCell.h"
@@ -13,6 +14,7 @@
 #include "app/tracking/ZCTrackingService.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/reviews/ZVReviews.h"
+#include "app/widgets/activity/ZCSpinner.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "app/widgets/views/ZCLoadFailedView.h"
 #include "kits/crashreport/CrashReporter.h"
@@ -53,13 +55,11 @@ void ZVConsumerReviewsViewController::registerScenes() {
 }
 
 os::Ref<ZVReviewsRepository> ZVConsumerReviewsViewController::reviewsRepository() {
-    if (!reviewsRepository_) reviewsRepository_ = ZVReviewsRepository::sharedInstance();
-    return reviewsRepository_;
+    return zcinject::orShared(reviewsRepository_);
 }
 
 os::Ref<ZCTrackingService> ZVConsumerReviewsViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 void ZVConsumerReviewsViewController::buildView() {
@@ -105,22 +105,14 @@ void ZVConsumerReviewsViewController::buildView() {
     table->setDelegate(me);
     root->addSubview(table);
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{W / 2, kListHeaderHeight + 60});
-    root->addSubview(spinner);
+    auto spinner = zcspinner::add(*root, os::Point{W / 2, kListHeaderHeight + 60});
 
     auto failed = os::make<ZCLoadFailedView>(os::Rect(0, kListHeaderHeight, W, 160));
     failed->setAutoresizingMask(os::AutoresizingFlexibleWidth);
     root->addSubview(failed);
     loadFailedView_ = failed;
 
-    auto ad = os::make<ZCAdView>(os::Rect(0, H - kListAdHeight, W, kListAdHeight));
-    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
-    ad->setAccessibilityLabel("Consumer Reviews Ad");
-    root->addSubview(ad);
-    ad->setViewController(me);
-    ad->awakeFromNib();
+    auto ad = ZCAdView::addStrip(*root, os::Rect(0, H - kListAdHeight, W, kListAdHeight), me, "Consumer Reviews Ad");
 
     setView(root);
     tableView_ = table;

@@ -10,6 +10,8 @@
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "app/vehicles/reviews/ZVReviews.h"
+#include "app/widgets/activity/ZCSpinner.h"
+#include "app/widgets/labels/ZCLabelFactory.h"
 #include "app/widgets/screens/ZCCodeScene.h"
 #include "kits/crashreport/CrashReporter.h"
 #include "os/base/NotificationCenter.h"
@@ -74,14 +76,9 @@ void ZVEditorialReviewController::buildView() {
     box->addSubview(caption);
     root->addSubview(box);
 
-    auto empty = os::make<os::Label>(os::Rect(20, kContentTop + 20, W - 40, 44));
-    empty->setText("No Zemvale review is available for this vehicle yet.");
-    empty->setNumberOfLines(2);
-    empty->setTextAlignment(os::TextAlignment::Center);
-    empty->setTextColor(os::Color::fromHex(0x666666));
-    empty->setFont(os::Font::systemFont(14));
-    empty->setAutoresizingMask(os::AutoresizingFlexibleWidth);
-    empty->setHidden(true);
+    auto empty = zclabel::message(os::Rect(20, kContentTop + 20, W - 40, 44),
+                                  "No Zemvale review is available for this vehicle yet.", 14, 0x666666, 2,
+                                  os::AutoresizingFlexibleWidth);
     root->addSubview(empty);
 
     // The page scrolls over the header: its content starts below the photo and grade.
@@ -91,10 +88,7 @@ void ZVEditorialReviewController::buildView() {
     web->scrollView()->setAccessibilityLabel("Editorial Review");
     root->addSubview(web);
 
-    auto spinner = os::make<os::ActivityIndicatorView>(os::ActivityIndicatorViewStyle::Gray);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter(os::Point{W / 2, kContentTop + 40});
-    root->addSubview(spinner);
+    auto spinner = zcspinner::add(*root, os::Point{W / 2, kContentTop + 40});
 
     vehicleModelName_ = name;
     vehicleView_ = photo;

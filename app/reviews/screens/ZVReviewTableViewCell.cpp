@@ -18,6 +18,17 @@ double ZVReviewTableViewCell::labelHeight(const os::Ref<os::Label>& l, double wi
     return std::ceil(l->sizeThatFits(os::Size{width, 100000}).height);
 }
 
+double ZVReviewTableViewCell::placeWrapped(const os::Ref<os::Label>& l, double x, double y, double width, double gap) {
+    double h = labelHeight(l, width);
+    if (l) l->setFrame(os::Rect(x, y, width, h));
+    return y + (h + (h > 0 ? gap : 0));
+}
+
+void ZVReviewTableViewCell::placeByline(double x, double y, double nameWidth, double dateWidth, double height) const {
+    if (auto name = reviewerNameLabel()) name->setFrame(os::Rect(x, y, nameWidth, height));
+    if (auto date = reviewDateLabel()) date->setFrame(os::Rect(x + nameWidth, y, dateWidth, height));
+}
+
 void ZVReviewTableViewCell::attachLabels(const os::Ref<os::Label>& title, const os::Ref<os::Label>& stars,
                                          const os::Ref<os::Label>& body, const os::Ref<os::Label>& name,
                                          const os::Ref<os::Label>& date, std::initializer_list<os::Ref<os::Label>> all) {

@@ -1,5 +1,6 @@
 #include "app/shell/abtests/ZCABTest.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/shell/abtests/ABTestConstants.h"
 
 ZCABTest::ZCABTest(std::string campaign, const std::vector<std::string>& recipes)
@@ -8,27 +9,9 @@ ZCABTest::ZCABTest(std::string campaign, const std::vector<std::string>& recipes
     recipes_.insert(recipes_.end(), recipes.begin(), recipes.end());
 }
 
-std::string ZCABTest::campaign() const {
-    std::lock_guard lock(mutex_);
-    return campaign_;
-}
-void ZCABTest::setCampaign(std::string campaign) {
-    std::lock_guard lock(mutex_);
-    campaign_ = std::move(campaign);
-}
-std::string ZCABTest::assignedRecipe() const {
-    std::lock_guard lock(mutex_);
-    return assignedRecipe_;
-}
-void ZCABTest::setAssignedRecipe(std::string recipe) {
-    std::lock_guard lock(mutex_);
-    assignedRecipe_ = std::move(recipe);
-}
-std::vector<std::string> ZCABTest::recipes() const {
-    std::lock_guard lock(mutex_);
-    return recipes_;
-}
-void ZCABTest::setRecipes(std::vector<std::string> recipes) {
-    std::lock_guard lock(mutex_);
-    recipes_ = std::move(recipes);
-}
+std::string ZCABTest::campaign() const { return zclocked::read(mutex_, campaign_); }
+void ZCABTest::setCampaign(std::string campaign) { zclocked::write(mutex_, campaign_, std::move(campaign)); }
+std::string ZCABTest::assignedRecipe() const { return zclocked::read(mutex_, assignedRecipe_); }
+void ZCABTest::setAssignedRecipe(std::string recipe) { zclocked::write(mutex_, assignedRecipe_, std::move(recipe)); }
+std::vector<std::string> ZCABTest::recipes() const { return zclocked::read(mutex_, recipes_); }
+void ZCABTest::setRecipes(std::vector<std::string> recipes) { zclocked::write(mutex_, recipes_, std::move(recipes)); }

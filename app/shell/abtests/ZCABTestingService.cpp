@@ -1,5 +1,6 @@
 #include "app/shell/abtests/ZCABTestingService.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/shell/abtests/ABTestConstants.h"
 #include "os/base/Singleton.h"
@@ -28,15 +29,9 @@ ZCABTestingService::ZCABTestingService(const os::Ref<os::UserDefaults>& defaults
     tests_[C::CampaignInAppMessaging] = ZCABTest::create(C::CampaignInAppMessaging, {C::InAppMessagingRecipe});
 }
 
-ZCABTestingService::Tests ZCABTestingService::abTests() const {
-    std::lock_guard lock(mutex_);
-    return tests_;
-}
+ZCABTestingService::Tests ZCABTestingService::abTests() const { return zclocked::read(mutex_, tests_); }
 
-void ZCABTestingService::setAbTests(Tests tests) {
-    std::lock_guard lock(mutex_);
-    tests_ = std::move(tests);
-}
+void ZCABTestingService::setAbTests(Tests tests) { zclocked::write(mutex_, tests_, std::move(tests)); }
 
 bool ZCABTestingService::abTestRecipe(const std::string& campaign, const std::string& recipe) const {
     os::Ref<ZCABTest> test;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/core/ZCJSONUtility.h"
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZVServices.h"
 #include "app/shell/abtests/ZCABTestingService.h"
@@ -67,33 +68,22 @@ ZCRemoteConfiguration::ZCRemoteConfiguration(os::Ref<os::Bundle> bundle, os::Ref
     }
 }
 
-os::Ref<os::UserDefaults> ZCRemoteConfiguration::userDefaults() const {
-    std::lock_guard lock(mutex_);
-    return userDefaults_;
-}
+os::Ref<os::UserDefaults> ZCRemoteConfiguration::userDefaults() const { return zclocked::read(mutex_, userDefaults_); }
 void ZCRemoteConfiguration::setUserDefaults(os::Ref<os::UserDefaults> defaults) {
-    std::lock_guard lock(mutex_);
-    userDefaults_ = std::move(defaults);
+    zclocked::write(mutex_, userDefaults_, std::move(defaults));
 }
-os::Ref<os::Bundle> ZCRemoteConfiguration::bundle() const {
-    std::lock_guard lock(mutex_);
-    return bundle_;
-}
+os::Ref<os::Bundle> ZCRemoteConfiguration::bundle() const { return zclocked::read(mutex_, bundle_); }
 void ZCRemoteConfiguration::setBundle(os::Ref<os::Bundle> bundle) {
-    std::lock_guard lock(mutex_);
-    bundle_ = std::move(bundle);
+    zclocked::write(mutex_, bundle_, std::move(bundle));
 }
 std::optional<std::string> ZCRemoteConfiguration::configurationFileName() const {
-    std::lock_guard lock(mutex_);
-    return configurationFileName_;
+    return zclocked::read(mutex_, configurationFileName_);
 }
 void ZCRemoteConfiguration::setConfigurationFileName(std::optional<std::string> name) {
-    std::lock_guard lock(mutex_);
-    configurationFileName_ = std::move(name);
+    zclocked::write(mutex_, configurationFileName_, std::move(name));
 }
 std::optional<os::Dictionary> ZCRemoteConfiguration::defaultConfiguration() const {
-    std::lock_guard lock(mutex_);
-    return defaultConfiguration_;
+    return zclocked::read(mutex_, defaultConfiguration_);
 }
 
 void ZCRemoteConfiguration::setDefaultConfiguration(std::optional<os::Dictionary> configuration) {

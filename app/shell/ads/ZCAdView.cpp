@@ -1,6 +1,7 @@
 #include "app/shell/ads/ZCAdView.h"
 
 #include "app/core/DictionaryNilSafe.h"
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCTextUtil.h"
 #include "app/shell/abtests/ABTestConstants.h"
@@ -43,15 +44,26 @@ ZCAdView::~ZCAdView() {
     }
 }
 
+os::Ref<ZCAdView> ZCAdView::addStrip(os::View& root, const os::Rect& frame,
+                                     const os::Ref<os::ViewController>& controller,
+                                     const std::string& accessibilityLabel,
+                                     const std::shared_ptr<ZCAdViewDelegate>& delegate) {
+    auto ad = os::make<ZCAdView>(frame);
+    ad->setAutoresizingMask(os::AutoresizingFlexibleWidth | os::AutoresizingFlexibleTopMargin);
+    if (!accessibilityLabel.empty()) ad->setAccessibilityLabel(accessibilityLabel);
+    root.addSubview(ad);
+    ad->setViewController(controller);
+    if (delegate) ad->setDelegate(delegate);
+    ad->awakeFromNib();
+    return ad;
+}
+
 void ZCAdView::setViewController(const os::Ref<os::ViewController>& c) {
     viewController_ = c;
     if (auto banner = internalAdView()) banner->setRootViewController(c);
 }
 
-os::Ref<os::kit::BannerView> ZCAdView::internalAdView() const {
-    std::lock_guard lock(bannerMutex_);
-    return internalAdView_;
-}
+os::Ref<os::kit::BannerView> ZCAdView::internalAdView() const { return zclocked::read(bannerMutex_, internalAdView_); }
 
 void ZCAdView::awakeFromNib() {
     os::View::awakeFromNib();

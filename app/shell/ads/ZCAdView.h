@@ -27,6 +27,13 @@ public:
     using os::View::View;
     ~ZCAdView() override;
 
+    // A strip in `frame` at the foot of `root` as the screens build it: it keeps the width and the
+    // bottom edge, is added to `root` and woken for `controller`; `delegate` hears of its height.
+    static os::Ref<ZCAdView> addStrip(os::View& root, const os::Rect& frame,
+                                      const os::Ref<os::ViewController>& controller,
+                                      const std::string& accessibilityLabel = {},
+                                      const std::shared_ptr<ZCAdViewDelegate>& delegate = nullptr);
+
     os::Ref<os::ViewController> viewController() const { return viewController_.lock(); }
     void setViewController(const os::Ref<os::ViewController>& c);
     std::shared_ptr<ZCAdViewDelegate> delegate() const { return delegate_.lock(); }

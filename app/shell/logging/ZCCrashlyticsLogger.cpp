@@ -1,5 +1,6 @@
 #include "app/shell/logging/ZCCrashlyticsLogger.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/shell/logging/ZCCrashlyticsFormatter.h"
 #include "app/tracking/ZVLogMasking.h"
 #include "os/base/Singleton.h"
@@ -18,8 +19,7 @@ os::Ref<os::kit::CrashReporter> ZCCrashlyticsLogger::crashReporter() const {
 }
 
 void ZCCrashlyticsLogger::setCrashReporter(os::Ref<os::kit::CrashReporter> reporter) {
-    std::lock_guard lock(reporterMutex_);
-    reporter_ = std::move(reporter);
+    zclocked::write(reporterMutex_, reporter_, std::move(reporter));
 }
 
 void ZCCrashlyticsLogger::logMessage(const os::kit::LogMessage& message) {

@@ -1,5 +1,6 @@
 #include "app/shell/tracking-kits/ZCGoogleAnalyticsTrackingService.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/tracking/ZCTrackingContext.h"
 #include "kits/logging/Logging.h"
 #include "kits/usage/UsageHit.h"
@@ -23,13 +24,11 @@ ZCGoogleAnalyticsTrackingService::ZCGoogleAnalyticsTrackingService(os::Ref<os::B
 }
 
 os::Ref<os::kit::UsageTracker> ZCGoogleAnalyticsTrackingService::tracker() const {
-    std::lock_guard lock(mutex_);
-    return tracker_;
+    return zclocked::read(mutex_, tracker_);
 }
 
 void ZCGoogleAnalyticsTrackingService::setTracker(os::Ref<os::kit::UsageTracker> tracker) {
-    std::lock_guard lock(mutex_);
-    tracker_ = std::move(tracker);
+    zclocked::write(mutex_, tracker_, std::move(tracker));
 }
 
 void ZCGoogleAnalyticsTrackingService::trackEvent(const os::Ref<ZCTrackingEvent>& event) {

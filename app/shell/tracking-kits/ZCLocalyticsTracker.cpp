@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/core/ZCLocked.h"
 #include "app/shell/abtests/ZCABTestingService.h"
 #include "app/tracking/ZCTrackedInventoryDetails.h"
 #include "app/tracking/ZCTrackedVehicleDetails.h"
@@ -40,8 +41,7 @@ os::Ref<os::kit::MarketingAnalytics> ZCLocalyticsTracker::localyticsClass() cons
 }
 
 void ZCLocalyticsTracker::setLocalyticsClass(os::Ref<os::kit::MarketingAnalytics> kit) {
-    std::lock_guard lock(mutex_);
-    kit_ = std::move(kit);
+    zclocked::write(mutex_, kit_, std::move(kit));
 }
 
 std::string ZCLocalyticsTracker::friendlyEventType(const ZCTrackingName& type) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/core/ZCJSONUtility.h"
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "app/core/ZCSessionManager.h"
 #include "app/core/ZCSessionNetwork.h"
@@ -84,8 +85,7 @@ void ZCRemoteUserSession::userSessionLogoutWithCompletion(Completion completion)
 // ---- Profile ----
 
 os::Ref<ZCRemoteUserProfile> ZCRemoteUserSession::sessionProfile() const {
-    std::lock_guard lock(profileMutex_);
-    return sessionProfile_;
+    return zclocked::read(profileMutex_, sessionProfile_);
 }
 
 bool ZCRemoteUserSession::isLoaded() const {

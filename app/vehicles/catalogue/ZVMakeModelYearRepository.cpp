@@ -1,5 +1,6 @@
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/catalogue/PublicationState.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearAssembler.h"
@@ -40,19 +41,12 @@ bool ZVMakeModelYearRepository::hasMakeModelYears() const {
 }
 
 std::optional<std::vector<os::Ref<ZVMake>>> ZVMakeModelYearRepository::makes() const {
-    std::lock_guard lock(mutex_);
-    return makes_;
+    return zclocked::read(mutex_, makes_);
 }
 
-bool ZVMakeModelYearRepository::makeModelYearCallPending() const {
-    std::lock_guard lock(mutex_);
-    return pending_;
-}
+bool ZVMakeModelYearRepository::makeModelYearCallPending() const { return zclocked::read(mutex_, pending_); }
 
-bool ZVMakeModelYearRepository::shouldRefreshMMYData() const {
-    std::lock_guard lock(mutex_);
-    return shouldRefresh_;
-}
+bool ZVMakeModelYearRepository::shouldRefreshMMYData() const { return zclocked::read(mutex_, shouldRefresh_); }
 
 os::Ref<ZVMake> ZVMakeModelYearRepository::makeForMakeName(const std::string& name) const {
     std::lock_guard lock(mutex_);

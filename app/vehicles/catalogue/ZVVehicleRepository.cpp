@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/ZCDocumentStore.h"
+#include "app/core/ZCLocked.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/core/ZCNetworkUtil.h"
 #include "app/core/ZCUtil.h"
@@ -56,10 +57,7 @@ void ZVVehicleRepository::onMain(Callback callback) {
     if (callback) os::DispatchQueue::main()->async(std::move(callback));
 }
 
-std::vector<os::Ref<ZVVehicle>> ZVVehicleRepository::recentVehicles() const {
-    std::lock_guard lock(mutex_);
-    return recents_;
-}
+std::vector<os::Ref<ZVVehicle>> ZVVehicleRepository::recentVehicles() const { return zclocked::read(mutex_, recents_); }
 
 void ZVVehicleRepository::loadRecentVehicles(Callback callback) {
     {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/core/ImageRetina.h"
+#include "app/core/ZCLocked.h"
 #include "os/base/Exception.h"
 #include "os/base/Log.h"
 #include "os/storage/FileManager.h"
@@ -55,15 +56,9 @@ bool ZVImageCache::isCached(const std::string& key) const {
     return cacheIndex_.count(key) != 0;
 }
 
-std::vector<std::string> ZVImageCache::cachedIds() const {
-    std::lock_guard lock(mutex_);
-    return cachedIds_;
-}
+std::vector<std::string> ZVImageCache::cachedIds() const { return zclocked::read(mutex_, cachedIds_); }
 
-std::vector<std::string> ZVImageCache::cachedImagesOrder() const {
-    std::lock_guard lock(mutex_);
-    return cachedImagesOrder_;
-}
+std::vector<std::string> ZVImageCache::cachedImagesOrder() const { return zclocked::read(mutex_, cachedImagesOrder_); }
 
 bool ZVImageCache::isInMemory(const std::string& key) const {
     std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZVServices.h"
 #include "app/tracking/ZCTrackingEvent.h"
 #include "app/tracking/ZCTrackingService.h"
@@ -78,10 +79,7 @@ void ZVLocationService::lazyInitialize() {
     }
 }
 
-os::Ref<ZVLocation> ZVLocationService::userLocation() const {
-    std::lock_guard lock(mutex_);
-    return userLocation_;
-}
+os::Ref<ZVLocation> ZVLocationService::userLocation() const { return zclocked::read(mutex_, userLocation_); }
 
 os::Ref<ZVLocation> ZVLocationService::currentLocation() const {
     auto location = userLocation();
@@ -89,48 +87,31 @@ os::Ref<ZVLocation> ZVLocationService::currentLocation() const {
 }
 
 os::Ref<ZVLocationSettings> ZVLocationService::locationSettings() const {
-    std::lock_guard lock(mutex_);
-    return locationSettings_;
+    return zclocked::read(mutex_, locationSettings_);
 }
 
-bool ZVLocationService::debugMode() const {
-    std::lock_guard lock(mutex_);
-    return debugMode_;
-}
+bool ZVLocationService::debugMode() const { return zclocked::read(mutex_, debugMode_); }
 
-void ZVLocationService::setDebugMode(bool on) {
-    std::lock_guard lock(mutex_);
-    debugMode_ = on;
-}
+void ZVLocationService::setDebugMode(bool on) { zclocked::write(mutex_, debugMode_, on); }
 
-long ZVLocationService::regionCount() const {
-    std::lock_guard lock(mutex_);
-    return regionCount_;
-}
+long ZVLocationService::regionCount() const { return zclocked::read(mutex_, regionCount_); }
 
-bool ZVLocationService::isAuthorizationRequest() const {
-    std::lock_guard lock(mutex_);
-    return requestPending_;
-}
+bool ZVLocationService::isAuthorizationRequest() const { return zclocked::read(mutex_, requestPending_); }
 
 std::optional<os::Date> ZVLocationService::timeArrivedOnLot() const {
-    std::lock_guard lock(mutex_);
-    return timeArrivedOnLot_;
+    return zclocked::read(mutex_, timeArrivedOnLot_);
 }
 
 void ZVLocationService::setTimeArrivedOnLot(std::optional<os::Date> date) {
-    std::lock_guard lock(mutex_);
-    timeArrivedOnLot_ = date;
+    zclocked::write(mutex_, timeArrivedOnLot_, date);
 }
 
 os::Ref<os::LocationManager> ZVLocationService::locationManager() const {
-    std::lock_guard lock(mutex_);
-    return locationManager_;
+    return zclocked::read(mutex_, locationManager_);
 }
 
 os::Ref<os::LocationManager> ZVLocationService::geofenceLocationManager() const {
-    std::lock_guard lock(mutex_);
-    return geofenceLocationManager_;
+    return zclocked::read(mutex_, geofenceLocationManager_);
 }
 
 std::vector<os::Ref<os::Region>> ZVLocationService::monitoredRegions() const {

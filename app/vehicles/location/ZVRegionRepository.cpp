@@ -11,8 +11,7 @@
 
 namespace {
 os::Value bodyOf(const os::Ref<ZCDownloadQueueItem>& item) {
-    auto d = item->jsonDictionary();
-    return d ? os::Value(std::move(*d)) : os::Value();
+    return item->jsonObjectValue();
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "app/core/ZCLocked.h"
 #include "app/core/ZVServices.h"
 #include "os/base/Log.h"
 #include "os/base/NotificationCenter.h"
@@ -71,8 +72,7 @@ std::shared_ptr<ZVZipSelectionPrompt> ZVZipController::zipSelectionController() 
 }
 
 void ZVZipController::setZipSelectionController(std::shared_ptr<ZVZipSelectionPrompt> prompt) {
-    std::lock_guard lock(mutex_);
-    zipSelectionController_ = std::move(prompt);
+    zclocked::write(mutex_, zipSelectionController_, std::move(prompt));
 }
 
 void ZVZipController::post(const char* name) { os::NotificationCenter::defaultCenter()->post(name); }

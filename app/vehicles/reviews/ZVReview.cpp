@@ -2,18 +2,15 @@
 
 #include <cstdio>
 
+#include "app/core/ZCDateFormats.h"
 #include "os/text/DateFormatter.h"
 
 namespace {
 
 // Reviews are built on download threads too: one formatter per thread.
 const os::DateFormatter& shortDate() {
-    thread_local const os::Ref<os::DateFormatter> formatter = [] {
-        auto f = os::make<os::DateFormatter>();
-        f->setDateStyle(os::DateFormatter::Style::Short);
-        f->setTimeStyle(os::DateFormatter::Style::None);
-        return f;
-    }();
+    thread_local const os::Ref<os::DateFormatter> formatter =
+        zcdateformat::withStyles(os::DateFormatter::Style::Short, os::DateFormatter::Style::None);
     return *formatter;
 }
 

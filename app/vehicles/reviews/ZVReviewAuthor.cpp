@@ -10,6 +10,14 @@ std::optional<std::string> entry(const std::array<const char*, N>& table, std::i
     return std::string(table[static_cast<std::size_t>(code)]);
 }
 
+// Stores a coded reply and its display text from the reply's table.
+template <std::size_t N>
+void setCoded(std::int32_t& field, std::optional<std::string>& text, const std::array<const char*, N>& table,
+              std::int32_t code) {
+    field = code;
+    text = entry(table, code);
+}
+
 constexpr std::array<const char*, 5> kMiles = {"Less than 10,000", "Between 10,000 and 15,000",
                                                "Between 15,000 and 20,000", "Over 20,000", "N/A"};
 constexpr std::array<const char*, 4> kTerrain = {"City", "Highway", "Mixed", "N/A"};
@@ -26,26 +34,11 @@ std::optional<std::string> ZVReviewAuthor::ageText(std::int32_t code) { return e
 std::optional<std::string> ZVReviewAuthor::genderText(std::int32_t code) { return entry(kGender, code); }
 
 void ZVReviewAuthor::setMilesPerYear(std::int32_t code) {
-    milesPerYear_ = code;
-    milesPerYearDisplayValue_ = milesPerYearText(code);
+    setCoded(milesPerYear_, milesPerYearDisplayValue_, kMiles, code);
 }
-
 void ZVReviewAuthor::setDrivingTerrain(std::int32_t code) {
-    drivingTerrain_ = code;
-    drivingTerrainDisplayValue_ = drivingTerrainText(code);
+    setCoded(drivingTerrain_, drivingTerrainDisplayValue_, kTerrain, code);
 }
-
-void ZVReviewAuthor::setHeight(std::int32_t code) {
-    height_ = code;
-    heightDisplayValue_ = heightText(code);
-}
-
-void ZVReviewAuthor::setAge(std::int32_t code) {
-    age_ = code;
-    ageDisplayValue_ = ageText(code);
-}
-
-void ZVReviewAuthor::setGender(std::int32_t code) {
-    gender_ = code;
-    genderDisplayValue_ = genderText(code);
-}
+void ZVReviewAuthor::setHeight(std::int32_t code) { setCoded(height_, heightDisplayValue_, kHeight, code); }
+void ZVReviewAuthor::setAge(std::int32_t code) { setCoded(age_, ageDisplayValue_, kAge, code); }
+void ZVReviewAuthor::setGender(std::int32_t code) { setCoded(gender_, genderDisplayValue_, kGender, code); }

@@ -41,8 +41,7 @@ void ZVFeaturesRepository::loadFeaturesForStyleWithCallbackAndCancellationKey(co
                 os::DispatchQueue::main()->async(callback);
                 return;
             }
-            auto d = item->jsonDictionary();
-            self->loadedFeaturesForStyleWithCallback(d ? os::Value(std::move(*d)) : os::Value(), style, callback);
+            self->loadedFeaturesForStyleWithCallback(item->jsonObjectValue(), style, callback);
         },
         key);
 }
@@ -69,8 +68,7 @@ void ZVFeaturesRepository::findByStyleIdCallbackCancellationKey(std::int64_t sty
                 os::DispatchQueue::main()->async([callback] { callback(false, nullptr); });
                 return;
             }
-            auto d = item->jsonDictionary();
-            os::Value value = d ? os::Value(std::move(*d)) : os::Value();
+            os::Value value = item->jsonObjectValue();
             auto features = ZVStyleAssembler::sharedInstance()->createFeatures(&value);
             os::DispatchQueue::main()->async([callback, features] { callback(true, features); });
         },

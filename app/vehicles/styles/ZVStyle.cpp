@@ -4,6 +4,15 @@
 #include "app/vehicles/styles/ZVTrim.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 
+namespace {
+
+// Whether the style has a vehicle and it passes `test`.
+bool vehicleIs(const os::Ref<ZVVehicle>& vehicle, bool (ZVVehicle::*test)() const) {
+    return vehicle && (vehicle.get()->*test)();
+}
+
+}  // namespace
+
 os::Ref<ZVVehicle> ZVStyle::vehicle() const {
     auto t = trim();
     return t ? t->vehicle() : nullptr;
@@ -49,20 +58,9 @@ bool ZVStyle::vehicleHasReview() const {
     return v && v->reviews();
 }
 
-bool ZVStyle::isNew() const {
-    auto v = vehicle();
-    return v && v->isNew();
-}
-
-bool ZVStyle::isUsed() const {
-    auto v = vehicle();
-    return v && v->isUsed();
-}
-
-bool ZVStyle::isCPO() const {
-    auto v = vehicle();
-    return v && v->isCPO();
-}
+bool ZVStyle::isNew() const { return vehicleIs(vehicle(), &ZVVehicle::isNew); }
+bool ZVStyle::isUsed() const { return vehicleIs(vehicle(), &ZVVehicle::isUsed); }
+bool ZVStyle::isCPO() const { return vehicleIs(vehicle(), &ZVVehicle::isCPO); }
 
 bool ZVStyle::isConfigured() const {
     if (options()) return true;

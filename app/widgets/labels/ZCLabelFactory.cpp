@@ -25,4 +25,15 @@ os::Ref<os::Label> make(const os::Rect& frame, double size, bool bold, unsigned 
     return make(frame, systemFont(size, bold), os::Color::fromHex(hex));
 }
 
+os::Ref<os::Label> message(const os::Rect& frame, const std::string& text, double size, unsigned hex, long lines,
+                           unsigned autoresizing) {
+    auto label = make(frame, size, false, hex);
+    label->setText(text);
+    label->setNumberOfLines(lines);
+    label->setTextAlignment(os::TextAlignment::Center);
+    label->setAutoresizingMask(autoresizing);
+    label->setHidden(true);
+    return label;
+}
+
 }  // namespace zclabel

@@ -1,6 +1,8 @@
 #pragma once
 // Labels as the screens build them in code: a frame, a font and a text colour; each screen adds
 // what its own labels need on top.
+#include <string>
+
 #include "os/base/Object.h"
 #include "os/gfx/Color.h"
 #include "os/gfx/Font.h"
@@ -21,5 +23,10 @@ os::Ref<os::Label> make(const os::Rect& frame, const os::Font& font, unsigned he
 // The system font of `size`, bold or regular.
 os::Ref<os::Label> make(const os::Rect& frame, double size, bool bold, const os::Color& color);
 os::Ref<os::Label> make(const os::Rect& frame, double size, bool bold, unsigned hex);
+
+// A centred message of at most `lines` lines (0: any number) in the system font of `size`, hidden
+// until the screen has nothing else to show; `autoresizing` as os::View's mask.
+os::Ref<os::Label> message(const os::Rect& frame, const std::string& text, double size, unsigned hex, long lines,
+                           unsigned autoresizing = 0);
 
 }  // namespace zclabel

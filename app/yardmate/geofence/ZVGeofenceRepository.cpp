@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/ZCLocked.h"
 #include "os/base/Log.h"
 #include "os/base/Singleton.h"
 #include "os/json/JSONReader.h"
@@ -40,10 +41,7 @@ void ZVGeofenceRepository::removeAll() {
     persistToBackingStore();
 }
 
-std::vector<os::Ref<ZVGeofence>> ZVGeofenceRepository::getAll() const {
-    std::lock_guard lock(mutex_);
-    return list_;
-}
+std::vector<os::Ref<ZVGeofence>> ZVGeofenceRepository::getAll() const { return zclocked::read(mutex_, list_); }
 
 os::Ref<ZVGeofence> ZVGeofenceRepository::getByRegionId(const std::string& regionId) const {
     std::lock_guard lock(mutex_);

@@ -158,32 +158,28 @@ void ZVSavedCarsViewController::viewDidLoad() {
 
 void ZVSavedCarsViewController::setLocalSalesTaxRate() {
     auto zip = ZVLocationService::sharedInstance()->currentLocation()->zipCode();
-    os::Weak<ZVSavedCarsViewController> weak = self<ZVSavedCarsViewController>();
-    ZVSalesTaxService::sharedInstance()->calculateSalesTaxCallback(zip, [weak](std::optional<std::string> rate) {
-        auto value = savedCarsRate(rate);
-        os::DispatchQueue::main()->async([weak, value] {
-            auto s = weak.lock();
-            if (!s || !value) return;
-            s->salesTaxRate = *value;
-            s->reconfigureVisibleCards();
-        });
-    });
+    ZVSalesTaxService::sharedInstance()->calculateSalesTaxCallback(zip,
+                                                                   rateStore(&ZVSavedCarsViewController::salesTaxRate));
 }
 
 void ZVSavedCarsViewController::setLocalFinanceRate() {
     auto zip = ZVLocationService::sharedInstance()->currentLocation()->zipCode();
-    os::Weak<ZVSavedCarsViewController> weak = self<ZVSavedCarsViewController>();
     ZVDefaultFinanceRateService::sharedInstance()->calculateDefaultFinanceRateCallback(
-        zip, [weak](std::optional<std::string> rate) {
-            auto value = savedCarsRate(rate);
-            os::DispatchQueue::main()->async([weak, value] {
-                auto s = weak.lock();
-                // A failed request brings none: the rate stays as it was.
-                if (!s || !value) return;
-                s->defaultFinanceRate = *value;
-                s->reconfigureVisibleCards();
-            });
+        zip, rateStore(&ZVSavedCarsViewController::defaultFinanceRate));
+}
+
+std::function<void(std::optional<std::string>)> ZVSavedCarsViewController::rateStore(
+    double ZVSavedCarsViewController::*field) {
+    os::Weak<ZVSavedCarsViewController> weak = self<ZVSavedCarsViewController>();
+    return [weak, field](std::optional<std::string> rate) {
+        auto value = savedCarsRate(rate);
+        os::DispatchQueue::main()->async([weak, field, value] {
+            auto s = weak.lock();
+            if (!s || !value) return;
+            (*s).*field = *value;
+            s->reconfigureVisibleCards();
         });
+    };
 }
 
 void ZVSavedCarsViewController::reconfigureVisibleCards() {

@@ -3,6 +3,7 @@
 // payment, the incentives and the on-lot count of each, the centred car's place relative to the
 // nearest dealer, the five destinations of a card and the removal of the centred car.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -107,6 +108,9 @@ private:
     // Whether the cell still shows the listing of that inventory id.
     bool cellShows(const os::Ref<ZVSavedCarMatchView_iPhone>& cell, const std::string& inventoryId) const;
     void reconfigureVisibleCards();
+    // The callback of a rate request: a rate that comes back goes into `field` on the main queue and
+    // the visible cards show it; a failed request brings none and the rate stays as it was.
+    std::function<void(std::optional<std::string>)> rateStore(double ZVSavedCarsViewController::*field);
 
     std::map<const void*, std::string> cellInventoryIds_;
     // Each card's latest photo request: an earlier one (another size) that answers later is dropped.

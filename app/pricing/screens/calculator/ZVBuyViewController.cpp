@@ -1,13 +1,11 @@
 #include "app/pricing/screens/calculator/ZVBuyViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/pricing/calculator/ZVCalculationService.h"
 #include "os/device/Device.h"
 #include "os/ui/Storyboard.h"
 
-const os::Ref<ZVLoan>& ZVBuyViewController::loan() {
-    if (!loan_) loan_ = ZVLoan::loan();
-    return loan_;
-}
+const os::Ref<ZVLoan>& ZVBuyViewController::loan() { return zcinject::orMake(loan_, &ZVLoan::loan); }
 
 void ZVBuyViewController::setLoan(os::Ref<ZVLoan> loan) {
     loan_ = std::move(loan);

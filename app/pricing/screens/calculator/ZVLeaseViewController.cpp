@@ -1,5 +1,6 @@
 #include "app/pricing/screens/calculator/ZVLeaseViewController.h"
 
+#include "app/core/ZCInjected.h"
 #include "app/pricing/calculator/ZVCalculationService.h"
 #include "os/device/Device.h"
 #include "os/ui/Button.h"
@@ -8,10 +9,7 @@
 #include "os/ui/Storyboard.h"
 #include "os/ui/TableViewCell.h"
 
-const os::Ref<ZVLease>& ZVLeaseViewController::lease() {
-    if (!lease_) lease_ = ZVLease::lease();
-    return lease_;
-}
+const os::Ref<ZVLease>& ZVLeaseViewController::lease() { return zcinject::orMake(lease_, &ZVLease::lease); }
 
 void ZVLeaseViewController::setLease(os::Ref<ZVLease> lease) {
     lease_ = std::move(lease);

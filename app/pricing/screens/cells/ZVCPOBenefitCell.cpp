@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/pricing/screens/cells/ZVCPOTableController.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Nib.h"
 
@@ -37,14 +38,9 @@ void ZVCPOBenefitCell::setUp() {
 void ZVCPOBenefitCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"}) {
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>& owner) {
-                auto cell = ZVCPOBenefitCell::cell();
-                if (auto controller = std::dynamic_pointer_cast<ZVCPOTableController>(owner))
-                    controller->setCpoBenefitCell(cell);
-                return std::vector<os::Ref<os::Object>>{cell};
-            });
-        }
+        zvRegisterCellNibs<ZVCPOTableController>(
+            kNibName, [] { return ZVCPOBenefitCell::cell(); },
+            [](const auto& controller, const auto& cell) { controller->setCpoBenefitCell(cell); });
     });
 }
 

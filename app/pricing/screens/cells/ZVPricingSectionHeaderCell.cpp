@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/pricing/screens/cells/ZVCPOTableController.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "app/widgets/tables/ZVVehicleSectionHeader.h"
 #include "os/ui/Nib.h"
 
@@ -33,14 +34,9 @@ void ZVPricingSectionHeaderCell::setUp() {
 void ZVPricingSectionHeaderCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"}) {
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>& owner) {
-                auto cell = ZVPricingSectionHeaderCell::cell();
-                if (auto controller = std::dynamic_pointer_cast<ZVCPOTableController>(owner))
-                    controller->setSectionHeaderCell(cell);
-                return std::vector<os::Ref<os::Object>>{cell};
-            });
-        }
+        zvRegisterCellNibs<ZVCPOTableController>(
+            kNibName, [] { return ZVPricingSectionHeaderCell::cell(); },
+            [](const auto& controller, const auto& cell) { controller->setSectionHeaderCell(cell); });
     });
 }
 

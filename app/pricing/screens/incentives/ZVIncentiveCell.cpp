@@ -3,10 +3,12 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/core/ZCDateFormats.h"
 #include "app/core/ZCNibUtil.h"
 #include "app/core/ZCUtil.h"
 #include "app/pricing/ZVIncentive.h"
 #include "app/pricing/ZVIncentiveGroup.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "app/widgets/labels/ZCLabelFactory.h"
 #include "os/gfx/TextLayout.h"
 #include "os/text/DateFormatter.h"
@@ -18,20 +20,12 @@ const os::Color kCaption = os::Color::withWhite(0.45);
 const os::Color kText = os::Color::withWhite(0.15);
 
 os::Ref<os::DateFormatter> parser() {
-    static os::Ref<os::DateFormatter> f = [] {
-        auto d = os::make<os::DateFormatter>();
-        d->setDateFormat("yyyy-MM-dd");
-        return d;
-    }();
+    static os::Ref<os::DateFormatter> f = zcdateformat::withPattern("yyyy-MM-dd");
     return f;
 }
 os::Ref<os::DateFormatter> display() {
-    static os::Ref<os::DateFormatter> f = [] {
-        auto d = os::make<os::DateFormatter>();
-        d->setDateStyle(os::DateFormatter::Style::Medium);
-        d->setTimeStyle(os::DateFormatter::Style::None);
-        return d;
-    }();
+    static os::Ref<os::DateFormatter> f =
+        zcdateformat::withStyles(os::DateFormatter::Style::Medium, os::DateFormatter::Style::None);
     return f;
 }
 // The kind of the offer's group; 4 is the other offers.
@@ -83,10 +77,7 @@ os::Ref<ZVIncentiveCell> ZVIncentiveCell::cell() {
 void ZVIncentiveCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"})
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
-                return {cell()};
-            });
+        zvRegisterCellNibs(kNibName, [] { return cell(); });
     });
 }
 

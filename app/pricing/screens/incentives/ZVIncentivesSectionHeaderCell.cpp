@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "app/widgets/tables/ZVVehicleSectionHeader.h"
 #include "os/ui/Nib.h"
 
@@ -19,10 +20,7 @@ os::Ref<ZVIncentivesSectionHeaderCell> ZVIncentivesSectionHeaderCell::cell() {
 void ZVIncentivesSectionHeaderCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"})
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
-                return {cell()};
-            });
+        zvRegisterCellNibs(kNibName, [] { return cell(); });
     });
 }
 

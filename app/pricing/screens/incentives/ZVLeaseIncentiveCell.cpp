@@ -4,6 +4,7 @@
 
 #include "app/core/NumberFormatterPrice.h"
 #include "app/pricing/ZVIncentive.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "os/ui/Label.h"
 #include "os/ui/Nib.h"
 
@@ -27,10 +28,7 @@ os::Ref<ZVLeaseIncentiveCell> ZVLeaseIncentiveCell::leaseCell() {
 void ZVLeaseIncentiveCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"})
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
-                return {leaseCell()};
-            });
+        zvRegisterCellNibs(kNibName, [] { return leaseCell(); });
     });
 }
 

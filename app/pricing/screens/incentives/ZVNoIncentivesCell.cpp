@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "os/ui/Label.h"
 #include "os/ui/Nib.h"
 
@@ -22,10 +23,7 @@ os::Ref<ZVNoIncentivesCell> ZVNoIncentivesCell::cell() {
 void ZVNoIncentivesCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"})
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>&) -> std::vector<os::Ref<os::Object>> {
-                return {cell()};
-            });
+        zvRegisterCellNibs(kNibName, [] { return cell(); });
     });
 }
 

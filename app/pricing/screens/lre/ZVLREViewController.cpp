@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/core/NumberFormatterPrice.h"
+#include "app/core/ZCInjected.h"
 #include "app/pricing/lre/ZVLRERepository.h"
 #include "app/shell/ads/ZCAdView.h"
 #include "app/tracking/ZCTrackedVehicle.h"
@@ -65,13 +66,11 @@ ZVLREViewController::ZVLREViewController() {
 }
 
 const os::Ref<ZVLRERepository>& ZVLREViewController::lreRepository() {
-    if (!lreRepository_) lreRepository_ = ZVLRERepository::newInstance();
-    return lreRepository_;
+    return zcinject::orMake(lreRepository_, &ZVLRERepository::newInstance);
 }
 
 const os::Ref<ZCTrackingService>& ZVLREViewController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 std::string ZVLREViewController::pageName() const {

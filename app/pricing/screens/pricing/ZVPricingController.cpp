@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/ZCDownloadQueue.h"
+#include "app/core/ZCInjected.h"
 #include "app/core/ZCJSONUtility.h"
 #include "app/pricing/ZVPricingRepository.h"
 #include "app/pricing/ZVStyleOption.h"
@@ -141,8 +142,7 @@ void ZVPricingController::registerNib() {
 }
 
 const os::Ref<ZCTrackingService>& ZVPricingController::trackingService() {
-    if (!trackingService_) trackingService_ = ZCTrackingService::sharedInstance();
-    return trackingService_;
+    return zcinject::orShared(trackingService_);
 }
 
 std::vector<os::Ref<os::Object>> ZVPricingController::buildNib(const os::Ref<os::Object>& owner) {

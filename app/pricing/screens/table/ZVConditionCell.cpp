@@ -5,6 +5,7 @@
 
 #include "app/core/ZCUtil.h"
 #include "app/pricing/ZVGRPCondition.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
 #include "os/gfx/TextLayout.h"
 #include "os/ui/Layer.h"
@@ -78,16 +79,12 @@ void ZVConditionCell::setUp() {
 void ZVConditionCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"}) {
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>& owner) {
-                auto cell = ZVConditionCell::cell();
-                if (auto controller = std::dynamic_pointer_cast<ZVNewAndUsedTableController>(owner)) {
-                    cell->setDelegate(std::shared_ptr<ZVConditionCellDelegate>(controller, controller.get()));
-                    controller->setConditionCell(cell);
-                }
-                return std::vector<os::Ref<os::Object>>{cell};
+        zvRegisterCellNibs<ZVNewAndUsedTableController>(
+            kNibName, [] { return cell(); },
+            [](const os::Ref<ZVNewAndUsedTableController>& controller, const os::Ref<ZVConditionCell>& cell) {
+                cell->setDelegate(std::shared_ptr<ZVConditionCellDelegate>(controller, controller.get()));
+                controller->setConditionCell(cell);
             });
-        }
     });
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/core/ZCUtil.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
 #include "os/base/Value.h"
 #include "os/ui/Nib.h"
@@ -34,14 +35,9 @@ void ZVMileageCell::setUp() {
 void ZVMileageCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"}) {
-            os::Nib::registerNib(std::string(kNibName) + suffix, [](const os::Ref<os::Object>& owner) {
-                auto cell = ZVMileageCell::cell();
-                if (auto controller = std::dynamic_pointer_cast<ZVNewAndUsedTableController>(owner))
-                    controller->setMileageCell(cell);
-                return std::vector<os::Ref<os::Object>>{cell};
-            });
-        }
+        zvRegisterCellNibs<ZVNewAndUsedTableController>(
+            kNibName, [] { return ZVMileageCell::cell(); },
+            [](const auto& controller, const auto& cell) { controller->setMileageCell(cell); });
     });
 }
 

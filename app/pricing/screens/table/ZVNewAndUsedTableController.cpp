@@ -10,6 +10,7 @@
 #include "app/pricing/ZVGRPCondition.h"
 #include "app/pricing/ZVPricingRepository2.h"
 #include "app/pricing/ZVStyleOptions.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "app/pricing/screens/summary/ZVForecastCell.h"
 #include "app/pricing/screens/table/ZVConditionCell.h"
 #include "app/pricing/screens/table/ZVFlatTableHeaderCell.h"
@@ -46,15 +47,14 @@ constexpr std::size_t kMileageDigits = 6;
 void registerForecastNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"}) {
-            os::Nib::registerNib(std::string(ZVForecastCell::kNibName) + suffix, [](const os::Ref<os::Object>& owner) {
+        zvRegisterCellNibs<ZVNewAndUsedTableController>(
+            ZVForecastCell::kNibName,
+            [] {
                 auto cell = ZVForecastCell::forecastCell();
                 cell->setReuseIdentifier(kForecastReuseIdentifier);
-                if (auto controller = std::dynamic_pointer_cast<ZVNewAndUsedTableController>(owner))
-                    controller->setForecastCell(cell);
-                return std::vector<os::Ref<os::Object>>{cell};
-            });
-        }
+                return cell;
+            },
+            [](const auto& controller, const auto& cell) { controller->setForecastCell(cell); });
     });
 }
 

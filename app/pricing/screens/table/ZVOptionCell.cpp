@@ -6,6 +6,7 @@
 #include "app/core/NumberFormatterPrice.h"
 #include "app/core/ZCUtil.h"
 #include "app/pricing/ZVStyleOption.h"
+#include "app/pricing/screens/cells/ZVCellNibs.h"
 #include "app/pricing/screens/summary/ZVColorChip.h"
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
 #include "app/vehicles/styles/ZVStyle.h"
@@ -150,24 +151,16 @@ void ZVOptionCell::setUp(bool color) {
 void ZVOptionCell::registerNibs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* suffix : {"_iPhone", "_iPad"}) {
-            os::Nib::registerNib(std::string(kOptionNibName) + suffix, [](const os::Ref<os::Object>& owner) {
-                auto cell = ZVOptionCell::optionCell();
-                if (auto controller = std::dynamic_pointer_cast<ZVNewAndUsedTableController>(owner)) {
-                    cell->setController(controller);
-                    controller->setOptionCell(cell);
-                }
-                return std::vector<os::Ref<os::Object>>{cell};
+        zvRegisterCellNibs<ZVNewAndUsedTableController>(
+            kOptionNibName, [] { return optionCell(); }, [](const auto& controller, const os::Ref<ZVOptionCell>& cell) {
+                cell->setController(controller);
+                controller->setOptionCell(cell);
             });
-            os::Nib::registerNib(std::string(kColorNibName) + suffix, [](const os::Ref<os::Object>& owner) {
-                auto cell = ZVOptionCell::colorCell();
-                if (auto controller = std::dynamic_pointer_cast<ZVNewAndUsedTableController>(owner)) {
-                    cell->setController(controller);
-                    controller->setColorCell(cell);
-                }
-                return std::vector<os::Ref<os::Object>>{cell};
+        zvRegisterCellNibs<ZVNewAndUsedTableController>(
+            kColorNibName, [] { return colorCell(); }, [](const auto& controller, const os::Ref<ZVOptionCell>& cell) {
+                cell->setController(controller);
+                controller->setColorCell(cell);
             });
-        }
     });
 }
 
