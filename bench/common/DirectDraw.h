@@ -399,8 +399,11 @@ inline std::vector<std::optional<std::vector<std::array<int, 4>>>> openPixels(co
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& it = items[i];
         if (it.kind != DrawItem::Fill || it.color.a() < 1 || it.radius > 0) continue;
-        Box b{static_cast<int>(std::ceil(it.rect.minX() * scale - slack)), static_cast<int>(std::ceil(it.rect.minY() * scale - slack)),
-              static_cast<int>(std::floor(it.rect.maxX() * scale + slack)), static_cast<int>(std::floor(it.rect.maxY() * scale + slack))};
+        // A fill covers only what its clipping views let it draw.
+        const os::Rect r = it.clip ? it.rect.intersection(*it.clip) : it.rect;
+        if (r.isNull() || r.isEmpty()) continue;
+        Box b{static_cast<int>(std::ceil(r.minX() * scale - slack)), static_cast<int>(std::ceil(r.minY() * scale - slack)),
+              static_cast<int>(std::floor(r.maxX() * scale + slack)), static_cast<int>(std::floor(r.maxY() * scale + slack))};
         if (b[2] > b[0] && b[3] > b[1]) covers.push_back({i, b});
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
