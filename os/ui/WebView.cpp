@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "os/base/Log.h"
 #include "os/net/URLError.h"
@@ -223,12 +224,24 @@ void WebView::buildStyledPage() {
     scrollView_->insertSubviewAtIndex(pageBackground_, 0);
     HTMLStyleSheet sheet = HTMLStyleSheet::parse(page_.document.styleSheetText());
     bodyStyle_ = sheet.bodyStyle();
+    // Each element's style and its links' style are worked out once for the page.
+    struct ElementStyles {
+        HTMLBoxStyle style;
+        std::optional<HTMLBoxStyle> link;
+    };
+    std::map<std::string, ElementStyles, std::less<>> styles;
     for (const auto& block : page_.document.blocks()) {
+        auto found = styles.find(block.element);
+        if (found == styles.end()) found = styles.emplace(block.element, ElementStyles{sheet.styleFor(block.element), {}}).first;
+        ElementStyles& element = found->second;
         Box box;
         box.element = block.element;
-        box.style = sheet.styleFor(block.element);
+        box.style = element.style;
         if (block.element == "li") box.indent = 40.0 * std::max(1, std::min(block.listDepth, 8)) - 14;
-        HTMLBoxStyle linkStyle = sheet.linkStyle(box.style);
+        auto linkStyle = [&]() -> const HTMLBoxStyle& {
+            if (!element.link) element.link = sheet.linkStyle(element.style);
+            return *element.link;
+        };
         Font blockFont = box.style.font();
         AttributedString text;
         ParagraphStyle paragraph;
@@ -249,7 +262,7 @@ void WebView::buildStyledPage() {
         };
         if (block.element == "li") text.append("\u2022 ", attributesFor(box.style, false, false));
         for (const auto& run : block.runs)
-            text.append(run.text, attributesFor(run.href ? linkStyle : box.style, run.bold, run.italic));
+            text.append(run.text, attributesFor(run.href ? linkStyle() : box.style, run.bold, run.italic));
         auto label = make<Label>();
         label->setNumberOfLines(0);
         label->setFont(blockFont);
