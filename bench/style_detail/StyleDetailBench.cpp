@@ -1,15 +1,12 @@
 // The tablet style detail (1024 x 768 points, scale 2): a page change for each page the screen
 // builds (the page made from its scene with a fixture style, its HTML loaded or its tiles made,
 // laid out and drawn, the fade finished on the virtual clock), side by side in one run with
-// Cairo and Pango drawing the same page text and tiles straight into a surface (target: at most
-// 3x, under 16 ms). Each is the median of five repetitions; the slowest page is reported.
+// Cairo and Pango drawing the same visible items straight into a surface, a web view's page as
+// its text (target: at most 3x, under 16 ms). Each is the median of five repetitions; the slowest
+// page is reported.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,7 +15,6 @@
 #include "app/finder/model/ZHStyle.h"
 #include "app/research/detail/ZHStyleDetailScenes.h"
 #include "app/research/detail/ZHStylePageController.h"
-#include "app/widgets/carousel/ZCCarouselView.h"
 #include "backend/testing/FixtureServer.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
@@ -43,8 +39,8 @@ struct Screen {
     os::Ref<os::Window> window;
     os::Ref<os::View> container;
     os::Ref<ZHStyle> style;
-    std::vector<std::string> texts;  // what each page shows, for the floor
-    std::vector<int> tiles;
+    std::vector<std::vector<zvbench::DrawItem>> frames;  // each page as drawn, flattened, for the floor
+    zvbench::Pictures pictures;
 };
 Screen* g_screen = nullptr;
 
@@ -77,39 +73,25 @@ void BM_Page(benchmark::State& state, std::size_t index) {
 
 void BM_Floor(benchmark::State& state, std::size_t index) {
     Screen& s = *g_screen;
-    int pw = static_cast<int>(kWidth * kScale), ph = static_cast<int>(kHeight * kScale);
-    // The page's text laid out once and kept, as the views keep it.
-    PangoLayout* layout = pango_layout_new(zvbench::floorPangoContext());
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans 13px");
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    pango_layout_set_text(layout, s.texts[index].c_str(), -1);
-    pango_layout_set_width(layout, static_cast<int>((kWidth - 80) * PANGO_SCALE));
-    pango_layout_set_height(layout, static_cast<int>((kHeight - 190) * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    for (auto _ : state) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, kScale, kScale);
-        cairo_set_source_rgb(cr, 0.96, 0.96, 0.96);
-        cairo_paint(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, 20, 52, kWidth - 40, kHeight - 170);
-        cairo_fill(cr);
-        for (int t = 0; t < s.tiles[index]; ++t) {
-            cairo_set_source_rgb(cr, 0.6, 0.6, 0.65);
-            cairo_rectangle(cr, 30 + (t % 4) * 240, 60 + (t / 4) * 160, 220, 147);
-            cairo_fill(cr);
-        }
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        cairo_move_to(cr, 40, 60);
-        pango_cairo_show_layout(cr, layout);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-        cairo_surface_destroy(surface);
-    }
-    g_object_unref(layout);
+    for (auto _ : state) zvbench::draw(s.frames[index], kWidth, kHeight, kScale);
+    state.counters["items"] = static_cast<double>(s.frames[index].size());
+}
+
+// The page as the window shows it, flattened; a web view's page text laid out once in its frame
+// in place of its wash.
+std::vector<zvbench::DrawItem> flattenPage(Screen& s, const os::Ref<ZHStylePageController>& page) {
+    std::vector<zvbench::DrawItem> items;
+    zvbench::flatten(s.window, s.window, s.pictures, items);
+    auto web = page ? page->webView() : nullptr;
+    if (!web || web->isHidden() || web->alpha() <= 0) return items;
+    std::string text = web->pageText();
+    if (text.empty()) return items;
+    zvbench::DrawItem item{zvbench::DrawItem::Text, web->convertRectToView(web->bounds(), s.window),
+                           os::Color::withRGBA(0.2, 0.2, 0.2, 1), text, 13};
+    item.lines = 0;
+    zvbench::layOut(item);
+    items.push_back(item);
+    return items;
 }
 
 bool setUp(Screen& s) {
@@ -137,15 +119,16 @@ bool setUp(Screen& s) {
     if (!s.style) return false;
     for (const auto& [identifier, name] : kPages) {
         os::Ref<os::ViewController> page;
+        // Once to fetch the page's pictures into the memory cache, then as the timed change finds it.
+        if (auto view = showPage(s, identifier, &page)) view->removeFromSuperview();
+        os::testing::waitForIdle();
+        os::testing::runUntilIdle();
         auto view = showPage(s, identifier, &page);
-        auto stylePage = os::cast<ZHStylePageController>(page);
-        std::string text = stylePage && stylePage->webView() ? stylePage->webView()->pageText() : std::string();
-        int tiles = 0;
-        if (view)
-            for (auto& sub : view->subviews())
-                if (auto carousel = os::cast<ZCCarouselView>(sub)) tiles = static_cast<int>(carousel->visibleTiles().size());
-        s.texts.push_back(text.empty() ? identifier : text);
-        s.tiles.push_back(tiles);
+        auto frame = s.window->snapshot();
+        s.frames.push_back(flattenPage(s, os::cast<ZHStylePageController>(page)));
+        if (frame)
+            std::fprintf(stderr, "%s: floor differs from the screen in %.1f%% of pixels\n", name.c_str(),
+                         100 * zvbench::differingShare(s.frames.back(), *frame, kScale));
         if (view) view->removeFromSuperview();
     }
     return true;
