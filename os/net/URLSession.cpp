@@ -201,26 +201,16 @@ void URLSessionDownloadTask::invokeCompletion(std::optional<Data>, const std::st
 
 // Session.
 
-namespace {
-// The session's own callback queue. Its thread stays on as long as the network thread does after
-// its work: a completion that starts the next request is often followed by more completions.
-Ref<DispatchQueue> callbackQueue(const char* label) {
-    auto queue = DispatchQueue::serial(label);
-    queue->setLingerSeconds(net::Transport::kStayAwakeSeconds);
-    return queue;
-}
-}  // namespace
-
 URLSession::URLSession(Ref<URLSessionConfiguration> configuration, Ref<DispatchQueue> queue)
     : configuration_(configuration ? std::move(configuration) : URLSessionConfiguration::defaultSessionConfiguration()),
-      queue_(queue ? std::move(queue) : callbackQueue("os.net.session")) {
+      queue_(queue ? std::move(queue) : DispatchQueue::serial("os.net.session")) {
     net::Transport::shared().setMaxConnectionsPerHost(configuration_->HTTPMaximumConnectionsPerHost);
 }
 
 Ref<URLSession> URLSession::sharedSession() {
     return sharedSingleton<URLSession>([] {
         return make<URLSession>(URLSessionConfiguration::defaultSessionConfiguration(),
-                                callbackQueue("os.net.shared-session"));
+                                DispatchQueue::serial("os.net.shared-session"));
     });
 }
 

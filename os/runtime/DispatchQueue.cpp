@@ -1,8 +1,6 @@
 #include "os/runtime/DispatchQueue.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -24,8 +22,6 @@ struct DispatchQueue::Impl {
     bool isMain = false;
     std::mutex mutex;
     std::deque<Block> blocks;
-    std::atomic<std::size_t> waiting{0};  // blocks.size(), for a lingering drainer to look at
-    std::atomic<double> linger{0};
     int running = 0;  // drainers at work, at most `width`
 };
 
@@ -64,21 +60,13 @@ void drain(const Ref<DispatchQueue>& q) {
     for (;;) {
         DispatchQueue::Block block;
         {
-            std::unique_lock lock(impl.mutex);
-            if (impl.blocks.empty() && impl.linger.load(std::memory_order_relaxed) > 0) {
-                // Still counted as running, so a block queued meanwhile is left to this thread.
-                lock.unlock();
-                const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(impl.linger.load());
-                while (impl.waiting.load() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-                lock.lock();
-            }
+            std::lock_guard lock(impl.mutex);
             if (impl.blocks.empty()) {
                 --impl.running;
                 return;
             }
             block = std::move(impl.blocks.front());
             impl.blocks.pop_front();
-            impl.waiting.store(impl.blocks.size());
         }
         WorkTracker::setThreadHoldsUnit(true);
         runProtected(*q, block);
@@ -112,7 +100,6 @@ Ref<DispatchQueue> DispatchQueue::concurrent(const std::string& label, int width
 
 const std::string& DispatchQueue::label() const { return impl_->label; }
 int DispatchQueue::width() const { return impl_->width; }
-void DispatchQueue::setLingerSeconds(double seconds) { impl_->linger.store(seconds > 0 ? seconds : 0); }
 
 void DispatchQueue::async(Block block) {
     if (!block) return;
@@ -129,7 +116,6 @@ void DispatchQueue::async(Block block) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->blocks.push_back(std::move(block));
-        impl_->waiting.store(impl_->blocks.size());
         if (impl_->running < impl_->width) {
             ++impl_->running;
             startDrainer = true;

@@ -24,11 +24,6 @@ public:
     const std::string& label() const;
     int width() const;
 
-    // How long a thread that has run the queue's last block stays on for the next one before it
-    // lets go (0, the default: at once). For a queue whose blocks come in quick succession (one
-    // reply after another), so that each does not wait for a sleeping thread to wake up.
-    void setLingerSeconds(double seconds);
-
     void async(Block block) override;
     // Blocks until done; an exception thrown by the block reaches the caller. Called from a serial
     // queue (or main) onto itself it would deadlock: it throws NSInternalInconsistencyException.

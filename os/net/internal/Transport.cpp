@@ -110,6 +110,7 @@ struct Transport::Impl {
         threadId = thread.get_id();
     }
 
+    static constexpr double kStayAwakeSeconds = 0.0005;
     // With no transfer running the thread sleeps until woken; the limit bounds the cost of a
     // wake-up lost to anything the handshake below does not cover (one look a second when idle).
     static constexpr long kIdleWaitMs = 1'000;

@@ -44,9 +44,6 @@ struct TransferHandlers {
 
 class Transport {
 public:
-    // How long the network thread stays awake after work for more before it sleeps.
-    static constexpr double kStayAwakeSeconds = 0.0005;
-
     static Transport& shared();
 
     // Queues a transfer and returns its id.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <latch>
 #include <mutex>
@@ -23,27 +22,21 @@
 namespace {
 
 TEST(DispatchQueue, SerialQueueRunsBlocksOneAtATimeInOrder) {
-    // Also with a lingering thread, blocks coming while it lingers and after it has let go.
-    for (double linger : {0.0, 0.001}) {
-        SCOPED_TRACE(linger);
-        auto q = os::DispatchQueue::serial("test.serial");
-        q->setLingerSeconds(linger);
-        std::vector<int> order;  // unguarded on purpose: overlapping blocks would race (sanitizers)
-        std::atomic<int> active{0}, maxActive{0};
-        for (int i = 0; i < 200; ++i) {
-            q->async([&, i] {
-                int now = ++active;
-                maxActive = std::max(maxActive.load(), now);
-                order.push_back(i);
-                --active;
-            });
-            if (linger > 0 && i % 20 == 0) std::this_thread::sleep_for(std::chrono::microseconds(i % 40 ? 300 : 3000));
-        }
-        q->sync([] {});
-        ASSERT_EQ(order.size(), 200u);
-        for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i);
-        EXPECT_EQ(maxActive.load(), 1);
+    auto q = os::DispatchQueue::serial("test.serial");
+    std::vector<int> order;  // unguarded on purpose: overlapping blocks would race (sanitizers)
+    std::atomic<int> active{0}, maxActive{0};
+    for (int i = 0; i < 200; ++i) {
+        q->async([&, i] {
+            int now = ++active;
+            maxActive = std::max(maxActive.load(), now);
+            order.push_back(i);
+            --active;
+        });
     }
+    q->sync([] {});
+    ASSERT_EQ(order.size(), 200u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i);
+    EXPECT_EQ(maxActive.load(), 1);
 }
 
 TEST(DispatchQueue, ConcurrentQueueRunsUpToItsWidthAtOnce) {
