@@ -1,5 +1,6 @@
 // 1,000 small GETs, 5 at a time: through URLSession, and through a bare curl multi loop doing the
-// same with five easy handles it reuses, as the session reuses its own (the floor). Against two
+// same with five easy handles it reuses, as the session reuses its own (the floor). Both send the
+// same request and keep each reply's status, header fields and body for the caller. Against two
 // loopback servers: a bare keep-alive server answering a tiny JSON body, and the fixture back end
 // answering the remote configuration the application asks for at start-up (its router, recorder
 // and scripts in the way, as in the running application). The two sides run in pairs, round after
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -64,25 +67,57 @@ backend::FixtureBackend& fixture() {
 
 std::string fixtureURL() { return fixture().baseUrl() + "/mobilerest/remote-configuration/config/default.json"; }
 
-std::size_t discard(char*, std::size_t size, std::size_t n, void*) { return size * n; }
+// What a client hands its caller for each reply, as the session does: the status, the header
+// fields and the body, kept per handle and taken when the reply ends.
+struct Reply {
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+std::size_t keepHeader(char* data, std::size_t size, std::size_t n, void* user) {
+    auto* r = static_cast<Reply*>(user);
+    std::string_view line(data, size * n);
+    if (line.rfind("HTTP/", 0) == 0) r->headers.clear();
+    auto colon = line.find(':');
+    if (colon != std::string_view::npos) {
+        auto value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+        r->headers.emplace_back(line.substr(0, colon), value);
+    }
+    return size * n;
+}
+
+std::size_t keepBody(char* data, std::size_t size, std::size_t n, void* user) {
+    static_cast<Reply*>(user)->body.append(data, size * n);
+    return size * n;
+}
 
 void runBareCurl(const std::string& url) {
     static CURLM* multi = [] {
         curl_global_init(CURL_GLOBAL_ALL);
         return curl_multi_init();
     }();
-    // One easy handle for each request in flight, kept and reused like the session's.
+    // One easy handle for each request in flight, kept and reused like the session's; the same
+    // request header the session sends.
+    static std::vector<Reply> replies(kParallel);
+    static curl_slist* requestHeaders = curl_slist_append(nullptr, "Accept-Encoding: identity");
     static std::vector<CURL*> handles = [] {
         std::vector<CURL*> out;
         for (int i = 0; i < kParallel; ++i) {
             CURL* e = curl_easy_init();
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, discard);
+            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, keepHeader);
+            curl_easy_setopt(e, CURLOPT_HEADERDATA, &replies[i]);
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, keepBody);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, &replies[i]);
+            curl_easy_setopt(e, CURLOPT_PRIVATE, &replies[i]);
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, requestHeaders);
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             out.push_back(e);
         }
         return out;
     }();
-    int started = 0, done = 0;
+    int started = 0, done = 0, failed = 0;
     auto add = [&](CURL* e) {
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         curl_multi_add_handle(multi, e);
@@ -97,12 +132,20 @@ void runBareCurl(const std::string& url) {
             if (m->msg != CURLMSG_DONE) continue;
             if (m->data.result != CURLE_OK) std::fprintf(stderr, "bare curl: %s\n", curl_easy_strerror(m->data.result));
             CURL* e = m->easy_handle;
+            Reply* reply = nullptr;
+            curl_easy_getinfo(e, CURLINFO_PRIVATE, reinterpret_cast<char**>(&reply));
+            long status = 0;
+            curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+            Reply taken = std::move(*reply);  // handed on, as a completion gets it
+            *reply = Reply{};
+            if (status != 200 || taken.body.empty() || taken.headers.empty()) ++failed;
             curl_multi_remove_handle(multi, e);
             ++done;
             if (started < kRequests) add(e);
         }
         if (done < kRequests) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
+    if (failed) std::fprintf(stderr, "bare curl: %d failures\n", failed);
 }
 
 void runSession(const std::string& url) {

@@ -5,6 +5,7 @@
 #include "os/base/Singleton.h"
 #include "os/net/URLError.h"
 #include "os/net/internal/Loader.h"
+#include "os/net/internal/Transport.h"
 #include "os/runtime/DispatchQueue.h"
 #include "os/runtime/RunLoop.h"
 
@@ -213,6 +214,11 @@ std::optional<Data> URLConnection::sendSynchronousRequest(const URLRequest& requ
     }
     auto client = std::make_shared<net::SyncClient>();
     auto loader = net::Loader::start(request, configuration(), client);
+    // From a completion running on the network thread, that thread carries the load meanwhile.
+    net::Transport::shared().runUntil([&] {
+        std::lock_guard lock(client->mutex);
+        return client->done;
+    });
     std::unique_lock lock(client->mutex);
     client->cv.wait(lock, [&] { return client->done; });
     if (response) *response = client->response;

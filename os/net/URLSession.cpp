@@ -9,6 +9,7 @@
 #include "os/net/URLError.h"
 #include "os/net/internal/Loader.h"
 #include "os/net/internal/Transport.h"
+#include "os/runtime/WorkTracker.h"
 #include "os/storage/Sandbox.h"
 
 namespace os {
@@ -167,7 +168,7 @@ void URLSessionTask::complete(std::optional<Data> data, const std::string& locat
         if (response) response_ = response;
     }
     auto task = self<URLSessionTask>();
-    session_->delegateQueue()->async([task, data = std::move(data), location, response, error]() mutable {
+    DispatchQueue::Block block = [task, data = std::move(data), location, response, error]() mutable {
         {
             std::lock_guard lock(task->mutex_);
             task->state_ = URLSessionTaskState::Completed;
@@ -177,6 +178,18 @@ void URLSessionTask::complete(std::optional<Data> data, const std::string& locat
         if (!location.empty()) std::filesystem::remove(location, ec);
         std::lock_guard lock(task->mutex_);
         task->loader_.reset();
+    };
+    auto& transport = net::Transport::shared();
+    if (!session_->ownsQueue_ || !transport.isNetworkThread()) {
+        session_->delegateQueue()->async(std::move(block));
+        return;
+    }
+    // Later on this turn of the network thread, once the load has ended: on that thread when the
+    // session's queue is idle. Counted as work until then, as a queued block is.
+    WorkTracker::begin();
+    transport.post([queue = session_->delegateQueue(), block = std::move(block)]() mutable {
+        queue->runHereOrAsync(std::move(block));
+        WorkTracker::end();
     });
 }
 
@@ -201,16 +214,17 @@ void URLSessionDownloadTask::invokeCompletion(std::optional<Data>, const std::st
 
 // Session.
 
-URLSession::URLSession(Ref<URLSessionConfiguration> configuration, Ref<DispatchQueue> queue)
+URLSession::URLSession(Ref<URLSessionConfiguration> configuration, Ref<DispatchQueue> queue, const char* label)
     : configuration_(configuration ? std::move(configuration) : URLSessionConfiguration::defaultSessionConfiguration()),
-      queue_(queue ? std::move(queue) : DispatchQueue::serial("os.net.session")) {
+      queue_(queue ? queue : DispatchQueue::serial(label)),
+      ownsQueue_(!queue) {
     net::Transport::shared().setMaxConnectionsPerHost(configuration_->HTTPMaximumConnectionsPerHost);
 }
 
 Ref<URLSession> URLSession::sharedSession() {
     return sharedSingleton<URLSession>([] {
-        return make<URLSession>(URLSessionConfiguration::defaultSessionConfiguration(),
-                                DispatchQueue::serial("os.net.shared-session"));
+        return make<URLSession>(URLSessionConfiguration::defaultSessionConfiguration(), nullptr,
+                                "os.net.shared-session");
     });
 }
 

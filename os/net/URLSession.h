@@ -2,6 +2,9 @@
 // URL sessions. Every completion of a session runs on its delegate queue, one at a time; the
 // shared session's queue is one serial background queue (never main). Redirects are followed,
 // cookies attached and stored, and the URL cache consulted per the request's cache policy.
+// A session with a queue of its own (the shared one, or made without a queue) runs a completion
+// on the network thread when that queue is idle, sparing the hand-over to another thread: a
+// completion that blocks there holds up every transfer until it returns.
 
 #include <mutex>
 #include <string_view>
@@ -43,7 +46,9 @@ public:
 
     std::string className() const override { return "URLSession"; }
 
-    URLSession(Ref<URLSessionConfiguration> configuration, Ref<DispatchQueue> queue);
+    // `queue` null: a new serial queue of the session's own, named `label`.
+    URLSession(Ref<URLSessionConfiguration> configuration, Ref<DispatchQueue> queue,
+               const char* label = "os.net.session");
 
 private:
     friend class URLSessionTask;
@@ -52,6 +57,7 @@ private:
 
     Ref<URLSessionConfiguration> configuration_;
     Ref<DispatchQueue> queue_;
+    bool ownsQueue_;  // nobody asked for a queue: completions may run on the network thread
     std::mutex mutex_;
     std::vector<Weak<URLSessionTask>> tasks_;
 };

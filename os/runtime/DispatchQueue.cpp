@@ -124,6 +124,38 @@ void DispatchQueue::async(Block block) {
     if (startDrainer) ThreadPool::shared().submit([self] { drain(self); });
 }
 
+void DispatchQueue::runHereOrAsync(Block block) {
+    if (!block) return;
+    if (impl_->isMain || impl_->width != 1) return async(std::move(block));
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->running > 0) {
+            // Busy: the drainer at work takes it in turn.
+            WorkTracker::begin();
+            impl_->blocks.push_back(std::move(block));
+            return;
+        }
+        impl_->running = 1;  // ours: async() now queues behind this block
+    }
+    WorkTracker::begin();
+    {
+        CurrentQueueScope scope(this);
+        const bool held = WorkTracker::threadHoldsUnit();
+        WorkTracker::setThreadHoldsUnit(true);
+        runProtected(*this, block);
+        block = nullptr;
+        WorkTracker::setThreadHoldsUnit(held);
+    }
+    WorkTracker::end();
+    bool more = false;
+    {
+        std::lock_guard lock(impl_->mutex);
+        more = !impl_->blocks.empty();
+        if (!more) impl_->running = 0;
+    }
+    if (more) ThreadPool::shared().submit([self = this->self<DispatchQueue>()] { drain(self); });
+}
+
 void DispatchQueue::sync(Block block) {
     if (!block) return;
     if (isCurrent() && (impl_->isMain || impl_->width == 1))

@@ -25,6 +25,11 @@ public:
     int width() const;
 
     void async(Block block) override;
+    // A serial queue that is idle runs `block` at once on the calling thread, as its next block
+    // (current() is this queue meanwhile; blocks queued meanwhile follow on a thread of their own).
+    // Otherwise, and for main and concurrent queues, it is queued as async() does. For a thread that
+    // would otherwise hand the block over and wait for it.
+    void runHereOrAsync(Block block);
     // Blocks until done; an exception thrown by the block reaches the caller. Called from a serial
     // queue (or main) onto itself it would deadlock: it throws NSInternalInconsistencyException.
     void sync(Block block);

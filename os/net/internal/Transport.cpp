@@ -110,7 +110,6 @@ struct Transport::Impl {
         threadId = thread.get_id();
     }
 
-    static constexpr double kStayAwakeSeconds = 0.0005;
     // With no transfer running the thread sleeps until woken; the limit bounds the cost of a
     // wake-up lost to anything the handshake below does not cover (one look a second when idle).
     static constexpr long kIdleWaitMs = 1'000;
@@ -372,7 +371,13 @@ struct Transport::Impl {
     }
 
     void run() {
-        while (true) {
+        while (true) turn(nullptr);
+    }
+
+    // One look at the queues and the transfers, then a wait for more unless `until` holds. Turns
+    // may nest: a block run by one (a completion) can run others until its own reply is in.
+    void turn(const std::function<bool()>* until) {
+        {
             std::vector<std::unique_ptr<Transfer>> adds;
             std::vector<std::uint64_t> cancels;
             std::vector<std::function<void()>> blocks;
@@ -398,8 +403,16 @@ struct Transport::Impl {
                 std::lock_guard lock(mutex);
                 flags.erase(id);
             }
-            bool busy = !adds.empty() || !blocks.empty();
-            for (auto& b : blocks) b();
+            // A block may post more (a completion run here resuming the next task posts its
+            // load): those run this turn too, once; anything they post in turn waits for the next.
+            for (int pass = 0; pass < 2 && !blocks.empty(); ++pass) {
+                for (auto& b : blocks) b();
+                blocks.clear();
+                if (pass == 0) {
+                    std::lock_guard lock(mutex);
+                    blocks.swap(posts);
+                }
+            }
             {
                 // Transfers the blocks just started join this turn.
                 std::lock_guard lock(mutex);
@@ -417,29 +430,13 @@ struct Transport::Impl {
                 Transfer* t = nullptr;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
                 if (t) finish(t->id, msg->data.result);
-                busy = true;
             }
             double wait = checkDeadlines();
             long curlWait = -1;
             curl_multi_timeout(multi, &curlWait);
             long waitMs = active.empty() ? kIdleWaitMs : static_cast<long>(wait * 1000.0) + 1;
             if (curlWait >= 0) waitMs = std::min(waitMs, curlWait);
-            if (queued()) waitMs = 0;
-            if (waitMs > 0 && busy) {
-                // Just after work the next request usually follows within microseconds (a
-                // completion resuming the next task): stay awake briefly instead of sleeping.
-                double until = monotonicNow() + kStayAwakeSeconds;
-                while (!queued() && monotonicNow() < until) {
-                    int ready = 0;
-                    curl_multi_poll(multi, nullptr, 0, 0, &ready);
-                    if (ready > 0) {
-                        waitMs = 0;
-                        break;
-                    }
-                    std::this_thread::yield();
-                }
-                if (queued()) waitMs = 0;
-            }
+            if (queued() || (until && (*until)())) waitMs = 0;
             if (waitMs > 0) sleep(waitMs);
         }
     }
@@ -492,6 +489,12 @@ void Transport::post(std::function<void()> block) {
 }
 
 bool Transport::isNetworkThread() const { return std::this_thread::get_id() == impl_->threadId; }
+
+bool Transport::runUntil(const std::function<bool()>& done) {
+    if (!isNetworkThread()) return false;
+    while (!done()) impl_->turn(&done);
+    return true;
+}
 
 void Transport::setMaxConnectionsPerHost(long n) {
     impl_->maxPerHost = std::max(1L, n);

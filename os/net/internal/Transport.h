@@ -54,6 +54,9 @@ public:
     // Runs `block` on the network thread.
     void post(std::function<void()> block);
     bool isNetworkThread() const;
+    // On the network thread (a completion running there that waits for a reply): runs the
+    // thread's turns until `done` holds, then returns true. Elsewhere returns false at once.
+    bool runUntil(const std::function<bool()>& done);
     // Upper bound on simultaneous connections to one host.
     void setMaxConnectionsPerHost(long n);
 

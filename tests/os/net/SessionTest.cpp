@@ -9,6 +9,7 @@
 
 #include "TestServers.h"
 #include "os/net/HTTPCookieStorage.h"
+#include "os/net/URLConnection.h"
 #include "os/net/URLCredentialStorage.h"
 #include "os/net/URLError.h"
 #include "os/net/URLSession.h"
@@ -92,6 +93,55 @@ TEST(SessionTest, CompletionsRunOneAtATimeOnTheSessionQueueNeverMain) {
     EXPECT_FALSE(anyOnMain);
     ASSERT_EQ(bodies.size(), 12u);
     EXPECT_EQ(bodies[7], "hi 7");
+    EXPECT_EQ(URLSession::requestsInFlight(), 0);
+}
+
+TEST(SessionTest, CompletionsRunOnTheSessionQueueAndMayWaitForAnotherReply) {
+    HTTPServer server([](httplib::Server& s) {
+        s.Get("/a", [](const httplib::Request&, httplib::Response& res) { res.set_content("a", "text/plain"); });
+        s.Get("/b", [](const httplib::Request&, httplib::Response& res) { res.set_content("b", "text/plain"); });
+    });
+    // The shared session, one of its own, and one on a queue the caller gave.
+    auto given = DispatchQueue::serial("test.session.given");
+    for (const auto& session : {URLSession::sharedSession(),
+                                URLSession::sessionWithConfiguration(URLSessionConfiguration::defaultSessionConfiguration()),
+                                URLSession::sessionWithConfiguration(nullptr, given)}) {
+        SCOPED_TRACE(session->delegateQueue()->label());
+        std::mutex m;
+        bool onQueue = false;
+        std::string first, second, nested;
+        auto done = std::make_shared<std::atomic<int>>(0);
+        session
+            ->dataTaskWithURL(URL::URLWithString(server.url("/a")),
+                              [&, done](std::optional<Data> d, Ref<URLResponse>, std::optional<Error>) {
+                                  // A synchronous request and a second task of the same session, from a completion.
+                                  Ref<URLResponse> response;
+                                  std::optional<Error> error;
+                                  auto body = URLConnection::sendSynchronousRequest(
+                                      URLRequest(URL::URLWithString(server.url("/b"))), &response, &error);
+                                  session
+                                      ->dataTaskWithURL(URL::URLWithString(server.url("/b")),
+                                                        [&, done](std::optional<Data> d2, Ref<URLResponse>, std::optional<Error>) {
+                                                            std::lock_guard lock(m);
+                                                            if (d2) nested.assign(d2->begin(), d2->end());
+                                                            ++*done;
+                                                        })
+                                      ->resume();
+                                  std::lock_guard lock(m);
+                                  onQueue = session->delegateQueue()->isCurrent();
+                                  if (d) first.assign(d->begin(), d->end());
+                                  if (body) second.assign(body->begin(), body->end());
+                                  ++*done;
+                              })
+            ->resume();
+        ASSERT_TRUE(testing::waitForIdle());
+        std::lock_guard lock(m);
+        EXPECT_EQ(*done, 2);
+        EXPECT_TRUE(onQueue);
+        EXPECT_EQ(first, "a");
+        EXPECT_EQ(second, "b");
+        EXPECT_EQ(nested, "b");
+    }
     EXPECT_EQ(URLSession::requestsInFlight(), 0);
 }
 

@@ -91,6 +91,52 @@ TEST(DispatchQueue, CurrentNamesTheQueueRunningTheBlock) {
     EXPECT_EQ(seen, nullptr);
 }
 
+TEST(DispatchQueue, RunHereOrAsyncRunsOnTheCallerOnlyWhenTheSerialQueueIsIdle) {
+    auto q = os::DispatchQueue::serial("test.here");
+    const auto caller = std::this_thread::get_id();
+    // Idle: at once, on this thread, as the queue; a block queued meanwhile waits for it to end.
+    std::vector<std::string> order;  // unguarded on purpose: overlapping blocks would race (sanitizers)
+    bool here = false, asQueue = false;
+    q->runHereOrAsync([&] {
+        here = std::this_thread::get_id() == caller;
+        asQueue = q->isCurrent();
+        q->async([&] { order.push_back("queued meanwhile"); });
+        order.push_back("here");
+    });
+    EXPECT_TRUE(here);
+    EXPECT_TRUE(asQueue);
+    EXPECT_EQ(os::DispatchQueue::current(), os::DispatchQueue::main().get());
+    q->sync([] {});
+    EXPECT_EQ(order, (std::vector<std::string>{"here", "queued meanwhile"}));
+
+    // Busy: behind the running block, on the queue's thread.
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    q->async([&] {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return release; });
+    });
+    bool ranHere = true;
+    q->runHereOrAsync([&] { ranHere = std::this_thread::get_id() == caller; });
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    q->sync([] {});
+    EXPECT_FALSE(ranHere);
+
+    // Main and concurrent queues never run it on the caller.
+    for (const auto& other : {os::DispatchQueue::concurrent("test.here.wide", 2), os::DispatchQueue::main()}) {
+        bool ran = false;
+        other->runHereOrAsync([&] { ran = true; });
+        EXPECT_FALSE(ran) << other->label();
+        ASSERT_TRUE(os::testing::waitForIdle());
+        EXPECT_TRUE(ran) << other->label();
+    }
+}
+
 TEST(DispatchQueue, SyncPassesExceptionsAndRefusesToDeadlockOnItself) {
     auto q = os::DispatchQueue::serial("test.sync");
     EXPECT_THROW(q->sync([] { throw std::runtime_error("boom"); }), std::runtime_error);
