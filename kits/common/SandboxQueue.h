@@ -5,8 +5,11 @@
 // the disk. The path is worked out at each write, so a new sandbox root
 // (a relaunch, the next test) gets a queue of its own. Without a Library folder nothing is kept.
 // The file holds at most limit() records: an append beyond it drops the oldest ones first and
-// says how many in a log line.
+// says how many in a log line. A dropped record's line is overwritten with spaces in place, and
+// blank lines are skipped on reading; the file is rewritten without them now and then, so an
+// append costs the same however full the queue is.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,10 +50,18 @@ private:
     std::string name_;
     Ref<DispatchQueue> queue_;
     std::size_t limit_ = kDefaultLimit;            // read and written on queue_
-    std::map<std::string, std::size_t> counts_;   // lines per file, on queue_; absent: not counted yet
-    bool failing_ = false;                        // the last write failed; on queue_
+    struct FileState {
+        std::uint64_t size = 0;  // bytes, as last written or read
+        std::uint64_t head = 0;  // where the oldest kept record starts
+        std::size_t live = 0;    // kept records (lines with something on them)
+        std::size_t blank = 0;   // blanked or empty lines
+    };
+    std::map<std::string, FileState> files_;  // per file, on queue_; absent: not read yet
+    bool failing_ = false;                    // the last write failed; on queue_
 
-    std::size_t lineCount(const std::string& target);
+    FileState& fileState(const std::string& target);
+    bool blankOldest(const std::string& target, FileState& state);
+    void rewrite(const std::string& target);
 };
 
 }  // namespace os::kit

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <vector>
@@ -14,7 +16,7 @@ namespace os {
 namespace {
 
 constexpr std::size_t kDefaultEntries = 256;
-constexpr std::size_t kDefaultBytes = 24u * 1024 * 1024;
+constexpr std::size_t kDefaultBytes = 48u * 1024 * 1024;
 
 // The image sampled as Context::drawImage samples it for a rectangle of `size` pixels placed
 // `offset` into the first pixel, on every pixel the rectangle touches (edges unclipped: the drawer
@@ -48,12 +50,46 @@ bool near(Size a, Size b) {
     return std::abs(a.width - b.width) < kSamePlacement && std::abs(a.height - b.height) < kSamePlacement;
 }
 
+// A 64-bit digest of the pixels and their dimensions, read eight bytes at a time in four lanes.
+std::uint64_t contentDigest(const Image& image) {
+    constexpr std::uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full, k3 = 0x165667B19E3779F9ull;
+    auto rotl = [](std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); };
+    auto round = [&](std::uint64_t acc, std::uint64_t v) { return rotl(acc + v * k2, 31) * k1; };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(image.pixels().data());
+    const std::size_t n = image.pixels().size() * sizeof(std::uint32_t);
+    auto word = [&](std::size_t at) {
+        std::uint64_t v;
+        std::memcpy(&v, bytes + at, sizeof v);
+        return v;
+    };
+    std::uint64_t lane[4] = {k1 + k2, k2, 0, 0 - k1};
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k) lane[k] = round(lane[k], word(i + 8 * static_cast<std::size_t>(k)));
+    std::uint64_t h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
+    for (int k = 0; k < 4; ++k) h = (h ^ round(0, lane[k])) * k1 + k3;
+    for (; i + 8 <= n; i += 8) h = rotl(h ^ round(0, word(i)), 27) * k1 + k3;
+    if (i < n) {
+        std::uint32_t last;
+        std::memcpy(&last, bytes + i, sizeof last);
+        h = rotl(h ^ (last * k1), 23) * k2 + k3;
+    }
+    h ^= (static_cast<std::uint64_t>(image.pixelWidth()) << 32 | static_cast<std::uint32_t>(image.pixelHeight())) * k3;
+    h ^= h >> 33;
+    h *= k2;
+    h ^= h >> 29;
+    h *= k3;
+    return h ^ (h >> 32);
+}
+
 }  // namespace
 
 struct ImageResampleCache::State {
     struct Entry {
-        const Image* image;
+        const Image* image;  // the last image this copy was handed to, while `alive`
         std::weak_ptr<const Object> alive;
+        std::uint64_t digest;  // of the source's pixels
+        int width, height;     // the source's, in pixels
         Point offset;
         Size size;
         Ref<Image> resampled;
@@ -100,24 +136,38 @@ Ref<Image> ImageResampleCache::resampled(const Image& image, const Rect& pixelRe
     std::weak_ptr<const Object> alive = image.weak_from_this();
     if (alive.expired()) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(w) * h * 4 + sizeof(Image);
+    auto samePlace = [&](const State::Entry& e) { return near(e.offset, offset) && near(e.size, r.size); };
     std::vector<Ref<Image>> dropped;  // let go after the lock
     {
         std::lock_guard lock(state_->mutex);
         State& s = *state_;
         if (s.entryLimit == 0 || bytes > s.byteLimit) return nullptr;
-        for (auto it = s.entries.begin(); it != s.entries.end();) {
-            if (it->alive.expired()) {  // its image is gone (the address may be reused)
-                auto next = std::next(it);
-                s.erase(it, dropped);
-                it = next;
-                continue;
-            }
-            if (it->image == &image && near(it->offset, offset) && near(it->size, r.size)) {
+        for (auto it = s.entries.begin(); it != s.entries.end(); ++it) {
+            // A live image at this address is this one; a gone one's address may be reused.
+            if (it->image == &image && samePlace(*it) && !it->alive.expired()) {
                 ++s.hits;
                 s.entries.splice(s.entries.begin(), s.entries, it);
                 return it->resampled;
             }
-            ++it;
+        }
+    }
+    // Another image of the same pixels (decoded or cut again from the same source) shares the copy.
+    const std::uint64_t digest = contentDigest(image);
+    Ref<const Object> last;  // the entry's last image, let go after the lock
+    {
+        std::lock_guard lock(state_->mutex);
+        State& s = *state_;
+        for (auto it = s.entries.begin(); it != s.entries.end(); ++it) {
+            if (it->digest != digest || it->width != image.pixelWidth() || it->height != image.pixelHeight() ||
+                !samePlace(*it))
+                continue;
+            last = it->alive.lock();
+            if (last && !static_cast<const Image&>(*last).samePixels(image)) continue;
+            ++s.hits;
+            it->image = &image;
+            it->alive = alive;
+            s.entries.splice(s.entries.begin(), s.entries, it);
+            return it->resampled;
         }
         ++s.misses;
     }
@@ -125,7 +175,8 @@ Ref<Image> ImageResampleCache::resampled(const Image& image, const Rect& pixelRe
     std::lock_guard lock(state_->mutex);
     State& s = *state_;
     if (s.entryLimit == 0) return made;
-    s.entries.push_front(State::Entry{&image, std::move(alive), offset, r.size, made, bytes});
+    s.entries.push_front(State::Entry{&image, std::move(alive), digest, image.pixelWidth(), image.pixelHeight(),
+                                      offset, r.size, made, bytes});
     s.bytes += bytes;
     s.trim(dropped);
     return made;

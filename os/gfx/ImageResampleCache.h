@@ -1,8 +1,11 @@
 #pragma once
 // Images drawn into another size than their own, resampled once per displayed size (and
-// sub-pixel placement) and kept, so later draws are one to one. Keyed by the image's identity (images never change), held
-// weakly: an image that goes away takes its copies with it at the next look-up. Bounded in
-// entries and bytes, least recently used first out; emptied on a memory warning. Thread-safe.
+// sub-pixel placement) and kept, so later draws are one to one. Keyed by the image's pixels (images
+// never change): the image the copy was last handed to is found by its identity, and another image
+// of the same pixels (the same picture decoded or cut again) by a digest of them, checked against
+// the pixels of that image while it lives. A copy outlives its image, so that picture made again
+// finds it. Bounded in entries and bytes, least recently used first out; emptied on a memory
+// warning. Thread-safe.
 
 #include <cstddef>
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "os/base/Log.h"
+#include "os/json/JSONWriter.h"
 #include "os/storage/Sandbox.h"
 #include "os/testing/LogCapture.h"
 
@@ -60,6 +64,58 @@ TEST(SandboxQueue, BeyondItsLimitTheOldestRecordsGoFirstWithALogLine) {
     for (int n = 6; n <= 8; ++n) queue->append(os::Dictionary{{"n", n}});
     EXPECT_EQ(queue->records().size(), 3u);
     EXPECT_EQ(log.linesAt(os::LogLevel::Warn).size(), 2u);
+}
+
+// Long runs past the limit keep what a rewrite of the file at every append kept: the newest
+// records, in order, one JSON value a line and nothing of the dropped ones on disk; a queue opened
+// again on the file, whatever its limit, reads the same records and goes on from them.
+TEST(SandboxQueue, ManyAppendsPastTheLimitKeepTheNewestRecordsForAReopenedQueue) {
+    constexpr int kLimit = 40, kAppends = 1000;
+    auto record = [](int n) {
+        // Lines of different lengths, some with spaces and an escaped newline in them.
+        return os::Value(os::Dictionary{{"n", n}, {"text", std::string(static_cast<std::size_t>(n % 9) * 7, 'x') +
+                                                               (n % 5 ? "" : " a\nb ")}});
+    };
+    auto newest = [&](int last, int count) {
+        std::vector<os::Value> kept;
+        for (int n = last - count + 1; n <= last; ++n) kept.push_back(record(n));
+        return kept;
+    };
+    std::atomic<std::size_t> dropped = 0;
+    os::setLogSink([&](os::LogLevel level, const std::string& message) {
+        if (level == os::LogLevel::Warn && message.find("dropped the 1 oldest") != std::string::npos) ++dropped;
+    });
+    {
+        auto queue = os::make<SandboxQueue>("Kit", "many");
+        queue->setLimit(kLimit);
+        for (int n = 1; n <= kAppends; ++n) queue->append(record(n));
+        EXPECT_EQ(queue->records(), newest(kAppends, kLimit));
+    }
+    os::setLogSink(nullptr);
+    EXPECT_EQ(dropped.load(), static_cast<std::size_t>(kAppends - kLimit));
+
+    auto reopened = os::make<SandboxQueue>("Kit", "many");
+    std::ifstream in(reopened->path());
+    std::vector<std::string> lines;
+    std::size_t allLines = 0;
+    for (std::string line; std::getline(in, line); ++allLines)
+        if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+    std::vector<std::string> expected;
+    for (const auto& v : newest(kAppends, kLimit))
+        expected.push_back(os::JSONWriter::write(v, os::JSONWriter::Options{.allowFragments = true}).value());
+    EXPECT_EQ(lines, expected);
+    EXPECT_LT(allLines, 4u * kLimit) << "the dropped lines are not cleared away";
+
+    EXPECT_EQ(reopened->limit(), SandboxQueue::kDefaultLimit);
+    EXPECT_EQ(reopened->records(), newest(kAppends, kLimit));
+    reopened->setLimit(kLimit);
+    for (int n = kAppends + 1; n <= kAppends + 25; ++n) reopened->append(record(n));
+    EXPECT_EQ(reopened->records(), newest(kAppends + 25, kLimit));
+    reopened->removeFirst(kLimit - 3);
+    reopened->append(record(0));
+    auto rest = newest(kAppends + 25, 3);
+    rest.push_back(record(0));
+    EXPECT_EQ(reopened->records(), rest);
 }
 
 TEST(SandboxQueue, WithoutALibraryFolderNothingIsKept) {

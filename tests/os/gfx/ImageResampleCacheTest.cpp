@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "os/gfx/Context.h"
 #include "os/gfx/ImageResampleCache.h"
@@ -96,13 +97,19 @@ TEST_F(ImageResampleCacheTest, KeepsOneCopyPerImageAndDisplayedSize) {
     EXPECT_NE(shifted, a);
     EXPECT_EQ(shifted->pixelWidth(), 21);  // the soft edge reaches into one more pixel
     EXPECT_NE(cache.resampled(*image, {0, 0, 21, 15}), a);
-    Ref<Image> other = detailed();  // the same pixels, another image
-    EXPECT_NE(cache.resampled(*other, {0, 0, 20, 15}), a);
+    Ref<Image> other = detailed();  // the same pixels, another image: the same copy
+    EXPECT_EQ(cache.resampled(*other, {0, 0, 20, 15}), a);
+    EXPECT_EQ(cache.resampled(*image, {0, 0, 20, 15}), a);
+    std::vector<std::uint32_t> px = image->pixels();
+    px[617] ^= 0x00010000u;  // one pixel apart
+    Ref<Image> changed = make<Image>(40, 30, 1, std::move(px));
+    Ref<Image> b = cache.resampled(*changed, {0, 0, 20, 15});
+    EXPECT_NE(b, a);
     EXPECT_EQ(cache.count(), 4u);
-    EXPECT_EQ(cache.hits(), 1u);
+    EXPECT_EQ(cache.hits(), 3u);
 }
 
-TEST_F(ImageResampleCacheTest, IsBoundedAndLetsGoOfImagesThatAreGone) {
+TEST_F(ImageResampleCacheTest, IsBoundedAndKeepsCopiesForThePicturesOfImagesGone) {
     Ref<Image> image = detailed();
     cache.setLimits(2, 1u << 30);
     cache.resampled(*image, {0, 0, 10, 10});
@@ -122,12 +129,24 @@ TEST_F(ImageResampleCacheTest, IsBoundedAndLetsGoOfImagesThatAreGone) {
 
     cache.setLimits(100, 1u << 30);
     cache.removeAll();
+    Ref<Image> copy;
     {
         Ref<Image> gone = detailed();
-        cache.resampled(*gone, {0, 0, 10, 10});
+        copy = cache.resampled(*gone, {0, 0, 10, 10});
     }
-    cache.resampled(*image, {0, 0, 13, 10});  // the look-up drops the copy of the image gone
+    // Other pixels, likely at the address of the image gone: a copy of their own.
+    Ref<Image> other = make<Image>(40, 30, 1, std::vector<std::uint32_t>(40 * 30, 0xff336699u));
+    Ref<Image> otherCopy = cache.resampled(*other, {0, 0, 10, 10});
+    EXPECT_NE(otherCopy, copy);
+    EXPECT_EQ(otherCopy->pixels()[55], 0xff336699u);
+    // The same picture made again finds the copy of the one gone.
+    Ref<Image> again = detailed();
+    EXPECT_EQ(cache.resampled(*again, {0, 0, 10, 10}), copy);
+    EXPECT_EQ(cache.misses(), 2u);
+    EXPECT_EQ(cache.count(), 2u);
+    cache.setLimits(1, 1u << 30);  // shrinking lets the oldest go at once
     EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(cache.resampled(*again, {0, 0, 10, 10}), copy);
 }
 
 TEST_F(ImageResampleCacheTest, RefusesWhatItCannotKeyOrSize) {
