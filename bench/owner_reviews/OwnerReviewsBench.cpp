@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int count : {kReviews, kManyReviews}) {
         double o = reporter.bySize["BM_Rotation"][count] / 1e6, f = reporter.bySize["BM_RotationFloor"][count] / 1e6;
-        std::printf("(1) rotation of %d reviews, every height measured, visible rows drawn: %.3f ms, floor %.3f ms, "
+        std::printf("(1) rotation of %d reviews, the rows in view measured, visible rows drawn: %.3f ms, floor %.3f ms, "
                     "ratio %.2f (target: at most 2, under 16 ms)\n",
                     count, o, f, f > 0 ? o / f : 0.0);
     }
