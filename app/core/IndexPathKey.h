@@ -4,9 +4,9 @@
 #include <concepts>
 #include <string>
 
-#include "os/text/StringFormat.h"
-
-inline std::string indexPathKey(long section, long row) { return os::stringWithFormat("%li_%li", section, row); }
+inline std::string indexPathKey(long section, long row) {
+    return std::to_string(section) + '_' + std::to_string(row);
+}
 
 // Any index path type with section() and row().
 template <class IndexPath>

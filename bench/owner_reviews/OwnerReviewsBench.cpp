@@ -1,10 +1,14 @@
 // The tablet owner-review list (1024 x 768 points, scale 2) with 100 and with 1,000 fixture
 // reviews, side by side in one run with the floor:
-//   (1) a rotation: the list takes the other orientation's width, every row height is measured
-//       again on the sizing cell and the visible rows are drawn; the floor has Pango measure the
-//       same texts at the new width (each review's title, author line and body, and the notes of
-//       the one expanded row; a text repeated in the same font once) and Cairo draw the visible rows (target: at most 2x, under 16 ms;
-//       from 100 to 1,000 reviews a growth of at most n log n);
+//   (1) a rotation: the list takes the other orientation's width, the rows it shows are measured
+//       again on the sizing cell (the others estimated from their texts' lengths) and drawn; the
+//       floor has Pango measure the same rows' texts at the new width (each review's title, author
+//       line and body, and the notes of the expanded row), row after row from the top until the
+//       rows reach the list's bottom, and Cairo draw the visible rows (target: at most 2x, under
+//       16 ms; from 100 to 1,000 reviews a growth of at most n log n). Beforehand the turn is
+//       checked against a list that measures every row: the same rows show, pixel for pixel, with
+//       the list at its top and scrolled into its middle, and the floor measures the rows the list
+//       measures;
 //   (2) an expand tap: one row reloaded with the other sizes cached, then the frame drawn; the
 //       floor measures that row's texts and draws the frame (target: at most 2x, under 8 ms).
 // Each is the median of five repetitions.
@@ -16,8 +20,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <set>
-#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,30 +84,53 @@ struct Measurer {
     ~Measurer() {
         for (auto* l : layouts) g_object_unref(l);
     }
-    // A new layout a text, copied from the font's, as the views make one for each text they lay out.
-    void measure(const Measured& m, double listWidth) {
+    // A new layout a text, copied from the font's, as the views make one for each text they lay
+    // out: its height in points (none for no text).
+    double measure(const Measured& m, double listWidth) {
+        if (m.text.empty()) return 0;
         PangoLayout* layout = pango_layout_copy(layouts[m.font]);
         pango_layout_set_text(layout, m.text.c_str(), -1);
-        pango_layout_set_width(layout, static_cast<int>((listWidth - m.inset) * PANGO_SCALE));
-        int w = 0, h = 0;
-        pango_layout_get_pixel_size(layout, &w, &h);
-        benchmark::DoNotOptimize(h);
+        pango_layout_set_width(layout, static_cast<int>(std::lround((listWidth - m.inset) * PANGO_SCALE)));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
         g_object_unref(layout);
+        return logical.height / double(PANGO_SCALE);
     }
 };
+
+// A row's texts (title, author line, body and, expanded, favourite features and suggested
+// improvements) and how the cell stacks them.
+struct Row {
+    std::vector<Measured> texts;
+    bool expanded = false;
+    double height(Measurer& m, double listWidth) const {
+        double h[5] = {};
+        for (std::size_t i = 0; i < texts.size(); ++i) h[i] = m.measure(texts[i], listWidth);
+        double total = 12 + h[0] + 15 + h[1] + h[2] + 10;
+        if (expanded) total += (18 + 10) + (h[3] + 5) + (18 + 10) + (h[4] + 5);
+        return total;
+    }
+};
+
+// The rows a turn measures: from the top, each row measured, until the rows reach the bottom.
+std::size_t measureRowsFromTop(Measurer& m, const std::vector<Row>& rows, double listWidth, double listHeight) {
+    double y = 0;
+    std::size_t n = 0;
+    while (n < rows.size() && y < listHeight) y += rows[n++].height(m, listWidth);
+    return n;
+}
 
 struct Screen {
     os::Ref<os::Window> window;
     os::Ref<os::TableView> table;
     os::Ref<ZHConsumerReviewTableController> controller;
     os::Ref<ZHStyle> style;
-    // The texts the list measures on a rotation: each review's title, author line and body, and the
-    // notes of the expanded rows.
-    std::vector<Measured> texts;
+    std::vector<Row> rows;               // each review's texts, row 0 expanded
     std::vector<Measured> expandedRow1;  // the texts the expand tap measures
     bool landscape = true;
 };
 std::map<long, Screen> g_screens;  // by number of reviews
+std::string g_turnFault;           // how a turn differs from a list measuring every row, if it does
 
 // A turn to the other orientation. Each turn's list is a point narrower than the last one of
 // that orientation (for 40 turns), and the kept text layouts are dropped before each turn, so that
@@ -115,17 +140,25 @@ double turnWidth(bool landscape, int turn) {
     return (landscape ? kLandscapeList : kPortraitList).size.width - (turn / 2) % 40;
 }
 
-void orient(Screen& s, bool landscape) {
+void turnTo(Screen& s, bool landscape, double width) {
     s.landscape = landscape;
     s.window->setFrame(landscape ? os::Rect(0, 0, kWidth, kHeight) : os::Rect(0, 0, kHeight, kWidth));
     os::Rect list = landscape ? kLandscapeList : kPortraitList;
-    list.size.width = turnWidth(landscape, g_turn++);
+    list.size.width = width;
     s.table->setFrame(list);
+    s.controller->didRotate();
+    s.window->layoutIfNeeded();
 }
+
+void orient(Screen& s, bool landscape) { turnTo(s, landscape, turnWidth(landscape, g_turn++)); }
 
 double listWidth(const Screen& s) { return s.table->frame().size.width; }
 
 void BM_Rotation(benchmark::State& state) {
+    if (!g_turnFault.empty()) {
+        state.SkipWithError(("a turn differs from a list measuring every row: " + g_turnFault).c_str());
+        return;
+    }
     Screen& s = g_screens.at(state.range(0));
     for (auto _ : state) {
         // The widths come round again after 40 turns: no layout kept from an earlier turn is used.
@@ -133,11 +166,9 @@ void BM_Rotation(benchmark::State& state) {
         os::TextLayoutCache::shared().removeAll();
         state.ResumeTiming();
         orient(s, !s.landscape);
-        s.controller->didRotate();
-        s.window->layoutIfNeeded();
         zvbench::drawFrame(*s.window);
     }
-    // Every row's height is measured again on a turn.
+    // The rows measured at the last turn's width.
     state.counters["rows_measured"] = static_cast<double>(s.controller->cellSizes().size());
 }
 
@@ -149,12 +180,14 @@ void BM_RotationFloor(benchmark::State& state) {
     zvbench::flatten(s.window, s.window, pictures, items);
     bool landscape = s.landscape;
     int turn = 0;
+    std::size_t rows = 0;
     for (auto _ : state) {
         landscape = !landscape;
         double width = turnWidth(landscape, turn++);
-        for (const auto& text : s.texts) m.measure(text, width);
+        rows = measureRowsFromTop(m, s.rows, width, (landscape ? kLandscapeList : kPortraitList).size.height);
         zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale);
     }
+    state.counters["rows_measured"] = static_cast<double>(rows);
 }
 
 void BM_Expand(benchmark::State& state) {
@@ -199,7 +232,15 @@ std::optional<os::Value> fixtureReviews(int count) {
     return os::Value(os::Dictionary{{"reviews", os::Value(std::move(list))}, {"moreComing", os::Value(false)}});
 }
 
-bool setUp(Screen& s, int count) {
+// The list measuring every row's height on each reload, as a list without estimates lays out.
+class FullLayoutController : public ZHConsumerReviewTableController {
+public:
+    std::optional<double> tableViewEstimatedHeightForRowAtIndexPath(os::TableView&, const os::IndexPath&) override {
+        return std::nullopt;
+    }
+};
+
+bool setUp(Screen& s, int count, bool fullLayout = false) {
     zvbench::useTablet(kWidth, kHeight, kScale);
     auto reply = fixtureReviews(count);
     if (!reply) return false;
@@ -219,23 +260,62 @@ bool setUp(Screen& s, int count) {
         }
         return texts;
     };
-    // A text repeated in the same font at the same width is laid out once, as the views keep it.
-    std::set<std::tuple<std::string, int, double>> seen;
-    for (std::size_t i = 0; i < reviews.size(); ++i)
-        for (auto& text : rowTexts(*reviews[i], i == 0))
-            if (seen.insert({text.text, text.font, text.inset}).second) s.texts.push_back(std::move(text));
+    for (std::size_t i = 0; i < reviews.size(); ++i) s.rows.push_back({rowTexts(*reviews[i], i == 0), i == 0});
     s.expandedRow1 = rowTexts(*reviews[1], true);
     s.window = zvbench::makeWindow(kWidth, kHeight, kScale);
     s.window->setRootViewController(os::make<os::ViewController>());
     s.table = os::make<os::TableView>(kLandscapeList);
     s.window->rootViewController()->view()->addSubview(s.table);
-    s.controller = os::make<ZHConsumerReviewTableController>();
+    s.controller = fullLayout ? os::make<FullLayoutController>() : os::make<ZHConsumerReviewTableController>();
     s.controller->setStyle(s.style);
     s.controller->setTable(s.table);
     s.controller->refresh();
     s.window->layoutIfNeeded();
     os::testing::runUntilIdle();
-    return s.controller->cellSizes().size() >= static_cast<std::size_t>(count);
+    return s.controller->table()->numberOfRowsInSection(0) == count && !s.controller->cellSizes().empty();
+}
+
+// Turns of the list against turns of the list measuring every row, at widths the timed turns never
+// take: with the list at its top and with row 500 at its top, 13 points of it scrolled off, each
+// turn shows the same rows at the same places, pixel for pixel; at the top the floor measures as
+// many rows as the list does. An empty text when all agree, else what differs.
+std::string checkTurns() {
+    Screen list, full;
+    if (!setUp(list, kManyReviews) || !setUp(full, kManyReviews, true)) return "the lists did not load";
+    Measurer m;
+    const auto row500 = os::IndexPath::forRowInSection(500, 0);
+    auto sameScreens = [&](const char* where, bool landscape) -> std::string {
+        list.window->layoutIfNeeded();
+        full.window->layoutIfNeeded();
+        std::string at = std::string(where) + (landscape ? " in landscape" : " in portrait");
+        if (list.table->indexPathsForVisibleRows() != full.table->indexPathsForVisibleRows())
+            return "other rows show " + at;
+        if (!list.window->snapshot()->samePixels(*full.window->snapshot())) return "the pixels differ " + at;
+        return "";
+    };
+    double shift = 41;
+    for (bool landscape : {false, true, false}) {
+        double width = (landscape ? kLandscapeList : kPortraitList).size.width - shift++;
+        turnTo(list, landscape, width);
+        turnTo(full, landscape, width);
+        if (auto e = sameScreens("at the top", landscape); !e.empty()) return e;
+        std::size_t floorRows = measureRowsFromTop(m, list.rows, width, list.table->bounds().size.height);
+        if (list.controller->cellSizes().size() != floorRows)
+            return "the list measures " + std::to_string(list.controller->cellSizes().size()) + " rows, the floor " +
+                   std::to_string(floorRows);
+    }
+    list.table->scrollToRowAtIndexPath(row500, os::TableViewScrollPosition::Top, false);
+    list.table->setContentOffset({0, list.table->contentOffset().y + 13});
+    for (bool landscape : {true, false, true}) {
+        double width = (landscape ? kLandscapeList : kPortraitList).size.width - shift++;
+        turnTo(list, landscape, width);
+        turnTo(full, landscape, width);
+        auto top = list.table->rectForRowAtIndexPath(row500).minY() - list.table->contentOffset().y;
+        if (std::abs(top + 13) > 1e-9) return "row 500 moved to " + std::to_string(top) + " on a turn";
+        full.table->setContentOffset({0, full.table->rectForRowAtIndexPath(row500).minY() + 13});
+        if (auto e = sameScreens("with row 500 at the top", landscape); !e.empty()) return e;
+    }
+    return "";
 }
 
 }  // namespace
@@ -244,6 +324,8 @@ int main(int argc, char** argv) {
     os::setLogSink([](os::LogLevel, const std::string&) {});
     os::testing::TestEnvironment::prepareProcess();
     zvbench::ScratchSandbox sandbox("bench-owner-reviews");
+    g_turnFault = checkTurns();
+    if (!g_turnFault.empty()) std::fprintf(stderr, "a turn differs from a list measuring every row: %s\n", g_turnFault.c_str());
     for (int count : {kReviews, kManyReviews})
         if (!setUp(g_screens[count], count)) {
             std::fprintf(stderr, "the owner-review list did not take %d fixture reviews\n", count);
@@ -260,7 +342,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int count : {kReviews, kManyReviews}) {
         double o = reporter.bySize["BM_Rotation"][count] / 1e6, f = reporter.bySize["BM_RotationFloor"][count] / 1e6;
-        std::printf("(1) rotation of %d reviews, every height measured, visible rows drawn: %.3f ms, floor %.3f ms, "
+        std::printf("(1) rotation of %d reviews, the rows in view measured, visible rows drawn: %.3f ms, floor %.3f ms, "
                     "ratio %.2f (target: at most 2, under 16 ms)\n",
                     count, o, f, f > 0 ? o / f : 0.0);
     }

@@ -1,6 +1,8 @@
+#include <cmath>
 #include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "os/gfx/TextLayout.h"
@@ -18,6 +20,13 @@ struct Key {
     Font font;
     bool operator==(const Key&) const = default;
 };
+
+// Every unbounded dimension (0 or less, 1e6 and more) lays out alike: one key for them all.
+double keyDimension(double v) { return v > 0 && v < 1e6 && std::isfinite(v) ? v : 0; }
+TextContainer keyContainer(TextContainer c) {
+    c.size = {keyDimension(c.size.width), keyDimension(c.size.height)};
+    return c;
+}
 
 std::size_t mix(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2)); }
 
@@ -72,7 +81,50 @@ struct TextLayoutCache::State {
         return entries.end();
     }
 
+    // Wrapped texts laid out with no height limit, by text, font and container but its size: the
+    // ones a measure keeps.
+    std::unordered_multimap<std::size_t, List::iterator> measured;
+
+    static bool isMeasure(const TextContainer& c) {
+        return c.size.width > 0 && c.size.height == 0 && c.wraps && c.maximumNumberOfLines == 0;
+    }
+    static std::size_t measureHash(const AttributedString& text, TextContainer c, const Font& font) {
+        c.size = {0, 0};
+        return hashOf(text, c, font);
+    }
+
+    // Left-aligned text wrapped with no line limit into a box at least as large as the lines a
+    // measure at a width at least as wide made: the box keeps every one of those lines, and as the
+    // lines are filled greedily, each holds what it held, at the same place. The measure's layout
+    // serves (a label drawing, at its text's size, the text it was measured for).
+    List::iterator findFitting(const AttributedString& text, const TextContainer& c, const Font& font) {
+        if (!(c.size.width > 0 && c.size.height > 0 && c.wraps && c.maximumNumberOfLines == 0)) return entries.end();
+        std::optional<TextAlignment> alignment = c.alignment;
+        for (const auto& run : text.runs())
+            if (!alignment && run.attributes.paragraphStyle) alignment = run.attributes.paragraphStyle->alignment;
+        if (alignment && *alignment != TextAlignment::Left && *alignment != TextAlignment::Natural) return entries.end();
+        auto [from, to] = measured.equal_range(measureHash(text, c, font));
+        for (auto it = from; it != to; ++it) {
+            const Key& k = it->second->key;
+            const TextLayout::Result& r = *it->second->result;
+            if (k.container.size.width >= c.size.width && r.size.width <= c.size.width && r.size.height <= c.size.height &&
+                !r.truncated && k.container.maximumNumberOfLines == c.maximumNumberOfLines &&
+                k.container.wraps == c.wraps && k.container.lineBreakMode == c.lineBreakMode &&
+                k.container.alignment == c.alignment && k.font == font && k.text == text)
+                return it->second;
+        }
+        return entries.end();
+    }
+
     void unindex(List::iterator e) {
+        if (isMeasure(e->key.container)) {
+            auto [from, to] = measured.equal_range(measureHash(e->key.text, e->key.container, e->key.font));
+            for (auto it = from; it != to; ++it)
+                if (it->second == e) {
+                    measured.erase(it);
+                    break;
+                }
+        }
         auto [from, to] = index.equal_range(e->hash);
         for (auto it = from; it != to; ++it)
             if (it->second == e) {
@@ -143,18 +195,21 @@ void TextLayoutCache::removeAll() {
     std::lock_guard lock(state_->mutex);
     dropped.swap(state_->entries);
     state_->index.clear();
+    state_->measured.clear();
     state_->bytes = state_->hits = state_->misses = 0;
 }
 
 std::shared_ptr<const TextLayout::Result> TextLayoutCache::layout(const AttributedString& text,
-                                                                  const TextContainer& container,
+                                                                  const TextContainer& laidOutIn,
                                                                   const Font& defaultFont, LayOut layOut) {
     State& s = *state_;
+    const TextContainer container = keyContainer(laidOutIn);
     const std::size_t hash = hashOf(text, container, defaultFont);
     {
         std::lock_guard lock(s.mutex);
         if (s.entryLimit > 0) {
             auto it = s.find(hash, text, container, defaultFont);
+            if (it == s.entries.end()) it = s.findFitting(text, container, defaultFont);
             if (it != s.entries.end()) {
                 ++s.hits;
                 s.entries.splice(s.entries.begin(), s.entries, it);
@@ -172,6 +227,7 @@ std::shared_ptr<const TextLayout::Result> TextLayoutCache::layout(const Attribut
     if (bytes > s.byteLimit) return made;
     s.entries.push_front(State::Entry{hash, std::move(key), made, bytes});
     s.index.emplace(hash, s.entries.begin());
+    if (State::isMeasure(container)) s.measured.emplace(State::measureHash(text, container, defaultFont), s.entries.begin());
     s.bytes += bytes;
     s.trim(evicted);
     return made;

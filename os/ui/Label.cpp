@@ -42,7 +42,9 @@ void Label::setTextColor(const Color& color) {
     setNeedsDisplay();
 }
 
-AttributedString Label::resolvedText() const {
+AttributedString Label::resolvedText() const { return resolved(attributedText()); }
+
+AttributedString Label::resolved(const AttributedString& plain) const {
     TextAttributes base;
     base.font = font_;
     Color color = textColor_;
@@ -53,7 +55,6 @@ AttributedString Label::resolvedText() const {
     para.alignment = alignment_;
     para.lineBreakMode = lineBreakMode_;
     base.paragraphStyle = para;
-    AttributedString plain = attributedText();
     AttributedString out(plain.string(), base);
     for (const auto& run : plain.runs()) {
         if (run.attributes.empty()) continue;
@@ -78,6 +79,12 @@ TextContainer containerFor(Size size, long lines, LineBreakMode mode) {
 }
 
 }  // namespace
+
+Size Label::textSizeForWidth(const std::string& text, double width) const {
+    AttributedString resolvedText = resolved(AttributedString(text));
+    if (resolvedText.length() == 0) return {0, 0};
+    return TextLayout(resolvedText, containerFor({width, 0}, numberOfLines_, lineBreakMode_), font_).size();
+}
 
 Rect Label::textRectForBounds(const Rect& bounds, long lines) const {
     AttributedString text = resolvedText();

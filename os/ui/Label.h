@@ -69,8 +69,14 @@ public:
 
     // The text as drawn: label defaults filled into every run.
     AttributedString resolvedText() const;
+    // The size `text` takes in this label (its font, colour, alignment and line breaks) wrapped at
+    // `width` with no height limit, laid out as the label lays it out to draw it: a label of that
+    // size showing that text then draws this very layout.
+    Size textSizeForWidth(const std::string& text, double width) const;
 
 private:
+    AttributedString resolved(const AttributedString& plain) const;
+
     std::string text_;
     std::optional<AttributedString> attributed_;
     Font font_ = Font::systemFont(17);

@@ -191,13 +191,15 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
         ctx.restoreGState();
     }
 
-    ctx.saveGState();
-    if (layer.masksToBounds()) {
+    // Only a clip needs the state put back before the border; the caller restores the rest.
+    const AffineTransform t = ctx.ctm();
+    const bool ownClipped = ownClip && t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
+    const bool clips = layer.masksToBounds();
+    if (clips) {
+        ctx.saveGState();
         addShape(ctx, local, radius);
         ctx.clip();
     }
-    const AffineTransform t = ctx.ctm();
-    const bool ownClipped = ownClip && t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
     if (ownClipped) {
         ctx.saveGState();
         const double s = ctx.scale();
@@ -230,7 +232,7 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
     for (const auto& sub : layer.sublayers()) Renderer::renderLayer(*sub, ctx, alpha);
     if (ownClipped) ctx.restoreGState();
     drawChildren();
-    ctx.restoreGState();
+    if (clips) ctx.restoreGState();
 
     if (layer.borderWidth() > 0 && layer.borderColor().a() > 0) {
         ctx.saveGState();
@@ -268,7 +270,12 @@ void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeom
             view.clearNeedsDisplay();
         },
         [&] {
-            for (const auto& sub : std::vector<Ref<View>>(view.subviews())) renderViewTree(*sub, ctx, alpha, true, occlusion);
+            // By index, each child held while it draws, so that a change to the children is safe.
+            const auto& subviews = view.subviews();
+            for (std::size_t i = 0; i < subviews.size(); ++i) {
+                Ref<View> sub = subviews[i];
+                renderViewTree(*sub, ctx, alpha, true, occlusion);
+            }
         },
         occlusion && layer.masksToBounds() ? occlusion->clipFor(view) : nullptr);
     ctx.restoreGState();

@@ -130,30 +130,47 @@ void TableView::computeGeometry() {
     ensureData();
     if (geometryValid_) return;
     geometryValid_ = true;
+    estimates_ = false;
     auto d = tableDelegate();
-    double y = tableHeader_ ? tableHeader_->frame().height() : 0;
     geometry_.assign(rowCounts_.size(), {});
     for (long s = 0; s < static_cast<long>(rowCounts_.size()); ++s) {
         auto& g = geometry_[s];
-        g.top = y;
         g.headerHeight = headerHeightFor(s);
-        y += g.headerHeight;
+        g.rowHeights.reserve(static_cast<std::size_t>(rowCounts_[s]));
+        g.estimated.assign(static_cast<std::size_t>(rowCounts_[s]), 0);
         for (long r = 0; r < rowCounts_[s]; ++r) {
             double h = rowHeight_;
-            ++heightRequests_;
-            if (d) {
-                if (auto dh = d->tableViewHeightForRowAtIndexPath(*this, {s, r})) h = *dh;
-            } else if (!dataSource() && s < static_cast<long>(static_.size()) &&
-                       r < static_cast<long>(static_[s].heights.size())) {
-                h = static_[s].heights[r];
+            if (auto e = d ? d->tableViewEstimatedHeightForRowAtIndexPath(*this, {s, r}) : std::nullopt) {
+                h = *e;
+                g.estimated[r] = 1;
+                estimates_ = true;
+            } else {
+                ++heightRequests_;
+                if (d) {
+                    if (auto dh = d->tableViewHeightForRowAtIndexPath(*this, {s, r})) h = *dh;
+                } else if (!dataSource() && s < static_cast<long>(static_.size()) &&
+                           r < static_cast<long>(static_[s].heights.size())) {
+                    h = static_[s].heights[r];
+                }
             }
             if (h == kAutomaticDimension) h = estimatedRowHeight_ > 0 ? estimatedRowHeight_ : rowHeight_;
-            h = std::max(0.0, h);
-            g.rowTops.push_back(y);
-            g.rowHeights.push_back(h);
-            y += h;
+            g.rowHeights.push_back(std::max(0.0, h));
         }
         g.footerHeight = footerHeightFor(s);
+    }
+    stackRows();
+}
+
+void TableView::stackRows() {
+    double y = tableHeader_ ? tableHeader_->frame().height() : 0;
+    for (auto& g : geometry_) {
+        g.top = y;
+        y += g.headerHeight;
+        g.rowTops.resize(g.rowHeights.size());
+        for (std::size_t r = 0; r < g.rowHeights.size(); ++r) {
+            g.rowTops[r] = y;
+            y += g.rowHeights[r];
+        }
         y += g.footerHeight;
         g.bottom = y;
     }
@@ -166,14 +183,82 @@ void TableView::computeGeometry() {
     setContentSize({bounds().width(), y});
 }
 
+std::optional<TableView::Anchor> TableView::rowInView(bool measured) const {
+    const Rect view = bounds();
+    for (long s = 0; s < static_cast<long>(geometry_.size()); ++s) {
+        const auto& g = geometry_[s];
+        if (g.bottom <= view.minY() || g.top >= view.maxY()) continue;
+        const auto [firstRow, endRow] = g.rowsMeeting(view.minY(), view.maxY());
+        for (long r = firstRow; r < endRow; ++r)
+            if (!measured || !g.estimated[r]) return Anchor{{s, r}, g.rowTops[r] - view.minY()};
+    }
+    return std::nullopt;
+}
+
+bool TableView::measureRow(const IndexPath& path) {
+    auto& g = geometry_[path.section];
+    if (!g.estimated[path.row]) return false;
+    g.estimated[path.row] = 0;
+    double h = rowHeight_;
+    ++heightRequests_;
+    if (auto d = tableDelegate())
+        if (auto dh = d->tableViewHeightForRowAtIndexPath(*this, path)) h = *dh;
+    if (h == kAutomaticDimension) h = estimatedRowHeight_ > 0 ? estimatedRowHeight_ : rowHeight_;
+    g.rowHeights[path.row] = std::max(0.0, h);
+    return true;
+}
+
+void TableView::measureRowsInView() {
+    if (!estimates_) {
+        pendingAnchor_.reset();
+        return;
+    }
+    const double top = -contentInset().top;
+    auto endOffset = [&] { return contentHeight_ + contentInset().bottom - bounds().height(); };
+    // Content scrolled to its end stays at its end; else the row at the top (the first one already
+    // measured, so that rows coming in above it push nothing down) keeps its place.
+    const bool atEnd = !pendingAnchor_ && endOffset() > top && bounds().minY() >= endOffset() - 1e-6;
+    std::optional<Anchor> anchor = pendingAnchor_ ? pendingAnchor_ : rowInView(true);
+    if (!anchor) anchor = rowInView(false);
+    pendingAnchor_.reset();
+    for (;;) {
+        double y = bounds().minY();
+        if (atEnd) y = std::max(top, endOffset());
+        else if (anchor) y = geometry_[anchor->row.section].rowTops[anchor->row.row] - anchor->place;
+        if (y != bounds().minY()) setContentOffset({contentOffset().x, y});
+        // One row at a time, outwards from the anchor (up from the end), so that no row is asked
+        // that the ones nearer the anchor push out of view.
+        const Rect view = bounds();
+        std::optional<IndexPath> above, below;
+        for (long s = 0; s < static_cast<long>(geometry_.size()); ++s) {
+            const auto& g = geometry_[s];
+            if (g.bottom <= view.minY() || g.top >= view.maxY()) continue;
+            const auto [firstRow, endRow] = g.rowsMeeting(view.minY(), view.maxY());
+            for (long r = firstRow; r < endRow; ++r) {
+                if (!g.estimated[r]) continue;
+                IndexPath p{s, r};
+                if (!atEnd && anchor && p < anchor->row) above = p;
+                else if (!below || atEnd) below = p;
+            }
+        }
+        auto next = below ? below : above;
+        if (!next) break;
+        measureRow(*next);
+        stackRows();
+    }
+}
+
 void TableView::reloadData() {
+    // Where rows are estimated, the row at the top stays in its place.
+    auto anchor = dataValid_ && geometryValid_ ? rowInView(false) : pendingAnchor_;
     confirming_.reset();
     discardAllCells();
-    for (auto& p : selected_) (void)p;
     selected_.clear();
     dataValid_ = false;
     geometryValid_ = false;
     computeGeometry();
+    pendingAnchor_.reset();
+    if (estimates_ && anchor && isRowValid(anchor->row)) pendingAnchor_ = anchor;
     layoutViewport();
 }
 
@@ -249,6 +334,7 @@ void TableView::layoutViewport() {
     if (layingOut_) return;
     layingOut_ = true;
     computeGeometry();
+    measureRowsInView();
     const Rect viewport = bounds();
     const double width = viewport.width();
     auto d = tableDelegate();
@@ -342,6 +428,14 @@ void TableView::layoutSubviews() {
 void TableView::setFrame(const Rect& frame) {
     double oldWidth = bounds().width();
     ScrollView::setFrame(frame);
+    if (bounds().width() != oldWidth && geometryValid_ && estimates_) {
+        // Estimated rows are measured again at the new width as they come into view, at the next
+        // layout (a reload that follows at once asks once).
+        pendingAnchor_ = rowInView(false);
+        geometryValid_ = false;
+        setNeedsLayout();
+        return;
+    }
     if (bounds().width() != oldWidth && geometryValid_) setContentSize({bounds().width(), contentHeight_});
     if (dataValid_) layoutViewport();
 }
@@ -560,8 +654,14 @@ Ref<View> TableView::footerViewForSection(long section) {
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath& path, TableViewScrollPosition position, bool animated) {
-    Rect r = rectForRowAtIndexPath(path);
+    computeGeometry();
     if (!isRowValid(path)) return;
+    // The row is placed at its own height; the rows around it are measured as they come into view.
+    if (measureRow(path)) {
+        stackRows();
+        setNeedsLayout();
+    }
+    Rect r = rectForRowAtIndexPath(path);
     const double h = bounds().height();
     double y = contentOffset().y;
     switch (position) {

@@ -1,7 +1,10 @@
 #pragma once
 // A table: sections of rows from a data source, laid out top to bottom in a scroll view.
-// Heights are asked for every row on each reload and after every begin/end pair; only the rows in
-// the viewport have cells, and cellForRowAtIndexPath gives the visible cell or nullptr.
+// Heights are asked for every row on each reload and after every begin/end pair, but for rows the
+// delegate estimates: those are asked for as they come into view, and the row shown at the top (or
+// the content's end, when it shows) keeps its place meanwhile; a reload or a change of width keeps
+// the row at the top where it was. Only the rows in the viewport have cells, and
+// cellForRowAtIndexPath gives the visible cell or nullptr.
 // contentSize = table header + (section header + rows + section footer)... + table footer.
 // Cells and headers sit below every other subview, so views added to the table stay in front.
 
@@ -190,6 +193,7 @@ private:
         double footerHeight = 0;
         std::vector<double> rowTops;
         std::vector<double> rowHeights;
+        std::vector<char> estimated;  // per row: its height is the delegate's estimate
         double bottom = 0;
         // The rows [first, last) that may meet the band from minY to maxY: rows are contiguous,
         // so they are found by halving, not by checking each.
@@ -205,6 +209,18 @@ private:
     void configureEditing(const Ref<TableViewCell>& cell, const IndexPath& path);
     void refreshEditing();
     void computeGeometry();
+    // Row tops, section bounds, the footer's place and the content size, from the heights.
+    void stackRows();
+    // A row on screen and where its top is, from the viewport's top.
+    struct Anchor {
+        IndexPath row;
+        double place = 0;
+    };
+    // The first row that meets the viewport; with `measured`, the first of those not estimated.
+    std::optional<Anchor> rowInView(bool measured) const;
+    // The heights of the estimated rows in view asked for, keeping the anchor in its place.
+    void measureRowsInView();
+    bool measureRow(const IndexPath& path);
     void invalidateGeometry();
     void layoutViewport();
     void discardAllCells();
@@ -231,6 +247,8 @@ private:
     std::vector<long> rowCounts_;
     std::vector<SectionGeometry> geometry_;
     double contentHeight_ = 0;
+    bool estimates_ = false;               // some row's height is an estimate
+    std::optional<Anchor> pendingAnchor_;  // where the next layout puts the row that was at the top
 
     std::map<IndexPath, Ref<TableViewCell>> visible_;
     std::map<long, Ref<View>> visibleHeaders_;

@@ -42,6 +42,12 @@ public:
     virtual std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& indexPath) {
         (void)indexPath; return std::nullopt;
     }
+    // A cheap guess at a row's height. A row with one is laid out at the guess until it comes into
+    // view (or a scroll to it places it), and only then is its height asked for; nullopt: the
+    // height is asked for on every reload.
+    virtual std::optional<double> tableViewEstimatedHeightForRowAtIndexPath(TableView&, const IndexPath& indexPath) {
+        (void)indexPath; return std::nullopt;
+    }
     // nullopt: the table's default (its sectionHeaderHeight when there is a title or a view, else 0).
     virtual std::optional<double> tableViewHeightForHeaderInSection(TableView&, long section) {
         (void)section; return std::nullopt;

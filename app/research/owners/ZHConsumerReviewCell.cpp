@@ -1,6 +1,7 @@
 #include "app/research/owners/ZHConsumerReviewCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/core/ZCDateFormats.h"
 #include "app/research/owners/ZHConsumerReviewTableController.h"
@@ -94,9 +95,8 @@ std::string ZHConsumerReviewCell::authorLine(const ZHConsumerReview& review) {
 
 os::Size ZHConsumerReviewCell::labelSizeWithText(const os::Label& label, const std::optional<std::string>& text) {
     if (!text) return {0, 0};
-    return os::boundingRectWithSize(os::AttributedString(*text), {label.frame().size.width, 1e7},
-                                    os::UsesLineFragmentOrigin, label.font())
-        .size;
+    // Laid out as the label draws it, at the width the cell gives the label.
+    return label.textSizeForWidth(*text, label.frame().size.width);
 }
 
 os::Ref<ZHConsumerReviewCellSize> ZHConsumerReviewCell::idealSizeForReviewExpanded(const ZHConsumerReview& review,
@@ -115,6 +115,33 @@ os::Ref<ZHConsumerReviewCellSize> ZHConsumerReviewCell::idealSizeForReviewExpand
     }
     size->totalHeight = static_cast<float>(total);
     return size;
+}
+
+double ZHConsumerReviewCell::estimatedHeightForReviewExpanded(const ZHConsumerReview& review, bool expanded,
+                                                              double width) {
+    if (bodyLine_ == 0) {
+        titleLine_ = titleLabel_->font().lineHeight();
+        authorLine_ = userLabel_->font().lineHeight();
+        bodyLine_ = bodyLabel_->font().lineHeight();
+    }
+    // The lines a text takes at a typical advance of its font, at the width fitLabelsToWidth gives.
+    const double textWidth = std::max(0.0, width - 2 * kReviewTextX);
+    auto height = [](const std::optional<std::string>& text, const os::Label& label, double labelWidth, double lineHeight) {
+        if (!text || text->empty()) return 0.0;
+        double advance = label.font().pointSize() * (label.font().isBold() ? 0.62 : 0.56);
+        double perLine = std::max(1.0, std::floor(labelWidth / advance));
+        return std::ceil(static_cast<double>(text->size()) / perLine) * lineHeight;
+    };
+    double total = titleLabel_->frame().origin.y +
+                   height(review.title(), *titleLabel_, std::max(0.0, textWidth - kReviewStarWidth - 10), titleLine_) + 15 +
+                   authorLine_ + height(review.body() ? review.body() : review.userReviewBody(), *bodyLabel_, textWidth, bodyLine_) +
+                   10;
+    if (expanded)
+        total += (staticFavorite_->frame().size.height + 10) +
+                 (height(review.favoriteFeatures(), *favoriteLabel_, textWidth, bodyLine_) + 5) +
+                 (staticImprovements_->frame().size.height + 10) +
+                 (height(review.suggestImprovements(), *improvementsLabel_, textWidth, bodyLine_) + 5);
+    return total;
 }
 
 void ZHConsumerReviewCell::updateLayoutWithSizeExpanded(const os::Ref<ZHConsumerReview>& review,

@@ -43,6 +43,9 @@ public:
     // With `author`, the review's author line as authorLine() makes it, already made.
     os::Ref<ZHConsumerReviewCellSize> idealSizeForReviewExpanded(const ZHConsumerReview& review, bool expanded,
                                                                  const std::string* author = nullptr);
+    // A guess at idealSizeForReviewExpanded's total height in a cell `width` wide, from the texts'
+    // lengths, with nothing laid out.
+    double estimatedHeightForReviewExpanded(const ZHConsumerReview& review, bool expanded, double width);
     void updateLayoutWithSizeExpanded(const os::Ref<ZHConsumerReview>& review, os::Ref<ZHConsumerReviewCellSize> size,
                                       bool expanded, const std::string* author = nullptr);
     void updateWidth(double width);
@@ -60,4 +63,6 @@ private:
     os::Ref<ZHSafetyRatingView> star_;
     os::Ref<os::View> separator_;
     os::Ref<ZHConsumerReviewCellSize> size_;
+    // The line heights of the title, author and body fonts, once asked.
+    double titleLine_ = 0, authorLine_ = 0, bodyLine_ = 0;
 };

@@ -98,30 +98,44 @@ os::Ref<ZHConsumerReviewCell> ZHConsumerReviewTableController::loadCell() {
 
 long ZHConsumerReviewTableController::tableViewNumberOfRowsInSection(os::TableView&, long) { return reviewCount(); }
 
+void ZHConsumerReviewTableController::useWidth(double width) {
+    if (!reviewSizingCell_) reviewSizingCell_ = loadCell();
+    if (width == sizedWidth_) return;
+    if (width == otherWidth_) {
+        std::swap(cellSizes_, otherSizes_);
+        std::swap(sizedWidth_, otherWidth_);
+    } else {
+        otherSizes_ = std::move(cellSizes_);
+        otherWidth_ = sizedWidth_;
+        cellSizes_.clear();
+        sizedWidth_ = width;
+    }
+}
+
 std::optional<double> ZHConsumerReviewTableController::tableViewHeightForRowAtIndexPath(os::TableView& table,
                                                                                        const os::IndexPath& path) {
-    if (!reviewSizingCell_) reviewSizingCell_ = loadCell();
     double width = table.bounds().size.width;
-    reviewSizingCell_->updateWidth(width);
-    if (width != sizedWidth_) {
-        if (width == otherWidth_) {
-            std::swap(cellSizes_, otherSizes_);
-            std::swap(sizedWidth_, otherWidth_);
-        } else {
-            otherSizes_ = std::move(cellSizes_);
-            otherWidth_ = sizedWidth_;
-            cellSizes_.clear();
-            sizedWidth_ = width;
-        }
-    }
+    useWidth(width);
     auto rowKey = indexPathKey(path.section, path.row);
     if (auto it = cellSizes_.find(rowKey); it != cellSizes_.end()) return it->second->totalHeight;
     auto review = reviewAt(path.row);
     if (!review) return 0.0;
+    reviewSizingCell_->updateWidth(width);
     auto size = reviewSizingCell_->idealSizeForReviewExpanded(*review, expandedIndices_.count(path.row) > 0,
                                                               &authorLineAt(path.row, review));
     cellSizes_[rowKey] = size;
     return size->totalHeight;
+}
+
+std::optional<double> ZHConsumerReviewTableController::tableViewEstimatedHeightForRowAtIndexPath(
+    os::TableView& table, const os::IndexPath& path) {
+    double width = table.bounds().size.width;
+    useWidth(width);
+    if (auto it = cellSizes_.find(indexPathKey(path.section, path.row)); it != cellSizes_.end())
+        return it->second->totalHeight;
+    auto review = reviewAt(path.row);
+    if (!review) return 0.0;
+    return reviewSizingCell_->estimatedHeightForReviewExpanded(*review, expandedIndices_.count(path.row) > 0, width);
 }
 
 os::Ref<os::TableViewCell> ZHConsumerReviewTableController::tableViewCellForRowAtIndexPath(os::TableView& table,

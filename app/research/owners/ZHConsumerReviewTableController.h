@@ -1,7 +1,8 @@
 #pragma once
 // The owner reviews of the selected year: one expandable cell each (the first opens expanded),
-// heights measured on an off-screen cell and cached per row at the list's width and the width
-// before it, and a load-more footer while the back end has more.
+// heights measured on an off-screen cell as rows come into view (estimated from their texts'
+// lengths until then) and cached per row at the list's width and the width before it, and a
+// load-more footer while the back end has more.
 #include <set>
 #include <unordered_map>
 
@@ -47,12 +48,16 @@ public:
     long tableViewNumberOfRowsInSection(os::TableView&, long section) override;
     os::Ref<os::TableViewCell> tableViewCellForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
     std::optional<double> tableViewHeightForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
+    // The cached height at the list's width, else a guess from the texts' lengths.
+    std::optional<double> tableViewEstimatedHeightForRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
     void tableViewDidSelectRowAtIndexPath(os::TableView& table, const os::IndexPath& path) override;
     void scrollViewDidScroll(os::ScrollView& scrollView) override;
     std::string className() const override { return "ZHConsumerReviewTableController"; }
 
 private:
     os::Ref<ZHConsumerReviewCell> loadCell();
+    // The sizing cell made, and the sizes kept at `width` (the current ones kept as the width before).
+    void useWidth(double width);
     os::Ref<ZHConsumerReview> reviewAt(long row) const;
     // The row's author line, formatted once for its review (a turn measures every row again).
     const std::string& authorLineAt(long row, const os::Ref<ZHConsumerReview>& review);

@@ -93,6 +93,26 @@ TEST(ZHConsumerReviewTableControllerTest, FirstReviewExpandedAndHeightsCachedUnt
     EXPECT_EQ(list.controller->expandedIndices(), (std::set<long>{0}));
 }
 
+TEST(ZHConsumerReviewTableControllerTest, ATurnMeasuresTheRowsInViewOnlyAndKeepsTheRowAtTheTop) {
+    ReviewListFixture list(styleWithReviews(300, false));
+    auto row = [](long r) { return os::IndexPath::forRowInSection(r, 0); };
+    EXPECT_LT(list.controller->cellSizes().size(), 20u);
+    list.table->scrollToRowAtIndexPath(row(150), os::TableViewScrollPosition::Top, false);
+    list.table->layoutIfNeeded();
+    list.table->setFrame(os::Rect(0, 0, 250, 700));
+    list.controller->didRotate();
+    list.table->layoutIfNeeded();
+    EXPECT_EQ(list.table->indexPathsForVisibleRows().front(), row(150));
+    EXPECT_EQ(list.table->rectForRowAtIndexPath(row(150)).minY(), list.table->contentOffset().y);
+    // Each row in view is measured at the new width, as a list measuring every row would.
+    const auto& sizes = list.controller->cellSizes();
+    EXPECT_LT(sizes.size(), 20u);
+    for (const auto& path : list.table->indexPathsForVisibleRows()) {
+        ASSERT_TRUE(sizes.count("0_" + std::to_string(path.row))) << path.row;
+        EXPECT_EQ(list.table->rectForRowAtIndexPath(path).height(), sizes.at("0_" + std::to_string(path.row))->totalHeight);
+    }
+}
+
 TEST(ZHConsumerReviewTableControllerTest, ARowShowsTheAuthorOfTheReviewItHoldsNow) {
     ReviewListFixture list(styleWithReviews(2, true));
     auto author = [&](long row) {

@@ -181,3 +181,43 @@ TEST_F(TextLayoutCacheTest, AMovedFromLayoutReadsAsEmpty) {
     Context ctx({50, 20});
     ctx.drawTextLayout(a, {0, 0});
 }
+
+TEST_F(TextLayoutCacheTest, AMeasureServesALeftAlignedBoxThatHoldsAllItsLines) {
+    AttributedString text("Fuel economy is close to the sticker in mixed driving");
+    const Font font = Font::systemFont(14);
+    TextLayout measure(text, box(200), font);
+    ASSERT_GT(measure.lines().size(), 1u);
+    const Size fits = measure.size();
+    auto sized = [](Size size, int lines = 0, std::optional<TextAlignment> alignment = std::nullopt) {
+        TextContainer c = box(size.width, lines);
+        c.size.height = size.height;
+        c.alignment = alignment;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        TextContainer container;
+        bool served;
+    } cases[] = {
+        {"the lines' own size", sized(fits), true},
+        {"taller, at the measure's width", sized({200, fits.height + 50}), true},
+        {"shorter than the lines", sized({fits.width, fits.height - 1}), false},
+        {"narrower than the widest line", sized({fits.width - 1, fits.height}), false},
+        {"wider than the measure", sized({201, fits.height}), false},
+        {"with a line limit", sized(fits, 1), false},
+        {"centred", sized(fits, 0, TextAlignment::Center), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextLayout(text, c.container, font).impl() == measure.impl(), c.served) << c.what;
+    // What it serves is what laying the text out in that box makes.
+    cache.setLimits(0, 0);
+    for (const Case& c : cases) {
+        if (!c.served) continue;
+        TextLayout fresh(text, c.container, font);
+        ASSERT_EQ(fresh.lines().size(), measure.lines().size()) << c.what;
+        EXPECT_EQ(fresh.size(), measure.size()) << c.what;
+        for (std::size_t i = 0; i < fresh.lines().size(); ++i) {
+            EXPECT_EQ(fresh.lines()[i].range.location, measure.lines()[i].range.location) << c.what;
+            EXPECT_EQ(fresh.lines()[i].rect, measure.lines()[i].rect) << c.what;
+        }
+    }
+}

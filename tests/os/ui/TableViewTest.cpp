@@ -1,5 +1,7 @@
 #include "os/ui/TableView.h"
 
+#include <utility>
+
 #include "ControllerTestSupport.h"
 #include "os/ui/Label.h"
 #include "os/ui/TableViewController.h"
@@ -64,6 +66,63 @@ TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndScrollingReusesThem) {
     EXPECT_EQ(table->indexPathForCell(cell), (IndexPath{0, 25}));
     EXPECT_EQ(table->indexPathForCell(make<TableViewCell>()), std::nullopt);
     EXPECT_EQ(table->indexPathForRowAtPoint({10, 44 * 20 + 50}), (IndexPath{0, 21}));
+}
+
+// Rows guessed at 30 points, 60 when measured.
+struct EstimatingSource : ListSource {
+    std::optional<double> tableViewEstimatedHeightForRowAtIndexPath(os::TableView&, const IndexPath&) override {
+        return 30.0;
+    }
+};
+
+class EstimatedRowsTest : public TableViewTest {
+protected:
+    void SetUp() override {
+        TableViewTest::SetUp();
+        source = std::make_shared<EstimatingSource>();
+        source->rows = {200};
+        source->height = [](const IndexPath&) { return std::optional<double>(60); };
+        attach();
+    }
+    // Where a row's top shows, from the top of the table's viewport.
+    double place(long row) { return table->rectForRowAtIndexPath({0, row}).minY() - table->contentOffset().y; }
+    std::vector<std::string> asked() { return std::exchange(source->calls, {}); }
+};
+
+TEST_F(EstimatedRowsTest, OnlyTheRowsInViewAreMeasuredAndTheTopRowKeepsItsPlaceAsRowsComeIn) {
+    // 440 points show rows 0 to 7 once measured; row 8 is never asked.
+    EXPECT_EQ(asked().size(), 8u);
+    EXPECT_EQ(table->contentSize().height, 8 * 60 + 192 * 30);
+    EXPECT_EQ(table->visibleCells().size(), 8u);
+    // A jump into guessed rows: the row at the top stays where the guesses put it.
+    table->setContentOffset({0, 480 + 84 * 30});  // row 92
+    EXPECT_EQ(place(92), 0);
+    EXPECT_EQ(asked().size(), 8u);
+    // Rows measured coming in above push nothing on screen down: the offset takes their growth.
+    table->setContentOffset({0, table->contentOffset().y - 100});
+    EXPECT_EQ(place(92), 100);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"height {0, 91}", "height {0, 90}"}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 92})->frame().minY() - table->contentOffset().y, 100);
+    // A reload and a change of width ask again, and keep the row at the top where it was.
+    const double top = place(90);
+    table->reloadData();
+    EXPECT_EQ(place(90), top);
+    table->setFrame(Rect(0, 0, 300, 440));
+    table->layoutIfNeeded();
+    EXPECT_EQ(place(90), top);
+    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (IndexPath{0, 90}));
+}
+
+TEST_F(EstimatedRowsTest, TheEndStaysAtTheEndAndAScrollToARowPlacesItAtItsHeight) {
+    table->setContentOffset({0, table->contentSize().height - 440});
+    EXPECT_EQ(table->contentOffset().y, table->contentSize().height - 440);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 199}).maxY(), table->contentSize().height);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 199})->frame().height(), 60);
+    table->scrollToRowAtIndexPath({0, 150}, os::TableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(place(150), 440 - 60);
+    table->scrollToRowAtIndexPath({0, 40}, os::TableViewScrollPosition::Top, false);
+    EXPECT_EQ(place(40), 0);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 41}).height(), 60);
 }
 
 TEST_F(TableViewTest, DequeueFormsFromQueuePrototypeOrNothing) {
