@@ -1,5 +1,6 @@
 #include "app/core/ZCDocumentStore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -103,8 +104,7 @@ ZCDocumentStore::ZCDocumentStore(os::Ref<ZCDocumentStoreBackend> backend)
     : writeQueue_(os::make<os::OperationQueue>()), backend_(std::move(backend)) {
     writeQueue_->setMaxConcurrentOperationCount(kWriteQueueWidth);
     writeQueue_->setName("ZCDocumentStore.writeQueue");
-    pending_.reserve(60);
-    processing_.reserve(30);
+    processing_.reserve(kWriteQueueWidth);
     try {
         backend_->createStore();
     } catch (const os::Exception& e) {
@@ -144,7 +144,7 @@ void ZCDocumentStore::waitForFlush() {
 
 std::vector<os::Ref<ZCDocumentStoreOperation>> ZCDocumentStore::pending() const {
     std::lock_guard lock(mutex_);
-    return pending_;
+    return {pending_.begin(), pending_.end()};
 }
 
 std::vector<os::Ref<ZCDocumentStoreOperation>> ZCDocumentStore::processing() const {
@@ -213,64 +213,80 @@ void ZCDocumentStore::deleteDocumentWithId(const std::string& documentId) {
 void ZCDocumentStore::scheduleOperation(const os::Ref<ZCDocumentStoreOperation>& operation) {
     std::lock_guard lock(mutex_);
     if (!operation->isRead()) {
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            if (!(*it)->isRead() && (*it)->equals(*operation)) {
-                verbose("ZCDocumentStore: scheduleOperation: removing pending documentId=" + (*it)->documentId());
-                operation->setReplaced(*it);
-                it = pending_.erase(it);
-            } else {
-                ++it;
-            }
+        // At most one write or delete of an id waits: each new one replaces the one before.
+        auto waiting = pendingWrites_.find(operation->documentId());
+        if (waiting != pendingWrites_.end()) {
+            ZCDocumentStoreOperation* replaced = waiting->second;
+            pendingWrites_.erase(waiting);
+            auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& op) { return op.get() == replaced; });
+            verbose("ZCDocumentStore: scheduleOperation: removing pending documentId=" + (*it)->documentId());
+            operation->setReplaced(*it);
+            pending_.erase(it);
         }
+        pendingWrites_.emplace(operation->documentId(), operation.get());
     }
     pending_.push_back(operation);
     processNextOperationLocked();
 }
 
 os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::dequeueNextOperationLocked() {
-    if (backend_->supportsConcurrency()) {
-        auto op = pending_.front();
-        pending_.erase(pending_.begin());
-        return op;
-    }
-    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-        if (!busy_.contains((*it)->documentId())) {
-            auto op = *it;
-            pending_.erase(it);
-            return op;
-        }
-    }
-    return nullptr;
+    auto it = pending_.begin();
+    if (!backend_->supportsConcurrency())
+        while (it != pending_.end() && busy_.contains((*it)->documentId())) ++it;
+    if (it == pending_.end()) return nullptr;
+    auto op = std::move(*it);
+    pending_.erase(it);
+    if (!op->isRead()) pendingWrites_.erase(op->documentId());
+    return op;
 }
 
 void ZCDocumentStore::processNextOperationLocked() {
+    // Each block on the write queue runs operations one after another, taking the next itself
+    // when it finishes one (didProcessOperation); a new block starts only while fewer than the
+    // queue's width run. The others wait in pending_, where a later write can still replace them.
+    if (runners_ >= kWriteQueueWidth) return;
+    auto operation = nextOperationLocked();
+    if (!operation) return;
+    ++runners_;
+    auto self = std::static_pointer_cast<ZCDocumentStore>(shared_from_this());
+    writeQueue_->addOperationWithBlock([self, operation]() mutable {
+        while (operation) {
+            self->process(*operation);
+            operation = self->didProcessOperation(operation);
+        }
+    });
+}
+
+os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::nextOperationLocked() {
     if (pending_.empty()) {
         verbose("ZCDocumentStore: processNextOperation: no pending operations");
-        return;
+        return nullptr;
     }
     auto operation = dequeueNextOperationLocked();
-    if (!operation) return;
+    if (!operation) return nullptr;
     processing_.push_back(operation);
     ++busy_[operation->documentId()];
     verbose("ZCDocumentStore: processNextOperation: adding operation with documentId=" + operation->documentId() +
             " to the writeQueue");
-    auto self = std::static_pointer_cast<ZCDocumentStore>(shared_from_this());
-    writeQueue_->addOperationWithBlock([self, operation] {
-        verbose("[" + currentThreadText() + "] ZCDocumentStore: processNextOperation: processing operation with documentId=" +
-                operation->documentId() + " type=" + std::to_string(operation->type()) + " ...");
-        try {
-            self->run(*operation);
-        } catch (const os::Exception& e) {
-            logError("ZCDocumentStore: operation on documentId=" + operation->documentId() + " failed: " + e.name() +
-                     ": " + e.reason());
-        }
-        verbose("[" + currentThreadText() + "] ZCDocumentStore: processNextOperation: processed operation with documentId=" +
-                operation->documentId() + " type=" + std::to_string(operation->type()));
-        self->didProcessOperation(operation);
-    });
+    return operation;
 }
 
-void ZCDocumentStore::didProcessOperation(const os::Ref<ZCDocumentStoreOperation>& operation) {
+void ZCDocumentStore::process(const ZCDocumentStoreOperation& operation) {
+    verbose("[" + currentThreadText() + "] ZCDocumentStore: processNextOperation: processing operation with documentId=" +
+            operation.documentId() + " type=" + std::to_string(operation.type()) + " ...");
+    try {
+        run(operation);
+    } catch (const os::Exception& e) {
+        logError("ZCDocumentStore: operation on documentId=" + operation.documentId() + " failed: " + e.name() + ": " +
+                 e.reason());
+    } catch (const std::exception& e) {
+        logError("ZCDocumentStore: operation on documentId=" + operation.documentId() + " failed: " + e.what());
+    }
+    verbose("[" + currentThreadText() + "] ZCDocumentStore: processNextOperation: processed operation with documentId=" +
+            operation.documentId() + " type=" + std::to_string(operation.type()));
+}
+
+os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::didProcessOperation(const os::Ref<ZCDocumentStoreOperation>& operation) {
     std::lock_guard lock(mutex_);
     for (auto it = processing_.begin(); it != processing_.end(); ++it)
         if (*it == operation) {
@@ -279,7 +295,9 @@ void ZCDocumentStore::didProcessOperation(const os::Ref<ZCDocumentStoreOperation
             if (busy != busy_.end() && --busy->second == 0) busy_.erase(busy);
             break;
         }
-    processNextOperationLocked();
+    auto next = nextOperationLocked();
+    if (!next) --runners_;
+    return next;
 }
 
 void ZCDocumentStore::run(const ZCDocumentStoreOperation& operation) {
@@ -349,14 +367,20 @@ std::optional<os::Data> ZCDocumentStore::documentWithIdAndCacheExpiration(const 
         // The newest write or delete of the id, waiting or running, is what the document is:
         // its bytes are current, whatever the file's date.
         std::lock_guard lock(mutex_);
-        for (const auto* list : {&pending_, &processing_}) {
-            for (auto it = list->rbegin(); it != list->rend(); ++it) {
-                if ((*it)->isRead() || (*it)->documentId() != documentId) continue;
-                const ZCDocumentStoreOperation* op = (*it)->effective();
-                if (!op) continue;  // not JSON: as if it were not there
-                if (op->type() == ZCDocumentStoreOperation::kWrite) return *op->bytes();
-                return std::nullopt;
-            }
+        auto answer = [](const ZCDocumentStoreOperation* op) -> std::optional<os::Data> {
+            if (op->type() == ZCDocumentStoreOperation::kWrite) return *op->bytes();
+            return std::nullopt;
+        };
+        auto waiting = pendingWrites_.find(documentId);
+        if (waiting != pendingWrites_.end()) {
+            // One that is not JSON stands for what it replaced, if anything.
+            if (const ZCDocumentStoreOperation* op = waiting->second->effective()) return answer(op);
+        }
+        for (auto it = processing_.rbegin(); it != processing_.rend(); ++it) {
+            if ((*it)->isRead() || (*it)->documentId() != documentId) continue;
+            const ZCDocumentStoreOperation* op = (*it)->effective();
+            if (!op) continue;  // not JSON: as if it were not there
+            return answer(op);
         }
     }
     if (isDocumentExpiredWithExpiration(documentId, expiration)) return std::nullopt;

@@ -11,11 +11,13 @@
 // Two shared stores: the default one in Documents (persistent) and a temporary one in Caches.
 // When a store's folder cannot be made, the reason is logged and the store keeps its documents
 // in memory for the run.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -125,9 +127,13 @@ public:
 private:
     void setAsideDamaged(const std::string& documentId) const;
     void processNextOperationLocked();
+    // Moves the next operation that may run from pending_ to processing_; nullptr for none.
+    os::Ref<ZCDocumentStoreOperation> nextOperationLocked();
     os::Ref<ZCDocumentStoreOperation> dequeueNextOperationLocked();
+    void process(const ZCDocumentStoreOperation& operation);  // run() with its log lines
     void run(const ZCDocumentStoreOperation& operation);
-    void didProcessOperation(const os::Ref<ZCDocumentStoreOperation>& operation);
+    // Takes a finished operation off processing_; returns the next one for the same block.
+    os::Ref<ZCDocumentStoreOperation> didProcessOperation(const os::Ref<ZCDocumentStoreOperation>& operation);
     void persistJSON(const os::Value& object, const std::string& documentId);
     void persistJSONValue(std::unique_ptr<const os::Value> json, const std::string& documentId);
     void scheduleRead(const std::string& documentId, int readType, std::optional<double> expiration,
@@ -137,7 +143,10 @@ private:
     mutable std::mutex mutex_;
     os::Ref<os::OperationQueue> writeQueue_;
     os::Ref<ZCDocumentStoreBackend> backend_;
-    std::vector<os::Ref<ZCDocumentStoreOperation>> pending_;
-    std::vector<os::Ref<ZCDocumentStoreOperation>> processing_;
+    std::deque<os::Ref<ZCDocumentStoreOperation>> pending_;
+    std::vector<os::Ref<ZCDocumentStoreOperation>> processing_;  // at most kWriteQueueWidth
+    int runners_ = 0;  // blocks on the write queue, each running one operation of processing_
+    // Keyed by views of the operations' own ids, which live as long as the operations are listed.
+    std::unordered_map<std::string_view, ZCDocumentStoreOperation*> pendingWrites_;  // writes and deletes in pending_
     std::unordered_map<std::string, int> busy_;  // operations in processing_, by document id
 };

@@ -28,9 +28,9 @@ os::Ref<ZCDocumentStoreOperation> ZCDocumentStoreOperation::documentStoreOperati
 const os::Data* ZCDocumentStoreOperation::bytes() const {
     std::call_once(written_, [this] {
         if (!json_) return;
-        auto json = os::JSONWriter::write(*json_);
+        auto json = os::JSONWriter::writeData(*json_);
         if (json) {
-            data_.emplace(json.value().begin(), json.value().end());
+            data_.emplace(std::move(json).value());
             replaced_.reset();
         } else {
             os::log(os::LogLevel::Error, "ZCDocumentStore: parseJSON: Error deserializing json " +

@@ -3,9 +3,13 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "os/json/JSONError.h"
@@ -38,24 +42,82 @@ const char* typeName(Value::Type t) {
     }
 }
 
-// Output into a string, or nowhere (to check a value without writing it).
-struct StringSink {
-    std::string& out;
-    void put(char c) { out += c; }
-    void put(std::string_view s) { out.append(s); }
-    void indent(std::size_t spaces) { out.append(spaces, ' '); }
-};
-struct NullSink {
-    void put(char) {}
-    void put(std::string_view) {}
-    void indent(std::size_t) {}
+// Characters of a text that cannot be copied as they are: 1 for those written escaped, 2 for the
+// bytes of multi-byte UTF-8 sequences (copied, but the text is checked to be UTF-8).
+constexpr std::array<std::uint8_t, 256> kTextClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = 1;
+    t['"'] = t['\\'] = 1;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = 2;
+    return t;
+}();
+
+// The text being written: a cursor into a buffer that grows by doubling, so that room is made
+// once for each token rather than once for each character.
+class Buffer {
+public:
+    explicit Buffer(std::string& storage) : storage_(storage) {
+        if (storage_.size() < kInitialSize) storage_.resize(kInitialSize);
+        cursor_ = storage_.data();
+        end_ = cursor_ + storage_.size();
+    }
+
+    // At least `n` writable bytes at the cursor; write them, then advance().
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - cursor_) < n) grow(n);
+        return cursor_;
+    }
+    void advance(char* to) { cursor_ = to; }
+    void put(char c) { *room(1) = c, ++cursor_; }
+    void put(std::string_view s) {
+        std::memcpy(room(s.size()), s.data(), s.size());
+        cursor_ += s.size();
+    }
+    void indent(std::size_t spaces) {
+        std::memset(room(spaces), ' ', spaces);
+        cursor_ += spaces;
+    }
+    std::string_view text() const { return {storage_.data(), static_cast<std::size_t>(cursor_ - storage_.data())}; }
+
+private:
+    static constexpr std::size_t kInitialSize = 4096;
+    std::string& storage_;
+    char* cursor_;
+    char* end_;
+
+    void grow(std::size_t n) {
+        const std::size_t used = static_cast<std::size_t>(cursor_ - storage_.data());
+        storage_.resize(std::max(storage_.size() * 2, used + n));
+        cursor_ = storage_.data() + used;
+        end_ = storage_.data() + storage_.size();
+    }
 };
 
-// Writes (or only checks) a value; stops at the first part that is not JSON, recording where.
-template <class Sink> class Emitter {
+// Each thread writes into a buffer of its own that it keeps for the next text, unless it grew
+// large; the result is copied out at its exact size.
+class ScratchText {
 public:
-    Emitter(Sink sink, const JSONWriter::Options& options)
-        : sink_(sink),
+    ScratchText() : storage_(threadStorage()) {}
+    ~ScratchText() {
+        if (storage_.size() > kKeptSize) std::string().swap(storage_);
+    }
+    std::string& storage() { return storage_; }
+
+private:
+    static constexpr std::size_t kKeptSize = 256 * 1024;
+    std::string& storage_;
+    static std::string& threadStorage() {
+        thread_local std::string storage;
+        return storage;
+    }
+};
+
+// Writes (Write = true) or only checks a value; stops at the first part that is not JSON,
+// recording where.
+template <bool Write> class Emitter {
+public:
+    Emitter(Buffer* out, const JSONWriter::Options& options)
+        : out_(out),
           pretty_(options.pretty),
           sorted_(options.sortedKeys),
           maxDepth_(std::clamp<std::size_t>(options.maxDepth, 1, JSONReader::kMaxDepthCap)) {}
@@ -64,18 +126,22 @@ public:
 
     bool emit(const Value& v, std::size_t depth) {
         switch (v.type()) {
-        case Value::Type::Null: sink_.put("null"); return true;
-        case Value::Type::Bool: sink_.put(*v.boolean() ? "true" : "false"); return true;
-        case Value::Type::Integer: {
-            char buf[24];
-            auto r = std::to_chars(buf, buf + sizeof buf, *v.integer());
-            sink_.put(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+        case Value::Type::Null: put("null"); return true;
+        case Value::Type::Bool: put(*v.boolean() ? std::string_view("true") : std::string_view("false")); return true;
+        case Value::Type::Integer:
+            if constexpr (Write) {
+                char* p = out_->room(24);
+                out_->advance(std::to_chars(p, p + 24, *v.integer()).ptr);
+            }
             return true;
-        }
         case Value::Type::Real: {
             const double d = *v.real();
             if (!std::isfinite(d)) return fail(JSONErrorCode::NonFiniteNumber, "NaN or infinity cannot be written as JSON");
-            if constexpr (!std::is_same_v<Sink, NullSink>) sink_.put(shortestDoubleText(d));
+            // The shortest text that reads back as the same double (shortestDoubleText's).
+            if constexpr (Write) {
+                char* p = out_->room(32);
+                out_->advance(std::to_chars(p, p + 32, d).ptr);
+            }
             return true;
         }
         case Value::Type::Text:
@@ -96,10 +162,17 @@ public:
     bool emitTop(const Array& a) { return emitArray(a, 1); }
 
 private:
-    Sink sink_;
+    Buffer* out_;
     bool pretty_;
     bool sorted_;
     std::size_t maxDepth_;
+
+    void put(char c) {
+        if constexpr (Write) out_->put(c);
+    }
+    void put(std::string_view s) {
+        if constexpr (Write) out_->put(s);
+    }
 
     bool fail(JSONErrorCode code, std::string message) {
         failure = Failure{code, std::move(message), {}};
@@ -111,17 +184,19 @@ private:
     }
 
     void newline(std::size_t depth) {
-        if (!pretty_) return;
-        sink_.put('\n');
-        sink_.indent(depth * 2);
+        if constexpr (Write) {
+            if (!pretty_) return;
+            out_->put('\n');
+            out_->indent(depth * 2);
+        }
     }
 
     bool emitArray(const Array& a, std::size_t depth) {
         if (depth > maxDepth_) return tooDeep();
-        sink_.put('[');
+        put('[');
         std::size_t i = 0;
         for (const Value& e : a) {
-            if (i) sink_.put(',');
+            if (i) put(',');
             newline(depth);
             if (!emit(e, depth)) {
                 failure->path.push_back(std::to_string(i));
@@ -130,15 +205,15 @@ private:
             ++i;
         }
         if (!a.empty()) newline(depth - 1);
-        sink_.put(']');
+        put(']');
         return true;
     }
 
     bool emitMember(const std::string& key, const Value& value, bool first, std::size_t depth) {
-        if (!first) sink_.put(',');
+        if (!first) put(',');
         newline(depth);
         if (!emitString(key)) return fail(JSONErrorCode::InvalidText, "A key that is not UTF-8 cannot be written as JSON");
-        sink_.put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+        put(pretty_ ? std::string_view(": ") : std::string_view(":"));
         if (!emit(value, depth)) {
             failure->path.push_back(key);
             return false;
@@ -148,7 +223,7 @@ private:
 
     bool emitDictionary(const Dictionary& d, std::size_t depth) {
         if (depth > maxDepth_) return tooDeep();
-        sink_.put('{');
+        put('{');
         bool first = true;
         if (sorted_) {
             std::vector<const Dictionary::Entry*> entries;
@@ -166,40 +241,52 @@ private:
             }
         }
         if (!d.empty()) newline(depth - 1);
-        sink_.put('}');
+        put('}');
         return true;
     }
 
-    // False (and nothing written) when the text is not UTF-8.
-    bool emitString(const std::string& s) {
+    // False when the text is not UTF-8 (the write then fails as a whole).
+    bool emitString(std::string_view s) {
         static constexpr char kHex[] = "0123456789abcdef";
-        unsigned char high = 0;
-        for (unsigned char c : s) high |= c;
-        if ((high & 0x80) && !simdjson::validate_utf8(s.data(), s.size())) return false;
-        sink_.put('"');
-        std::size_t run = 0;  // start of the pending characters that need no escape
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c >= 0x20 && c != '"' && c != '\\') continue;
-            sink_.put(std::string_view(s).substr(run, i - run));
-            run = i + 1;
-            switch (c) {
-            case '"': sink_.put("\\\""); break;
-            case '\\': sink_.put("\\\\"); break;
-            case '\b': sink_.put("\\b"); break;
-            case '\f': sink_.put("\\f"); break;
-            case '\n': sink_.put("\\n"); break;
-            case '\r': sink_.put("\\r"); break;
-            case '\t': sink_.put("\\t"); break;
-            default: {
-                const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-                sink_.put(std::string_view(escape, sizeof escape));
+        const std::size_t n = s.size();
+        unsigned multiByte = 0;
+        if constexpr (!Write) {
+            for (unsigned char c : s) multiByte |= kTextClass[c];
+            return !(multiByte & 2) || simdjson::validate_utf8(s.data(), n);
+        } else {
+            // Room for the text as it is and the quotes; an escape makes room for itself and
+            // the rest.
+            char* p = out_->room(n + 2);
+            *p++ = '"';
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto c = static_cast<unsigned char>(s[i]);
+                const unsigned cls = kTextClass[c];
+                if (cls != 1) {
+                    multiByte |= cls;
+                    *p++ = static_cast<char>(c);
+                    continue;
+                }
+                out_->advance(p);
+                p = out_->room(6 + (n - i - 1) + 1);
+                *p++ = '\\';
+                switch (c) {
+                case '"': *p++ = '"'; break;
+                case '\\': *p++ = '\\'; break;
+                case '\b': *p++ = 'b'; break;
+                case '\f': *p++ = 'f'; break;
+                case '\n': *p++ = 'n'; break;
+                case '\r': *p++ = 'r'; break;
+                case '\t': *p++ = 't'; break;
+                default:
+                    p[0] = 'u', p[1] = '0', p[2] = '0', p[3] = kHex[c >> 4], p[4] = kHex[c & 0xF];
+                    p += 5;
+                }
             }
-            }
+            *p++ = '"';
+            if ((multiByte & 2) && !simdjson::validate_utf8(s.data(), n)) return false;
+            out_->advance(p);
+            return true;
         }
-        sink_.put(std::string_view(s).substr(run));
-        sink_.put('"');
-        return true;
     }
 };
 
@@ -207,36 +294,50 @@ bool isContainer(const Value& v) { return v.isArray() || v.isDictionary(); }
 
 Error errorFrom(const Failure& f) { return JSONError::makeAtPath(f.code, f.message, pathText(f.path)); }
 
+
+template <class Result, class Top> JSONResult<Result> writeTop(const Top& top, const JSONWriter::Options& options) {
+    ScratchText scratch;
+    Buffer out(scratch.storage());
+    Emitter<true> emitter(&out, options);
+    bool ok;
+    if constexpr (std::is_same_v<Top, Value>)
+        ok = emitter.emit(top, 0);
+    else
+        ok = emitter.emitTop(top);
+    if (!ok) return errorFrom(*emitter.failure);
+    const std::string_view text = out.text();
+    const auto* bytes = reinterpret_cast<const typename Result::value_type*>(text.data());
+    return Result(bytes, bytes + text.size());
+}
+
+Error notContainer() {
+    return JSONError::makeAtPath(JSONErrorCode::NotContainer,
+                                 "Invalid top-level type in JSON write: not an array or dictionary", "");
+}
+
 }  // namespace
 
 JSONResult<std::string> JSONWriter::write(const Value& value, Options options) {
-    if (!options.allowFragments && !isContainer(value))
-        return JSONError::makeAtPath(JSONErrorCode::NotContainer,
-                                     "Invalid top-level type in JSON write: not an array or dictionary", "");
-    std::string out;
-    Emitter<StringSink> emitter(StringSink{out}, options);
-    if (!emitter.emit(value, 0)) return errorFrom(*emitter.failure);
-    return out;
+    if (!options.allowFragments && !isContainer(value)) return notContainer();
+    return writeTop<std::string>(value, options);
 }
 
-namespace {
-template <class Container> JSONResult<std::string> writeContainer(const Container& container, JSONWriter::Options options) {
-    std::string out;
-    Emitter<StringSink> emitter(StringSink{out}, options);
-    if (!emitter.emitTop(container)) return errorFrom(*emitter.failure);
-    return out;
+JSONResult<Data> JSONWriter::writeData(const Value& value, Options options) {
+    if (!options.allowFragments && !isContainer(value)) return notContainer();
+    return writeTop<Data>(value, options);
 }
-}  // namespace
 
 JSONResult<std::string> JSONWriter::write(const Dictionary& dictionary, Options options) {
-    return writeContainer(dictionary, options);
+    return writeTop<std::string>(dictionary, options);
 }
 
-JSONResult<std::string> JSONWriter::write(const Array& array, Options options) { return writeContainer(array, options); }
+JSONResult<std::string> JSONWriter::write(const Array& array, Options options) {
+    return writeTop<std::string>(array, options);
+}
 
 bool JSONWriter::isValidJSONObject(const Value& value) {
     if (!isContainer(value)) return false;
-    return Emitter<NullSink>(NullSink{}, Options{}).emit(value, 0);
+    return Emitter<false>(nullptr, Options{}).emit(value, 0);
 }
 
 }  // namespace os

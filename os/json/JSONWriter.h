@@ -31,6 +31,9 @@ public:
 
     static JSONResult<std::string> write(const Value& value, Options options);
     static JSONResult<std::string> write(const Value& value) { return write(value, Options{}); }
+    // The same text as bytes (for a file or a document store).
+    static JSONResult<Data> writeData(const Value& value, Options options);
+    static JSONResult<Data> writeData(const Value& value) { return writeData(value, Options{}); }
     // The same for a container held outside a Value, without copying it into one.
     static JSONResult<std::string> write(const Dictionary& dictionary, Options options);
     static JSONResult<std::string> write(const Dictionary& dictionary) { return write(dictionary, Options{}); }

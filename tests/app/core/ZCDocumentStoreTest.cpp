@@ -42,8 +42,8 @@ void writeRaw(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A file back-end whose first write waits until the test opens the gate, so a test can hold an
-// operation in `processing` and schedule more behind it. Counts the writes that reach the file.
+// A file back-end whose writes wait until the test opens the gate, so a test can hold operations
+// in `processing` and schedule more behind them. Counts the writes that reach the file.
 class GatedBackend : public ZCDocumentStoreBackend {
 public:
     GatedBackend() : inner_(os::make<ZCDocumentStoreFileBackend>("default_store", false)) {}
@@ -53,7 +53,7 @@ public:
         {
             std::unique_lock lock(m_);
             if (!open_) {
-                entered_ = true;
+                ++entered_;
                 cv_.notify_all();
                 cv_.wait(lock, [&] { return open_; });
             }
@@ -66,9 +66,9 @@ public:
     std::optional<os::Data> documentWithId(const std::string& id) override { return inner_->documentWithId(id); }
     bool supportsConcurrency() const override { return false; }
 
-    void waitUntilEntered() {
+    void waitUntilEntered(int writes = 1) {
         std::unique_lock lock(m_);
-        cv_.wait(lock, [&] { return entered_; });
+        cv_.wait(lock, [&] { return entered_ >= writes; });
     }
     void open() {
         std::lock_guard lock(m_);
@@ -82,7 +82,8 @@ private:
     os::Ref<ZCDocumentStoreFileBackend> inner_;
     std::mutex m_;
     std::condition_variable cv_;
-    bool open_ = false, entered_ = false;
+    bool open_ = false;
+    int entered_ = 0;
 };
 
 os::Array vehicles(int n) {
@@ -117,6 +118,31 @@ TEST(ZCDocumentStore, WritesWhileOneRunsReplaceTheWaitingOneAndReadsSeeTheNewest
     // the first write and saw that one.
     EXPECT_EQ(readAfterSecond, vehicles(1));
     EXPECT_EQ(store->jsonArrayWithId("recentVehicles"), vehicles(3));
+    EXPECT_TRUE(store->pending().empty());
+    EXPECT_TRUE(store->processing().empty());
+}
+
+// No more operations run than the write queue's width; the rest wait in `pending`, where a later
+// write of the same document still replaces them, and each finished one starts the next.
+TEST(ZCDocumentStore, OperationsBeyondTheQueueWidthWaitAndCanStillBeReplaced) {
+    auto backend = std::make_shared<GatedBackend>();
+    auto store = os::make<ZCDocumentStore>(backend);
+    const int width = ZCDocumentStore::kWriteQueueWidth, extra = 5;
+    for (int i = 0; i < width + extra; ++i) store->persistArrayWithId(vehicles(1), "doc-" + std::to_string(i));
+    backend->waitUntilEntered(width);
+    EXPECT_EQ(store->processing().size(), static_cast<std::size_t>(width));
+    ASSERT_EQ(store->pending().size(), static_cast<std::size_t>(extra));
+    EXPECT_EQ(store->pending().front()->documentId(), "doc-" + std::to_string(width));
+
+    const std::string last = "doc-" + std::to_string(width + extra - 1);
+    store->persistArrayWithId(vehicles(2), last);
+    EXPECT_EQ(store->pending().size(), static_cast<std::size_t>(extra));
+    EXPECT_EQ(store->jsonArrayWithId(last), vehicles(2));
+
+    backend->open();
+    store->waitUntilFlushed();
+    EXPECT_EQ(backend->persists.load(), width + extra);
+    EXPECT_EQ(fileText(storeFolder() + "/" + last), os::JSONWriter::write(vehicles(2)).value());
     EXPECT_TRUE(store->pending().empty());
     EXPECT_TRUE(store->processing().empty());
 }

@@ -150,6 +150,42 @@ TEST(JSONWriter, FragmentsAndValidity) {
     EXPECT_FALSE(JSONWriter::isValidJSONObject(Value("s")));
 }
 
+// Texts and documents far larger than the writer's first buffer, with escapes where it grows.
+TEST(JSONWriter, LargeTextsWithEscapesAndDataForm) {
+    auto escaped = [](const std::string& text) {
+        std::string out = "\"";
+        for (char c : text) {
+            if (c == '"') out += "\\\"";
+            else if (c == '\n') out += "\\n";
+            else if (c == '\x01') out += "\\u0001";
+            else out += c;
+        }
+        return out + "\"";
+    };
+    for (std::size_t size : {4094u, 4095u, 4096u, 10000u}) {
+        SCOPED_TRACE(size);
+        std::string text(size, 'a');
+        for (std::size_t i = 0; i < size; i += 997) text[i] = '\n';
+        text.back() = '"';
+        text[size - 2] = '\x01';
+        text += "\xC3\xA9";
+        EXPECT_EQ(write(Array{text}), "[" + escaped(text) + "]");
+    }
+    Array many;
+    std::string expected = "[";
+    for (int i = 0; i < 3000; ++i) {
+        many.push_back(Dictionary{{"id", i}, {"name", "line\n" + std::to_string(i)}});
+        expected += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + ",\"name\":\"line\\n" + std::to_string(i) + "\"}";
+    }
+    expected += "]";
+    EXPECT_EQ(write(many), expected);
+    auto data = JSONWriter::writeData(Value(many));
+    ASSERT_TRUE(data.ok());
+    EXPECT_EQ(std::string(data.value().begin(), data.value().end()), expected);
+    EXPECT_FALSE(JSONWriter::writeData(Value(1)).ok());
+    EXPECT_FALSE(JSONWriter::writeData(Array{"\xC3"}).ok());
+}
+
 TEST(JSONWriter, RoundTrips) {
     JSONWriter::Options pretty;
     pretty.pretty = true;
