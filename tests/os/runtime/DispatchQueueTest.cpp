@@ -127,14 +127,21 @@ TEST(DispatchQueue, RunHereOrAsyncRunsOnTheCallerOnlyWhenTheSerialQueueIsIdle) {
     q->sync([] {});
     EXPECT_FALSE(ranHere);
 
-    // Main and concurrent queues never run it on the caller.
-    for (const auto& other : {os::DispatchQueue::concurrent("test.here.wide", 2), os::DispatchQueue::main()}) {
-        bool ran = false;
-        other->runHereOrAsync([&] { ran = true; });
-        EXPECT_FALSE(ran) << other->label();
-        ASSERT_TRUE(os::testing::waitForIdle());
-        EXPECT_TRUE(ran) << other->label();
-    }
+    // Main and concurrent queues never run it on the caller: a concurrent one on a pool thread, the
+    // main one later from its run loop.
+    std::atomic<bool> ran{false}, onCaller{false};
+    os::DispatchQueue::concurrent("test.here.wide", 2)->runHereOrAsync([&] {
+        onCaller = std::this_thread::get_id() == caller;
+        ran = true;
+    });
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(onCaller);
+    bool ranOnMain = false;
+    os::DispatchQueue::main()->runHereOrAsync([&] { ranOnMain = true; });
+    EXPECT_FALSE(ranOnMain);
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_TRUE(ranOnMain);
 }
 
 TEST(DispatchQueue, SyncPassesExceptionsAndRefusesToDeadlockOnItself) {
