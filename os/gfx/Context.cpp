@@ -606,7 +606,9 @@ void Context::setLineDash(double phase, const std::vector<double>& lengths) {
 void Context::setAlpha(double a) {
     if (std::isfinite(a)) impl_->st().alpha = std::clamp(a, 0.0, 1.0);
 }
+double Context::alpha() const { return impl_->st().alpha; }
 void Context::setBlendMode(BlendMode m) { impl_->st().blend = m; }
+BlendMode Context::blendMode() const { return impl_->st().blend; }
 void Context::setShouldAntialias(bool on) {
     cairo_set_antialias(impl_->cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }

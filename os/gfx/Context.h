@@ -57,7 +57,9 @@ public:
     void setMiterLimit(double limit);
     void setLineDash(double phase, const std::vector<double>& lengths);  // empty: solid
     void setAlpha(double alpha);
+    double alpha() const;
     void setBlendMode(BlendMode mode);
+    BlendMode blendMode() const;
     void setShouldAntialias(bool antialias);
     // A shadow under everything drawn next. The offset is in points, unaffected by the transform;
     // positive heights go down. No colour: no shadow.

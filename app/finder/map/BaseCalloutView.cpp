@@ -1,9 +1,13 @@
 #include "app/finder/map/BaseCalloutView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/finder/map/CalloutAnnotation.h"
 #include "os/base/Exception.h"
 #include "os/gfx/Context.h"
 #include "os/gfx/Gradient.h"
+#include "os/gfx/Image.h"
 #include "os/ui/MapViewDelegate.h"
 #include "os/ui/ViewAnimation.h"
 
@@ -14,6 +18,10 @@ constexpr double kCornerRadius = 7;
 constexpr double kPointerHalfWidth = 15;
 constexpr double kPointerHeight = 15;
 constexpr double kGapAbovePin = 13;
+constexpr double kShadowBlur = 6;
+// Around the bounds in the shadow's picture: the blur reaches about one and a half blurs, a few
+// points past the body's inset (the offset is added below).
+constexpr double kPictureMargin = 4;
 
 [[noreturn]] void mustOverride(const char* selector) {
     os::Exception::raise(os::kInternalInconsistencyException, std::string("You must override ") + selector + " in a subclass");
@@ -239,11 +247,59 @@ void addCalloutGloss(os::Context& ctx, double gx, double gy, double gw, double g
 void BaseCalloutView::drawRect(os::Context& ctx, const os::Rect&) {
     os::Rect b = bounds();
     if (b.size.width < 2 * kBodyInset || b.size.height < 28) return;
+    const os::AffineTransform t = ctx.ctm();
+    const double scale = ctx.scale();
+    // Growing in, faded, blended or recorded, it is drawn as it goes.
+    if (ctx.isRecording() || t.a != 1 || t.d != 1 || t.b != 0 || t.c != 0 || ctx.alpha() != 1 ||
+        ctx.blendMode() != os::BlendMode::Normal || scale != std::round(scale)) {
+        drawBalloon(ctx, true);
+        return;
+    }
+    const double shadow = yShadowOffset_ == 0 ? 6.0 : yShadowOffset_;
+    const double left = kPictureMargin, top = kPictureMargin;
+    // Wholly clipped away (covered, or off the screen), nothing of it would show.
+    os::Rect reach(b.origin.x - left, b.origin.y - top, b.size.width + 2 * kPictureMargin + 1,
+                   b.size.height + 2 * kPictureMargin + shadow + 1);
+    if (!ctx.clipBoundingBox().intersects(reach)) return;
+    // The shadow's pixels lie on the target's: painted with the balloon's offset within a pixel.
+    auto place = [&](double point, double& whole) {
+        double device = point * scale;
+        whole = std::floor(device + 1e-6);
+        return std::max(0.0, device - whole);
+    };
+    double wholeX = 0, wholeY = 0;
+    const double phaseX = place(b.origin.x + t.tx, wholeX), phaseY = place(b.origin.y + t.ty, wholeY);
+    const Painted now{b.size, static_cast<float>(shadow), scale, phaseX, phaseY};
+    if (!picture_ || painted_ != now) {
+        const double width = std::ceil(b.size.width * scale + phaseX) / scale + 2 * kPictureMargin;
+        const double height = std::ceil(b.size.height * scale + phaseY) / scale + 2 * kPictureMargin + shadow;
+        os::Context own(os::Size{width, height}, scale);
+        own.translateCTM(left + phaseX / scale - b.origin.x, top + phaseY / scale - b.origin.y);
+        // The shadow alone: the outline filled clear casts it.
+        own.setShadow(os::Size{0, shadow}, kShadowBlur, os::Color::withWhite(0, 0.5));
+        own.setFillColor(os::Color::clear());
+        addOutline(own);
+        own.fillPath();
+        picture_ = own.takeImage();
+        painted_ = now;
+    }
+    if (!picture_) {
+        drawBalloon(ctx, true);
+        return;
+    }
+    ctx.drawImage(*picture_, os::Rect(wholeX / scale - left - t.tx, wholeY / scale - top - t.ty,
+                                      picture_->pixelWidth() / scale, picture_->pixelHeight() / scale));
+    drawBalloon(ctx, false);
+}
+
+void BaseCalloutView::drawBalloon(os::Context& ctx, bool shadow) const {
+    os::Rect b = bounds();
+    if (b.size.width < 2 * kBodyInset || b.size.height < 28) return;
     double l = b.origin.x + kBodyInset, t = b.origin.y + kBodyInset;
     double bw = b.size.width - 2 * kBodyInset, bh = b.size.height - 28;
 
     ctx.saveGState();
-    ctx.setShadow(os::Size{0, yShadowOffset_ == 0 ? 6.0 : yShadowOffset_}, 6, os::Color::withWhite(0, 0.5));
+    if (shadow) ctx.setShadow(os::Size{0, yShadowOffset_ == 0 ? 6.0 : yShadowOffset_}, kShadowBlur, os::Color::withWhite(0, 0.5));
     ctx.setFillColor(os::Color::withWhite(0, 0.6));
     addOutline(ctx);
     ctx.fillPath();

@@ -1,8 +1,10 @@
 #pragma once
 // A balloon over a selected pin: a dark translucent glossy body with a pointer towards the pin,
 // sized from its content view (inset 11, 22 wider and 36 taller), standing 13 points above the
-// pin, with a disclosure button. Each time it lands on the map it re-centres the map on its
+// pin, with a disclosure button. Upright and unscaled, its shadow is painted apart once per size
+// and copied pixel for pixel in each frame. Each time it lands on the map it re-centres the map on its
 // annotation and grows in with a three-step bounce. Subclasses fill it from the annotation.
+#include <optional>
 #include <string>
 
 #include "app/finder/map/AnnotationViewProtocol.h"
@@ -63,6 +65,17 @@ protected:
 
 private:
     void addOutline(os::Context& context) const;
+    void drawBalloon(os::Context& context, bool shadow) const;
+
+    // What the shadow's picture was painted for: its size, shadow, scale and the balloon's place within a pixel.
+    struct Painted {
+        os::Size size;
+        float shadowOffset = 0;
+        double scale = 0, phaseX = 0, phaseY = 0;
+        bool operator==(const Painted&) const = default;
+    };
+    std::optional<Painted> painted_;
+    os::Ref<os::Image> picture_;
 
     os::Weak<os::AnnotationView> parentAnnotationView_;
     os::Weak<os::MapView> mapView_;

@@ -111,7 +111,6 @@ void ZHPhotosPage::fillTile(const os::Ref<os::View>& view, unsigned index) {
     auto asset = (*assets_)[index];
     tile->videoMarker()->setHidden(!asset || asset->assetClass() != 1);
     tile->setUserObject(asset);
-    images->cancelDownloadsForKey(tile);
     if (!asset) return;
     os::Weak<ZHPhotoPageTile> weakTile = tile;
     images->downloadAssetImageKeySizeCallback(*asset, tile, tile->imageView()->frame().size,

@@ -246,6 +246,11 @@ void ZVVehicleRepository::saveRecentVehicles() {
 }
 
 void ZVVehicleRepository::clearZipRelatedContent() {
+    {
+        std::lock_guard lock(mutex_);
+        stylePhotos_.clear();
+        ++stylePhotosGeneration_;
+    }
     for (const auto& v : recentVehicles()) v->clearZipSpecificContent();
 }
 
@@ -321,15 +326,49 @@ void ZVVehicleRepository::loadPhotosForStyleWithCallback(const std::shared_ptr<Z
                        segment(style->finderYear() ? std::optional<std::string>(std::to_string(*style->finderYear())) : std::nullopt) +
                        "/" + segment(style->finderSubModelName());
     os::Dictionary query{{"version", "2"}};
-    if (auto id = style->finderSubmodelId()) query.set("submodelId", os::Value(*id));
-    if (auto name = style->finderSubModelName()) query.set("submodelName", os::Value(*name));
-    downloadDelegate_->requestWithPathParamsAndCallback(path, query, [style, callback](const os::Ref<ZCDownloadQueueItem>& item) {
-        std::optional<os::Value> list;
-        if (item->isSuccessful())
-            if (auto array = item->jsonArray()) list = os::Value(std::move(*array));
+    auto id = style->finderSubmodelId();
+    auto name = style->finderSubModelName();
+    if (id) query.set("submodelId", os::Value(*id));
+    if (name) query.set("submodelName", os::Value(*name));
+    // Kept by what is asked: the path and the query's values ("-" for one left out).
+    std::string request = path + "\n" + (id ? "=" + std::to_string(*id) : "-") + "\n" + (name ? "=" + *name : "-");
+    auto apply = [style, callback](std::shared_ptr<const os::Value> list) {
         os::DispatchQueue::main()->async([style, list, callback] {
-            style->updatePhotoAssetsWithArray(list ? &*list : nullptr);
+            style->updatePhotoAssetsWithArray(list.get());
             if (callback) callback();
         });
-    });
+    };
+    if (auto kept = keptStylePhotos(request)) {
+        apply(std::move(kept));
+        return;
+    }
+    std::uint64_t generation = zclocked::read(mutex_, stylePhotosGeneration_);
+    auto self = this->self<ZVVehicleRepository>();
+    downloadDelegate_->requestWithPathParamsAndCallback(
+        path, query, [self, request, generation, apply](const os::Ref<ZCDownloadQueueItem>& item) {
+            std::shared_ptr<const os::Value> list;
+            if (item->isSuccessful())
+                if (auto array = item->jsonArray()) list = std::make_shared<const os::Value>(std::move(*array));
+            if (list) self->keepStylePhotos(request, list, generation);
+            apply(std::move(list));
+        });
+}
+
+std::shared_ptr<const os::Value> ZVVehicleRepository::keptStylePhotos(const std::string& request) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(stylePhotos_.begin(), stylePhotos_.end(), [&](const auto& e) { return e.first == request; });
+    if (it == stylePhotos_.end()) return nullptr;
+    auto entry = std::move(*it);
+    stylePhotos_.erase(it);
+    stylePhotos_.push_front(std::move(entry));
+    return stylePhotos_.front().second;
+}
+
+void ZVVehicleRepository::keepStylePhotos(const std::string& request, std::shared_ptr<const os::Value> list,
+                                          std::uint64_t generation) {
+    std::lock_guard lock(mutex_);
+    if (generation != stylePhotosGeneration_) return;
+    std::erase_if(stylePhotos_, [&](const auto& e) { return e.first == request; });
+    stylePhotos_.emplace_front(request, std::move(list));
+    if (stylePhotos_.size() > kKeptStylePhotoLists) stylePhotos_.pop_back();
 }

@@ -3,9 +3,13 @@
 // document "recentVehicles"), kept up to date with the catalogue, and the loader of a vehicle's
 // trims, styles and photos.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/core/ZCDownloadDelegate.h"
@@ -37,7 +41,10 @@ public:
     void loadVehicleWithCallbackAndCancellationKey(const os::Ref<ZVVehicle>& vehicle, Callback callback,
                                                    ZCDownloadDelegate::Key key);
     void loadPhotosForVehicleWithCallback(const os::Ref<ZVVehicle>& vehicle, Callback callback);
+    // A style's media list is fetched once and kept (the last few styles) until the ZIP changes; a
+    // failed or malformed answer is not kept, so the next call asks again.
     void loadPhotosForStyleWithCallback(const std::shared_ptr<ZVFinderStyle>& style, Callback callback);
+    static constexpr std::size_t kKeptStylePhotoLists = 8;
 
     std::string className() const override { return "ZVVehicleRepository"; }
 
@@ -49,9 +56,15 @@ private:
     bool validIndex(long index) const;
     void ensureLoadedLocked();
     static void onMain(Callback callback);
+    std::shared_ptr<const os::Value> keptStylePhotos(const std::string& request);
+    void keepStylePhotos(const std::string& request, std::shared_ptr<const os::Value> list, std::uint64_t generation);
 
     os::Ref<ZCDownloadDelegate> downloadDelegate_;
     mutable std::recursive_mutex mutex_;
     std::vector<os::Ref<ZVVehicle>> recents_;
+    // Media lists of styles by request, most recently used first; the generation moves on with
+    // each ZIP change so that an answer asked for before it is not kept.
+    std::deque<std::pair<std::string, std::shared_ptr<const os::Value>>> stylePhotos_;
+    std::uint64_t stylePhotosGeneration_ = 0;
     bool observing_ = false;
 };

@@ -143,6 +143,47 @@ TEST_F(MapCalloutTest, ABalloonOfATwoHundredBySixtyContentMeasuresAndDrawsAsItsG
     EXPECT_GT(ctx.pixelAt({100, 20}).r(), ctx.pixelAt({100, 60}).r());
 }
 
+// With its shadow painted once and copied, the balloon gives the pixels it gives drawn as it goes
+// (a recording context draws it so), over a clear or a striped ground, on whole or split pixels,
+// partly or wholly off the surface; a new size paints the shadow again.
+TEST_F(MapCalloutTest, ABalloonCopiedFromItsPictureMatchesItDrawnAsItGoes) {
+    auto pin = addPin({39.75, -105.0});
+    map->selectAnnotation(pin, false);
+    settle();
+    auto b = balloon();
+    ASSERT_TRUE(b);
+    auto frame = [&](os::Point at, bool ground, bool direct) {
+        auto ctx = std::make_unique<os::Context>(os::Size{300, 160}, 2);
+        if (ground)
+            for (int i = 0; i < 30; ++i) {
+                ctx->setFillColor(os::Color::withRGBA(i % 3 * 0.4, 0.3, 1 - i % 5 * 0.2, i % 2 ? 1 : 0.5));
+                ctx->fillRect(os::Rect(i * 10, 0, 10, 160));
+            }
+        ctx->setRecording(direct);
+        ctx->translateCTM(at.x, at.y);
+        b->drawRect(*ctx, b->bounds());
+        return ctx;
+    };
+    auto same = [](const os::Context& x, const os::Context& y) {
+        for (int py = 0; py < x.pixelHeight(); ++py)
+            for (int px = 0; px < x.pixelWidth(); ++px)
+                if (x.pixelData()[py * x.bytesPerRow() / 4 + px] != y.pixelData()[py * y.bytesPerRow() / 4 + px]) return false;
+        return true;
+    };
+    struct Case {
+        os::Point at;
+        bool ground;
+    } cases[] = {{{20, 20}, false}, {{20, 20}, true}, {{30.5, 10.25}, true}, {{13.3, 27.7}, true}, {{-40, -30}, true}, {{300, 20}, true}, {{20, -130}, true}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            auto direct = frame(c.at, c.ground, true), copied = frame(c.at, c.ground, false);
+            EXPECT_TRUE(same(*direct, *copied)) << c.at.x << ", " << c.at.y << (c.ground ? " striped" : " clear");
+        }
+        auto f = b->frame();
+        b->setFrame(os::Rect(f.origin.x, f.origin.y, f.size.width - 31, f.size.height));
+    }
+}
+
 TEST_F(MapCalloutTest, TheBalloonCountsReviewsInWords) {
     struct Case {
         double count;

@@ -3,6 +3,8 @@
 // ten research pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TabletLaunchTest.h"
 #include "app/finder/model/ZHFinderRepository.h"
 #include "app/research/detail/ZHArticleController.h"
@@ -31,6 +33,7 @@
 #include "app/shell/roots/ZVPlaceholderViewController.h"
 #include "app/widgets/activity/ZCActivitySpinner.h"
 #include "app/widgets/carousel/ZCCarouselView.h"
+#include "app/widgets/views/ZCLoadFailedView.h"
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/Storyboard.h"
 #include "os/ui/Window.h"
@@ -210,6 +213,48 @@ TEST_F(StyleDetailLaunchTest, PagesThreeWaysAndRemembersThePage) {
             ADD_FAILURE() << "page " << target << " is " << shown[0]->className();
         }
     }
+}
+
+// The Photos page asks for a style's media list once: shown again it draws the kept list at once;
+// another style asks for its own.
+TEST_F(StyleDetailLaunchTest, ThePhotosPageShownAgainUsesTheKeptListAndAnotherStyleLoadsItsOwn) {
+    auto host = start();
+    auto styles = finderStyles();
+    ASSERT_FALSE(styles.empty());
+    auto other = std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s->modelName() != styles[0]->modelName(); });
+    ASSERT_NE(other, styles.end());
+    auto root = host->keyWindow()->rootViewController();
+    os::Ref<ZHPhotosPage> shown;
+    auto show = [&](const os::Ref<ZHStyle>& style) {
+        if (shown) shown->view()->removeFromSuperview();
+        shown = os::cast<ZHPhotosPage>(os::Storyboard::named("iPad_StyleDetail")->instantiateViewControllerWithIdentifier("Photos"));
+        if (!shown) return;
+        shown->setStyle(style);
+        shown->view()->setFrame(root->view()->bounds());
+        root->view()->addSubview(shown->view());
+        settle(*host);
+    };
+    auto media = [&] { return server.requestsTo("/mobilerest/mobile-rest-media/*").size(); };
+    std::size_t before = media();
+    show(styles[0]);
+    ASSERT_TRUE(shown && shown->assets());
+    const std::size_t count = shown->assets()->size();
+    EXPECT_GT(count, 0u);
+    EXPECT_FALSE(shown->carousel()->visibleTiles().empty());
+    EXPECT_EQ(media(), before + 1);
+
+    show(styles[0]);
+    ASSERT_TRUE(shown->assets());
+    EXPECT_EQ(shown->assets()->size(), count);
+    EXPECT_FALSE(shown->carousel()->visibleTiles().empty());
+    EXPECT_TRUE(shown->loadFailedView()->isHidden());
+    EXPECT_EQ(media(), before + 1);
+
+    show(*other);
+    ASSERT_TRUE(shown->assets());
+    EXPECT_FALSE(shown->assets()->empty());
+    EXPECT_EQ(media(), before + 2);
+    EXPECT_EQ(server.requestsTo("/mobilerest/mobile-rest-media/*").back().param("submodelName"), (*other)->finderSubModelName());
 }
 
 // An article opened from a page grows from the page's centre over 0.5 s and shrinks back into it.

@@ -8,6 +8,7 @@
 #include "app/core/ZCDocumentStoreFileBackend.h"
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "app/vehicles/styles/ZVFinderStyle.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "app/vehicles/catalogue/ZVVehicleAssembler.h"
 #include "app/vehicles/catalogue/ZVVehicleRepository.h"
@@ -31,6 +32,32 @@ os::Ref<ZVVehicle> vehicle(const std::string& model, int year, std::int32_t stat
     return v;
 }
 
+// A tablet style as the media request reads it, keeping what the answer gave it.
+class MediaStyle : public ZVFinderStyle {
+public:
+    MediaStyle(std::string model, std::string submodel) : model_(std::move(model)), submodel_(std::move(submodel)) {}
+    std::optional<std::string> finderMakeName() const override { return std::string("Aurelia"); }
+    std::optional<std::string> finderModelName() const override { return model_; }
+    std::optional<std::int64_t> finderYear() const override { return 2015; }
+    std::optional<std::string> finderSubModelName() const override { return submodel_; }
+    std::optional<std::int64_t> finderSubmodelId() const override { return std::nullopt; }
+    std::optional<std::string> finderModelLinkCode() const override { return std::nullopt; }
+    std::int32_t finderPublicationState() const override { return 0; }
+    std::optional<std::string> finderMakeNiceName() const override { return std::string("aurelia"); }
+    std::optional<std::string> finderModelNiceName() const override {
+        std::string nice = model_;
+        for (char& c : nice) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return nice;
+    }
+    void updatePhotoAssetsWithArray(const os::Value* list) override {
+        photos = list && list->array() ? std::optional<std::size_t>(list->array()->size()) : std::nullopt;
+    }
+    std::optional<std::size_t> photos;  // none: the answer failed
+
+private:
+    std::string model_, submodel_;
+};
+
 class ZVVehicleRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override { configure(); }
@@ -43,6 +70,14 @@ protected:
         os::Device::setCurrentConfiguration(os::Device::phoneConfiguration());
     }
     os::Ref<ZVVehicleRepository> repository() { return ZVVehicleRepository::sharedInstance(); }
+    // Loads the style's media list and waits; false when the callback did not come on the main thread.
+    bool loadPhotos(const std::shared_ptr<MediaStyle>& style) {
+        bool onMain = false, called = false;
+        repository()->loadPhotosForStyleWithCallback(style, [&] { called = true, onMain = os::DispatchQueue::isMainThread(); });
+        bool early = called;
+        return os::testing::waitForIdle() && called && onMain && !early;
+    }
+    std::size_t mediaRequests() const { return server.requestsTo("/mobilerest/mobile-rest-media/*").size(); }
     void add(const os::Ref<ZVVehicle>& v) {
         bool done = false;
         repository()->addVehicleToRecentsWithCallback(v, [&](os::Ref<ZVVehicle>) { done = true; });
@@ -241,6 +276,81 @@ TEST_F(ZVVehicleRepositoryTest, ZipChangeClearsZipContentAndTheTabletNeverWrites
     add(vehicle("Quilla", 2016));
     repository()->saveRecentVehicles();
     EXPECT_EQ(storedCount(), 0u);
+}
+
+TEST_F(ZVVehicleRepositoryTest, AStyleMediaListIsFetchedOnceAndAnotherStyleFetchesItsOwn) {
+    auto sedan = std::make_shared<MediaStyle>("Solenne", "sedan");
+    ASSERT_TRUE(loadPhotos(sedan));
+    ASSERT_TRUE(sedan->photos);
+    EXPECT_GT(*sedan->photos, 0u);
+    EXPECT_EQ(mediaRequests(), 1u);
+
+    // Again, and for another record of the same style: the kept list, later on the main thread.
+    auto again = std::make_shared<MediaStyle>("Solenne", "sedan");
+    ASSERT_TRUE(loadPhotos(sedan));
+    ASSERT_TRUE(loadPhotos(again));
+    EXPECT_EQ(again->photos, sedan->photos);
+    EXPECT_EQ(mediaRequests(), 1u);
+
+    // Another style, or the same model with another submodel, asks for its own.
+    auto hybrid = std::make_shared<MediaStyle>("Quilla", "Sedan Hybrid");
+    auto coupe = std::make_shared<MediaStyle>("Solenne", "coupe");
+    ASSERT_TRUE(loadPhotos(hybrid));
+    ASSERT_TRUE(loadPhotos(coupe));
+    EXPECT_EQ(mediaRequests(), 3u);
+    EXPECT_TRUE(hybrid->photos);
+    auto paths = server.requestsTo("/mobilerest/mobile-rest-media/*");
+    EXPECT_EQ(paths[1].path, "/mobilerest/mobile-rest-media/2.0/media/aurelia/quilla/2015/Sedan Hybrid");
+    EXPECT_EQ(paths[1].param("submodelName"), std::optional<std::string>("Sedan Hybrid"));
+
+    // Only the last few styles are kept (an empty list among them): the first, pushed out, is asked
+    // for again.
+    server.backend().script("GET", "/mobilerest/mobile-rest-media/2.0/media/aurelia/varo/*", {.body = std::string("[]")});
+    for (std::size_t i = 0; i < ZVVehicleRepository::kKeptStylePhotoLists; ++i)
+        ASSERT_TRUE(loadPhotos(std::make_shared<MediaStyle>("Varo", "trim" + std::to_string(i))));
+    std::size_t before = mediaRequests();
+    ASSERT_TRUE(loadPhotos(sedan));
+    EXPECT_EQ(mediaRequests(), before + 1);
+}
+
+TEST_F(ZVVehicleRepositoryTest, AFailedMediaAnswerIsNotKeptAndAZipChangeFetchesAfresh) {
+    struct Case {
+        const char* name;
+        backend::ScriptedReply reply;
+    } cases[] = {{"failed", {.status = 500}}, {"malformed", {.malformed = true}}, {"not a list", {.body = std::string("{}")}}};
+    for (auto& c : cases) {
+        server.clearRequests();
+        auto style = std::make_shared<MediaStyle>("Solenne", "sedan");
+        server.backend().script("GET", "/mobilerest/mobile-rest-media/*", c.reply);
+        ASSERT_TRUE(loadPhotos(style)) << c.name;
+        EXPECT_FALSE(style->photos) << c.name;
+        server.backend().clearScripts();
+        ASSERT_TRUE(loadPhotos(style)) << c.name;
+        EXPECT_TRUE(style->photos) << c.name;
+        EXPECT_EQ(mediaRequests(), 2u) << c.name;
+        os::NotificationCenter::defaultCenter()->post(ZVZipController::kZipUpdatedNotification);
+    }
+
+    // A kept list goes with a ZIP change.
+    server.clearRequests();
+    auto style = std::make_shared<MediaStyle>("Solenne", "sedan");
+    ASSERT_TRUE(loadPhotos(style));
+    os::NotificationCenter::defaultCenter()->post(ZVZipController::kZipUpdatedNotification);
+    ASSERT_TRUE(loadPhotos(style));
+    EXPECT_EQ(mediaRequests(), 2u);
+
+    // An answer asked for before the change still reaches its style, but is not kept past it.
+    os::NotificationCenter::defaultCenter()->post(ZVZipController::kZipUpdatedNotification);
+    server.backend().hold("/mobilerest/mobile-rest-media/*");
+    style->photos.reset();
+    repository()->loadPhotosForStyleWithCallback(style, nullptr);
+    ASSERT_TRUE(server.backend().waitForHeld("/mobilerest/mobile-rest-media/*", 1));
+    os::NotificationCenter::defaultCenter()->post(ZVZipController::kZipUpdatedNotification);
+    server.backend().release("/mobilerest/mobile-rest-media/*");
+    ASSERT_TRUE(os::testing::waitForIdle());
+    EXPECT_TRUE(style->photos);
+    ASSERT_TRUE(loadPhotos(style));
+    EXPECT_EQ(mediaRequests(), 4u);
 }
 
 }  // namespace
