@@ -248,7 +248,7 @@ void ZVVehicleRepository::saveRecentVehicles() {
 void ZVVehicleRepository::clearZipRelatedContent() {
     {
         std::lock_guard lock(mutex_);
-        stylePhotos_.clear();
+        stylePhotos_.removeAllObjects();
         ++stylePhotosGeneration_;
     }
     for (const auto& v : recentVehicles()) v->clearZipSpecificContent();
@@ -355,20 +355,12 @@ void ZVVehicleRepository::loadPhotosForStyleWithCallback(const std::shared_ptr<Z
 }
 
 std::shared_ptr<const os::Value> ZVVehicleRepository::keptStylePhotos(const std::string& request) {
-    std::lock_guard lock(mutex_);
-    auto it = std::find_if(stylePhotos_.begin(), stylePhotos_.end(), [&](const auto& e) { return e.first == request; });
-    if (it == stylePhotos_.end()) return nullptr;
-    auto entry = std::move(*it);
-    stylePhotos_.erase(it);
-    stylePhotos_.push_front(std::move(entry));
-    return stylePhotos_.front().second;
+    return stylePhotos_.objectForKey(request).value_or(nullptr);
 }
 
 void ZVVehicleRepository::keepStylePhotos(const std::string& request, std::shared_ptr<const os::Value> list,
                                           std::uint64_t generation) {
+    // Under the repository's lock, so that a ZIP change cannot fall between the check and the store.
     std::lock_guard lock(mutex_);
-    if (generation != stylePhotosGeneration_) return;
-    std::erase_if(stylePhotos_, [&](const auto& e) { return e.first == request; });
-    stylePhotos_.emplace_front(request, std::move(list));
-    if (stylePhotos_.size() > kKeptStylePhotoLists) stylePhotos_.pop_back();
+    if (generation == stylePhotosGeneration_) stylePhotos_.setObjectForKey(std::move(list), request);
 }

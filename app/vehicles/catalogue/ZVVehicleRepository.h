@@ -4,7 +4,6 @@
 // trims, styles and photos.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,6 +14,7 @@
 #include "app/core/ZCDownloadDelegate.h"
 #include "app/vehicles/styles/ZVFinderStyle.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
+#include "os/base/Cache.h"
 
 class ZVVehicleRepository : public os::Object {
 public:
@@ -62,9 +62,9 @@ private:
     os::Ref<ZCDownloadDelegate> downloadDelegate_;
     mutable std::recursive_mutex mutex_;
     std::vector<os::Ref<ZVVehicle>> recents_;
-    // Media lists of styles by request, most recently used first; the generation moves on with
+    // Media lists of styles by request, the most recently used kept; the generation moves on with
     // each ZIP change so that an answer asked for before it is not kept.
-    std::deque<std::pair<std::string, std::shared_ptr<const os::Value>>> stylePhotos_;
+    os::Cache<std::string, std::shared_ptr<const os::Value>> stylePhotos_{kKeptStylePhotoLists};
     std::uint64_t stylePhotosGeneration_ = 0;
     bool observing_ = false;
 };
