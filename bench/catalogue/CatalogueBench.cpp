@@ -264,8 +264,14 @@ BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_CacheFileRewriteFromCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ModelYearsOfEveryModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFloor)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFromCacheFile)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+// Each size's floor straight before its launch, so that both meet the heap and the file cache as
+// the size before left them (all floors first gave the smallest launch the warmer process).
+BENCHMARK(BM_LaunchFloor)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LaunchFloor)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LaunchFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
