@@ -450,13 +450,27 @@ inline std::vector<std::optional<std::vector<std::array<int, 4>>>> openPixels(co
 inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double scale,
                       const std::optional<os::Rect>& only = std::nullopt) {
     const auto open = openPixels(items, scale);
+    // Items in a row under the same clip (the children of one clipping view) share one clip, as
+    // the window clips once for a view's subtree.
+    std::optional<os::Rect> shared;
+    auto endShared = [&] {
+        if (shared) cairo_restore(cr);
+        shared.reset();
+    };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& it = items[i];
         if (only && !it.rect.intersects(*only)) continue;
         if (open[i] && open[i]->empty()) continue;
-        const bool clipped = it.clip || open[i];
+        if (open[i] || !it.clip || !shared || !(*shared == *it.clip)) endShared();
+        if (it.clip && !open[i] && !shared) {
+            cairo_save(cr);
+            cairo_rectangle(cr, it.clip->minX(), it.clip->minY(), it.clip->width(), it.clip->height());
+            cairo_clip(cr);
+            shared = it.clip;
+        }
+        const bool clipped = bool(open[i]);
         if (clipped) cairo_save(cr);
-        if (it.clip) {
+        if (it.clip && open[i]) {
             cairo_rectangle(cr, it.clip->minX(), it.clip->minY(), it.clip->width(), it.clip->height());
             cairo_clip(cr);
         }
@@ -515,6 +529,7 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
         }
         if (clipped) cairo_restore(cr);
     }
+    endShared();
 }
 
 inline cairo_surface_t* draw(const std::vector<DrawItem>& items, double width, double height, double scale,
