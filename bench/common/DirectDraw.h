@@ -48,6 +48,10 @@ struct DrawItem {
     bool bold = false;
     long lines = 1;
     os::TextAlignment alignment = os::TextAlignment::Left;
+    // A label's attributed text: its runs' fonts, colours, lines through and under, and pictures
+    // in the text (each with its surface, owned by the Pictures the frame was flattened with).
+    os::AttributedString attributed;
+    std::vector<std::pair<const os::Image*, cairo_surface_t*>> attachments;
     cairo_surface_t* picture = nullptr;  // owned by the Pictures the frame was flattened with
     double pictureWidth = 0, pictureHeight = 0;  // points
     // Kept from flattening: the picture resampled to its drawn pixels (drawn one to one at
@@ -55,7 +59,7 @@ struct DrawItem {
     cairo_surface_t* resampled = nullptr;  // owned by the same Pictures
     int pictureX = 0, pictureY = 0;
     std::shared_ptr<PangoLayout> layout;
-    int textHeight = 0;
+    double textHeight = 0;
     // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
     std::optional<os::Rect> clip;
     bool clips = false;  // of a view that clips to its bounds: drawn only where no later opaque fill covers it
@@ -212,6 +216,28 @@ inline void drawShadow(cairo_t* cr, const DrawItem& it, double scale) {
     cairo_mask_surface(cr, mask, it.offset.width, it.offset.height);
 }
 
+// A picture in the text, drawn as the views draw one: its surface stretched over the box the
+// layout gave it (the current point is on the baseline).
+inline void drawTextPicture(cairo_t* cr, PangoAttrShape* shape, gboolean doPath, gpointer) {
+    auto* surface = static_cast<cairo_surface_t*>(shape->data);
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    const PangoRectangle& box = shape->logical_rect;
+    const double bx = x + box.x / double(PANGO_SCALE), by = y + box.y / double(PANGO_SCALE);
+    const double bw = box.width / double(PANGO_SCALE), bh = box.height / double(PANGO_SCALE);
+    if (doPath || !surface || bw <= 0 || bh <= 0) return;
+    const int pw = cairo_image_surface_get_width(surface), ph = cairo_image_surface_get_height(surface);
+    if (pw <= 0 || ph <= 0) return;
+    cairo_save(cr);
+    cairo_translate(cr, bx, by);
+    cairo_scale(cr, bw / pw, bh / ph);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, pw, ph);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 // The Pango context the floor lays text out with: the views' fonts, unhinted, unrounded metrics
 // at 72 dpi, US English left to right, as the views lay text out.
 inline PangoContext* floorPangoContext() {
@@ -227,9 +253,60 @@ inline PangoContext* floorPangoContext() {
         pango_context_set_round_glyph_positions(c, FALSE);
         pango_context_set_language(c, pango_language_from_string("en-us"));
         pango_context_set_base_dir(c, PANGO_DIRECTION_LTR);
+        pango_cairo_context_set_shape_renderer(c, drawTextPicture, nullptr, nullptr);
         return c;
     }();
     return context;
+}
+
+// The Pango attributes of an attributed text's runs, as the views give them.
+inline PangoAttrList* runAttributes(const DrawItem& it) {
+    const os::AttributedString& text = it.attributed;
+    PangoAttrList* list = pango_attr_list_new();
+    auto insert = [list](PangoAttribute* attr, std::size_t start, std::size_t end) {
+        attr->start_index = static_cast<guint>(start);
+        attr->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(list, attr);
+    };
+    auto channel = [](double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0)); };
+    for (const auto& run : text.runs()) {
+        const std::size_t start = text.byteOffset(run.range.location), end = text.byteOffset(run.range.end());
+        const os::TextAttributes& a = run.attributes;
+        if (a.font) {
+            PangoFontDescription* font = pango_font_description_new();
+            pango_font_description_set_family(font, "DejaVu Sans");
+            pango_font_description_set_weight(font, a.font->isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            pango_font_description_set_style(font, a.font->isItalic() ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
+            pango_font_description_set_absolute_size(font, a.font->pointSize() * PANGO_SCALE);
+            insert(pango_attr_font_desc_new(font), start, end);
+            pango_font_description_free(font);
+        }
+        if (a.color) {
+            const os::Color c = a.color->clamped();
+            insert(pango_attr_foreground_new(channel(c.r()), channel(c.g()), channel(c.b())), start, end);
+            insert(pango_attr_foreground_alpha_new(channel(c.a())), start, end);
+        }
+        if (a.underline)
+            insert(pango_attr_underline_new(*a.underline ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE), start, end);
+        if (a.strikethrough) insert(pango_attr_strikethrough_new(*a.strikethrough), start, end);
+        if (a.attachment) {
+            cairo_surface_t* surface = nullptr;
+            for (const auto& [image, s] : it.attachments)
+                if (image == a.attachment.get()) surface = s;
+            const os::Size size = a.attachment->size();
+            const int w = static_cast<int>(std::lround(size.width * PANGO_SCALE));
+            const int h = static_cast<int>(std::lround(size.height * PANGO_SCALE));
+            PangoRectangle box{0, -h, w, h};
+            const std::string& bytes = text.string();
+            for (std::size_t at = start; at < end;) {
+                std::size_t next = at + 1;
+                while (next < end && (static_cast<unsigned char>(bytes[next]) & 0xC0) == 0x80) ++next;
+                insert(pango_attr_shape_new_with_data(&box, &box, surface, nullptr, nullptr), at, next);
+                at = next;
+            }
+        }
+    }
+    return list;
 }
 
 // Lays out a text item once, for every frame that draws it.
@@ -242,6 +319,11 @@ inline void layOut(DrawItem& it) {
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     pango_layout_set_text(layout, it.text.c_str(), -1);
+    if (!it.attributed.runs().empty()) {
+        PangoAttrList* attributes = runAttributes(it);
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
     pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     if (it.lines != 1) {
@@ -251,8 +333,10 @@ inline void layOut(DrawItem& it) {
     }
     if (it.alignment == os::TextAlignment::Center) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
     else if (it.alignment == os::TextAlignment::Right) pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
-    int tw = 0;
-    pango_layout_get_pixel_size(layout, &tw, &it.textHeight);
+    // The lines' height to the point's fraction, as the views centre text by it.
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    it.textHeight = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
     it.layout.reset(layout, [](PangoLayout* l) { g_object_unref(l); });
 }
 
@@ -374,6 +458,12 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
             DrawItem item{DrawItem::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()};
             item.lines = l->numberOfLines();
             item.alignment = l->textAlignment();
+            if (l->hasAttributedText()) {
+                item.attributed = l->attributedText();
+                for (const auto& run : item.attributed.runs())
+                    if (const auto& image = run.attributes.attachment; image && image->pixelWidth() > 0)
+                        item.attachments.emplace_back(image.get(), pictures.surfaceFor(image));
+            }
             layOut(item);
             out.push_back(item);
         }

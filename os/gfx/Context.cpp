@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <numbers>
+#include <type_traits>
 
 #include "os/gfx/ImageResampleCache.h"
 #include "os/gfx/internal/CairoSupport.h"
@@ -16,6 +16,26 @@
 namespace os {
 
 namespace {
+
+// A callable borrowed for the length of a call, with no copy and no allocation.
+template <class Signature>
+class CallableRef;
+template <class R, class... Args>
+class CallableRef<R(Args...)> {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, CallableRef>)
+    CallableRef(F&& f)  // NOLINT: converts from any callable, as std::function does
+        : object_(const_cast<void*>(static_cast<const void*>(&f))),
+          call_([](void* o, Args... args) -> R { return (*static_cast<std::remove_reference_t<F>*>(o))(args...); }) {}
+    R operator()(Args... args) const { return call_(object_, args...); }
+
+private:
+    void* object_;
+    R (*call_)(void*, Args...);
+};
+
+using ShapeFn = CallableRef<void(cairo_t*, bool mask)>;
 
 struct State {
     Color fill = Color::black();
@@ -243,14 +263,14 @@ struct Context::Impl {
     // in the current user space), then the shape itself on the target.
     // `inPath` says that the shape paints inside the current path only (a fill), so that its
     // shadow's mask need cover no more than the path and the blur's reach.
-    void paint(const std::function<void(cairo_t*, bool mask)>& shape, bool inPath = false) {
+    void paint(ShapeFn shape, bool inPath = false) {
         if (blocked()) return;
         cairo_set_operator(cr, operatorFor(st().blend));
         if (hasShadow()) drawShadow(shape, inPath);
         shape(cr, false);
     }
 
-    void drawShadow(const std::function<void(cairo_t*, bool mask)>& shape, bool inPath) {
+    void drawShadow(ShapeFn shape, bool inPath) {
         const State& s = st();
         const double blurPx = std::max(0.0, s.shadowBlur) * scale;
         const double sigma = blurPx / 2;
@@ -395,8 +415,16 @@ struct Context::Impl {
         }
     }
 
-    // Runs `body` with the current path put aside, restoring it afterwards.
-    void keepingPath(const std::function<void()>& body) {
+    // Runs `body` with the current path put aside, restoring it afterwards. Every call that adds
+    // to the path leaves a current point, so without one there is no path to put aside.
+    template <class Body>
+    void keepingPath(Body&& body) {
+        if (!cairo_has_current_point(cr)) {
+            cairo_new_path(cr);
+            body();
+            cairo_new_path(cr);
+            return;
+        }
         cairo_path_t* saved = cairo_copy_path(cr);
         cairo_new_path(cr);
         body();

@@ -18,7 +18,7 @@ Label::Label(const Rect& frame) : View(frame) {
 void Label::setText(std::string text) {
     text_ = std::move(text);
     attributed_.reset();
-    setNeedsDisplay();
+    textChanged();
 }
 
 AttributedString Label::attributedText() const {
@@ -29,16 +29,21 @@ AttributedString Label::attributedText() const {
 void Label::setAttributedText(std::optional<AttributedString> text) {
     attributed_ = std::move(text);
     text_ = attributed_ ? attributed_->string() : std::string();
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setFont(const Font& font) {
     font_ = font;
-    setNeedsDisplay();
+    textChanged();
 }
 
 void Label::setTextColor(const Color& color) {
     textColor_ = color;
+    textChanged();
+}
+
+void Label::textChanged() {
+    drawn_.reset();
     setNeedsDisplay();
 }
 
@@ -102,8 +107,26 @@ void Label::drawTextInRect(Context& context, const Rect& rect) {
         Rect clip = context.clipBoundingBox();
         if (clip.isNull() || !clip.insetBy(-1, -1).intersects(rect)) return;
     }
+    if (rect.isEmpty()) return;
+    if (!drawn_ || !(drawnSize_ == rect.size)) {
+        drawn_.reset();
+        drawnSize_ = rect.size;
+        if (auto layout = layOutText(rect.size)) drawn_ = std::make_shared<const TextLayout>(std::move(*layout));
+    }
+    if (!drawn_) return;
+    const TextLayout& layout = *drawn_;
+    double y = rect.origin.y + (rect.size.height - layout.size().height) / 2;
+    context.saveGState();
+    context.clipToRect(rect);
+    if (shadowColor_) context.setShadow(shadowOffset_, 0, *shadowColor_);
+    context.drawTextLayout(layout, {rect.origin.x, y});
+    context.restoreGState();
+}
+
+std::optional<TextLayout> Label::layOutText(Size size) const {
     AttributedString text = resolvedText();
-    if (text.length() == 0 || rect.isEmpty()) return;
+    if (text.length() == 0) return std::nullopt;
+    const Rect rect(Point{0, 0}, size);
     Font font = font_;
     if (adjustsFontSize_ && minimumScaleFactor_ > 0) {
         // One line: shrink until the text is as wide as the label; several lines: until the lines
@@ -126,14 +149,7 @@ void Label::drawTextInRect(Context& context, const Rect& rect) {
             text.addAttributes(a, {0, text.length()});
         }
     }
-    TextContainer c = containerFor(rect.size, numberOfLines_, lineBreakMode_);
-    TextLayout layout(text, c, font);
-    double y = rect.origin.y + (rect.size.height - layout.size().height) / 2;
-    context.saveGState();
-    context.clipToRect(rect);
-    if (shadowColor_) context.setShadow(shadowOffset_, 0, *shadowColor_);
-    context.drawTextLayout(layout, {rect.origin.x, y});
-    context.restoreGState();
+    return TextLayout(text, containerFor(rect.size, numberOfLines_, lineBreakMode_), font);
 }
 
 void Label::drawRect(Context& context, const Rect& rect) {

@@ -1,5 +1,6 @@
 #pragma once
 // A label: plain or attributed text drawn in its bounds, vertically centred by default.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "os/ui/View.h"
 
 namespace os {
+
+class TextLayout;
 
 enum class BaselineAdjustment { AlignBaselines, AlignCenters, None };
 
@@ -30,24 +33,24 @@ public:
     Color textColor() const { return textColor_; }
     void setTextColor(const Color& color);
     std::optional<Color> highlightedTextColor() const { return highlightedTextColor_; }
-    void setHighlightedTextColor(std::optional<Color> color) { highlightedTextColor_ = color; setNeedsDisplay(); }
+    void setHighlightedTextColor(std::optional<Color> color) { highlightedTextColor_ = color; textChanged(); }
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool on) { highlighted_ = on; setNeedsDisplay(); }
+    void setHighlighted(bool on) { highlighted_ = on; textChanged(); }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; setNeedsDisplay(); }
+    void setEnabled(bool on) { enabled_ = on; textChanged(); }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment a) { alignment_ = a; setNeedsDisplay(); }
+    void setTextAlignment(TextAlignment a) { alignment_ = a; textChanged(); }
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
-    void setLineBreakMode(LineBreakMode m) { lineBreakMode_ = m; setNeedsDisplay(); }
+    void setLineBreakMode(LineBreakMode m) { lineBreakMode_ = m; textChanged(); }
     // 0 means any number of lines.
     long numberOfLines() const { return numberOfLines_; }
-    void setNumberOfLines(long n) { numberOfLines_ = n < 0 ? 0 : n; setNeedsDisplay(); }
+    void setNumberOfLines(long n) { numberOfLines_ = n < 0 ? 0 : n; textChanged(); }
     BaselineAdjustment baselineAdjustment() const { return baselineAdjustment_; }
     void setBaselineAdjustment(BaselineAdjustment b) { baselineAdjustment_ = b; }
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-    void setAdjustsFontSizeToFitWidth(bool on) { adjustsFontSize_ = on; }
+    void setAdjustsFontSizeToFitWidth(bool on) { adjustsFontSize_ = on; drawn_.reset(); }
     double minimumScaleFactor() const { return minimumScaleFactor_; }
-    void setMinimumScaleFactor(double f) { minimumScaleFactor_ = f; }
+    void setMinimumScaleFactor(double f) { minimumScaleFactor_ = f; drawn_.reset(); }
     std::optional<Color> shadowColor() const { return shadowColor_; }
     void setShadowColor(std::optional<Color> c) { shadowColor_ = c; }
     Size shadowOffset() const { return shadowOffset_; }
@@ -76,6 +79,15 @@ public:
 
 private:
     AttributedString resolved(const AttributedString& plain) const;
+    // What the text is drawn from changed: the kept layout goes, and the label draws again.
+    void textChanged();
+    // The text laid out as it is drawn in a rectangle of `size`; none when there is no text.
+    std::optional<TextLayout> layOutText(Size size) const;
+
+    // The layout last drawn and the size of the rectangle it was drawn in, kept while nothing it
+    // was made from changes.
+    std::shared_ptr<const TextLayout> drawn_;
+    Size drawnSize_;
 
     std::string text_;
     std::optional<AttributedString> attributed_;

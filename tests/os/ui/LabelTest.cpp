@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
 #include "os/gfx/TextLayout.h"
@@ -79,6 +81,63 @@ TEST(Label, DrawsWhatItsClippingSuperviewShows) {
         bool recorded = false;
         for (const auto& op : recording.operations()) recorded |= op.kind == os::DrawOperation::Kind::Text;
         EXPECT_TRUE(recorded);
+    }
+}
+
+// A label keeps the layout it drew between frames: after any change to what it draws, it draws
+// the same pixels as a new label made with the change.
+TEST(Label, DrawsEachChangeAsANewLabelWould) {
+    auto setUp = [](os::Label& l) {
+        l.setFont(os::Font::systemFont(14));
+        l.setText("Springfield Aurelia dealer");
+    };
+    struct Change {
+        const char* what;
+        std::function<void(os::Label&)> change;
+        double width = 120;
+    };
+    const Change changes[] = {
+        {"text", [](os::Label& l) { l.setText("Another dealer"); }},
+        {"attributed text",
+         [](os::Label& l) {
+             os::TextAttributes red;
+             red.color = os::Color::withRGBA(0.8, 0.1, 0.1, 1);
+             os::AttributedString text("Deal ");
+             text.append("Anchor", red);
+             l.setAttributedText(text);
+         }},
+        {"font", [](os::Label& l) { l.setFont(os::Font::boldSystemFont(16)); }},
+        {"colour", [](os::Label& l) { l.setTextColor(os::Color::withRGBA(0, 0.4, 0.8, 1)); }},
+        {"highlighted",
+         [](os::Label& l) {
+             l.setHighlightedTextColor(os::Color::withRGBA(0.9, 0.5, 0, 1));
+             l.setHighlighted(true);
+         }},
+        {"disabled", [](os::Label& l) { l.setEnabled(false); }},
+        {"alignment", [](os::Label& l) { l.setTextAlignment(os::TextAlignment::Right); }, 300},
+        {"line breaks", [](os::Label& l) { l.setLineBreakMode(os::LineBreakMode::TruncateHead); }},
+        {"lines", [](os::Label& l) { l.setNumberOfLines(2); }},
+        {"size", [](os::Label& l) { l.setFrame(Rect(0, 0, 90, 36)); }},
+        {"shrinks to fit",
+         [](os::Label& l) {
+             l.setMinimumScaleFactor(0.5);
+             l.setAdjustsFontSizeToFitWidth(true);
+         }},
+    };
+    for (const auto& [what, change, width] : changes) {
+        SCOPED_TRACE(what);
+        auto kept = os::make<os::Label>(Rect(0, 0, width, 36));
+        setUp(*kept);
+        os::Renderer::imageOfView(*kept, 2);  // drawn once before the change
+        change(*kept);
+        auto fresh = os::make<os::Label>(Rect(0, 0, width, 36));
+        setUp(*fresh);
+        change(*fresh);
+        auto before = os::make<os::Label>(Rect(0, 0, width, 36));
+        setUp(*before);
+        auto drawn = os::Renderer::imageOfView(*kept, 2);
+        EXPECT_TRUE(drawn->samePixels(*os::Renderer::imageOfView(*fresh, 2)));
+        EXPECT_FALSE(drawn->samePixels(*os::Renderer::imageOfView(*before, 2)));
     }
 }
 
