@@ -211,22 +211,32 @@ void ZCDocumentStore::deleteDocumentWithId(const std::string& documentId) {
 // ---- scheduling
 
 void ZCDocumentStore::scheduleOperation(const os::Ref<ZCDocumentStoreOperation>& operation) {
-    std::lock_guard lock(mutex_);
-    if (!operation->isRead()) {
-        // At most one write or delete of an id waits: each new one replaces the one before.
-        auto waiting = pendingWrites_.find(operation->documentId());
-        if (waiting != pendingWrites_.end()) {
-            ZCDocumentStoreOperation* replaced = waiting->second;
-            pendingWrites_.erase(waiting);
-            auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& op) { return op.get() == replaced; });
-            verbose("ZCDocumentStore: scheduleOperation: removing pending documentId=" + (*it)->documentId());
-            operation->setReplaced(*it);
-            pending_.erase(it);
+    // The lock covers the lists only: log lines and handing a block to the write queue come after,
+    // so the running blocks, which take the lock between operations, do not wait on them.
+    bool replacedOne = false;
+    os::Ref<ZCDocumentStoreOperation> started;
+    {
+        std::lock_guard lock(mutex_);
+        if (!operation->isRead()) {
+            // At most one write or delete of an id waits: each new one replaces the one before.
+            auto waiting = pendingWrites_.find(operation->documentId());
+            if (waiting != pendingWrites_.end()) {
+                ZCDocumentStoreOperation* replaced = waiting->second;
+                pendingWrites_.erase(waiting);
+                auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& op) { return op.get() == replaced; });
+                operation->setReplaced(*it);
+                pending_.erase(it);
+                replacedOne = true;
+            }
+            pendingWrites_.emplace(operation->documentId(), operation.get());
         }
-        pendingWrites_.emplace(operation->documentId(), operation.get());
+        pending_.push_back(operation);
+        if (runners_ < kWriteQueueWidth && (started = nextOperationLocked())) ++runners_;
     }
-    pending_.push_back(operation);
-    processNextOperationLocked();
+    if (replacedOne) verbose("ZCDocumentStore: scheduleOperation: removing pending documentId=" + operation->documentId());
+    if (!started) return;
+    logAdded(*started);
+    startRunner(std::move(started));
 }
 
 os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::dequeueNextOperationLocked() {
@@ -240,16 +250,12 @@ os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::dequeueNextOperationLocked() 
     return op;
 }
 
-void ZCDocumentStore::processNextOperationLocked() {
+void ZCDocumentStore::startRunner(os::Ref<ZCDocumentStoreOperation> operation) {
     // Each block on the write queue runs operations one after another, taking the next itself
     // when it finishes one (didProcessOperation); a new block starts only while fewer than the
     // queue's width run. The others wait in pending_, where a later write can still replace them.
-    if (runners_ >= kWriteQueueWidth) return;
-    auto operation = nextOperationLocked();
-    if (!operation) return;
-    ++runners_;
     auto self = std::static_pointer_cast<ZCDocumentStore>(shared_from_this());
-    writeQueue_->addOperationWithBlock([self, operation]() mutable {
+    writeQueue_->addOperationWithBlock([self, operation = std::move(operation)]() mutable {
         while (operation) {
             self->process(*operation);
             operation = self->didProcessOperation(operation);
@@ -258,17 +264,17 @@ void ZCDocumentStore::processNextOperationLocked() {
 }
 
 os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::nextOperationLocked() {
-    if (pending_.empty()) {
-        verbose("ZCDocumentStore: processNextOperation: no pending operations");
-        return nullptr;
-    }
+    if (pending_.empty()) return nullptr;
     auto operation = dequeueNextOperationLocked();
     if (!operation) return nullptr;
     processing_.push_back(operation);
     ++busy_[operation->documentId()];
-    verbose("ZCDocumentStore: processNextOperation: adding operation with documentId=" + operation->documentId() +
-            " to the writeQueue");
     return operation;
+}
+
+void ZCDocumentStore::logAdded(const ZCDocumentStoreOperation& operation) {
+    verbose("ZCDocumentStore: processNextOperation: adding operation with documentId=" + operation.documentId() +
+            " to the writeQueue");
 }
 
 void ZCDocumentStore::process(const ZCDocumentStoreOperation& operation) {
@@ -287,16 +293,23 @@ void ZCDocumentStore::process(const ZCDocumentStoreOperation& operation) {
 }
 
 os::Ref<ZCDocumentStoreOperation> ZCDocumentStore::didProcessOperation(const os::Ref<ZCDocumentStoreOperation>& operation) {
-    std::lock_guard lock(mutex_);
-    for (auto it = processing_.begin(); it != processing_.end(); ++it)
-        if (*it == operation) {
-            processing_.erase(it);
-            auto busy = busy_.find(operation->documentId());
-            if (busy != busy_.end() && --busy->second == 0) busy_.erase(busy);
-            break;
-        }
-    auto next = nextOperationLocked();
-    if (!next) --runners_;
+    os::Ref<ZCDocumentStoreOperation> next;
+    bool nonePending = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = processing_.begin(); it != processing_.end(); ++it)
+            if (*it == operation) {
+                processing_.erase(it);
+                auto busy = busy_.find(operation->documentId());
+                if (busy != busy_.end() && --busy->second == 0) busy_.erase(busy);
+                break;
+            }
+        nonePending = pending_.empty();
+        next = nextOperationLocked();
+        if (!next) --runners_;
+    }
+    if (nonePending) verbose("ZCDocumentStore: processNextOperation: no pending operations");
+    if (next) logAdded(*next);
     return next;
 }
 

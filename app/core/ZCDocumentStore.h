@@ -126,9 +126,11 @@ public:
 
 private:
     void setAsideDamaged(const std::string& documentId) const;
-    void processNextOperationLocked();
+    // Hands a block to the write queue that runs `operation`, then the next ones (without the lock).
+    void startRunner(os::Ref<ZCDocumentStoreOperation> operation);
     // Moves the next operation that may run from pending_ to processing_; nullptr for none.
     os::Ref<ZCDocumentStoreOperation> nextOperationLocked();
+    void logAdded(const ZCDocumentStoreOperation& operation);
     os::Ref<ZCDocumentStoreOperation> dequeueNextOperationLocked();
     void process(const ZCDocumentStoreOperation& operation);  // run() with its log lines
     void run(const ZCDocumentStoreOperation& operation);

@@ -1,8 +1,9 @@
 // 1,000 writes and reads of 10 KB JSON documents through ZCDocumentStore (documents handed over,
 // scheduled, written as JSON and to files by the write queue, 30 at once, flushed, then read and
 // parsed one after the other), beside the same bytes written as plain files by 30 threads at once
-// and read back one after the other (the floor: the same parallelism and the same
-// write-and-rename, no JSON). Prints the ratio of the two. Both run on one memory file system (/dev/shm where there is one), so the
+// and read back one after the other, each parsed into a dictionary as the store's reader hands
+// back (the floor: the same parallelism, the same write-and-rename and the same JSON reader; its
+// bytes are made beforehand). Prints the ratio of the two. Both run on one memory file system (/dev/shm where there is one), so the
 // disk's queue hides neither side's own work.
 //
 // The store's verbose log lines are formatted but not printed: in the application they go,
@@ -22,6 +23,7 @@
 
 #include "app/core/ZCDocumentStore.h"
 #include "os/base/Log.h"
+#include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 #include "os/storage/Sandbox.h"
 
@@ -83,8 +85,14 @@ void BM_PlainFiles(benchmark::State& state) {
                 for (int i; (i = next++) < kDocuments;) writePlain(g_plainFolder + "/doc-" + std::to_string(i), g_bytes[i]);
             });
         for (auto& t : writers) t.join();
+        // What jsonDictionaryWithId hands back: the document parsed, as a dictionary.
         std::size_t total = 0;
-        for (int i = 0; i < kDocuments; ++i) total += readPlain(g_plainFolder + "/doc-" + std::to_string(i)).size();
+        for (int i = 0; i < kDocuments; ++i) {
+            auto json = os::JSONReader::read(readPlain(g_plainFolder + "/doc-" + std::to_string(i)));
+            if (!json || !json.value().isDictionary()) std::abort();
+            os::Dictionary d = std::move(*json.value().dictionary());
+            total += d.size();
+        }
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kDocuments);

@@ -67,6 +67,13 @@ std::string temporarySibling(const std::string& path) {
     return dir.empty() ? name : path::join(dir, name);
 }
 
+void failWrite(Error* error, const std::string& path, int err) {
+    if (err == EISDIR)
+        fail(error, kFileWriteUnknownError, "\"" + path + "\" is a folder.", EISDIR);
+    else
+        fail(error, writeCode(err), "The file \"" + path + "\" could not be written.", err);
+}
+
 bool allDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -142,18 +149,13 @@ bool FileManager::writeData(const Data& data, const std::string& path, bool atom
         fail(error, kFileWriteUnknownError, "No path given for the file.");
         return false;
     }
-    bool isDir = false;
-    if (fileExistsAtPath(path, &isDir) && isDir) {
-        fail(error, kFileWriteUnknownError, "\"" + path + "\" is a folder.", EISDIR);
-        return false;
-    }
+    // A folder at the path is found by the open (in place) or the rename (atomic), not looked for first.
     std::string target = atomically ? temporarySibling(path) : path;
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (atomically ? O_EXCL : O_TRUNC);
     ::mode_t mode = permissions ? static_cast<::mode_t>(*permissions & 07777) : 0644;
     int fd = ::open(target.c_str(), flags, mode);
     if (fd < 0) {
-        int err = errno;
-        fail(error, writeCode(err), "The file \"" + path + "\" could not be written.", err);
+        failWrite(error, path, errno);
         return false;
     }
     bool ok = (!permissions || ::fchmod(fd, mode) == 0) && writeAll(fd, data.data(), data.size());
@@ -171,7 +173,7 @@ bool FileManager::writeData(const Data& data, const std::string& path, bool atom
     }
     if (!ok) {
         if (atomically) ::unlink(target.c_str());
-        fail(error, writeCode(err), "The file \"" + path + "\" could not be written.", err);
+        failWrite(error, path, err);
         return false;
     }
     stampWithClock(path);

@@ -92,6 +92,22 @@ TEST_F(FileManagerTest, WritesIntoAMissingFolderFailWithAnError) {
     EXPECT_FALSE(isDir);
 }
 
+TEST_F(FileManagerTest, WritingOverAFolderFailsAndLeavesItAsItWas) {
+    std::string folder = path::join(Sandbox::documentsPath(), "d");
+    ASSERT_TRUE(files().createDirectoryAtPath(folder, false));
+    ASSERT_TRUE(files().createFileAtPath(path::join(folder, "inside"), bytes("kept")));
+    for (bool atomically : {true, false}) {
+        Error error;
+        EXPECT_FALSE(files().writeData(bytes("x"), folder, atomically, &error)) << atomically;
+        EXPECT_EQ(error.domain, kFileErrorDomain);
+        EXPECT_EQ(error.code, kFileWriteUnknownError);
+        EXPECT_NE(error.localizedDescription().find("is a folder"), std::string::npos) << error.localizedDescription();
+        EXPECT_EQ(files().contentsAtPath(path::join(folder, "inside")), bytes("kept"));
+        // No temporary file is left beside it.
+        EXPECT_EQ(files().contentsOfDirectoryAtPath(Sandbox::documentsPath()), std::vector<std::string>{"d"});
+    }
+}
+
 TEST_F(FileManagerTest, DirectoryCreationRules) {
     std::string deep = path::join(Sandbox::documentsPath(), "a/b/c");
     EXPECT_FALSE(files().createDirectoryAtPath(deep, false));
