@@ -17,6 +17,11 @@
 
 namespace {
 
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up.
+constexpr int kRepetitions = 9;
+constexpr double kWarmUp = 0.05;
+
 std::string g_bytes;
 
 void BM_ReadFinderResult(benchmark::State& state) {
@@ -27,7 +32,7 @@ void BM_ReadFinderResult(benchmark::State& state) {
         benchmark::DoNotOptimize(result->styles().size());
     }
 }
-BENCHMARK(BM_ReadFinderResult)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFinderResult)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 // The same reply read compact, as replies from kCompactThreshold up are (this one is below it).
 void BM_ReadFinderResultCompact(benchmark::State& state) {
@@ -38,7 +43,7 @@ void BM_ReadFinderResultCompact(benchmark::State& state) {
         benchmark::DoNotOptimize(result->styles().size());
     }
 }
-BENCHMARK(BM_ReadFinderResultCompact)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFinderResultCompact)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 // The phone reads no detail keys: its compact read converts nothing.
 void BM_ReadFinderResultPhone(benchmark::State& state) {
@@ -49,7 +54,7 @@ void BM_ReadFinderResultPhone(benchmark::State& state) {
         benchmark::DoNotOptimize(result->styles().size());
     }
 }
-BENCHMARK(BM_ReadFinderResultPhone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFinderResultPhone)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 void BM_ReadFinderResultPhoneCompact(benchmark::State& state) {
     for (auto _ : state) {
@@ -59,7 +64,7 @@ void BM_ReadFinderResultPhoneCompact(benchmark::State& state) {
         benchmark::DoNotOptimize(result->styles().size());
     }
 }
-BENCHMARK(BM_ReadFinderResultPhoneCompact)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFinderResultPhoneCompact)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 void BM_ParseFloor(benchmark::State& state) {
     for (auto _ : state) {
@@ -67,7 +72,7 @@ void BM_ParseFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(reply.value().dictionary());
     }
 }
-BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -80,7 +85,7 @@ int main(int argc, char** argv) {
     bytes << in.rdbuf();
     g_bytes = bytes.str();
     if (!os::JSONReader::read(g_bytes)) return 1;
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double ours = reporter.realTime["BM_ReadFinderResult"] / 1e6, floor = reporter.realTime["BM_ParseFloor"] / 1e6;

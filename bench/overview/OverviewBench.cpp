@@ -5,7 +5,7 @@
 //     drawn, against Cairo and Pango drawing the same visible fills, texts and images straight
 //     into a surface (target: at most 2x, under 8 ms a frame); beside it the scroll's limit (the
 //     frame shown moved by the step, only the newly exposed strip drawn) and the ratio to it.
-// Each is the median of five repetitions.
+// Each is the median of nine repetitions, interleaved with the others'.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,6 +36,11 @@
 #include "os/ui/Window.h"
 
 namespace {
+
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up.
+constexpr int kRepetitions = 9;
+constexpr double kWarmUp = 0.05;
 
 constexpr double kWidth = 320, kHeight = 568, kScale = 2, kStep = 40;
 
@@ -157,9 +162,9 @@ void BM_OverviewScrollFloor(benchmark::State& state) {
 
 void BM_OverviewScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
 
-BENCHMARK(BM_OverviewScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_OverviewScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_OverviewScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_OverviewScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_OverviewScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_OverviewScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -173,7 +178,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the overview did not fill from the fixture back end\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             reporter.ratio("(1) a scrolled frame of the vehicle overview / Cairo floor", "BM_OverviewScrollFrame",

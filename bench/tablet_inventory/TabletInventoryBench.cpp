@@ -8,7 +8,8 @@
 // (2) the second page arriving: 25 listings read from the reply bytes in process and appended,
 //     the table reloaded, the pins refitted and the frame drawn; against simdjson reading the same
 //     bytes into plain records, the pins' region found, and the same frame drawn directly (target:
-//     at most 3x, under 16 ms). Each is the median of five repetitions.
+//     at most 3x, under 16 ms). Each is the median of nine repetitions, interleaved with the others'. The floors' frames
+// are checked against the screen's pixels (pixels_differing_pct).
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -54,6 +55,11 @@
 
 namespace {
 
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up.
+constexpr int kRepetitions = 9;
+constexpr double kWarmUp = 0.05;
+
 constexpr const char* kBoard = "InventoryBenchBoard";
 constexpr const char* kListingsPath = "/api/uinventory/getvehicleinventory";
 constexpr double kWidth = 1024, kHeight = 768, kScale = 2, kStep = 40;
@@ -72,6 +78,9 @@ struct Screen {
     std::string secondPageReply;
     std::unique_ptr<zvbench::ScrollLimit> limit;
     long held = 0;  // the listings of both pages
+    // The share of pixels where a floor's frame differs from the screen's: the walk's first frame,
+    // the frame after the second page.
+    double differing = 1, arrivedDiffering = 1;
 
     os::Ref<os::TableView> table() const { return child->table(); }
     os::Ref<ZVVehicleInventoryList> list() const { return page->currentVehicle()->inventory(); }
@@ -151,10 +160,10 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
     if (!s.child) return false;
     if (!s.child->isAppearedOrAppearing()) s.page->didMoveToParentViewController(s.page.get());
     s.settle();
-    auto first = s.list();
-    if (!first || first->inventoryCount() < kPage) return false;
-    s.firstPage = first->listings();
-    s.firstTotal = first->totalInventoryCount;
+    auto firstList = s.list();
+    if (!firstList || firstList->inventoryCount() < kPage) return false;
+    s.firstPage = firstList->listings();
+    s.firstTotal = firstList->totalInventoryCount;
     s.child->loadMore();
     s.settle();
     s.held = s.list()->inventoryCount();
@@ -182,8 +191,11 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
     os::testing::waitForIdle();
     s.window->layoutIfNeeded();
     zvbench::flatten(s.window, s.window, s.pictures, s.arrived);
+    s.arrivedDiffering = zvbench::differingShare(s.arrived, *s.window->snapshot(), kScale);
     s.scrollTo(0);
-    zvbench::printFrameDifference("the inventory page", s.frames[0], *s.window->snapshot(), kScale);
+    auto first = s.window->snapshot();
+    s.differing = zvbench::differingShare(s.frames[0], *first, kScale);
+    zvbench::printFrameDifference("the inventory page", s.frames[0], *first, kScale);
     return s.list()->inventoryCount() >= s.held;
 }
 
@@ -208,6 +220,7 @@ void BM_InventoryScrollFloor(benchmark::State& state) {
         i = (i + 1) % s.frames.size();
     }
     state.counters["items"] = static_cast<double>(s.frames[0].size());
+    state.counters["pixels_differing_pct"] = s.differing * 100;
 }
 
 void BM_InventoryScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
@@ -277,13 +290,14 @@ void BM_InventorySecondPageFloor(benchmark::State& state) {
         zvbench::draw(s.arrived, kWidth, kHeight, kScale);
     }
     state.counters["items"] = static_cast<double>(s.arrived.size());
+    state.counters["pixels_differing_pct"] = s.arrivedDiffering * 100;
 }
 
-BENCHMARK(BM_InventoryScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_InventoryScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_InventoryScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_InventorySecondPage)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_InventorySecondPageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_InventoryScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_InventoryScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_InventoryScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_InventorySecondPage)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_InventorySecondPageFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -297,7 +311,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the inventory page did not hold two pages of listings\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             zvbench::printAgainstFloor(reporter, 1, "a scrolled frame of the inventory page's listings",
