@@ -60,6 +60,14 @@ struct DrawItem {
     int pictureX = 0, pictureY = 0;
     std::shared_ptr<PangoLayout> layout;
     double textHeight = 0;
+    // Of an attributed text: its runs' own fonts and colours, by byte range.
+    struct Run {
+        unsigned start = 0, end = 0;
+        std::optional<double> fontSize;
+        std::optional<bool> bold;
+        std::optional<os::Color> color;
+    };
+    std::vector<Run> runs;
     // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
     std::optional<os::Rect> clip;
     // The bounds of a clipping view with rounded corners above it (and their radius), when a
@@ -254,6 +262,31 @@ inline void layOut(DrawItem& it) {
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     pango_layout_set_text(layout, it.text.c_str(), -1);
+    if (!it.runs.empty()) {
+        PangoAttrList* list = pango_attr_list_new();
+        auto insert = [list](PangoAttribute* attr, const DrawItem::Run& run) {
+            attr->start_index = run.start;
+            attr->end_index = run.end;
+            pango_attr_list_insert(list, attr);
+        };
+        auto channel = [](double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0)); };
+        for (const auto& run : it.runs) {
+            if (run.fontSize || run.bold) {
+                PangoFontDescription* d = pango_font_description_new();
+                pango_font_description_set_family(d, "DejaVu Sans");
+                pango_font_description_set_weight(d, run.bold.value_or(it.bold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+                pango_font_description_set_absolute_size(d, run.fontSize.value_or(it.fontSize) * PANGO_SCALE);
+                insert(pango_attr_font_desc_new(d), run);
+                pango_font_description_free(d);
+            }
+            if (run.color) {
+                insert(pango_attr_foreground_new(channel(run.color->r()), channel(run.color->g()), channel(run.color->b())), run);
+                insert(pango_attr_foreground_alpha_new(channel(run.color->a())), run);
+            }
+        }
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+    }
     pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     if (it.lines != 1) {
@@ -521,6 +554,16 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
             DrawItem item{DrawItem::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()};
             item.lines = l->numberOfLines();
             item.alignment = l->textAlignment();
+            if (l->hasAttributedText()) {
+                const os::AttributedString attributed = l->attributedText();
+                for (const auto& run : attributed.runs()) {
+                    DrawItem::Run own{static_cast<unsigned>(attributed.byteOffset(run.range.location)),
+                                      static_cast<unsigned>(attributed.byteOffset(run.range.end()))};
+                    if (run.attributes.font) own.fontSize = run.attributes.font->pointSize(), own.bold = run.attributes.font->isBold();
+                    own.color = run.attributes.color;
+                    if (own.fontSize || own.color) item.runs.push_back(own);
+                }
+            }
             layOut(item);
             out.push_back(item);
         }

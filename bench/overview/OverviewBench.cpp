@@ -52,6 +52,7 @@ struct Screen {
     std::vector<std::vector<zvbench::DrawItem>> frames;
     zvbench::Pictures pictures;
     std::unique_ptr<zvbench::ScrollLimit> limit;
+    double differing = 1;  // the share of pixels where the floor's first frame differs from the screen's
     void scrollTo(double y) {
         overview->scrollView->setContentOffset({0, y});
         window->layoutIfNeeded();
@@ -129,8 +130,12 @@ bool setUp(Screen& s) {
     for (double y : s.offsets) {
         s.scrollTo(y);
         s.frames.emplace_back();
-        s.window->snapshot();  // flattened as drawn
+        auto frame = s.window->snapshot();  // flattened as drawn
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
+        if (s.frames.size() == 1) {
+            s.differing = zvbench::differingShare(s.frames.back(), *frame, kScale);
+            zvbench::printFrameDifference("the vehicle overview", s.frames.back(), *frame, kScale);
+        }
     }
     s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.overview->scrollView, s.window),
                                                      kWidth, kHeight, kScale);
@@ -158,6 +163,7 @@ void BM_OverviewScrollFloor(benchmark::State& state) {
         zvbench::draw(s.frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.frames.size();
     }
+    state.counters["pixels_differing_pct"] = s.differing * 100;
 }
 
 void BM_OverviewScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
