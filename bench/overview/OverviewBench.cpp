@@ -27,6 +27,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -37,10 +38,8 @@
 
 namespace {
 
-// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
-// after the same warm-up.
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved).
 constexpr int kRepetitions = 9;
-constexpr double kWarmUp = 0.05;
 
 constexpr double kWidth = 320, kHeight = 568, kScale = 2, kStep = 40;
 
@@ -168,9 +167,19 @@ void BM_OverviewScrollFloor(benchmark::State& state) {
 
 void BM_OverviewScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
 
-BENCHMARK(BM_OverviewScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
-BENCHMARK(BM_OverviewScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
-BENCHMARK(BM_OverviewScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+// Each repetition of the frame, floor and limit walks the whole page the same number of times
+// (about 0.2 s of frames), so that each measures the same frames.
+constexpr std::size_t kWalks = 20;
+void registerWalk(std::size_t frames) {
+    const auto n = static_cast<benchmark::IterationCount>(frames * kWalks);
+    for (auto [name, fn] : {std::pair{"BM_OverviewScrollFrame", &BM_OverviewScrollFrame},
+                            std::pair{"BM_OverviewScrollFloor", &BM_OverviewScrollFloor},
+                            std::pair{"BM_OverviewScrollLimit", &BM_OverviewScrollLimit}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n)
+            ->Repetitions(kRepetitions);
+}
 
 }  // namespace
 
@@ -184,12 +193,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the overview did not fill from the fixture back end\n");
             status = 1;
         } else {
+            registerWalk(screen.offsets.size());
             zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.ratio("(1) a scrolled frame of the vehicle overview / Cairo floor", "BM_OverviewScrollFrame",
-                           "BM_OverviewScrollFloor", 2.0);
-            reporter.absolute("(1) a scrolled frame of the vehicle overview", "BM_OverviewScrollFrame", 8.0);
+            // The ratio from the frame and its floor timed in alternation, three walks a round (the
+            // run loop let idle before each walk, as after each timed walk above).
+            Screen& s = screen;
+            const auto paired = zvbench::pairedRatio(
+                [&s](std::size_t i) {
+                    s.scrollTo(s.offsets[i]);
+                    auto image = s.window->snapshot();
+                    benchmark::DoNotOptimize(image);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.frames[i], kWidth, kHeight, kScale); }, 3 * s.offsets.size(),
+                s.offsets.size(), 41, [](std::size_t i) {
+                    if (i == 0) os::testing::runUntilIdle();
+                });
+            zvbench::printPaired(1, "a scrolled frame of the vehicle overview / Cairo floor", paired, 2, 8);
             zvbench::printAgainstLimit(reporter, "(1) the vehicle overview", "BM_OverviewScrollFrame", "BM_OverviewScrollLimit");
         }
         std::fflush(stdout);

@@ -42,6 +42,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/FixtureStyles.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
@@ -246,13 +247,16 @@ struct PlainListing {
     double lat = 0, lon = 0;
 };
 
-void BM_InventorySecondPageFloor(benchmark::State& state) {
-    Screen& s = *g_screen;
+// The second page's floor: the reply read into plain records appended to the first page's, the
+// pins' region found, and the frame drawn.
+struct SecondPageFloor {
     simdjson::ondemand::parser parser;
-    simdjson::padded_string bytes(s.secondPageReply);
+    simdjson::padded_string bytes;
     std::vector<PlainListing> held;
-    for (const auto& l : s.firstPage) held.push_back({"", l->vin.value_or(""), "", "", ""});
-    for (auto _ : state) {
+    explicit SecondPageFloor(const Screen& s) : bytes(s.secondPageReply) {
+        for (const auto& l : s.firstPage) held.push_back({"", l->vin.value_or(""), "", "", ""});
+    }
+    void operator()(const Screen& s) {
         std::vector<PlainListing> listings = held;
         std::set<std::string> vins;
         for (const auto& l : listings) vins.insert(l.vin);
@@ -289,13 +293,29 @@ void BM_InventorySecondPageFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(maxLat + minLat + maxLon + minLon);
         zvbench::draw(s.arrived, kWidth, kHeight, kScale);
     }
+};
+
+void BM_InventorySecondPageFloor(benchmark::State& state) {
+    Screen& s = *g_screen;
+    SecondPageFloor floor(s);
+    for (auto _ : state) floor(s);
     state.counters["items"] = static_cast<double>(s.arrived.size());
     state.counters["pixels_differing_pct"] = s.arrivedDiffering * 100;
 }
 
-BENCHMARK(BM_InventoryScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
-BENCHMARK(BM_InventoryScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
-BENCHMARK(BM_InventoryScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+// Each repetition of the walk's frame, floor and limit walks the whole list once, so that each
+// measures the same frames (a time-bound repetition ended partway, the faster side further on).
+void registerWalk(std::size_t frames) {
+    const auto n = static_cast<benchmark::IterationCount>(frames);
+    for (auto [name, fn] : {std::pair{"BM_InventoryScrollFrame", &BM_InventoryScrollFrame},
+                            std::pair{"BM_InventoryScrollFloor", &BM_InventoryScrollFloor},
+                            std::pair{"BM_InventoryScrollLimit", &BM_InventoryScrollLimit}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n)
+            ->Repetitions(kRepetitions);
+}
+
 BENCHMARK(BM_InventorySecondPage)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
 BENCHMARK(BM_InventorySecondPageFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
 
@@ -311,15 +331,35 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the inventory page did not hold two pages of listings\n");
             status = 1;
         } else {
+            registerWalk(screen.offsets.size());
             zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            zvbench::printAgainstFloor(reporter, 1, "a scrolled frame of the inventory page's listings",
-                                       "BM_InventoryScrollFrame", "BM_InventoryScrollFloor", 1.5, 8);
+            // The ratios from each screen and its floor timed in alternation, the same frames of the
+            // walk a round; the second page sixteen times a round, the first page put back before
+            // each (not timed).
+            Screen& s = screen;
+            const auto scroll = zvbench::pairedRatio(
+                [&s](std::size_t i) {
+                    s.scrollTo(s.offsets[i]);
+                    zvbench::drawFrame(*s.window);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.frames[i], kWidth, kHeight, kScale); }, 16, s.offsets.size());
+            SecondPageFloor floor(s);
+            const auto second = zvbench::pairedRatio(
+                [&s](std::size_t) {
+                    s.secondPageArrives();
+                    zvbench::drawFrame(*s.window);
+                },
+                [&s, &floor](std::size_t) { floor(s); }, 16, 1, 41, [&s](std::size_t) {
+                    s.backToFirstPage();
+                    s.table()->reloadData();
+                    s.window->layoutIfNeeded();
+                });
+            zvbench::printPaired(1, "a scrolled frame of the inventory page's listings", scroll, 1.5, 8);
             zvbench::printAgainstLimit(reporter, "(1) the inventory page's listings", "BM_InventoryScrollFrame",
                                        "BM_InventoryScrollLimit");
-            zvbench::printAgainstFloor(reporter, 2, "the inventory page's second page of 25 listings arriving",
-                                       "BM_InventorySecondPage", "BM_InventorySecondPageFloor", 3, 16);
+            zvbench::printPaired(2, "the inventory page's second page of 25 listings arriving", second, 3, 16);
         }
         std::fflush(stdout);
     }
