@@ -2,9 +2,11 @@
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
 // button is drawn as what it draws itself (its background image, the info kinds' mark as a rounded
-// shape of its frame); another view that draws itself (a colour chip, a banner) as a wash of its
-// frame. A background is rounded by its layer's corner radius; a layer's shadow is drawn as that
-// shape in an alpha mask, blurred, and painted in the shadow's colour at its offset.
+// shape of its frame), and so are a map (its grid), a pin with an image, a segmented control and a
+// text field; another view that draws itself (a colour chip, a banner) as a wash of its frame. A
+// background is rounded by its layer's corner radius and a border stroked over the subviews; a
+// clipping view with rounded corners clips its subviews to that shape; a layer's shadow is drawn
+// as that shape in an alpha mask, blurred, and painted in the shadow's colour at its offset.
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
