@@ -62,12 +62,13 @@ struct DrawItem {
     int pictureX = 0, pictureY = 0;
     std::shared_ptr<PangoLayout> layout;
     double textHeight = 0;
-    // Of an attributed text: its runs' own fonts and colours, by byte range.
+    // Of an attributed text: its runs' own fonts, colours and lines, by byte range.
     struct Run {
         unsigned start = 0, end = 0;
         std::optional<double> fontSize;
         std::optional<bool> bold;
         std::optional<os::Color> color;
+        std::optional<bool> underline, strikethrough;
     };
     std::vector<Run> runs;
     // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
@@ -285,6 +286,9 @@ inline void layOut(DrawItem& it) {
                 insert(pango_attr_foreground_new(channel(run.color->r()), channel(run.color->g()), channel(run.color->b())), run);
                 insert(pango_attr_foreground_alpha_new(channel(run.color->a())), run);
             }
+            if (run.underline)
+                insert(pango_attr_underline_new(*run.underline ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE), run);
+            if (run.strikethrough) insert(pango_attr_strikethrough_new(*run.strikethrough), run);
         }
         pango_layout_set_attributes(layout, list);
         pango_attr_list_unref(list);
@@ -563,7 +567,9 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
                                       static_cast<unsigned>(attributed.byteOffset(run.range.end()))};
                     if (run.attributes.font) own.fontSize = run.attributes.font->pointSize(), own.bold = run.attributes.font->isBold();
                     own.color = run.attributes.color;
-                    if (own.fontSize || own.color) item.runs.push_back(own);
+                    own.underline = run.attributes.underline;
+                    own.strikethrough = run.attributes.strikethrough;
+                    if (own.fontSize || own.color || own.underline || own.strikethrough) item.runs.push_back(own);
                 }
             }
             layOut(item);
