@@ -87,6 +87,7 @@ struct DrawItem {
     // path; both `lineWidth` wide.
     double lineWidth = 1;
     std::vector<os::Point> points;
+    double alpha = 1;  // the view's opacity and its superviews' (a shadow's is in its colour)
 };
 
 // The half-width of each of the three box passes that stand for a Gaussian blur of `blur` points
@@ -577,7 +578,12 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         }
     }
     // What the view draws is cut by the clipping views above it, as the screen cuts it.
-    for (std::size_t i = first; i < out.size(); ++i) cut(out[i]);
+    double alpha = 1;
+    for (auto p = v; p; p = p->superview()) alpha *= std::clamp(p->alpha(), 0.0, 1.0);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        cut(out[i]);
+        out[i].alpha = alpha;
+    }
     if (v->clipsToBounds())
         for (std::size_t i = first; i < out.size(); ++i) out[i].clips = true;
     for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner, innerRounded);
@@ -586,6 +592,7 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     if (layer.borderWidth() > 0 && layer.borderColor().a() > 0) {
         const double inset = layer.borderWidth() / 2;
         DrawItem border{DrawItem::Outline, r, layer.borderColor()};
+        border.alpha = alpha;
         border.shape = r.insetBy(inset, inset);
         border.radius = std::max(0.0, layer.cornerRadius() - inset);
         border.lineWidth = layer.borderWidth();
@@ -704,14 +711,14 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
         }
         switch (it.kind) {
         case DrawItem::Fill:
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
             if (it.radius > 0) roundedRect(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height(), it.radius);
             else cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
             cairo_fill(cr);
             break;
         case DrawItem::Shadow: drawShadow(cr, it, scale); break;
         case DrawItem::Outline:
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
             cairo_set_line_width(cr, it.lineWidth);
             if (it.radius > 0)
                 roundedRect(cr, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height(),
@@ -720,7 +727,7 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             cairo_stroke(cr);
             break;
         case DrawItem::Lines:
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
             cairo_set_line_width(cr, it.lineWidth);
             for (std::size_t p = 0; p + 1 < it.points.size(); p += 2) {
                 cairo_move_to(cr, it.points[p].x, it.points[p].y);
@@ -733,9 +740,9 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;
             if (w <= 0 || h <= 0) break;
             roundedRect(cr, x, y, w, h, radius);
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), 0.3);
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), 0.3 * it.alpha);
             cairo_fill_preserve(cr);
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
             break;
@@ -749,7 +756,8 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
                             it.rect.height() * scale);
             cairo_clip(cr);
             cairo_set_source_surface(cr, it.resampled, it.pictureX, it.pictureY);
-            cairo_paint(cr);
+            if (it.alpha < 1) cairo_paint_with_alpha(cr, it.alpha);
+            else cairo_paint(cr);
             cairo_restore(cr);
             break;
         }
@@ -759,9 +767,15 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             cairo_save(cr);
             cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
             cairo_clip(cr);
+            // Less than opaque: drawn apart and painted at that opacity, as the views draw text.
+            if (it.alpha < 1) cairo_push_group(cr);
             cairo_move_to(cr, it.rect.minX(), it.rect.minY() + (it.rect.height() - it.textHeight) / 2);
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
             pango_cairo_show_layout(cr, it.layout.get());
+            if (it.alpha < 1) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, it.alpha);
+            }
             cairo_restore(cr);
             break;
         }
