@@ -2,9 +2,11 @@
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
 // button is drawn as what it draws itself (its background image, the info kinds' mark as a rounded
-// shape of its frame); another view that draws itself (a colour chip, a banner) as a wash of its
-// frame. A background is rounded by its layer's corner radius; a layer's shadow is drawn as that
-// shape in an alpha mask, blurred, and painted in the shadow's colour at its offset.
+// shape of its frame), and so are a map (its grid), a pin with an image, a segmented control and a
+// text field; another view that draws itself (a colour chip, a banner) as a wash of its frame. A
+// background is rounded by its layer's corner radius and a border stroked over the subviews; a
+// clipping view with rounded corners clips its subviews to that shape; a layer's shadow is drawn
+// as that shape in an alpha mask, blurred, and painted in the shadow's colour at its offset.
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
@@ -32,15 +34,19 @@
 #include "os/gfx/Image.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
+#include "os/ui/AnnotationView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
+#include "os/ui/MapView.h"
+#include "os/ui/SegmentedControl.h"
+#include "os/ui/TextField.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
 
 namespace zvbench {
 
 struct DrawItem {
-    enum Kind { Fill, Text, Picture, Shape, Shadow } kind;
+    enum Kind { Fill, Text, Picture, Shape, Shadow, Outline, Lines } kind;
     os::Rect rect;
     os::Color color;
     std::string text;
@@ -62,12 +68,21 @@ struct DrawItem {
     double textHeight = 0;
     // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
     std::optional<os::Rect> clip;
+    // The bounds of a clipping view with rounded corners above it (and their radius), when a
+    // corner cuts into it.
+    std::optional<os::Rect> rounded;
+    double roundedRadius = 0;
     bool clips = false;  // of a view that clips to its bounds: drawn only where no later opaque fill covers it
     // A fill's corners rounded by `radius`. A shadow (`rect` is as far as it reaches): `shape`,
     // rounded by `radius`, blurred by `blur` points and moved by `offset`.
     os::Rect shape;
     double radius = 0, blur = 0;
     os::Size offset;
+    // An outline strokes `shape` (rounded by `radius`); lines stroke each pair of `points` as one
+    // path; both `lineWidth` wide.
+    double lineWidth = 1;
+    std::vector<os::Point> points;
+    double alpha = 1;  // the view's opacity and its superviews' (a shadow's is in its colour)
 };
 
 // The half-width of each of the three box passes that stand for a Gaussian blur of `blur` points
@@ -361,14 +376,19 @@ public:
         }
         return s;
     }
-    // `source` sampled once into `pw` x `ph` device pixels, with the filter the views use.
-    cairo_surface_t* resampled(cairo_surface_t* source, int pw, int ph) {
-        auto& s = resampled_[{source, pw, ph}];
+    // `source` sampled once into `pw` x `ph` device pixels, with the filter the views use; with
+    // `size`, placed `at` within the first pixel and `size` device pixels large, as the views
+    // sample a picture that does not start or end on a whole pixel.
+    cairo_surface_t* resampled(cairo_surface_t* source, int pw, int ph, os::Point at = {},
+                               std::optional<os::Size> size = std::nullopt) {
+        const os::Size drawn = size.value_or(os::Size{double(pw), double(ph)});
+        auto& s = resampled_[{source, pw, ph, at.x, at.y, drawn.width, drawn.height}];
         if (!s) {
             s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
             cairo_t* cr = cairo_create(s);
-            cairo_scale(cr, double(pw) / cairo_image_surface_get_width(source),
-                        double(ph) / cairo_image_surface_get_height(source));
+            cairo_translate(cr, at.x, at.y);
+            cairo_scale(cr, drawn.width / cairo_image_surface_get_width(source),
+                        drawn.height / cairo_image_surface_get_height(source));
             cairo_set_source_surface(cr, source, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
@@ -381,31 +401,149 @@ public:
 
 private:
     std::map<const os::Image*, cairo_surface_t*> surfaces_;
-    std::map<std::tuple<cairo_surface_t*, int, int>, cairo_surface_t*> resampled_;
+    std::map<std::tuple<cairo_surface_t*, int, int, double, double, double, double>, cairo_surface_t*> resampled_;
     std::vector<os::Ref<os::Image>> keep_;
 };
+
+// A text item of one line in `frame` (window points), centred in it vertically as the views draw.
+inline DrawItem textItem(const std::string& text, const os::Rect& frame, const os::Font& font, const os::Color& color,
+                         os::TextAlignment alignment) {
+    DrawItem item{DrawItem::Text, frame, color, text, font.pointSize(), font.isBold()};
+    item.alignment = alignment;
+    layOut(item);
+    return item;
+}
+
+// A map's light grid (`r` is the map in window points): eight cells across its region's shorter side.
+inline void mapGrid(const os::MapView& map, const os::Rect& r, std::vector<DrawItem>& out) {
+    const os::CoordinateRegion& region = map.region();
+    const double step = std::min(region.span.latitudeDelta, region.span.longitudeDelta) / 8;
+    if (!(step > 0) || !std::isfinite(step)) return;
+    DrawItem grid{DrawItem::Lines, r, os::Color::withWhite(1, 0.8)};
+    const double west = region.center.longitude - region.span.longitudeDelta / 2;
+    const double south = region.center.latitude - region.span.latitudeDelta / 2;
+    for (double lon = std::ceil(west / step) * step; lon <= west + region.span.longitudeDelta; lon += step) {
+        const double x = r.minX() + (lon - west) / region.span.longitudeDelta * r.width();
+        grid.points.insert(grid.points.end(), {{x, r.minY()}, {x, r.maxY()}});
+    }
+    for (double lat = std::ceil(south / step) * step; lat <= south + region.span.latitudeDelta; lat += step) {
+        const double y = r.maxY() - (lat - south) / region.span.latitudeDelta * r.height();
+        grid.points.insert(grid.points.end(), {{r.minX(), y}, {r.maxX(), y}});
+    }
+    out.push_back(std::move(grid));
+}
+
+// A segmented control's segments (the selected one filled with the tint, or each its background
+// image), titles or images, its rounded outline and the lines between the segments.
+template <class PictureFn>
+void segmentsOf(const os::SegmentedControl& control, const os::Rect& r, std::vector<DrawItem>& out, PictureFn& picture) {
+    const os::Color tint = control.tintColor();
+    const os::Rect b = control.bounds();
+    auto place = [&](const os::Rect& local) { return local.offsetBy(r.minX() - b.minX(), r.minY() - b.minY()); };
+    const os::Size offset = control.contentPositionAdjustment(os::SegmentedControlSegment::Any);
+    for (long i = 0; i < control.numberOfSegments(); ++i) {
+        const os::Rect s = place(control.rectForSegmentAtIndex(i));
+        const bool selected = i == control.selectedSegmentIndex();
+        const unsigned state = selected ? os::ControlStateSelected : os::ControlStateNormal;
+        if (auto bg = control.backgroundImageForState(state)) picture(bg, s, s);
+        else if (selected) out.push_back({DrawItem::Fill, s, tint});
+        if (auto image = control.imageForSegmentAtIndex(i)) {
+            const os::Size size = image->size();
+            const os::Rect at(s.midX() - size.width / 2 + offset.width, s.midY() - size.height / 2 + offset.height,
+                              size.width, size.height);
+            picture(image, at, at);
+        } else if (auto title = control.titleForSegmentAtIndex(i)) {
+            os::TextAttributes a;
+            a.font = os::Font::systemFont(13);
+            a.color = selected ? os::Color::white() : tint;
+            if (auto over = control.titleTextAttributesForState(state)) a = a.mergedWith(*over);
+            else if (selected)
+                if (auto normal = control.titleTextAttributesForState(os::ControlStateNormal)) {
+                    a = a.mergedWith(*normal);
+                    a.color = os::Color::white();
+                }
+            out.push_back(textItem(*title, s.offsetBy(offset.width, offset.height), *a.font, *a.color,
+                                   os::TextAlignment::Center));
+            if (control.wrapsTitles()) out.back().lines = 2, layOut(out.back());
+        }
+    }
+    DrawItem outline{DrawItem::Outline, r, tint};
+    outline.shape = r.insetBy(0.5, 0.5);
+    outline.radius = 4;
+    out.push_back(outline);
+    for (long i = 1; i < control.numberOfSegments(); ++i) {
+        const double x = place(control.rectForSegmentAtIndex(i)).minX();
+        DrawItem line{DrawItem::Lines, os::Rect(x - 0.5, r.minY(), 1, r.height()), tint};
+        line.points = {{x, r.minY()}, {x, r.maxY()}};
+        out.push_back(line);
+    }
+}
+
+// A text field's background or border and its text (or placeholder), centred in its text rectangle.
+template <class PictureFn>
+void fieldOf(const os::TextField& field, const os::Rect& r, std::vector<DrawItem>& out, PictureFn& picture) {
+    const os::Rect b = field.bounds();
+    auto place = [&](const os::Rect& local) { return local.offsetBy(r.minX() - b.minX(), r.minY() - b.minY()); };
+    if (auto bg = field.background()) {
+        picture(bg, r, r);
+    } else if (field.borderStyle() == os::TextBorderStyle::RoundedRect) {
+        DrawItem fill{DrawItem::Fill, r.insetBy(0.5, 0.5), os::Color::white()};
+        fill.radius = 5;
+        out.push_back(fill);
+        DrawItem outline{DrawItem::Outline, r, os::Color::withWhite(0.8, 1)};
+        outline.shape = r.insetBy(0.5, 0.5);
+        outline.radius = 5;
+        out.push_back(outline);
+    } else if (field.borderStyle() == os::TextBorderStyle::Line || field.borderStyle() == os::TextBorderStyle::Bezel) {
+        DrawItem outline{DrawItem::Outline, r,
+                         field.borderStyle() == os::TextBorderStyle::Line ? os::Color::black() : os::Color::withWhite(0.6, 1)};
+        outline.shape = r.insetBy(0.5, 0.5);
+        out.push_back(outline);
+    }
+    if (!field.text().empty())
+        out.push_back(textItem(field.displayText(),
+                               place(field.isEditing() ? field.editingRectForBounds(b) : field.textRectForBounds(b)),
+                               field.font(), field.textColor(), field.textAlignment()));
+    else if (!field.placeholder().empty())
+        out.push_back(textItem(field.placeholder(), place(field.placeholderRectForBounds(b)), field.font(),
+                               os::Color::withWhite(0.7, 1), field.textAlignment()));
+}
 
 // Every visible fill, text and image under `v` that reaches the window's bounds and the bounds of
 // the clipping views above it.
 inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pictures& pictures,
-                    std::vector<DrawItem>& out, std::optional<os::Rect> clip = std::nullopt) {
+                    std::vector<DrawItem>& out, std::optional<os::Rect> clip = std::nullopt,
+                    std::optional<std::pair<os::Rect, double>> rounded = std::nullopt) {
     if (v->isHidden() || v->alpha() <= 0) return;
     os::Rect r = v->convertRectToView(v->bounds(), w);
     if (!clip) clip = w->bounds();
     // Outside the clip a view draws nothing, but its subviews (a scroll view's content) may reach it.
     bool visible = r.intersects(*clip);
     os::Rect inner = v->clipsToBounds() ? r.intersection(*clip) : *clip;
+    // The innermost clipping view with rounded corners clips its subviews to their shape.
+    auto innerRounded = rounded;
+    if (v->clipsToBounds() && v->layer()->cornerRadius() > 0)
+        innerRounded = std::pair{r, std::min(v->layer()->cornerRadius(), std::min(r.width(), r.height()) / 2)};
+    // The clips that cut into `item`: the rectangle where it reaches beyond it, the rounded shape
+    // where it reaches into a corner.
+    auto cut = [&](DrawItem& item) {
+        if (!(*clip == w->bounds()) && !clip->contains(item.rect)) item.clip = *clip;
+        if (!rounded) return;
+        const auto& [shape, radius] = *rounded;
+        if (!shape.insetBy(radius, 0).contains(item.rect) && !shape.insetBy(0, radius).contains(item.rect))
+            item.rounded = shape, item.roundedRadius = radius;
+    };
     // A shadow falls outside the bounds, before what the view draws.
     auto shadow = [&] {
         if (auto it = shadowOf(v, r, w->screenScale()); it && it->rect.intersects(*clip)) {
-            if (!clip->contains(it->rect) && !(*clip == w->bounds())) it->clip = *clip;
+            cut(*it);
             out.push_back(*it);
         }
     };
     if (!visible) {
         shadow();
         if (!v->clipsToBounds())
-            for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
+            for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner, innerRounded);
         return;
     }
     shadow();
@@ -426,7 +564,9 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         int x0 = static_cast<int>(std::floor(in.minX() * scale)), y0 = static_cast<int>(std::floor(in.minY() * scale));
         int x1 = static_cast<int>(std::ceil(in.maxX() * scale)), y1 = static_cast<int>(std::ceil(in.maxY() * scale));
         if (x1 > x0 && y1 > y0 && item.pictureWidth > 0 && item.pictureHeight > 0) {
-            item.resampled = pictures.resampled(item.picture, x1 - x0, y1 - y0);
+            item.resampled = pictures.resampled(item.picture, x1 - x0, y1 - y0,
+                                                {in.minX() * scale - x0, in.minY() * scale - y0},
+                                                os::Size{in.width() * scale, in.height() * scale});
             item.pictureX = x0;
             item.pictureY = y0;
         }
@@ -448,6 +588,14 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         auto type = button->buttonType();
         if (type == os::ButtonType::DetailDisclosure || type == os::ButtonType::InfoLight || type == os::ButtonType::InfoDark)
             out.push_back({DrawItem::Shape, r, button->tintColor()});
+    } else if (auto map = std::dynamic_pointer_cast<os::MapView>(v)) {
+        mapGrid(*map, r, out);
+    } else if (auto pin = std::dynamic_pointer_cast<os::AnnotationView>(v); pin && pin->image()) {
+        picture(pin->image(), r, r);
+    } else if (auto segments = std::dynamic_pointer_cast<os::SegmentedControl>(v)) {
+        segmentsOf(*segments, r, out, picture);
+    } else if (auto field = std::dynamic_pointer_cast<os::TextField>(v)) {
+        fieldOf(*field, r, out, picture);
     } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
         // Of what it draws only where: a wash over its frame, at most the work it does itself.
         out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
@@ -469,12 +617,27 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         }
     }
     // What the view draws is cut by the clipping views above it, as the screen cuts it.
-    if (!(*clip == w->bounds()))
-        for (std::size_t i = first; i < out.size(); ++i)
-            if (!clip->contains(out[i].rect)) out[i].clip = *clip;
+    double alpha = 1;
+    for (auto p = v; p; p = p->superview()) alpha *= std::clamp(p->alpha(), 0.0, 1.0);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        cut(out[i]);
+        out[i].alpha = alpha;
+    }
     if (v->clipsToBounds())
         for (std::size_t i = first; i < out.size(); ++i) out[i].clips = true;
-    for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
+    for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner, innerRounded);
+    // The layer's border, over its subviews and outside its own clip.
+    const os::Layer& layer = *v->layer();
+    if (layer.borderWidth() > 0 && layer.borderColor().a() > 0) {
+        const double inset = layer.borderWidth() / 2;
+        DrawItem border{DrawItem::Outline, r, layer.borderColor()};
+        border.alpha = alpha;
+        border.shape = r.insetBy(inset, inset);
+        border.radius = std::max(0.0, layer.cornerRadius() - inset);
+        border.lineWidth = layer.borderWidth();
+        cut(border);
+        out.push_back(border);
+    }
 }
 
 // As the window's renderer does: the device pixels of each clipping item that no opaque fill
@@ -488,7 +651,7 @@ inline std::vector<std::optional<std::vector<std::array<int, 4>>>> openPixels(co
     std::vector<std::pair<std::size_t, Box>> covers;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& it = items[i];
-        if (it.kind != DrawItem::Fill || it.color.a() < 1 || it.radius > 0) continue;
+        if (it.kind != DrawItem::Fill || it.color.a() < 1 || it.radius > 0 || it.rounded) continue;
         // A fill covers only what its clipping views let it draw.
         const os::Rect r = it.clip ? it.rect.intersection(*it.clip) : it.rect;
         if (r.isNull() || r.isEmpty()) continue;
@@ -542,7 +705,20 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
     const auto open = openPixels(items, scale);
     // Items in a row under the same clip (the children of one clipping view) share one clip, as
     // the window clips once for a view's subtree.
-    std::optional<os::Rect> shared;
+    std::optional<std::optional<os::Rect>> shared;
+    std::optional<os::Rect> sharedRounded;
+    double sharedRadius = 0;
+    auto clipTo = [cr](const DrawItem& it) {
+        if (it.clip) {
+            cairo_rectangle(cr, it.clip->minX(), it.clip->minY(), it.clip->width(), it.clip->height());
+            cairo_clip(cr);
+        }
+        if (it.rounded) {
+            roundedRect(cr, it.rounded->minX(), it.rounded->minY(), it.rounded->width(), it.rounded->height(),
+                        it.roundedRadius);
+            cairo_clip(cr);
+        }
+    };
     auto endShared = [&] {
         if (shared) cairo_restore(cr);
         shared.reset();
@@ -551,19 +727,20 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
         const auto& it = items[i];
         if (only && !it.rect.intersects(*only)) continue;
         if (open[i] && open[i]->empty()) continue;
-        if (open[i] || !it.clip || !shared || !(*shared == *it.clip)) endShared();
-        if (it.clip && !open[i] && !shared) {
+        const bool cutIn = it.clip || it.rounded;
+        if (open[i] || !cutIn || !shared || !(*shared == it.clip) || !(sharedRounded == it.rounded) ||
+            sharedRadius != it.roundedRadius)
+            endShared();
+        if (cutIn && !open[i] && !shared) {
             cairo_save(cr);
-            cairo_rectangle(cr, it.clip->minX(), it.clip->minY(), it.clip->width(), it.clip->height());
-            cairo_clip(cr);
+            clipTo(it);
             shared = it.clip;
+            sharedRounded = it.rounded;
+            sharedRadius = it.roundedRadius;
         }
         const bool clipped = bool(open[i]);
         if (clipped) cairo_save(cr);
-        if (it.clip && open[i]) {
-            cairo_rectangle(cr, it.clip->minX(), it.clip->minY(), it.clip->width(), it.clip->height());
-            cairo_clip(cr);
-        }
+        if (cutIn && open[i]) clipTo(it);
         if (open[i]) {
             cairo_save(cr);
             cairo_identity_matrix(cr);
@@ -573,20 +750,38 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
         }
         switch (it.kind) {
         case DrawItem::Fill:
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
             if (it.radius > 0) roundedRect(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height(), it.radius);
             else cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
             cairo_fill(cr);
             break;
         case DrawItem::Shadow: drawShadow(cr, it, scale); break;
+        case DrawItem::Outline:
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
+            cairo_set_line_width(cr, it.lineWidth);
+            if (it.radius > 0)
+                roundedRect(cr, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height(),
+                            std::min(it.radius, std::min(it.shape.width(), it.shape.height()) / 2));
+            else cairo_rectangle(cr, it.shape.minX(), it.shape.minY(), it.shape.width(), it.shape.height());
+            cairo_stroke(cr);
+            break;
+        case DrawItem::Lines:
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
+            cairo_set_line_width(cr, it.lineWidth);
+            for (std::size_t p = 0; p + 1 < it.points.size(); p += 2) {
+                cairo_move_to(cr, it.points[p].x, it.points[p].y);
+                cairo_line_to(cr, it.points[p + 1].x, it.points[p + 1].y);
+            }
+            cairo_stroke(cr);
+            break;
         case DrawItem::Shape: {
             double radius = std::min(it.rect.width(), it.rect.height()) / 4;
             double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;
             if (w <= 0 || h <= 0) break;
             roundedRect(cr, x, y, w, h, radius);
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), 0.3);
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), 0.3 * it.alpha);
             cairo_fill_preserve(cr);
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
             break;
@@ -600,7 +795,8 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
                             it.rect.height() * scale);
             cairo_clip(cr);
             cairo_set_source_surface(cr, it.resampled, it.pictureX, it.pictureY);
-            cairo_paint(cr);
+            if (it.alpha < 1) cairo_paint_with_alpha(cr, it.alpha);
+            else cairo_paint(cr);
             cairo_restore(cr);
             break;
         }
@@ -610,9 +806,15 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             cairo_save(cr);
             cairo_rectangle(cr, it.rect.minX(), it.rect.minY(), it.rect.width(), it.rect.height());
             cairo_clip(cr);
+            // Less than opaque: drawn apart and painted at that opacity, as the views draw text.
+            if (it.alpha < 1) cairo_push_group(cr);
             cairo_move_to(cr, it.rect.minX(), it.rect.minY() + (it.rect.height() - it.textHeight) / 2);
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
             pango_cairo_show_layout(cr, it.layout.get());
+            if (it.alpha < 1) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, it.alpha);
+            }
             cairo_restore(cr);
             break;
         }

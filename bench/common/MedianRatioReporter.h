@@ -13,6 +13,20 @@
 
 namespace zvbench {
 
+// Initializes the library with each benchmark's repetitions interleaved at random with the other
+// benchmarks' (the machine is shared: a change of load then weighs on a screen and its floor
+// alike, and the ratios use the medians). Flags given on the command line come later and win.
+inline void initializeInterleaved(int* argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static std::vector<char*> args;
+    args.assign(argv, argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), interleave);
+    args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    *argc = 1;
+}
+
 class MedianRatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> realTime;  // nanoseconds, the median of the repetitions

@@ -10,12 +10,19 @@
 
 #include "app/finder/model/ZHFinderResult.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/base/Log.h"
 #include "os/json/JSONContent.h"
 #include "os/json/JSONReader.h"
 #include "os/storage/Sandbox.h"
 
 namespace {
+
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up: many short ones, so that a change of load meets every benchmark alike.
+constexpr int kRepetitions = 25;
+constexpr double kWarmUp = 0.05;
+constexpr double kMinTime = 0.05;
 
 std::string g_bytes;
 
@@ -27,7 +34,7 @@ void BM_ReadFinderResult(benchmark::State& state) {
         benchmark::DoNotOptimize(result->styles().size());
     }
 }
-BENCHMARK(BM_ReadFinderResult)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFinderResult)->Unit(benchmark::kMillisecond)->MinTime(kMinTime)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 // The same reply read compact, as replies from kCompactThreshold up are (this one is below it).
 void BM_ReadFinderResultCompact(benchmark::State& state) {
@@ -38,7 +45,7 @@ void BM_ReadFinderResultCompact(benchmark::State& state) {
         benchmark::DoNotOptimize(result->styles().size());
     }
 }
-BENCHMARK(BM_ReadFinderResultCompact)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFinderResultCompact)->Unit(benchmark::kMillisecond)->MinTime(kMinTime)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 // The phone reads no detail keys: its compact read converts nothing.
 void BM_ReadFinderResultPhone(benchmark::State& state) {
@@ -49,7 +56,7 @@ void BM_ReadFinderResultPhone(benchmark::State& state) {
         benchmark::DoNotOptimize(result->styles().size());
     }
 }
-BENCHMARK(BM_ReadFinderResultPhone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFinderResultPhone)->Unit(benchmark::kMillisecond)->MinTime(kMinTime)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 void BM_ReadFinderResultPhoneCompact(benchmark::State& state) {
     for (auto _ : state) {
@@ -59,7 +66,7 @@ void BM_ReadFinderResultPhoneCompact(benchmark::State& state) {
         benchmark::DoNotOptimize(result->styles().size());
     }
 }
-BENCHMARK(BM_ReadFinderResultPhoneCompact)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFinderResultPhoneCompact)->Unit(benchmark::kMillisecond)->MinTime(kMinTime)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 void BM_ParseFloor(benchmark::State& state) {
     for (auto _ : state) {
@@ -67,7 +74,7 @@ void BM_ParseFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(reply.value().dictionary());
     }
 }
-BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->MinTime(kMinTime)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -80,14 +87,25 @@ int main(int argc, char** argv) {
     bytes << in.rdbuf();
     g_bytes = bytes.str();
     if (!os::JSONReader::read(g_bytes)) return 1;
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = reporter.realTime["BM_ReadFinderResult"] / 1e6, floor = reporter.realTime["BM_ParseFloor"] / 1e6;
-    if (floor > 0)
-        std::printf("(1) tablet styles-and-facets reply (%zu bytes) into a finder result: %.3f ms, floor %.3f ms, "
-                    "ratio %.2f (targets: ratio at most 3.00, under 10 ms)\n",
-                    g_bytes.size(), ours, floor, ours / floor);
+    // The ratio from the two timed in alternation, a hundred reads a round.
+    const auto paired = zvbench::pairedRatio(
+        [](std::size_t) {
+            auto reply = os::JSONReader::read(g_bytes);
+            auto result = os::make<ZHFinderResult>();
+            result->updateWithDictionaryFacetsOnlyIdiom(reply.value(), false, 1);
+            benchmark::DoNotOptimize(result->styles().size());
+        },
+        [](std::size_t) {
+            auto reply = os::JSONReader::read(g_bytes);
+            benchmark::DoNotOptimize(reply.value().dictionary());
+        },
+        100, 1);
+    const std::string what = "tablet styles-and-facets reply (" + std::to_string(g_bytes.size()) + " bytes) into a finder result";
+    zvbench::printPaired(1, what.c_str(), paired, 3, 10);
+    const double floor = reporter.realTime["BM_ParseFloor"] / 1e6;
     if (floor > 0) {
         double compact = reporter.realTime["BM_ReadFinderResultCompact"] / 1e6;
         double phone = reporter.realTime["BM_ReadFinderResultPhone"] / 1e6;

@@ -5,7 +5,7 @@
 //     drawn, against Cairo and Pango drawing the same visible fills, texts and images straight
 //     into a surface (target: at most 2x, under 8 ms a frame); beside it the scroll's limit (the
 //     frame shown moved by the step, only the newly exposed strip drawn) and the ratio to it.
-// Each is the median of five repetitions.
+// Each is the median of nine repetitions, interleaved with the others'.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -36,6 +37,9 @@
 #include "os/ui/Window.h"
 
 namespace {
+
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved).
+constexpr int kRepetitions = 9;
 
 constexpr double kWidth = 320, kHeight = 568, kScale = 2, kStep = 40;
 
@@ -47,6 +51,7 @@ struct Screen {
     std::vector<std::vector<zvbench::DrawItem>> frames;
     zvbench::Pictures pictures;
     std::unique_ptr<zvbench::ScrollLimit> limit;
+    double differing = 1;  // the share of pixels where the floor's first frame differs from the screen's
     void scrollTo(double y) {
         overview->scrollView->setContentOffset({0, y});
         window->layoutIfNeeded();
@@ -124,8 +129,12 @@ bool setUp(Screen& s) {
     for (double y : s.offsets) {
         s.scrollTo(y);
         s.frames.emplace_back();
-        s.window->snapshot();  // flattened as drawn
+        auto frame = s.window->snapshot();  // flattened as drawn
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
+        if (s.frames.size() == 1) {
+            s.differing = zvbench::differingShare(s.frames.back(), *frame, kScale);
+            zvbench::printFrameDifference("the vehicle overview", s.frames.back(), *frame, kScale);
+        }
     }
     s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.overview->scrollView, s.window),
                                                      kWidth, kHeight, kScale);
@@ -153,13 +162,24 @@ void BM_OverviewScrollFloor(benchmark::State& state) {
         zvbench::draw(s.frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.frames.size();
     }
+    state.counters["pixels_differing_pct"] = s.differing * 100;
 }
 
 void BM_OverviewScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
 
-BENCHMARK(BM_OverviewScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_OverviewScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_OverviewScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition of the frame, floor and limit walks the whole page the same number of times
+// (about 0.2 s of frames), so that each measures the same frames.
+constexpr std::size_t kWalks = 20;
+void registerWalk(std::size_t frames) {
+    const auto n = static_cast<benchmark::IterationCount>(frames * kWalks);
+    for (auto [name, fn] : {std::pair{"BM_OverviewScrollFrame", &BM_OverviewScrollFrame},
+                            std::pair{"BM_OverviewScrollFloor", &BM_OverviewScrollFloor},
+                            std::pair{"BM_OverviewScrollLimit", &BM_OverviewScrollLimit}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n)
+            ->Repetitions(kRepetitions);
+}
 
 }  // namespace
 
@@ -173,12 +193,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the overview did not fill from the fixture back end\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            registerWalk(screen.offsets.size());
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.ratio("(1) a scrolled frame of the vehicle overview / Cairo floor", "BM_OverviewScrollFrame",
-                           "BM_OverviewScrollFloor", 2.0);
-            reporter.absolute("(1) a scrolled frame of the vehicle overview", "BM_OverviewScrollFrame", 8.0);
+            // The ratio from the frame and its floor timed in alternation, three walks a round (the
+            // run loop let idle before each walk, as after each timed walk above).
+            Screen& s = screen;
+            const auto paired = zvbench::pairedRatio(
+                [&s](std::size_t i) {
+                    s.scrollTo(s.offsets[i]);
+                    auto image = s.window->snapshot();
+                    benchmark::DoNotOptimize(image);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.frames[i], kWidth, kHeight, kScale); }, 3 * s.offsets.size(),
+                s.offsets.size(), 41, [](std::size_t i) {
+                    if (i == 0) os::testing::runUntilIdle();
+                });
+            zvbench::printPaired(1, "a scrolled frame of the vehicle overview / Cairo floor", paired, 2, 8);
             zvbench::printAgainstLimit(reporter, "(1) the vehicle overview", "BM_OverviewScrollFrame", "BM_OverviewScrollLimit");
         }
         std::fflush(stdout);

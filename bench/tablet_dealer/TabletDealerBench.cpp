@@ -36,6 +36,7 @@
 #include "bench/common/MedianRatioReporter.h"
 #include "bench/common/ScrollLimit.h"
 #include "bench/common/ScreenBench.h"
+#include "os/gfx/Context.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/SegmentedControl.h"
@@ -73,6 +74,28 @@ void settle(Screen& s) { os::testing::UIDriver(s.window).settle(6); }
 bool fail(const char* what) {
     std::fprintf(stderr, "set-up: %s\n", what);
     return false;
+}
+
+// The background strip as the camouflage view keeps it (painted once, copied each frame): in each
+// frame a picture of it in place of the wash the floor draws for a view that draws itself.
+void drawStripAsKept(Screen& s) {
+    auto camouflage = s.page->camouflageView();
+    const os::Rect r = camouflage->convertRectToView(camouflage->bounds(), s.window);
+    os::Context own(camouflage->bounds().size, kScale);
+    camouflage->drawRect(own, camouflage->bounds());
+    auto strip = own.makeImage();
+    if (!strip) return;
+    for (auto& frame : s.frames)
+        for (auto& it : frame) {
+            if (it.kind != zvbench::DrawItem::Fill || !(it.rect == r) || it.color.a() != 0.3) continue;
+            it.kind = zvbench::DrawItem::Picture;
+            it.picture = s.pictures.surfaceFor(strip);
+            it.pictureWidth = strip->size().width;
+            it.pictureHeight = strip->size().height;
+            it.pictureX = static_cast<int>(std::floor(r.minX() * kScale));
+            it.pictureY = static_cast<int>(std::floor(r.minY() * kScale));
+            it.resampled = s.pictures.resampled(it.picture, strip->pixelWidth(), strip->pixelHeight());
+        }
 }
 
 bool setUp(Screen& s) {
@@ -149,6 +172,7 @@ bool setUp(Screen& s) {
     }
     s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.table(), s.window), kWidth,
                                                      kHeight, kScale);
+    drawStripAsKept(s);
     s.scrollTo(0);
     zvbench::printFrameDifference("the dealer page", s.frames[0], *s.window->snapshot(), kScale);
     return true;

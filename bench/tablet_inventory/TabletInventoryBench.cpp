@@ -8,7 +8,8 @@
 // (2) the second page arriving: 25 listings read from the reply bytes in process and appended,
 //     the table reloaded, the pins refitted and the frame drawn; against simdjson reading the same
 //     bytes into plain records, the pins' region found, and the same frame drawn directly (target:
-//     at most 3x, under 16 ms). Each is the median of five repetitions.
+//     at most 3x, under 16 ms). Each is the median of nine repetitions, interleaved with the others'. The floors' frames
+// are checked against the screen's pixels (pixels_differing_pct).
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -41,6 +42,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/FixtureStyles.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
@@ -53,6 +55,11 @@
 #include "os/ui/Window.h"
 
 namespace {
+
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up.
+constexpr int kRepetitions = 9;
+constexpr double kWarmUp = 0.05;
 
 constexpr const char* kBoard = "InventoryBenchBoard";
 constexpr const char* kListingsPath = "/api/uinventory/getvehicleinventory";
@@ -72,6 +79,9 @@ struct Screen {
     std::string secondPageReply;
     std::unique_ptr<zvbench::ScrollLimit> limit;
     long held = 0;  // the listings of both pages
+    // The share of pixels where a floor's frame differs from the screen's: the walk's first frame,
+    // the frame after the second page.
+    double differing = 1, arrivedDiffering = 1;
 
     os::Ref<os::TableView> table() const { return child->table(); }
     os::Ref<ZVVehicleInventoryList> list() const { return page->currentVehicle()->inventory(); }
@@ -151,10 +161,10 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
     if (!s.child) return false;
     if (!s.child->isAppearedOrAppearing()) s.page->didMoveToParentViewController(s.page.get());
     s.settle();
-    auto first = s.list();
-    if (!first || first->inventoryCount() < kPage) return false;
-    s.firstPage = first->listings();
-    s.firstTotal = first->totalInventoryCount;
+    auto firstList = s.list();
+    if (!firstList || firstList->inventoryCount() < kPage) return false;
+    s.firstPage = firstList->listings();
+    s.firstTotal = firstList->totalInventoryCount;
     s.child->loadMore();
     s.settle();
     s.held = s.list()->inventoryCount();
@@ -182,8 +192,11 @@ bool setUp(Screen& s, os::testing::FixtureServer& server) {
     os::testing::waitForIdle();
     s.window->layoutIfNeeded();
     zvbench::flatten(s.window, s.window, s.pictures, s.arrived);
+    s.arrivedDiffering = zvbench::differingShare(s.arrived, *s.window->snapshot(), kScale);
     s.scrollTo(0);
-    zvbench::printFrameDifference("the inventory page", s.frames[0], *s.window->snapshot(), kScale);
+    auto first = s.window->snapshot();
+    s.differing = zvbench::differingShare(s.frames[0], *first, kScale);
+    zvbench::printFrameDifference("the inventory page", s.frames[0], *first, kScale);
     return s.list()->inventoryCount() >= s.held;
 }
 
@@ -208,6 +221,7 @@ void BM_InventoryScrollFloor(benchmark::State& state) {
         i = (i + 1) % s.frames.size();
     }
     state.counters["items"] = static_cast<double>(s.frames[0].size());
+    state.counters["pixels_differing_pct"] = s.differing * 100;
 }
 
 void BM_InventoryScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
@@ -233,13 +247,16 @@ struct PlainListing {
     double lat = 0, lon = 0;
 };
 
-void BM_InventorySecondPageFloor(benchmark::State& state) {
-    Screen& s = *g_screen;
+// The second page's floor: the reply read into plain records appended to the first page's, the
+// pins' region found, and the frame drawn.
+struct SecondPageFloor {
     simdjson::ondemand::parser parser;
-    simdjson::padded_string bytes(s.secondPageReply);
+    simdjson::padded_string bytes;
     std::vector<PlainListing> held;
-    for (const auto& l : s.firstPage) held.push_back({"", l->vin.value_or(""), "", "", ""});
-    for (auto _ : state) {
+    explicit SecondPageFloor(const Screen& s) : bytes(s.secondPageReply) {
+        for (const auto& l : s.firstPage) held.push_back({"", l->vin.value_or(""), "", "", ""});
+    }
+    void operator()(const Screen& s) {
         std::vector<PlainListing> listings = held;
         std::set<std::string> vins;
         for (const auto& l : listings) vins.insert(l.vin);
@@ -276,14 +293,31 @@ void BM_InventorySecondPageFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(maxLat + minLat + maxLon + minLon);
         zvbench::draw(s.arrived, kWidth, kHeight, kScale);
     }
+};
+
+void BM_InventorySecondPageFloor(benchmark::State& state) {
+    Screen& s = *g_screen;
+    SecondPageFloor floor(s);
+    for (auto _ : state) floor(s);
     state.counters["items"] = static_cast<double>(s.arrived.size());
+    state.counters["pixels_differing_pct"] = s.arrivedDiffering * 100;
 }
 
-BENCHMARK(BM_InventoryScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_InventoryScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_InventoryScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_InventorySecondPage)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_InventorySecondPageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition of the walk's frame, floor and limit walks the whole list once, so that each
+// measures the same frames (a time-bound repetition ended partway, the faster side further on).
+void registerWalk(std::size_t frames) {
+    const auto n = static_cast<benchmark::IterationCount>(frames);
+    for (auto [name, fn] : {std::pair{"BM_InventoryScrollFrame", &BM_InventoryScrollFrame},
+                            std::pair{"BM_InventoryScrollFloor", &BM_InventoryScrollFloor},
+                            std::pair{"BM_InventoryScrollLimit", &BM_InventoryScrollLimit}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n)
+            ->Repetitions(kRepetitions);
+}
+
+BENCHMARK(BM_InventorySecondPage)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_InventorySecondPageFloor)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -297,15 +331,35 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the inventory page did not hold two pages of listings\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            registerWalk(screen.offsets.size());
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            zvbench::printAgainstFloor(reporter, 1, "a scrolled frame of the inventory page's listings",
-                                       "BM_InventoryScrollFrame", "BM_InventoryScrollFloor", 1.5, 8);
+            // The ratios from each screen and its floor timed in alternation, the same frames of the
+            // walk a round; the second page sixteen times a round, the first page put back before
+            // each (not timed).
+            Screen& s = screen;
+            const auto scroll = zvbench::pairedRatio(
+                [&s](std::size_t i) {
+                    s.scrollTo(s.offsets[i]);
+                    zvbench::drawFrame(*s.window);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.frames[i], kWidth, kHeight, kScale); }, 16, s.offsets.size());
+            SecondPageFloor floor(s);
+            const auto second = zvbench::pairedRatio(
+                [&s](std::size_t) {
+                    s.secondPageArrives();
+                    zvbench::drawFrame(*s.window);
+                },
+                [&s, &floor](std::size_t) { floor(s); }, 16, 1, 41, [&s](std::size_t) {
+                    s.backToFirstPage();
+                    s.table()->reloadData();
+                    s.window->layoutIfNeeded();
+                });
+            zvbench::printPaired(1, "a scrolled frame of the inventory page's listings", scroll, 1.5, 8);
             zvbench::printAgainstLimit(reporter, "(1) the inventory page's listings", "BM_InventoryScrollFrame",
                                        "BM_InventoryScrollLimit");
-            zvbench::printAgainstFloor(reporter, 2, "the inventory page's second page of 25 listings arriving",
-                                       "BM_InventorySecondPage", "BM_InventorySecondPageFloor", 3, 16);
+            zvbench::printPaired(2, "the inventory page's second page of 25 listings arriving", second, 3, 16);
         }
         std::fflush(stdout);
     }
