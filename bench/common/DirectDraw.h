@@ -40,7 +40,7 @@
 namespace zvbench {
 
 struct DrawItem {
-    enum Kind { Fill, Text, Picture, Shape, Shadow } kind;
+    enum Kind { Fill, Text, Picture, Shape, Shadow, Border } kind;
     os::Rect rect;
     os::Color color;
     std::string text;
@@ -59,10 +59,11 @@ struct DrawItem {
     // The clipping views' bounds above it, when they cut into it (the window's bounds aside).
     std::optional<os::Rect> clip;
     bool clips = false;  // of a view that clips to its bounds: drawn only where no later opaque fill covers it
-    // A fill's corners rounded by `radius`. A shadow (`rect` is as far as it reaches): `shape`,
+    // A fill's or border's corners rounded by `radius`; a border is a line of `lineWidth` points
+    // inside `rect`. A shadow (`rect` is as far as it reaches): `shape`,
     // rounded by `radius`, blurred by `blur` points and moved by `offset`.
     os::Rect shape;
-    double radius = 0, blur = 0;
+    double radius = 0, blur = 0, lineWidth = 0;
     os::Size offset;
 };
 
@@ -385,6 +386,18 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     if (v->clipsToBounds())
         for (std::size_t i = first; i < out.size(); ++i) out[i].clips = true;
     for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
+    // The layer's border, over its subviews and outside its own clip, cut by the clips above it.
+    const os::Layer& layer = *v->layer();
+    if (layer.borderWidth() > 0 && layer.borderColor().a() > 0) {
+        double alpha = 1;
+        for (auto p = v; p; p = p->superview()) alpha *= std::clamp(p->alpha(), 0.0, 1.0);
+        const os::Color c = layer.borderColor();
+        DrawItem it{DrawItem::Border, r, c.colorWithAlpha(c.a() * alpha)};
+        it.lineWidth = layer.borderWidth();
+        it.radius = std::min(layer.cornerRadius(), std::min(r.width(), r.height()) / 2);
+        if (!(*clip == w->bounds()) && !clip->contains(r)) it.clip = *clip;
+        out.push_back(it);
+    }
 }
 
 // As the window's renderer does: the device pixels of each clipping item that no opaque fill
@@ -489,6 +502,16 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             cairo_fill(cr);
             break;
         case DrawItem::Shadow: drawShadow(cr, it, scale); break;
+        case DrawItem::Border: {
+            const double inset = it.lineWidth / 2;
+            const os::Rect b = it.rect.insetBy(inset, inset);
+            if (it.radius - inset > 0) roundedRect(cr, b.minX(), b.minY(), b.width(), b.height(), it.radius - inset);
+            else cairo_rectangle(cr, b.minX(), b.minY(), b.width(), b.height());
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_line_width(cr, it.lineWidth);
+            cairo_stroke(cr);
+            break;
+        }
         case DrawItem::Shape: {
             double radius = std::min(it.rect.width(), it.rect.height()) / 4;
             double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;
