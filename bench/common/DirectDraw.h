@@ -2,11 +2,12 @@
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
 // button is drawn as what it draws itself (its background image, the info kinds' mark as a rounded
-// shape of its frame), and so are a map (its grid), a pin with an image, a segmented control and a
-// text field; another view that draws itself (a colour chip, a banner) as a wash of its frame. A
-// background is rounded by its layer's corner radius and a border stroked over the subviews; a
-// clipping view with rounded corners clips its subviews to that shape; a layer's shadow is drawn
-// as that shape in an alpha mask, blurred, and painted in the shadow's colour at its offset.
+// shape of its frame), and so are a map (its grid), a pin with an image, a segmented control, a
+// text field and an activity indicator (its twelve stroked spokes); another view that draws
+// itself (a colour chip, a banner) as a wash of its frame. A background is rounded by its layer's
+// corner radius and a border stroked over the subviews; a clipping view with rounded corners clips
+// its subviews to that shape; a layer's shadow is drawn as that shape in an alpha mask, blurred,
+// and painted in the shadow's colour at its offset.
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
@@ -32,6 +33,7 @@
 
 #include "os/gfx/FontMap.h"
 #include "os/gfx/Image.h"
+#include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/AnnotationView.h"
@@ -46,7 +48,7 @@
 namespace zvbench {
 
 struct DrawItem {
-    enum Kind { Fill, Text, Picture, Shape, Shadow, Outline, Lines } kind;
+    enum Kind { Fill, Text, Picture, Shape, Shadow, Outline, Lines, Spokes } kind;
     os::Rect rect;
     os::Color color;
     std::string text;
@@ -596,6 +598,9 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         segmentsOf(*segments, r, out, picture);
     } else if (auto field = std::dynamic_pointer_cast<os::TextField>(v)) {
         fieldOf(*field, r, out, picture);
+    } else if (auto spinner = std::dynamic_pointer_cast<os::ActivityIndicatorView>(v)) {
+        // An activity indicator's twelve spokes, stroked as it strokes them.
+        out.push_back({DrawItem::Spokes, r, spinner->color()});
     } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
         // Of what it draws only where: a wash over its frame, at most the work it does itself.
         out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
@@ -774,6 +779,21 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             }
             cairo_stroke(cr);
             break;
+        case DrawItem::Spokes: {
+            const double radius = std::min(it.rect.width(), it.rect.height()) / 2;
+            const double cx = it.rect.minX() + it.rect.width() / 2, cy = it.rect.minY() + it.rect.height() / 2;
+            cairo_set_line_width(cr, std::max(1.5, radius / 5));
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (int k = 0; k < 12; ++k) {
+                const double a = k * M_PI / 6;
+                cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), (0.25 + 0.75 * k / 11.0) * it.alpha);
+                cairo_move_to(cr, cx + std::cos(a) * radius * 0.5, cy + std::sin(a) * radius * 0.5);
+                cairo_line_to(cr, cx + std::cos(a) * radius * 0.9, cy + std::sin(a) * radius * 0.9);
+                cairo_stroke(cr);
+            }
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            break;
+        }
         case DrawItem::Shape: {
             double radius = std::min(it.rect.width(), it.rect.height()) / 4;
             double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;

@@ -2,6 +2,7 @@
 // A screen bench's process against the fixture server: logging quiet, the test environment
 // prepared, a scratch sandbox, and the server installed as the "Local" environment the network
 // configuration points at, for as long as the object lives.
+#include <map>
 #include <string>
 
 #include "app/core/ZCNetworkConfiguration.h"
@@ -21,8 +22,11 @@ inline const std::string& quietTestProcess(const std::string& name) {
 
 class FixtureSession {
 public:
-    explicit FixtureSession(const std::string& name) : sandbox_(quietTestProcess(name)) {
-        server_.installAsEnvironment("Local", {{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+    // `settings` adds bundle settings pointed at the server (its path after the server's address).
+    explicit FixtureSession(const std::string& name, std::map<std::string, std::string> settings = {})
+        : sandbox_(quietTestProcess(name)) {
+        settings.insert({{"ZVW Pixel Test URL", ""}, {"Image Base URL", ""}});
+        server_.installAsEnvironment("Local", settings);
         ZCNetworkConfiguration::setSharedConfiguration(
             os::make<ZCNetworkConfiguration>(os::Dictionary{{"Local", server_.baseUrl()}}, "Local"));
     }

@@ -3,18 +3,22 @@
 // out, the photo taken from the image repository's memory cache, the window laid out and drawn,
 // side by side in one run with Cairo and Pango drawing the same texts, photo and boxes straight
 // into a surface (target: at most 3x, under 16 ms). The listings are made in process; the dealer
-// rating and texting lookups the detail starts go to the fixture back end in process and are
-// answered between taps, outside the timing. Each is the median of five repetitions.
+// rating and texting lookups and the tracking the detail starts run on their own threads (the
+// lookups against the fixture back end in process) and are answered between taps, outside the
+// timing, as a shopper's main thread never waits for them. The row is scrolled into view before
+// the tap, as the shopper scrolled to it. Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/InstallList.h"
+#include "app/dealers/ZVTalkrowSMSRepository.h"
 #include "app/listings/ZVInventoryListViewController.h"
 #include "app/listings/detail/ZVInventoryDetailViewController.h"
 #include "app/shell/ZVInstaller.h"
@@ -29,6 +33,9 @@
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "os/device/Device.h"
+#include "os/runtime/Clock.h"
+#include "os/runtime/DelayedScheduler.h"
+#include "os/runtime/RunLoop.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
 #include "os/ui/ImageView.h"
@@ -43,6 +50,8 @@ constexpr double kWidth = 375, kHeight = 667, kScale = 2;
 constexpr int kListings = 8;
 
 os::testing::FixtureServer* g_server = nullptr;
+// The lookups the detail starts, held until the tap is drawn: the first frame shows them pending.
+constexpr const char* kLookups[] = {"/api/dealerreviews/*", "/v1/zemvale/dealer-rooftops/*"};
 
 os::Ref<ZVVehicleInventory> benchListing(int n) {
     auto l = os::make<ZVVehicleInventory>();
@@ -97,17 +106,43 @@ struct Screen {
     // The shopper's tap on row `n`, the push run to its end, the detail laid out and drawn.
     os::Ref<os::Image> tap(int n) {
         ui.selectRow(list->tableView(), os::IndexPath::forRowInSection(n, 0));
-        ui.finishTransitions();
-        os::testing::runUntilIdle();
+        finishPush();
         window->layoutIfNeeded();
         return window->snapshot();
     }
-    // Back to the list without a transition; the lookups the detail started are answered.
-    void back() {
+    // The push's transition run to its end on the main thread: the virtual clock moved through
+    // the main loop's timers and the delayed blocks in time order, the main loop run dry at each.
+    // Unlike os::testing::advance, it does not wait for the other threads' work (the lookups and
+    // tracking) to settle between them.
+    static void finishPush() {
+        const double end = os::Clock::now() + os::ViewController::kTransitionDuration + 0.05;
+        for (;;) {
+            os::testing::runUntilIdle();
+            std::optional<double> next = os::RunLoop::main()->nextFireTime();
+            if (auto d = os::DelayedScheduler::shared().nextTime(); d && (!next || *d < *next)) next = d;
+            if (!next || *next > end) break;
+            os::Clock::setVirtualNow(std::max(*next, os::Clock::now()));
+            os::DelayedScheduler::shared().fireDue();
+        }
+        os::Clock::setVirtualNow(end);
+        os::DelayedScheduler::shared().fireDue();
+        os::testing::runUntilIdle();
+    }
+    // Back to the list without a transition; the lookups and tracking the detail started are
+    // answered, and row `next` is scrolled into view for the next tap.
+    void back(int next) {
         nav->popToRootViewControllerAnimated(false);
+        for (const char* path : kLookups) g_server->backend().release(path);
         os::testing::waitForIdle();
+        for (const char* path : kLookups) g_server->backend().hold(path);
         os::testing::runUntilIdle();
         window->layoutIfNeeded();
+        auto path = os::IndexPath::forRowInSection(next, 0);
+        if (!list->tableView()->cellForRowAtIndexPath(path)) {
+            list->tableView()->scrollToRowAtIndexPath(path, os::TableViewScrollPosition::None, false);
+            os::testing::waitForIdle();
+            window->layoutIfNeeded();
+        }
     }
 };
 
@@ -132,6 +167,7 @@ bool setUp(Screen& s) {
     s.nav = os::make<os::NavigationController>(s.list);
     s.window->setRootViewController(s.nav);
     s.window->makeKeyAndVisible();
+    for (const char* path : kLookups) g_server->backend().hold(path);
     s.listings = ZVVehicleInventoryList::inventoryList();
     for (int i = 0; i < kListings; ++i) s.listings->addInventory(benchListing(i));
     s.list->setInventoryList(s.listings);
@@ -152,15 +188,16 @@ bool setUp(Screen& s) {
         s.tap(i);
         auto detail = s.top();
         if (!detail || !detail->vehicleImageView() || !detail->contactDealerViewController()) return false;
-        s.back();
-        s.tap(i);
+        s.back(i);
+        auto frame = s.tap(i);
         auto shown = s.top();
         // The photo from the cache, not the placeholder.
         if (!shown || !shown->vehicleImageView()->image() || shown->vehicleImageView()->image()->pixelWidth() != 600)
             return false;
         s.frames.emplace_back();
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
-        s.back();
+        if (i == 0) zvbench::printFrameDifference("the listing detail", s.frames.back(), *frame, kScale);
+        s.back((i + 1) % kListings);
     }
     return true;
 }
@@ -175,8 +212,8 @@ void BM_RowTapToDetail(benchmark::State& state) {
         auto detail = s.top();
         if (!detail || !detail->vehicleImageView()->image() || detail->vehicleImageView()->image()->pixelWidth() != 600)
             std::abort();
-        s.back();
         n = (n + 1) % kListings;
+        s.back(n);
         state.ResumeTiming();
     }
 }
@@ -199,7 +236,8 @@ BENCHMARK(BM_RowTapToDetailFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)
 int main(int argc, char** argv) {
     int status = 0;
     {
-        zvbench::FixtureSession session("bench-listing-detail");
+        // The texting lookup goes to the fixture back end too, to be held like the rating's.
+        zvbench::FixtureSession session("bench-listing-detail", {{ZVTalkrowSMSRepository::kBaseURLSetting, ""}});
         g_server = &session.server();
         Screen screen;
         g_screen = &screen;
