@@ -10,7 +10,8 @@
 // The floor keeps what the application keeps between frames: each text is laid out once when the
 // frame is flattened, each picture resampled once to its drawn pixel size, each shadow's blurred
 // mask made once, and the finished frame is not copied out. Like the window's renderer, it draws what a view that clips to its bounds
-// paints itself only where no opaque fill drawn later covers it.
+// paints itself only where no opaque fill drawn later covers it, and nothing that such fills cover
+// wholly. A layer's border is stroked over its subviews.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -40,7 +41,7 @@
 namespace zvbench {
 
 struct DrawItem {
-    enum Kind { Fill, Text, Picture, Shape, Shadow } kind;
+    enum Kind { Fill, Text, Picture, Shape, Shadow, Border } kind;
     os::Rect rect;
     os::Color color;
     std::string text;
@@ -64,6 +65,7 @@ struct DrawItem {
     os::Rect shape;
     double radius = 0, blur = 0;
     os::Size offset;
+    double lineWidth = 0;  // a border's, stroked inside `rect`
 };
 
 // The half-width of each of the three box passes that stand for a Gaussian blur of `blur` points
@@ -385,6 +387,13 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     if (v->clipsToBounds())
         for (std::size_t i = first; i < out.size(); ++i) out[i].clips = true;
     for (auto& s : v->subviews()) flatten(s, w, pictures, out, inner);
+    if (const os::Layer& layer = *v->layer(); layer.borderWidth() > 0 && layer.borderColor().a() > 0) {
+        DrawItem border{DrawItem::Border, r, layer.borderColor()};
+        border.lineWidth = layer.borderWidth();
+        border.radius = std::max(0.0, layer.cornerRadius() - border.lineWidth / 2);
+        if (!(*clip == w->bounds()) && !clip->contains(r)) border.clip = *clip;
+        out.push_back(border);
+    }
 }
 
 // As the window's renderer does: the device pixels of each clipping item that no opaque fill
@@ -408,7 +417,33 @@ inline std::vector<std::optional<std::vector<std::array<int, 4>>>> openPixels(co
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& it = items[i];
-        if (!it.clips) continue;
+        if (!it.clips) {
+            // Drawn wholly under later opaque fills: not drawn.
+            const os::Rect r = it.clip ? it.rect.intersection(*it.clip) : it.rect;
+            if (r.isNull() || r.isEmpty()) continue;
+            const Box b{static_cast<int>(std::floor(r.minX() * scale + slack)), static_cast<int>(std::floor(r.minY() * scale + slack)),
+                        static_cast<int>(std::ceil(r.maxX() * scale - slack)), static_cast<int>(std::ceil(r.maxY() * scale - slack))};
+            std::vector<Box> left{b}, next;
+            for (const auto& [at, c] : covers) {
+                if (at <= i) continue;
+                next.clear();
+                for (const Box& p : left) {
+                    Box in{std::max(p[0], c[0]), std::max(p[1], c[1]), std::min(p[2], c[2]), std::min(p[3], c[3])};
+                    if (in[2] <= in[0] || in[3] <= in[1]) {
+                        next.push_back(p);
+                        continue;
+                    }
+                    if (p[1] < in[1]) next.push_back({p[0], p[1], p[2], in[1]});
+                    if (in[3] < p[3]) next.push_back({p[0], in[3], p[2], p[3]});
+                    if (p[0] < in[0]) next.push_back({p[0], in[1], in[0], in[3]});
+                    if (in[2] < p[2]) next.push_back({in[2], in[1], p[2], in[3]});
+                }
+                left.swap(next);
+                if (left.empty() || left.size() > 64) break;
+            }
+            if (left.empty()) open[i].emplace();
+            continue;
+        }
         std::vector<Box> left{{static_cast<int>(std::floor(it.rect.minX() * scale + slack)),
                                static_cast<int>(std::floor(it.rect.minY() * scale + slack)),
                                static_cast<int>(std::ceil(it.rect.maxX() * scale - slack)),
@@ -489,6 +524,16 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             cairo_fill(cr);
             break;
         case DrawItem::Shadow: drawShadow(cr, it, scale); break;
+        case DrawItem::Border: {
+            const double inset = it.lineWidth / 2;
+            const os::Rect b = it.rect.insetBy(inset, inset);
+            if (it.radius > 0) roundedRect(cr, b.minX(), b.minY(), b.width(), b.height(), it.radius);
+            else cairo_rectangle(cr, b.minX(), b.minY(), b.width(), b.height());
+            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a());
+            cairo_set_line_width(cr, it.lineWidth);
+            cairo_stroke(cr);
+            break;
+        }
         case DrawItem::Shape: {
             double radius = std::min(it.rect.width(), it.rect.height()) / 4;
             double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;
