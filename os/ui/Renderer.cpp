@@ -32,10 +32,10 @@ struct Box {
 // Found before a tree is drawn: for each view that clips to its bounds (so that its own painting
 // stays inside them), the part of its bounds that no opaque background painted later in the tree
 // wholly covers. That view's own background, contents and drawing are clipped to it; what the clip
-// leaves out would be painted over exactly, so the frame's pixels stay the same. Likewise its
-// subviews are drawn only within the part of its reach (its bounds within its ancestors' clips)
-// that no opaque background painted after its whole subtree covers; where none is left, neither
-// it nor anything under it is drawn.
+// leaves out would be painted over exactly, so the frame's pixels stay the same. Likewise the
+// subviews of any view are drawn only within the part of its reach (its ancestors' clips, and its
+// own bounds when it clips) that no opaque background painted after its whole subtree covers;
+// where none is left, neither it nor anything under it is drawn.
 class Occlusion {
 public:
     Occlusion(View& root, double scale, Point origin, Box surface) : scale_(scale), surface_(surface) {
@@ -45,7 +45,7 @@ public:
             auto left = uncovered(clipper.reach, clipper.last);
             clipper.hidden = left.empty();
             if (clipper.hidden) continue;
-            clipper.open = uncovered(clipper.box, clipper.order);
+            if (clipper.clips) clipper.open = uncovered(clipper.box, clipper.order);
             // One box around what is left: a clip of one pixel-aligned box leaves the pixels within
             // it exactly as they were, where the edges of a clip of several would cut shapes.
             Box around = left.front();
@@ -80,7 +80,8 @@ private:
     };
     struct Clipper {
         int order, last;  // its own place in painting order, and its subtree's last
-        Box box, reach;   // its bounds' pixels; those within its ancestors' clips too
+        Box box, reach;   // its bounds' pixels (of a view that clips); those within its ancestors' clips too
+        bool clips = true;
         std::vector<Box> open;  // what no later cover paints over
         std::optional<std::vector<Box>> subtree;  // of its reach, what no cover after its subtree paints over
         bool hidden = false;
@@ -126,6 +127,11 @@ private:
                 reach = reach.meet(box);
                 clipper = &clippers_[&view];
                 *clipper = Clipper{mine, mine, box, reach};
+            } else if (!view.subviews().empty()) {
+                // Its subviews paint within its ancestors' clips only.
+                clipper = &clippers_[&view];
+                *clipper = Clipper{mine, mine, Box{}, reach};
+                clipper->clips = false;
             }
         }
         for (const auto& sub : view.subviews()) {
@@ -294,7 +300,7 @@ void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeom
     if (view.isHidden() || layer.isHidden()) return;
     double alpha = parentAlpha * std::clamp(view.alpha(), 0.0, 1.0);
     if (alpha <= 0.001) return;
-    if (occlusion && layer.masksToBounds() && occlusion->hides(view)) return;
+    if (occlusion && occlusion->hides(view)) return;
     ctx.saveGState();
     Rect b = view.bounds();
     if (applyGeometry) {
@@ -322,7 +328,7 @@ void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeom
             }
         },
         occlusion && layer.masksToBounds() ? occlusion->clipFor(view) : nullptr,
-        occlusion && layer.masksToBounds() && !view.subviews().empty() ? occlusion->subtreeClipFor(view) : nullptr);
+        occlusion && !view.subviews().empty() ? occlusion->subtreeClipFor(view) : nullptr);
     ctx.restoreGState();
 }
 

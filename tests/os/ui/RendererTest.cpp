@@ -218,16 +218,17 @@ TEST(Renderer, AClippingViewPaintsOnlyWhatLaterOpaqueViewsLeaveToBeSeen) {
         {"rounded", Rect(0, 20, 100, 80), 1, 6, false, Rect(0, 0, 100, 100)},
         {"turned", Rect(0, 20, 100, 80), 1, 0, true, Rect(0, 0, 100, 100)},
     };
-    // The strip clipping itself, or drawn freely inside a clipping holder.
-    for (bool held : {false, true})
+    // The strip clipping itself, or drawn freely inside a holder that clips or not.
+    enum Held { Not, Clipping, Plain };
+    for (Held held : {Not, Clipping, Plain})
         for (const auto& c : cases) {
-            SCOPED_TRACE(held ? "held" : "clipping");
+            SCOPED_TRACE(held == Not ? "clipping strip" : held == Clipping ? "clipping holder" : "plain holder");
             auto root = os::make<os::View>(Rect(0, 0, 100, 100));
             root->setBackgroundColor(Color::white());
             auto strip = os::make<Strip>(Rect(0, 0, 100, 100));
-            if (held) {
+            if (held != Not) {
                 auto holder = os::make<os::View>(Rect(0, 0, 100, 100));
-                holder->setClipsToBounds(true);
+                holder->setClipsToBounds(held == Clipping);
                 holder->addSubview(strip);
                 root->addSubview(holder);
             } else {
