@@ -2,8 +2,8 @@
 // The floor of the screen benchmarks: what a laid-out window shows, flattened into fills, texts and
 // images in window points, drawn straight into a Cairo surface with Pango, with no view tree. A
 // button is drawn as what it draws itself (its background image, the info kinds' mark as a rounded
-// shape of its frame); another view that draws itself (a colour chip, a banner) as a wash of its
-// frame. A background is rounded by its layer's corner radius; a layer's shadow is drawn as that
+// shape of its frame), a segmented control as its segments, titles, outline and dividers; another
+// view that draws itself (a colour chip, a banner) as a wash of its frame. A background is rounded by its layer's corner radius; a layer's shadow is drawn as that
 // shape in an alpha mask, blurred, and painted in the shadow's colour at its offset.
 // Text is laid out with the fonts and font options the views use (the DejaVu folder and the
 // fallback folder only, unhinted), so it measures and wraps the same.
@@ -35,6 +35,7 @@
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
+#include "os/ui/SegmentedControl.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
 
@@ -366,6 +367,42 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         auto type = button->buttonType();
         if (type == os::ButtonType::DetailDisclosure || type == os::ButtonType::InfoLight || type == os::ButtonType::InfoDark)
             out.push_back({DrawItem::Shape, r, button->tintColor()});
+    } else if (auto seg = std::dynamic_pointer_cast<os::SegmentedControl>(v)) {
+        // As the control draws itself: the selected segment filled with the tint (or each
+        // segment's background image), the titles centred, the rounded outline and the dividers.
+        const os::Color tint = seg->tintColor();
+        for (long i = 0; i < seg->numberOfSegments(); ++i) {
+            const bool sel = i == seg->selectedSegmentIndex();
+            const unsigned st = sel ? os::ControlStateSelected : os::ControlStateNormal;
+            const os::Rect sr = v->convertRectToView(seg->rectForSegmentAtIndex(i), w);
+            if (auto bg = seg->backgroundImageForState(st)) picture(bg, sr, sr);
+            else if (sel) out.push_back({DrawItem::Fill, sr, tint});
+            auto title = seg->titleForSegmentAtIndex(i);
+            if (!title || seg->imageForSegmentAtIndex(i)) continue;
+            os::Font font = os::Font::systemFont(13);
+            os::Color colour = sel ? os::Color::white() : tint;
+            if (auto over = seg->titleTextAttributesForState(st)) {
+                if (over->font) font = *over->font;
+                if (over->color) colour = *over->color;
+            } else if (auto normal = sel ? seg->titleTextAttributesForState(os::ControlStateNormal) : std::nullopt;
+                       normal && normal->font) {
+                font = *normal->font;
+            }
+            DrawItem item{DrawItem::Text, sr, colour, *title, font.pointSize(), font.isBold()};
+            item.alignment = os::TextAlignment::Center;
+            layOut(item);
+            out.push_back(item);
+        }
+        DrawItem outline{DrawItem::Border, r, tint};
+        outline.lineWidth = 1;
+        outline.radius = 4;
+        out.push_back(outline);
+        for (long i = 1; i < seg->numberOfSegments(); ++i) {
+            const double x = v->convertRectToView(seg->rectForSegmentAtIndex(i), w).minX();
+            DrawItem divider{DrawItem::Border, os::Rect(x - 0.5, r.minY(), 1, r.height()), tint};
+            divider.lineWidth = 1;
+            out.push_back(divider);
+        }
     } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
         // Of what it draws only where: a wash over its frame, at most the work it does itself.
         out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
