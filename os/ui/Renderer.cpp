@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +46,7 @@ public:
             auto left = uncovered(clipper.reach, clipper.last);
             clipper.hidden = left.empty();
             if (clipper.hidden) continue;
-            if (clipper.clips) clipper.open = uncovered(clipper.box, clipper.order);
+            if (clipper.own) clipper.open = uncovered(clipper.box, clipper.order);
             // One box around what is left: a clip of one pixel-aligned box leaves the pixels within
             // it exactly as they were, where the edges of a clip of several would cut shapes.
             Box around = left.front();
@@ -60,7 +61,7 @@ public:
     // The device pixels `view` paints its own content in (boxes apart from one another), when known.
     const std::vector<Box>* clipFor(const View& view) const {
         auto it = clippers_.find(&view);
-        return it == clippers_.end() ? nullptr : &it->second.open;
+        return it == clippers_.end() || !it->second.own ? nullptr : &it->second.open;
     }
     // Whether `view` and everything under it would be painted over wholly.
     bool hides(const View& view) const {
@@ -82,10 +83,20 @@ private:
         int order, last;  // its own place in painting order, and its subtree's last
         Box box, reach;   // its bounds' pixels (of a view that clips); those within its ancestors' clips too
         bool clips = true;
+        bool own = true;  // what it paints itself stays in its bounds: clipped to `open`
         std::vector<Box> open;  // what no later cover paints over
         std::optional<std::vector<Box>> subtree;  // of its reach, what no cover after its subtree paints over
         bool hidden = false;
     };
+    // A view that draws nothing itself and whose plain layer paints only its background (and
+    // pattern) paints within its bounds, as a view that clips does.
+    static bool paintsOnlyItsBackground(const View& view) {
+        const Layer& layer = *view.layer();
+        auto bg = layer.backgroundColor();
+        return bg && bg->a() > 0 && !view.drawsContent() && typeid(layer) == typeid(Layer) && !layer.contents() &&
+               layer.sublayers().empty();
+    }
+
     // Device pixels within a length's rounding to Cairo's fixed point of a whole pixel are that pixel.
     static constexpr double kSlack = 1.0 / 1024;
     Box inner(const Rect& r) const {
@@ -127,11 +138,17 @@ private:
                 reach = reach.meet(box);
                 clipper = &clippers_[&view];
                 *clipper = Clipper{mine, mine, box, reach};
+            } else if (paintsOnlyItsBackground(view)) {
+                // It paints within its bounds, its subviews within its ancestors' clips.
+                clipper = &clippers_[&view];
+                *clipper = Clipper{mine, mine, outer(frame).meet(reach), reach};
+                clipper->clips = false;
             } else if (!view.subviews().empty()) {
                 // Its subviews paint within its ancestors' clips only.
                 clipper = &clippers_[&view];
                 *clipper = Clipper{mine, mine, Box{}, reach};
                 clipper->clips = false;
+                clipper->own = false;
             }
         }
         for (const auto& sub : view.subviews()) {
@@ -327,7 +344,7 @@ void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeom
                 renderViewTree(*sub, ctx, alpha, true, occlusion);
             }
         },
-        occlusion && layer.masksToBounds() ? occlusion->clipFor(view) : nullptr,
+        occlusion ? occlusion->clipFor(view) : nullptr,
         occlusion && !view.subviews().empty() ? occlusion->subtreeClipFor(view) : nullptr);
     ctx.restoreGState();
 }
