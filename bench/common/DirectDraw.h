@@ -10,8 +10,8 @@
 // The floor keeps what the application keeps between frames: each text is laid out once when the
 // frame is flattened, each picture resampled once to its drawn pixel size, each shadow's blurred
 // mask made once, and the finished frame is not copied out. Like the window's renderer, it draws what a view that clips to its bounds
-// paints itself only where no opaque fill drawn later covers it, and nothing that such fills cover
-// wholly. A layer's border is stroked over its subviews.
+// paints itself, and any background, only where no opaque fill drawn later covers it, and nothing
+// that such fills cover wholly. A layer's border is stroked over its subviews.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -332,6 +332,7 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     if (auto bg = v->backgroundColor(); bg && bg->a() > 0) {
         out.push_back({DrawItem::Fill, r, *bg});
         out.back().radius = std::min(v->layer()->cornerRadius(), std::min(r.width(), r.height()) / 2);
+        out.back().clips = true;  // a background stays within its frame
     }
     // `image` stretched over `in` (window points), resampled once to its drawn pixels, shown
     // within `shown`.

@@ -85,7 +85,8 @@ void showStrip(Screen& s, std::vector<zvbench::DrawItem>& frame) {
     if (!strip || strip->pixelWidth() <= 0) return;
     const os::Rect r = camouflage->convertRectToView(camouflage->bounds(), s.window);
     for (auto& it : frame) {
-        if (it.kind != zvbench::DrawItem::Fill || !it.clips || !(it.rect == r)) continue;
+        // Its wash, not an opaque background of the same frame behind it.
+        if (it.kind != zvbench::DrawItem::Fill || !it.clips || !(it.rect == r) || it.color.a() >= 1) continue;
         it.kind = zvbench::DrawItem::Picture;
         it.picture = s.pictures.surfaceFor(strip);
         it.pictureWidth = strip->size().width;
