@@ -46,7 +46,14 @@ public:
             auto left = uncovered(clipper.reach, clipper.last);
             clipper.hidden = left.empty();
             if (clipper.hidden) continue;
-            if (clipper.own) clipper.open = uncovered(clipper.box, clipper.order);
+            if (clipper.own) {
+                clipper.open = uncovered(clipper.box, clipper.order);
+                // Nothing of it covered: its bounds clip it enough.
+                const Box& b = clipper.box;
+                const auto& o = clipper.open;
+                if (o.size() == 1 && o[0].x0 == b.x0 && o[0].y0 == b.y0 && o[0].x1 == b.x1 && o[0].y1 == b.y1)
+                    clipper.own = false;
+            }
             // One box around what is left: a clip of one pixel-aligned box leaves the pixels within
             // it exactly as they were, where the edges of a clip of several would cut shapes.
             Box around = left.front();
