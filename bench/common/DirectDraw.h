@@ -12,8 +12,9 @@
 // fallback folder only, unhinted), so it measures and wraps the same.
 // The floor keeps what the application keeps between frames: each text is laid out once when the
 // frame is flattened, each picture resampled once to its drawn pixel size, each shadow's blurred
-// mask made once, and the finished frame is not copied out. Like the window's renderer, it draws what a view that clips to its bounds
-// paints itself only where no opaque fill drawn later covers it.
+// mask made once, and the finished frame is not copied out. Like the window's renderer, it draws
+// what a view that clips to its bounds paints itself, and any background, only where no opaque
+// fill drawn later covers it, and nothing that such fills cover wholly.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -553,6 +554,7 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     if (auto bg = v->backgroundColor(); bg && bg->a() > 0) {
         out.push_back({DrawItem::Fill, r, *bg});
         out.back().radius = std::min(v->layer()->cornerRadius(), std::min(r.width(), r.height()) / 2);
+        out.back().clips = true;  // a background stays within its frame: filled only where it shows
     }
     // `image` stretched over `in` (window points), resampled once to its drawn pixels, shown
     // within `shown`.
@@ -664,14 +666,9 @@ inline std::vector<std::optional<std::vector<std::array<int, 4>>>> openPixels(co
               static_cast<int>(std::floor(r.maxX() * scale + slack)), static_cast<int>(std::floor(r.maxY() * scale + slack))};
         if (b[2] > b[0] && b[3] > b[1]) covers.push_back({i, b});
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto& it = items[i];
-        if (!it.clips) continue;
-        std::vector<Box> left{{static_cast<int>(std::floor(it.rect.minX() * scale + slack)),
-                               static_cast<int>(std::floor(it.rect.minY() * scale + slack)),
-                               static_cast<int>(std::ceil(it.rect.maxX() * scale - slack)),
-                               static_cast<int>(std::ceil(it.rect.maxY() * scale - slack))}},
-            next;
+    // What of `box` no opaque fill drawn after item `i` covers.
+    auto uncovered = [&covers](std::size_t i, const Box& box) {
+        std::vector<Box> left{box}, next;
         for (const auto& [at, c] : covers) {
             if (at <= i) continue;
             next.clear();
@@ -689,6 +686,21 @@ inline std::vector<std::optional<std::vector<std::array<int, 4>>>> openPixels(co
             left.swap(next);
             if (left.empty() || left.size() > 64) break;
         }
+        return left;
+    };
+    auto outer = [scale](const os::Rect& r) {
+        return Box{static_cast<int>(std::floor(r.minX() * scale + slack)), static_cast<int>(std::floor(r.minY() * scale + slack)),
+                   static_cast<int>(std::ceil(r.maxX() * scale - slack)), static_cast<int>(std::ceil(r.maxY() * scale - slack))};
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& it = items[i];
+        if (!it.clips) {
+            // Drawn wholly under later opaque fills: not drawn, as the window skips such a subtree.
+            const os::Rect r = it.clip ? it.rect.intersection(*it.clip) : it.rect;
+            if (!r.isNull() && !r.isEmpty() && uncovered(i, outer(r)).empty()) open[i].emplace();
+            continue;
+        }
+        std::vector<Box> left = uncovered(i, outer(it.rect));
         if (left.size() > 8) {
             Box all = left.front();
             for (const Box& p : left)

@@ -3,12 +3,13 @@
 // 62701), the Dealerships tab, a premier dealer's row tapped. The page comes up over the inventory
 // page, so that its see-through background draws the carousel behind it. Its listings segment
 // (every page of the dealer's listings loaded) is scrolled one step a frame through the whole list
-// (cards recycled, laid out and drawn), side by side in one run with Cairo and Pango drawing the
+// (cards recycled, laid out and drawn; between frames the photos they ask for arrive), side by side in one run with Cairo and Pango drawing the
 // same header and visible cards straight into a surface (target: at most 1.5x, under 16 ms a
 // frame); beside it the scroll's limit (the frame shown moved by the step, only the newly exposed
 // strip drawn) and the ratio to it. Each is the median of five repetitions.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "app/vehicles/location/ZVLocation.h"
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/widgets/views/ZCCamoflageView.h"
+#include "os/gfx/Image.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/FixtureSession.h"
 #include "bench/common/FixtureStyles.h"
@@ -76,26 +78,26 @@ bool fail(const char* what) {
     return false;
 }
 
-// The background strip as the camouflage view keeps it (painted once, copied each frame): in each
-// frame a picture of it in place of the wash the floor draws for a view that draws itself.
-void drawStripAsKept(Screen& s) {
+// The page's background draws its kept strip where the views above it leave it to be seen: the
+// floor draws that picture in place of the wash it gives a view that draws itself.
+void showStrip(Screen& s, std::vector<zvbench::DrawItem>& frame) {
     auto camouflage = s.page->camouflageView();
+    const auto& strip = camouflage->strip();
+    if (!strip || strip->pixelWidth() <= 0) return;
     const os::Rect r = camouflage->convertRectToView(camouflage->bounds(), s.window);
-    os::Context own(camouflage->bounds().size, kScale);
-    camouflage->drawRect(own, camouflage->bounds());
-    auto strip = own.makeImage();
-    if (!strip) return;
-    for (auto& frame : s.frames)
-        for (auto& it : frame) {
-            if (it.kind != zvbench::DrawItem::Fill || !(it.rect == r) || it.color.a() != 0.3) continue;
-            it.kind = zvbench::DrawItem::Picture;
-            it.picture = s.pictures.surfaceFor(strip);
-            it.pictureWidth = strip->size().width;
-            it.pictureHeight = strip->size().height;
-            it.pictureX = static_cast<int>(std::floor(r.minX() * kScale));
-            it.pictureY = static_cast<int>(std::floor(r.minY() * kScale));
-            it.resampled = s.pictures.resampled(it.picture, strip->pixelWidth(), strip->pixelHeight());
-        }
+    for (auto& it : frame) {
+        // Its wash, not an opaque background of the same frame behind it.
+        if (it.kind != zvbench::DrawItem::Fill || !it.clips || !(it.rect == r) || it.color.a() >= 1) continue;
+        it.kind = zvbench::DrawItem::Picture;
+        it.picture = s.pictures.surfaceFor(strip);
+        it.pictureWidth = strip->size().width;
+        it.pictureHeight = strip->size().height;
+        it.resampled = s.pictures.resampled(it.picture, static_cast<int>(strip->pixelWidth()),
+                                            static_cast<int>(strip->pixelHeight()));
+        it.pictureX = static_cast<int>(std::floor(r.minX() * kScale));
+        it.pictureY = static_cast<int>(std::floor(r.minY() * kScale));
+        return;
+    }
 }
 
 bool setUp(Screen& s) {
@@ -160,7 +162,9 @@ bool setUp(Screen& s) {
         std::fprintf(stderr, "listings held: %d\n", list ? list->inventoryCount() : -1);
         return fail("the dealer page holds too few listings");
     }
-    // Every step of the walk once, flattened for the floor.
+    // Every step of the walk once, flattened for the floor (a frame drawn first, so that the
+    // background holds its strip).
+    s.window->snapshot();
     double last = s.table()->contentSize().height - s.table()->bounds().size.height;
     for (double y = 0; y <= last; y += kStep) s.offsets.push_back(y);
     for (double y : s.offsets) {
@@ -169,10 +173,10 @@ bool setUp(Screen& s) {
         s.window->layoutIfNeeded();
         s.frames.emplace_back();
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
+        showStrip(s, s.frames.back());
     }
     s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.table(), s.window), kWidth,
                                                      kHeight, kScale);
-    drawStripAsKept(s);
     s.scrollTo(0);
     zvbench::printFrameDifference("the dealer page", s.frames[0], *s.window->snapshot(), kScale);
     return true;
@@ -185,6 +189,10 @@ void BM_DealerListingsScrollFrame(benchmark::State& state) {
         s.scrollTo(s.offsets[i]);
         zvbench::drawFrame(*s.window);
         i = (i + 1) % s.offsets.size();
+        // Between frames the photos the new cards asked for arrive, as the run loop lets them.
+        state.PauseTiming();
+        os::testing::waitForIdle();
+        state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(s.table()->numberOfRowsInSection(0));
     state.counters["frames_in_walk"] = static_cast<double>(s.offsets.size());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "os/gfx/Context.h"
@@ -31,20 +33,52 @@ struct Box {
 // Found before a tree is drawn: for each view that clips to its bounds (so that its own painting
 // stays inside them), the part of its bounds that no opaque background painted later in the tree
 // wholly covers. That view's own background, contents and drawing are clipped to it; what the clip
-// leaves out would be painted over exactly, so the frame's pixels stay the same.
+// leaves out would be painted over exactly, so the frame's pixels stay the same. Likewise the
+// subviews of any view are drawn only within the part of its reach (its ancestors' clips, and its
+// own bounds when it clips) that no opaque background painted after its whole subtree covers;
+// where none is left, neither it nor anything under it is drawn.
 class Occlusion {
 public:
     Occlusion(View& root, double scale, Point origin, Box surface) : scale_(scale), surface_(surface) {
         int order = 0;
-        visit(root, origin, 1, surface, order, false);
-        for (auto& clipper : clippers_) clipper.open = uncovered(clipper.box, clipper.order);
+        visit(root, origin, 1, surface, surface, order, false);
+        for (auto& [view, clipper] : clippers_) {
+            auto left = uncovered(clipper.reach, clipper.last);
+            clipper.hidden = left.empty();
+            if (clipper.hidden) continue;
+            if (clipper.own) {
+                clipper.open = uncovered(clipper.box, clipper.order);
+                // Nothing of it covered: its bounds clip it enough.
+                const Box& b = clipper.box;
+                const auto& o = clipper.open;
+                if (o.size() == 1 && o[0].x0 == b.x0 && o[0].y0 == b.y0 && o[0].x1 == b.x1 && o[0].y1 == b.y1)
+                    clipper.own = false;
+            }
+            // One box around what is left: a clip of one pixel-aligned box leaves the pixels within
+            // it exactly as they were, where the edges of a clip of several would cut shapes.
+            Box around = left.front();
+            for (const Box& piece : left)
+                around = {std::min(around.x0, piece.x0), std::min(around.y0, piece.y0), std::max(around.x1, piece.x1),
+                          std::max(around.y1, piece.y1)};
+            const Box& r = clipper.reach;
+            if (around.x0 > r.x0 || around.y0 > r.y0 || around.x1 < r.x1 || around.y1 < r.y1) clipper.subtree = {around};
+        }
     }
 
     // The device pixels `view` paints its own content in (boxes apart from one another), when known.
     const std::vector<Box>* clipFor(const View& view) const {
-        for (const auto& c : clippers_)
-            if (c.view == &view) return &c.open;
-        return nullptr;
+        auto it = clippers_.find(&view);
+        return it == clippers_.end() || !it->second.own ? nullptr : &it->second.open;
+    }
+    // Whether `view` and everything under it would be painted over wholly.
+    bool hides(const View& view) const {
+        auto it = clippers_.find(&view);
+        return it != clippers_.end() && it->second.hidden;
+    }
+    // The device pixels `view`'s subviews may show in, when later views cover some of its reach.
+    const std::vector<Box>* subtreeClipFor(const View& view) const {
+        auto it = clippers_.find(&view);
+        return it == clippers_.end() || !it->second.subtree ? nullptr : &*it->second.subtree;
     }
 
 private:
@@ -53,11 +87,22 @@ private:
         Box box;
     };
     struct Clipper {
-        const View* view;
-        int order;
-        Box box;
+        int order, last;  // its own place in painting order, and its subtree's last
+        Box box, reach;   // its bounds' pixels (of a view that clips); those within its ancestors' clips too
+        bool clips = true;
+        bool own = true;  // what it paints itself stays in its bounds: clipped to `open`
         std::vector<Box> open;  // what no later cover paints over
+        std::optional<std::vector<Box>> subtree;  // of its reach, what no cover after its subtree paints over
+        bool hidden = false;
     };
+    // A view that draws nothing itself and whose plain layer paints only its background (and
+    // pattern) paints within its bounds, as a view that clips does.
+    static bool paintsOnlyItsBackground(const View& view) {
+        const Layer& layer = *view.layer();
+        auto bg = layer.backgroundColor();
+        return bg && bg->a() > 0 && !view.drawsContent() && typeid(layer) == typeid(Layer) && !layer.contents() &&
+               layer.sublayers().empty();
+    }
 
     // Device pixels within a length's rounding to Cairo's fixed point of a whole pixel are that pixel.
     static constexpr double kSlack = 1.0 / 1024;
@@ -72,8 +117,9 @@ private:
 
     // Walks the tree in painting order as renderViewTree does. `origin` is the view's bounds
     // origin in the root's points (translations only: under any other transform nothing is
-    // found), `clip` the pixels its ancestors' clips leave wholly open.
-    void visit(View& view, Point origin, double parentAlpha, Box clip, int& order, bool transformed) {
+    // found), `clip` the pixels its ancestors' clips leave wholly open, `reach` those they let
+    // it paint at all.
+    void visit(View& view, Point origin, double parentAlpha, Box clip, Box reach, int& order, bool transformed) {
         const Layer& layer = *view.layer();
         if (view.isHidden() || layer.isHidden()) return;
         const double alpha = parentAlpha * std::clamp(view.alpha(), 0.0, 1.0);
@@ -86,6 +132,7 @@ private:
                                  std::abs(frame.minX()) < 1e6 && std::abs(frame.minY()) < 1e6 &&
                                  std::abs(frame.maxX()) < 1e6 && std::abs(frame.maxY()) < 1e6;
         if (!finiteFrame) transformed = true;
+        Clipper* clipper = nullptr;
         if (!transformed) {
             if (auto bg = layer.backgroundColor(); bg && bg->a() >= 1 && alpha >= 1 && layer.cornerRadius() <= 0) {
                 Box box = inner(frame).meet(clip);
@@ -95,7 +142,20 @@ private:
                 Box box = outer(frame).meet(surface_);
                 if (layer.cornerRadius() > 0) clip = Box{};  // a rounded clip leaves no pixel wholly open
                 else clip = clip.meet(inner(frame));
-                clippers_.push_back({&view, mine, box});
+                reach = reach.meet(box);
+                clipper = &clippers_[&view];
+                *clipper = Clipper{mine, mine, box, reach};
+            } else if (paintsOnlyItsBackground(view)) {
+                // It paints within its bounds, its subviews within its ancestors' clips.
+                clipper = &clippers_[&view];
+                *clipper = Clipper{mine, mine, outer(frame).meet(reach), reach};
+                clipper->clips = false;
+            } else if (!view.subviews().empty()) {
+                // Its subviews paint within its ancestors' clips only.
+                clipper = &clippers_[&view];
+                *clipper = Clipper{mine, mine, Box{}, reach};
+                clipper->clips = false;
+                clipper->own = false;
             }
         }
         for (const auto& sub : view.subviews()) {
@@ -104,8 +164,9 @@ private:
             // As renderViewTree places it: its centre, less half its size and its bounds origin.
             const Point at{origin.x + sub->center().x - sb.origin.x - sb.size.width / 2,
                            origin.y + sub->center().y - sb.origin.y - sb.size.height / 2};
-            visit(*sub, at, alpha, clip, order, !plain);
+            visit(*sub, at, alpha, clip, reach, order, !plain);
         }
+        if (clipper) clipper->last = order - 1;
     }
 
     // What is left of `box` once the covers painted after `order` are taken out: a few boxes, or
@@ -143,15 +204,25 @@ private:
     double scale_;
     Box surface_;
     std::vector<Cover> covers_;
-    std::vector<Clipper> clippers_;
+    std::unordered_map<const View*, Clipper> clippers_;
 };
+
+// Clips `ctx` (no transform but a translation) to device pixel boxes.
+void clipToBoxes(Context& ctx, const AffineTransform& t, const std::vector<Box>& boxes) {
+    const double s = ctx.scale();
+    ctx.beginPath();
+    for (const Box& box : boxes)
+        ctx.addRect(Rect(box.x0 / s - t.tx, box.y0 / s - t.ty, (box.x1 - box.x0) / s, (box.y1 - box.y0) / s));
+    if (boxes.empty()) ctx.addRect(Rect(-t.tx, -t.ty, 0, 0));  // wholly covered: nothing shows
+    ctx.clip();
+}
 
 // Shadow, background, contents (with `drawContent` in between) and border of one layer whose
 // bounds are the current user space; with `ownClip`, the background, contents, drawContent and
-// sublayers only within those device pixels.
+// sublayers only within those device pixels; with `childClip`, `drawChildren` only within those.
 template <class DrawContent, class DrawChildren>
 void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& drawContent, DrawChildren&& drawChildren,
-                const std::vector<Box>* ownClip = nullptr) {
+                const std::vector<Box>* ownClip = nullptr, const std::vector<Box>* childClip = nullptr) {
     Rect b = layer.bounds();
     Rect local(b.origin, b.size);
     double radius = layer.cornerRadius();
@@ -193,7 +264,9 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
 
     // Only a clip needs the state put back before the border; the caller restores the rest.
     const AffineTransform t = ctx.ctm();
-    const bool ownClipped = ownClip && t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
+    const bool translated = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1;
+    const bool ownClipped = ownClip && translated;
+    const bool childClipped = childClip && translated;
     const bool clips = layer.masksToBounds();
     if (clips) {
         ctx.saveGState();
@@ -202,12 +275,7 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
     }
     if (ownClipped) {
         ctx.saveGState();
-        const double s = ctx.scale();
-        ctx.beginPath();
-        for (const Box& box : *ownClip)
-            ctx.addRect(Rect(box.x0 / s - t.tx, box.y0 / s - t.ty, (box.x1 - box.x0) / s, (box.y1 - box.y0) / s));
-        if (ownClip->empty()) ctx.addRect(Rect(-t.tx, -t.ty, 0, 0));  // wholly covered: nothing of its own shows
-        ctx.clip();
+        clipToBoxes(ctx, t, *ownClip);
     }
     if (bg && bg->a() > 0) {
         ctx.setFillColor(*bg);
@@ -231,7 +299,12 @@ void paintLayer(const Layer& layer, Context& ctx, double alpha, DrawContent&& dr
     drawContent();
     for (const auto& sub : layer.sublayers()) Renderer::renderLayer(*sub, ctx, alpha);
     if (ownClipped) ctx.restoreGState();
+    if (childClipped) {
+        ctx.saveGState();
+        clipToBoxes(ctx, t, *childClip);
+    }
     drawChildren();
+    if (childClipped) ctx.restoreGState();
     if (clips) ctx.restoreGState();
 
     if (layer.borderWidth() > 0 && layer.borderColor().a() > 0) {
@@ -251,6 +324,7 @@ void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeom
     if (view.isHidden() || layer.isHidden()) return;
     double alpha = parentAlpha * std::clamp(view.alpha(), 0.0, 1.0);
     if (alpha <= 0.001) return;
+    if (occlusion && occlusion->hides(view)) return;
     ctx.saveGState();
     Rect b = view.bounds();
     if (applyGeometry) {
@@ -277,7 +351,8 @@ void renderViewTree(View& view, Context& ctx, double parentAlpha, bool applyGeom
                 renderViewTree(*sub, ctx, alpha, true, occlusion);
             }
         },
-        occlusion && layer.masksToBounds() ? occlusion->clipFor(view) : nullptr);
+        occlusion ? occlusion->clipFor(view) : nullptr,
+        occlusion && !view.subviews().empty() ? occlusion->subtreeClipFor(view) : nullptr);
     ctx.restoreGState();
 }
 

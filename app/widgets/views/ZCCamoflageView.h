@@ -27,6 +27,8 @@ public:
     // This view's rectangle in the target's coordinates (scroll offsets ignored).
     os::Rect positionInTargetView() const;
     void drawRect(os::Context& context, const os::Rect& rect) override;
+    // The strip as last painted, drawn over the bounds (null before the first frame).
+    const os::Ref<os::Image>& strip() const { return strip_; }
     bool drawsContent() const override { return true; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "os/gfx/Context.h"
 #include "os/gfx/Image.h"
 #include "os/gfx/ImageResampleCache.h"
@@ -185,9 +187,10 @@ TEST(Renderer, SnapshotsAreIndependentOfLaterFrames) {
     EXPECT_EQ(context.makeImage()->pixelWidth(), 0);
 }
 
-// A view that clips to its bounds paints its own content only where no opaque view drawn after
-// it covers it wholly: a strip shows through; a half-transparent, rounded, moved-between-pixels
-// or transformed cover hides less or nothing; a wholly covered picture is not even resampled.
+// A view that clips to its bounds paints its own content, and its subviews paint, only where no
+// opaque view drawn after it covers it wholly: a strip shows through; a half-transparent, rounded,
+// moved-between-pixels or transformed cover hides less or nothing; a wholly covered view is not
+// drawn at all; a wholly covered picture is not even resampled.
 TEST(Renderer, AClippingViewPaintsOnlyWhatLaterOpaqueViewsLeaveToBeSeen) {
     class Strip : public os::View {
     public:
@@ -198,43 +201,54 @@ TEST(Renderer, AClippingViewPaintsOnlyWhatLaterOpaqueViewsLeaveToBeSeen) {
             ctx.setFillColor(Color::withRGBA(0, 1, 0, 1));
             ctx.fillRect(rect);
         }
-        Rect painted;
+        std::optional<Rect> painted;
     };
     struct Case {
         const char* name;
         Rect cover;
         double alpha, radius;
         bool turned;
-        Rect painted;  // what the strip may paint
+        std::optional<Rect> painted;  // what the strip may paint, if it is drawn
     };
     const Case cases[] = {
         {"opaque", Rect(0, 20, 100, 80), 1, 0, false, Rect(0, 0, 100, 20)},
-        {"everything", Rect(0, 0, 100, 100), 1, 0, false, Rect::null()},
+        {"everything", Rect(0, 0, 100, 100), 1, 0, false, std::nullopt},
         {"between pixels", Rect(0, 20.25, 100, 79.75), 1, 0, false, Rect(0, 0, 100, 20.5)},
         {"half transparent", Rect(0, 20, 100, 80), 0.5, 0, false, Rect(0, 0, 100, 100)},
         {"rounded", Rect(0, 20, 100, 80), 1, 6, false, Rect(0, 0, 100, 100)},
         {"turned", Rect(0, 20, 100, 80), 1, 0, true, Rect(0, 0, 100, 100)},
     };
-    for (const auto& c : cases) {
-        auto root = os::make<os::View>(Rect(0, 0, 100, 100));
-        root->setBackgroundColor(Color::white());
-        auto strip = os::make<Strip>(Rect(0, 0, 100, 100));
-        strip->setClipsToBounds(true);
-        auto cover = os::make<os::View>(c.cover);
-        cover->setBackgroundColor(Color::withRGBA(0, 0, 1, 1));
-        cover->setAlpha(c.alpha);
-        cover->layer()->setCornerRadius(c.radius);
-        if (c.turned) cover->setTransform(os::AffineTransform::makeRotation(0.01));
-        root->addSubview(strip);
-        root->addSubview(cover);
-        auto image = os::Renderer::imageOfView(*root, 2);
-        EXPECT_EQ(strip->painted, c.painted) << c.name;
-        if (c.alpha == 1 && !c.turned) {
-            EXPECT_EQ(at(*image, 50, 10), c.cover.minY() > 0 ? Color::withRGBA(0, 1, 0, 1) : Color::withRGBA(0, 0, 1, 1))
-                << c.name;
-            EXPECT_EQ(at(*image, 50, 60), Color::withRGBA(0, 0, 1, 1)) << c.name;
+    // The strip clipping itself, or drawn freely inside a holder that clips or not.
+    enum Held { Not, Clipping, Plain };
+    for (Held held : {Not, Clipping, Plain})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(held == Not ? "clipping strip" : held == Clipping ? "clipping holder" : "plain holder");
+            auto root = os::make<os::View>(Rect(0, 0, 100, 100));
+            root->setBackgroundColor(Color::white());
+            auto strip = os::make<Strip>(Rect(0, 0, 100, 100));
+            if (held != Not) {
+                auto holder = os::make<os::View>(Rect(0, 0, 100, 100));
+                holder->setClipsToBounds(held == Clipping);
+                holder->addSubview(strip);
+                root->addSubview(holder);
+            } else {
+                strip->setClipsToBounds(true);
+                root->addSubview(strip);
+            }
+            auto cover = os::make<os::View>(c.cover);
+            cover->setBackgroundColor(Color::withRGBA(0, 0, 1, 1));
+            cover->setAlpha(c.alpha);
+            cover->layer()->setCornerRadius(c.radius);
+            if (c.turned) cover->setTransform(os::AffineTransform::makeRotation(0.01));
+            root->addSubview(cover);
+            auto image = os::Renderer::imageOfView(*root, 2);
+            EXPECT_EQ(strip->painted, c.painted) << c.name;
+            if (c.alpha == 1 && !c.turned) {
+                EXPECT_EQ(at(*image, 50, 10), c.cover.minY() > 0 ? Color::withRGBA(0, 1, 0, 1) : Color::withRGBA(0, 0, 1, 1))
+                    << c.name;
+                EXPECT_EQ(at(*image, 50, 60), Color::withRGBA(0, 0, 1, 1)) << c.name;
+            }
         }
-    }
 
     auto& resamples = os::ImageResampleCache::shared();
     resamples.removeAll();
