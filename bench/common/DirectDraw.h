@@ -756,12 +756,25 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             sharedRadius = it.roundedRadius;
         }
         const bool clipped = bool(open[i]);
+        // A fill is drawn once for each of its open boxes, each its own clip: through a clip of
+        // several boxes Cairo rounds a fractional edge's coverage otherwise than through one, so a
+        // drawing clipped further (to a strip drawn again) would differ from a whole one.
+        const bool each = clipped && it.kind == DrawItem::Fill;
+        for (std::size_t pass = 0; pass < (each ? open[i]->size() : 1); ++pass) {
+        if (each && only) {
+            const auto& b = (*open[i])[pass];
+            if (!os::Rect(b[0] / scale, b[1] / scale, (b[2] - b[0]) / scale, (b[3] - b[1]) / scale).intersects(*only))
+                continue;
+        }
         if (clipped) cairo_save(cr);
         if (cutIn && open[i]) clipTo(it);
         if (open[i]) {
             cairo_save(cr);
             cairo_identity_matrix(cr);
-            for (const auto& b : *open[i]) cairo_rectangle(cr, b[0], b[1], b[2] - b[0], b[3] - b[1]);
+            for (std::size_t k = each ? pass : 0; k < (each ? pass + 1 : open[i]->size()); ++k) {
+                const auto& b = (*open[i])[k];
+                cairo_rectangle(cr, b[0], b[1], b[2] - b[0], b[3] - b[1]);
+            }
             cairo_restore(cr);
             cairo_clip(cr);
         }
@@ -852,6 +865,7 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
         }
         }
         if (clipped) cairo_restore(cr);
+        }
     }
     endShared();
 }
