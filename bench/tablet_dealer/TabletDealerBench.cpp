@@ -3,12 +3,15 @@
 // 62701), the Dealerships tab, a premier dealer's row tapped. The page comes up over the inventory
 // page, so that its see-through background draws the carousel behind it. Its listings segment
 // (every page of the dealer's listings loaded) is scrolled one step a frame through the whole list
-// (cards recycled, laid out and drawn; between frames the photos they ask for arrive), side by side in one run with Cairo and Pango drawing the
-// same header and visible cards straight into a surface (target: at most 1.5x, under 16 ms a
-// frame); beside it the scroll's limit (the frame shown moved by the step, only the newly exposed
-// strip drawn) and the ratio to it. Each is the median of five repetitions.
+// (cards recycled, laid out and drawn; between frames the photos they ask for arrive), side by
+// side in one run with Cairo and Pango drawing the same header and visible cards straight into a
+// surface (target: at most 1.5x, under 16 ms a frame); beside it the scroll's limit (the frame
+// shown moved by the step, only the newly exposed strip drawn) and the ratio to it. Each is the
+// median of nine repetitions, interleaved with the others'; the ratio to the floor is also timed
+// in alternation, frame by frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/FixtureStyles.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "bench/common/ScreenBench.h"
 #include "os/gfx/Context.h"
@@ -178,6 +182,7 @@ bool setUp(Screen& s) {
     s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.table(), s.window), kWidth,
                                                      kHeight, kScale);
     s.scrollTo(0);
+    os::testing::waitForIdle();  // the first cards' photos in, as when the floor's frame was flattened
     zvbench::printFrameDifference("the dealer page", s.frames[0], *s.window->snapshot(), kScale);
     return true;
 }
@@ -210,9 +215,9 @@ void BM_DealerListingsScrollFloor(benchmark::State& state) {
 
 void BM_DealerListingsScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
 
-BENCHMARK(BM_DealerListingsScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_DealerListingsScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_DealerListingsScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_DealerListingsScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_DealerListingsScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_DealerListingsScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 }  // namespace
 
@@ -226,7 +231,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the dealer page could not be opened with its listings\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             std::printf("the dealer page of %s over the inventory page: %ld listings, %zu frames in the walk\n",
@@ -235,6 +240,17 @@ int main(int argc, char** argv) {
             reporter.ratio("a scrolled frame of the dealer page's listings / Cairo and Pango floor",
                            "BM_DealerListingsScrollFrame", "BM_DealerListingsScrollFloor", 1.5);
             reporter.absolute("a scrolled frame of the dealer page, its background drawn", "BM_DealerListingsScrollFrame", 16.0);
+            // The frame and its floor in alternation over the same steps of the walk, a tenth of it a round
+            // (the photos arriving before each frame, untimed, as in the timed walk above).
+            Screen& s = screen;
+            const auto paired = zvbench::pairedRatio(
+                [&s](std::size_t i) {
+                    s.scrollTo(s.offsets[i]);
+                    zvbench::drawFrame(*s.window);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.frames[i], kWidth, kHeight, kScale); },
+                std::max<std::size_t>(1, s.offsets.size() / 10), s.offsets.size(), 41, [](std::size_t) { os::testing::waitForIdle(); });
+            zvbench::printPaired(1, "a scrolled frame of the dealer page's listings / Cairo and Pango floor", paired, 1.5, 16);
             zvbench::printAgainstLimit(reporter, "the dealer page's listings", "BM_DealerListingsScrollFrame",
                                        "BM_DealerListingsScrollLimit");
         }
