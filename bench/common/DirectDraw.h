@@ -36,12 +36,14 @@
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
+#include "os/ui/KeyboardView.h"
 #include "os/ui/AnnotationView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 #include "os/ui/MapView.h"
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/TextField.h"
+#include "os/ui/Toolbar.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
 
@@ -511,6 +513,53 @@ void fieldOf(const os::TextField& field, const os::Rect& r, std::vector<DrawItem
                                os::Color::withWhite(0.7, 1), field.textAlignment()));
 }
 
+// What a bench knows a view of a kind the floor does not know draws (its frame in window points):
+// true when it added that, else the floor lays a wash over the view's frame.
+using ViewDrawing = bool (*)(const os::View& view, const os::Rect& r, std::vector<DrawItem>& out);
+inline std::vector<ViewDrawing>& viewDrawings() {
+    static std::vector<ViewDrawing> drawings;
+    return drawings;
+}
+
+// A toolbar's bar (its background image, else its tint unless it has a background colour) and the
+// hairline along its top.
+template <class PictureFn>
+void toolbarOf(const os::Toolbar& bar, const os::Rect& r, std::vector<DrawItem>& out, PictureFn& picture) {
+    if (const auto& image = bar.backgroundImage()) {
+        picture(image, r, r);
+        return;
+    }
+    os::Color fill = bar.barTintColor().value_or(bar.barStyle() == os::BarStyle::Default ? os::Color::withWhite(0.97, 1)
+                                                                                          : os::Color::withWhite(0.1, 1));
+    if (bar.isTranslucent()) fill = fill.colorWithAlpha(fill.a() * 0.94);
+    if (!bar.backgroundColor()) out.push_back({DrawItem::Fill, r, fill});
+    out.push_back({DrawItem::Fill, os::Rect(r.minX(), r.minY(), r.width(), 0.5), os::Color::withWhite(0, 0.3)});
+}
+
+// A drawn number pad: three columns of four rows, white key faces with their digits, the delete
+// key's tag and cross (its panel is the view's background colour).
+inline void numberPadOf(const os::Rect& r, std::vector<DrawItem>& out) {
+    const double colW = r.width() / 3, rowH = r.height() / 4;
+    const os::Font font = os::Font::systemFont(std::clamp(rowH * 0.45, 16.0, 30.0));
+    const char* labels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", ""};
+    for (int i = 0; i < 12; ++i) {
+        os::Rect key(r.minX() + colW * (i % 3), r.minY() + rowH * (i / 3), colW, rowH);
+        if (labels[i][0]) {
+            out.push_back({DrawItem::Fill, key.insetBy(0.5, 0.5), os::Color::white()});
+            out.push_back(textItem(labels[i], key, font, os::Color::black(), os::TextAlignment::Center));
+        } else if (i == 11) {
+            const double cx = key.midX(), cy = key.midY(), h = std::min(colW, rowH) * 0.18, w = h * 2.4;
+            const double left = cx - w / 2, right = cx + w / 2, tip = left + h, xc = (tip + right) / 2, d = h * 0.45;
+            DrawItem glyph{DrawItem::Lines, key, os::Color::black()};
+            glyph.lineWidth = 1.2;
+            const os::Point tag[] = {{left, cy}, {tip, cy - h}, {right, cy - h}, {right, cy + h}, {tip, cy + h}};
+            for (int k = 0; k < 5; ++k) glyph.points.insert(glyph.points.end(), {tag[k], tag[(k + 1) % 5]});
+            glyph.points.insert(glyph.points.end(), {{xc - d, cy - d}, {xc + d, cy + d}, {xc - d, cy + d}, {xc + d, cy - d}});
+            out.push_back(std::move(glyph));
+        }
+    }
+}
+
 // Every visible fill, text and image under `v` that reaches the window's bounds and the bounds of
 // the clipping views above it.
 inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pictures& pictures,
@@ -601,9 +650,15 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     } else if (auto spinner = std::dynamic_pointer_cast<os::ActivityIndicatorView>(v)) {
         // An activity indicator's twelve spokes, stroked as it strokes them.
         out.push_back({DrawItem::Spokes, r, spinner->color()});
+    } else if (auto bar = std::dynamic_pointer_cast<os::Toolbar>(v)) {
+        toolbarOf(*bar, r, out, picture);
+    } else if (auto keys = std::dynamic_pointer_cast<os::KeyboardView>(v); keys && keys->layout() == os::KeyboardView::Layout::NumberPad) {
+        numberPadOf(r, out);
     } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
         // Of what it draws only where: a wash over its frame, at most the work it does itself.
-        out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
+        const auto& known = viewDrawings();
+        if (std::none_of(known.begin(), known.end(), [&](ViewDrawing d) { return d(*v, r, out); }))
+            out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
     }
     if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
