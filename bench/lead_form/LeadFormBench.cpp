@@ -137,7 +137,6 @@ struct Frames {
         if (frames.size() == 1) {
             differing = zvbench::differingShare(frames.back(), *frame, kScale);
             zvbench::printFrameDifference(what, frames.back(), *frame, kScale);
-
         }
     }
     void draw(std::size_t i) const { zvbench::draw(frames[i % frames.size()], kWidth, kHeight, kScale); }
