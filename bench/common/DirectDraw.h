@@ -342,6 +342,12 @@ inline void layOut(DrawItem& it) {
         PangoAttrList* attributes = runAttributes(it);
         pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
+        // The paragraph style's extra points between lines (a label's text is one paragraph).
+        for (const auto& run : it.attributed.runs())
+            if (const auto& style = run.attributes.paragraphStyle; style && style->lineSpacing > 0) {
+                pango_layout_set_spacing(layout, static_cast<int>(std::lround(style->lineSpacing * PANGO_SCALE)));
+                break;
+            }
     }
     pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
@@ -850,15 +856,19 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             break;
         }
         case DrawItem::Shape: {
-            double radius = std::min(it.rect.width(), it.rect.height()) / 4;
-            double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;
-            if (w <= 0 || h <= 0) break;
-            roundedRect(cr, x, y, w, h, radius);
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), 0.3 * it.alpha);
-            cairo_fill_preserve(cr);
+            // The ringed mark of an info button: a circle stroked within its frame, the stem and
+            // the dot of an "i" filled.
+            const double w = it.rect.width() - 2, h = it.rect.height() - 2, side = std::min(w, h);
+            if (side <= 0) break;
+            const double cx = it.rect.minX() + 1 + w / 2, cy = it.rect.minY() + 1 + h / 2;
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
             cairo_set_line_width(cr, 1);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, side / 2, 0, 2 * M_PI);
             cairo_stroke(cr);
+            cairo_rectangle(cr, cx - 1, cy - side * 0.1, 2, side * 0.35);
+            cairo_rectangle(cr, cx - 1, cy - side * 0.3, 2, 2);
+            cairo_fill(cr);
             break;
         }
         case DrawItem::Picture: {

@@ -21,10 +21,10 @@
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "backend/src/FixtureBackend.h"
 #include "bench/common/LocalBackend.h"
+#include "bench/common/AdBanner.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "bench/common/PairedRatio.h"
-#include "kits/ads/BannerView.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
@@ -102,19 +102,13 @@ struct Screen {
 // they come round), each flattened once as drawn: the picture fitted into the page on black
 // (resampled once to its drawn pixels), the caption panel and the navigation bar with their texts
 // (laid out once).
-// The page's ad banner, with no ad loaded, draws nothing.
-bool emptyBanner(const os::View& view, const os::Rect&, std::vector<zvbench::DrawItem>&) {
-    auto banner = dynamic_cast<const os::kit::BannerView*>(&view);
-    return banner && !banner->hasAd();
-}
-
 constexpr int kTurns = 2 * (kItems - 1);
 struct FloorPages {
     zvbench::Pictures pictures;
     std::vector<std::vector<zvbench::DrawItem>> pages;
     double differing = 1;  // the share of pixels where the floor's first page differs from the screen's
     FloorPages() {
-        zvbench::viewDrawings().push_back(emptyBanner);
+        zvbench::knowAdBanners();
         Screen screen;
         bool forward = true;
         for (int i = 0; i < kTurns; ++i) {

@@ -21,6 +21,7 @@
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/reviews/ZVReviews.h"
 #include "bench/common/FixtureSession.h"
+#include "bench/common/AdBanner.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "bench/common/PairedRatio.h"
@@ -80,6 +81,7 @@ template <class T> os::Ref<T> present(os::Ref<os::Window>& window, const char* s
 }
 
 bool setUp(Screens& s) {
+    zvbench::knowAdBanners();
     os::Device::currentDevice()->setScreenSize({kWidth, kHeight});
     ZVEditorialReviewController::registerScene();
     ZVConsumerReviewsViewController::registerScenes();

@@ -120,13 +120,13 @@ struct Floor {
     simdjson::ondemand::parser parser;
     simdjson::padded_string bytes{g_reply};
     double differing = 1;  // the share of pixels where the floor's frame differs from the screen's
-    Floor() {
+    explicit Floor(bool print = false) {
         Screen screen;  // gone before any timing: it would follow the saved listings' changes
         screen.appear(g_reply);
         auto shown = screen.window->snapshot();
         zvbench::flatten(screen.window, screen.window, pictures, frame);
         differing = zvbench::differingShare(frame, *shown, kScale);
-        zvbench::printFrameDifference("the saved section", frame, *shown, kScale);
+        if (print) zvbench::printFrameDifference("the saved section", frame, *shown, kScale);
     }
     void run() {
         std::vector<PlainListing> listings;
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     {
         // The ratio from the two timed in alternation, five appearances a round.
         Screen screen;
-        Floor floor;
+        Floor floor(true);
         const auto paired = zvbench::pairedRatio(
             [&](std::size_t) {
                 screen.appear(g_reply);
