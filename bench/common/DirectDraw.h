@@ -669,7 +669,9 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
         if (!text.empty()) {
-            DrawItem item{DrawItem::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()};
+            // A highlighted label draws in its highlighted colour when it has one.
+            const os::Color color = l->isHighlighted() && l->highlightedTextColor() ? *l->highlightedTextColor() : l->textColor();
+            DrawItem item{DrawItem::Text, r, color, text, l->font().pointSize(), l->font().isBold()};
             item.lines = l->numberOfLines();
             item.alignment = l->textAlignment();
             if (l->hasAttributedText()) {
