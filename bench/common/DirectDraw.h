@@ -37,12 +37,14 @@
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Button.h"
 #include "os/ui/ImageView.h"
+#include "os/ui/KeyboardView.h"
 #include "os/ui/AnnotationView.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 #include "os/ui/MapView.h"
 #include "os/ui/SegmentedControl.h"
 #include "os/ui/TextField.h"
+#include "os/ui/Toolbar.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
 
@@ -341,6 +343,12 @@ inline void layOut(DrawItem& it) {
         PangoAttrList* attributes = runAttributes(it);
         pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
+        // The paragraph style's extra points between lines (a label's text is one paragraph).
+        for (const auto& run : it.attributed.runs())
+            if (const auto& style = run.attributes.paragraphStyle; style && style->lineSpacing > 0) {
+                pango_layout_set_spacing(layout, static_cast<int>(std::lround(style->lineSpacing * PANGO_SCALE)));
+                break;
+            }
     }
     pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
@@ -512,6 +520,53 @@ void fieldOf(const os::TextField& field, const os::Rect& r, std::vector<DrawItem
                                os::Color::withWhite(0.7, 1), field.textAlignment()));
 }
 
+// What a bench knows a view of a kind the floor does not know draws (its frame in window points):
+// true when it added that, else the floor lays a wash over the view's frame.
+using ViewDrawing = bool (*)(const os::View& view, const os::Rect& r, std::vector<DrawItem>& out);
+inline std::vector<ViewDrawing>& viewDrawings() {
+    static std::vector<ViewDrawing> drawings;
+    return drawings;
+}
+
+// A toolbar's bar (its background image, else its tint unless it has a background colour) and the
+// hairline along its top.
+template <class PictureFn>
+void toolbarOf(const os::Toolbar& bar, const os::Rect& r, std::vector<DrawItem>& out, PictureFn& picture) {
+    if (const auto& image = bar.backgroundImage()) {
+        picture(image, r, r);
+        return;
+    }
+    os::Color fill = bar.barTintColor().value_or(bar.barStyle() == os::BarStyle::Default ? os::Color::withWhite(0.97, 1)
+                                                                                          : os::Color::withWhite(0.1, 1));
+    if (bar.isTranslucent()) fill = fill.colorWithAlpha(fill.a() * 0.94);
+    if (!bar.backgroundColor()) out.push_back({DrawItem::Fill, r, fill});
+    out.push_back({DrawItem::Fill, os::Rect(r.minX(), r.minY(), r.width(), 0.5), os::Color::withWhite(0, 0.3)});
+}
+
+// A drawn number pad: three columns of four rows, white key faces with their digits, the delete
+// key's tag and cross (its panel is the view's background colour).
+inline void numberPadOf(const os::Rect& r, std::vector<DrawItem>& out) {
+    const double colW = r.width() / 3, rowH = r.height() / 4;
+    const os::Font font = os::Font::systemFont(std::clamp(rowH * 0.45, 16.0, 30.0));
+    const char* labels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", ""};
+    for (int i = 0; i < 12; ++i) {
+        os::Rect key(r.minX() + colW * (i % 3), r.minY() + rowH * (i / 3), colW, rowH);
+        if (labels[i][0]) {
+            out.push_back({DrawItem::Fill, key.insetBy(0.5, 0.5), os::Color::white()});
+            out.push_back(textItem(labels[i], key, font, os::Color::black(), os::TextAlignment::Center));
+        } else if (i == 11) {
+            const double cx = key.midX(), cy = key.midY(), h = std::min(colW, rowH) * 0.18, w = h * 2.4;
+            const double left = cx - w / 2, right = cx + w / 2, tip = left + h, xc = (tip + right) / 2, d = h * 0.45;
+            DrawItem glyph{DrawItem::Lines, key, os::Color::black()};
+            glyph.lineWidth = 1.2;
+            const os::Point tag[] = {{left, cy}, {tip, cy - h}, {right, cy - h}, {right, cy + h}, {tip, cy + h}};
+            for (int k = 0; k < 5; ++k) glyph.points.insert(glyph.points.end(), {tag[k], tag[(k + 1) % 5]});
+            glyph.points.insert(glyph.points.end(), {{xc - d, cy - d}, {xc + d, cy + d}, {xc - d, cy + d}, {xc + d, cy - d}});
+            out.push_back(std::move(glyph));
+        }
+    }
+}
+
 // Every visible fill, text and image under `v` that reaches the window's bounds and the bounds of
 // the clipping views above it.
 inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pictures& pictures,
@@ -603,14 +658,22 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     } else if (auto spinner = std::dynamic_pointer_cast<os::ActivityIndicatorView>(v)) {
         // An activity indicator's twelve spokes, stroked as it strokes them.
         out.push_back({DrawItem::Spokes, r, spinner->color()});
+    } else if (auto bar = std::dynamic_pointer_cast<os::Toolbar>(v)) {
+        toolbarOf(*bar, r, out, picture);
+    } else if (auto keys = std::dynamic_pointer_cast<os::KeyboardView>(v); keys && keys->layout() == os::KeyboardView::Layout::NumberPad) {
+        numberPadOf(r, out);
     } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
         // Of what it draws only where: a wash over its frame, at most the work it does itself.
-        out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
+        const auto& known = viewDrawings();
+        if (std::none_of(known.begin(), known.end(), [&](ViewDrawing d) { return d(*v, r, out); }))
+            out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
     }
     if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
         if (!text.empty()) {
-            DrawItem item{DrawItem::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()};
+            // A highlighted label draws in its highlighted colour when it has one.
+            const os::Color color = l->isHighlighted() && l->highlightedTextColor() ? *l->highlightedTextColor() : l->textColor();
+            DrawItem item{DrawItem::Text, r, color, text, l->font().pointSize(), l->font().isBold()};
             item.lines = l->numberOfLines();
             item.alignment = l->textAlignment();
             if (l->hasAttributedText()) {
@@ -820,15 +883,19 @@ inline void drawItems(cairo_t* cr, const std::vector<DrawItem>& items, double sc
             break;
         }
         case DrawItem::Shape: {
-            double radius = std::min(it.rect.width(), it.rect.height()) / 4;
-            double x = it.rect.minX() + 1, y = it.rect.minY() + 1, w = it.rect.width() - 2, h = it.rect.height() - 2;
-            if (w <= 0 || h <= 0) break;
-            roundedRect(cr, x, y, w, h, radius);
-            cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), 0.3 * it.alpha);
-            cairo_fill_preserve(cr);
+            // The ringed mark of an info button: a circle stroked within its frame, the stem and
+            // the dot of an "i" filled.
+            const double w = it.rect.width() - 2, h = it.rect.height() - 2, side = std::min(w, h);
+            if (side <= 0) break;
+            const double cx = it.rect.minX() + 1 + w / 2, cy = it.rect.minY() + 1 + h / 2;
             cairo_set_source_rgba(cr, it.color.r(), it.color.g(), it.color.b(), it.color.a() * it.alpha);
             cairo_set_line_width(cr, 1);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, side / 2, 0, 2 * M_PI);
             cairo_stroke(cr);
+            cairo_rectangle(cr, cx - 1, cy - side * 0.1, 2, side * 0.35);
+            cairo_rectangle(cr, cx - 1, cy - side * 0.3, 2, 2);
+            cairo_fill(cr);
             break;
         }
         case DrawItem::Picture: {

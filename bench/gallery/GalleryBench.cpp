@@ -1,8 +1,8 @@
 // The media gallery on a phone (375 x 667 points, scale 2): a completed page turn (the page made
 // from its scene, its image from the image repository's memory cache, the title set), laid out
 // and rendered, side by side in one run with Cairo and Pango drawing the same image, caption and
-// title straight into a surface (target: at most 2x, under 8 ms). Each is the median of five
-// repetitions.
+// title straight into a surface (target: at most 2x, under 8 ms). The ratio is timed with the two
+// in alternation (see PairedRatio.h); the repetitions, the median of five each, run interleaved.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -21,8 +21,10 @@
 #include "app/vehicles/media/ZVVehicleMedia.h"
 #include "backend/src/FixtureBackend.h"
 #include "bench/common/LocalBackend.h"
+#include "bench/common/AdBanner.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/device/Device.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
@@ -96,35 +98,34 @@ struct Screen {
     }
 };
 
-// One page as the floor draws it: the picture fitted into the page on black (resampled once to its
-// drawn pixels), the caption panel and the navigation bar with their texts (laid out once).
-std::vector<zvbench::DrawItem> floorPage(const os::Ref<os::Image>& image, zvbench::Pictures& pictures,
-                                         const std::string& caption, const std::string& title) {
-    using zvbench::DrawItem;
-    std::vector<DrawItem> page;
-    page.push_back({DrawItem::Fill, os::Rect(0, 0, kWidth, kHeight), os::Color::black()});
-    double fit = std::min(kWidth / image->size().width, kHeight / image->size().height);
-    double w = image->size().width * fit, h = image->size().height * fit;
-    DrawItem picture{DrawItem::Picture, os::Rect((kWidth - w) / 2, (kHeight - h) / 2, w, h)};
-    picture.picture = pictures.surfaceFor(image);
-    picture.pictureX = static_cast<int>(std::floor(picture.rect.minX() * kScale));
-    picture.pictureY = static_cast<int>(std::floor(picture.rect.minY() * kScale));
-    picture.resampled = pictures.resampled(
-        picture.picture, static_cast<int>(std::ceil(picture.rect.maxX() * kScale)) - picture.pictureX,
-        static_cast<int>(std::ceil(picture.rect.maxY() * kScale)) - picture.pictureY);
-    page.push_back(picture);
-    page.push_back({DrawItem::Fill, os::Rect(0, kHeight - 64, kWidth, 64), os::Color::withRGBA(0, 0, 0, 0.6)});
-    page.push_back({DrawItem::Fill, os::Rect(0, 0, kWidth, 64), os::Color::withRGBA(0.97, 0.97, 0.97, 1)});
-    auto text = [&](const std::string& t, os::Rect r, double size, bool bold, double grey) {
-        DrawItem item{DrawItem::Text, r, os::Color::withRGBA(grey, grey, grey, 1), t, size, bold};
-        zvbench::layOut(item);
-        page.push_back(item);
-    };
-    text(title, os::Rect(kWidth / 2 - 60, 32, 120, 22), 17, true, 0);
-    text(caption, os::Rect(10, kHeight - 56, kWidth - 20, 20), 15, true, 1);
-    text("Staff Photographer", os::Rect(10, kHeight - 32, kWidth - 20, 18), 13, false, 0.8);
-    return page;
-}
+// The pages as the turns show them (forward to the end, back to the start: 2 (n - 1) turns before
+// they come round), each flattened once as drawn: the picture fitted into the page on black
+// (resampled once to its drawn pixels), the caption panel and the navigation bar with their texts
+// (laid out once).
+constexpr int kTurns = 2 * (kItems - 1);
+struct FloorPages {
+    zvbench::Pictures pictures;
+    std::vector<std::vector<zvbench::DrawItem>> pages;
+    double differing = 1;  // the share of pixels where the floor's first page differs from the screen's
+    FloorPages() {
+        zvbench::knowAdBanners();
+        Screen screen;
+        bool forward = true;
+        for (int i = 0; i < kTurns; ++i) {
+            screen.turn(forward);
+            auto frame = screen.window->snapshot();
+            pages.emplace_back();
+            zvbench::flatten(screen.window, screen.window, pictures, pages.back());
+            if (i == 0) {
+                differing = zvbench::differingShare(pages.back(), *frame, kScale);
+                zvbench::printFrameDifference("a page of the gallery", pages.back(), *frame, kScale);
+
+            }
+        }
+    }
+};
+
+FloorPages* g_floor = nullptr;
 
 void BM_GalleryPageTurn(benchmark::State& state) {
     Screen screen;
@@ -141,35 +142,42 @@ void BM_GalleryPageTurn(benchmark::State& state) {
 }
 
 void BM_GalleryPageTurnFloor(benchmark::State& state) {
-    std::vector<os::Ref<os::Image>> images;
-    for (int i = 0; i < kItems; ++i) images.push_back(picture(i));
-    auto list = items();
-    zvbench::Pictures pictures;
-    std::vector<std::vector<zvbench::DrawItem>> pages;
-    for (int i = 0; i < kItems; ++i)
-        pages.push_back(floorPage(images[i], pictures, *list[i]->caption(),
-                                  std::to_string(i + 1) + " of " + std::to_string(kItems)));
-    int i = 0;
+    const auto& pages = g_floor->pages;
+    std::size_t i = 0;
     for (auto _ : state) {
         zvbench::draw(pages[i], kWidth, kHeight, kScale);
-        i = (i + 1) % kItems;
+        i = (i + 1) % pages.size();
     }
+    state.counters["pixels_differing_pct"] = g_floor->differing * 100;
 }
 
-BENCHMARK(BM_GalleryPageTurn)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_GalleryPageTurnFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition after the same warm-up, interleaved at random with the others'.
+constexpr double kWarmUp = 0.05;
+BENCHMARK(BM_GalleryPageTurn)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_GalleryPageTurnFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
-
 int main(int argc, char** argv) {
     // Page views go to a back end of the bench's own, never to the application's default port.
     backend::FixtureBackend backend;
     if (!zvbench::startLocalBackend(backend)) return 1;
-    benchmark::Initialize(&argc, argv);
+    FloorPages floor;
+    g_floor = &floor;
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("a completed page turn / Cairo and Pango floor", "BM_GalleryPageTurn", "BM_GalleryPageTurnFloor", 2.0);
-    reporter.absolute("a completed page turn", "BM_GalleryPageTurn", 8.0);
+    // The ratio from the two timed in alternation, the turns of a round trip a round.
+    Screen screen;
+    bool forward = true;
+    const auto paired = zvbench::pairedRatio(
+        [&](std::size_t) {
+            screen.turn(forward);
+            auto image = screen.window->snapshot();
+            benchmark::DoNotOptimize(image);
+        },
+        [&](std::size_t i) { zvbench::draw(floor.pages[i], kWidth, kHeight, kScale); }, kTurns, kTurns);
+    zvbench::printPaired(1, "a completed page turn / Cairo and Pango floor", paired, 2, 8);
+    std::printf("    pixels_differing_pct %.3f\n", floor.differing * 100);
     std::fflush(stdout);
     std::_Exit(0);
 }

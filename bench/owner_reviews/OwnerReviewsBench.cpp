@@ -11,7 +11,8 @@
 //       measures;
 //   (2) an expand tap: one row reloaded with the other sizes cached, then the frame drawn; the
 //       floor measures that row's texts and draws the frame (target: at most 2x, under 8 ms).
-// Each is the median of five repetitions.
+// Each ratio is timed with the list and its floor in alternation (see PairedRatio.h); the
+// repetitions, the median of five each, run interleaved at random.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -31,6 +32,7 @@
 #include "app/research/owners/ZHConsumerReviewTableController.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScreenBench.h"
 #include "bench/common/ScratchSandbox.h"
 #include "os/base/Log.h"
@@ -150,9 +152,51 @@ void turnTo(Screen& s, bool landscape, double width) {
     s.window->layoutIfNeeded();
 }
 
+double listWidth(const Screen& s) { return s.table->frame().size.width; }
+
 void orient(Screen& s, bool landscape) { turnTo(s, landscape, turnWidth(landscape, g_turn++)); }
 
-double listWidth(const Screen& s) { return s.table->frame().size.width; }
+// The frames a turn shows, flattened once: by orientation (landscape first) and by the width's
+// step down (turnWidth), with how the first differs from the screen's.
+struct TurnFrames {
+    zvbench::Pictures pictures;
+    std::vector<std::vector<zvbench::DrawItem>> frames[2];
+    double differing = 1;
+    const std::vector<zvbench::DrawItem>& at(bool landscape, int turn) const {
+        return frames[landscape ? 0 : 1][static_cast<std::size_t>((turn / 2) % 40)];
+    }
+};
+std::map<long, TurnFrames> g_turnFrames;  // by number of reviews
+
+// Every orientation and width a turn takes, flattened as drawn; the list left as it was.
+void flattenTurns(Screen& s, TurnFrames& out, const char* what) {
+    const bool was = s.landscape;
+    const double width = listWidth(s);
+    for (bool landscape : {true, false})
+        for (int step = 0; step < 40; ++step) {
+            os::TextLayoutCache::shared().removeAll();
+            turnTo(s, landscape, turnWidth(landscape, 2 * step));
+            auto shown = s.window->snapshot();
+            auto& frames = out.frames[landscape ? 0 : 1];
+            frames.emplace_back();
+            zvbench::flatten(s.window, s.window, out.pictures, frames.back());
+            if (landscape && step == 0) {
+                out.differing = zvbench::differingShare(frames.back(), *shown, kScale);
+                zvbench::printFrameDifference(what, frames.back(), *shown, kScale);
+            }
+        }
+    os::TextLayoutCache::shared().removeAll();
+    turnTo(s, was, width);
+}
+
+// A turn's floor: the rows measured from the top at the turn's width, and its frame drawn.
+std::size_t floorTurn(Screen& s, const TurnFrames& frames, Measurer& m, bool landscape, int turn) {
+    double width = turnWidth(landscape, turn);
+    std::size_t rows = measureRowsFromTop(m, s.rows, width, (landscape ? kLandscapeList : kPortraitList).size.height);
+    zvbench::draw(frames.at(landscape, turn), landscape ? kWidth : kHeight, landscape ? kHeight : kWidth, kScale);
+    return rows;
+}
+
 
 void BM_Rotation(benchmark::State& state) {
     if (!g_turnFault.empty()) {
@@ -174,20 +218,17 @@ void BM_Rotation(benchmark::State& state) {
 
 void BM_RotationFloor(benchmark::State& state) {
     Screen& s = g_screens.at(state.range(0));
+    const TurnFrames& frames = g_turnFrames.at(state.range(0));
     Measurer m;
-    zvbench::Pictures pictures;
-    std::vector<zvbench::DrawItem> items;
-    zvbench::flatten(s.window, s.window, pictures, items);
     bool landscape = s.landscape;
     int turn = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
         landscape = !landscape;
-        double width = turnWidth(landscape, turn++);
-        rows = measureRowsFromTop(m, s.rows, width, (landscape ? kLandscapeList : kPortraitList).size.height);
-        zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale);
+        rows = floorTurn(s, frames, m, landscape, turn++);
     }
     state.counters["rows_measured"] = static_cast<double>(rows);
+    state.counters["pixels_differing_pct"] = frames.differing * 100;
 }
 
 void BM_Expand(benchmark::State& state) {
@@ -199,16 +240,37 @@ void BM_Expand(benchmark::State& state) {
     }
 }
 
+// The list's frame as it is and after one expand tap, flattened once; the list left as it was
+// (two taps).
+struct ExpandFrames {
+    zvbench::Pictures pictures;
+    std::vector<zvbench::DrawItem> frames[2];
+    double differing = 1;
+    explicit ExpandFrames(Screen& s) {
+        auto shown = s.window->snapshot();
+        zvbench::flatten(s.window, s.window, pictures, frames[0]);
+        differing = zvbench::differingShare(frames[0], *shown, kScale);
+        for (int tap = 0; tap < 2; ++tap) {
+            s.controller->tableViewDidSelectRowAtIndexPath(*s.table, os::IndexPath::forRowInSection(1, 0));
+            s.window->layoutIfNeeded();
+            s.window->snapshot();
+            if (tap == 0) zvbench::flatten(s.window, s.window, pictures, frames[1]);
+        }
+    }
+    // The floor of the expand tap after `taps` taps: that row's texts measured, the frame drawn.
+    void run(Screen& s, Measurer& m, std::size_t taps) const {
+        for (const auto& text : s.expandedRow1) m.measure(text, listWidth(s));
+        zvbench::draw(frames[(taps + 1) % 2], s.window->bounds().size.width, s.window->bounds().size.height, kScale);
+    }
+};
+
 void BM_ExpandFloor(benchmark::State& state) {
     Screen& s = g_screens.at(kReviews);
     Measurer m;
-    zvbench::Pictures pictures;
-    std::vector<zvbench::DrawItem> items;
-    zvbench::flatten(s.window, s.window, pictures, items);
-    for (auto _ : state) {
-        for (const auto& text : s.expandedRow1) m.measure(text, listWidth(s));
-        zvbench::draw(items, s.window->bounds().size.width, s.window->bounds().size.height, kScale);
-    }
+    ExpandFrames frames(s);
+    std::size_t taps = 0;
+    for (auto _ : state) frames.run(s, m, taps++);
+    state.counters["pixels_differing_pct"] = frames.differing * 100;
 }
 
 // The first `count` owner reviews of the fixture back end's data, as one list (taken again from
@@ -331,25 +393,60 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the owner-review list did not take %d fixture reviews\n", count);
             return 1;
         }
+    for (int count : {kReviews, kManyReviews})
+        flattenTurns(g_screens[count], g_turnFrames[count],
+                     count == kReviews ? "(1) a turn of 100 reviews" : "(1) a turn of 1,000 reviews");
+    // Each repetition after the same warm-up, interleaved at random with the others'.
+    constexpr double kWarmUp = 0.05;
     for (const auto& [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
              {"BM_Rotation", BM_Rotation}, {"BM_RotationFloor", BM_RotationFloor}})
-        benchmark::RegisterBenchmark(name, fn)->Arg(kReviews)->Arg(kManyReviews)->Unit(benchmark::kMillisecond)->Repetitions(5);
+        benchmark::RegisterBenchmark(name, fn)->Arg(kReviews)->Arg(kManyReviews)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
     for (const auto& [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
              {"BM_Expand", BM_Expand}, {"BM_ExpandFloor", BM_ExpandFloor}})
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Repetitions(5);
-    benchmark::Initialize(&argc, argv);
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Each ratio from the list and its floor timed in alternation: eight turns a round (the kept
+    // text layouts dropped before each turn, untimed), ten expand taps a round.
     for (int count : {kReviews, kManyReviews}) {
-        double o = reporter.bySize["BM_Rotation"][count] / 1e6, f = reporter.bySize["BM_RotationFloor"][count] / 1e6;
-        std::printf("(1) rotation of %d reviews, the rows in view measured, visible rows drawn: %.3f ms, floor %.3f ms, "
-                    "ratio %.2f (target: at most 2, under 16 ms)\n",
-                    count, o, f, f > 0 ? o / f : 0.0);
+        Screen& s = g_screens.at(count);
+        const TurnFrames& frames = g_turnFrames.at(count);
+        Measurer m;
+        bool landscape = s.landscape;
+        int turn = g_turn;
+        const auto paired = zvbench::pairedRatio(
+            [&s](std::size_t) {
+                orient(s, !s.landscape);
+                zvbench::drawFrame(*s.window);
+            },
+            [&](std::size_t) {
+                landscape = !landscape;
+                floorTurn(s, frames, m, landscape, turn++);
+            },
+            8, 1, 41, [](std::size_t) { os::TextLayoutCache::shared().removeAll(); });
+        const std::string what = "rotation of " + std::to_string(count) +
+                                 " reviews, the rows in view measured, visible rows drawn / Pango and Cairo floor";
+        zvbench::printPaired(1, what.c_str(), paired, 2, 16);
+        std::printf("    pixels_differing_pct %.3f\n", frames.differing * 100);
     }
     reporter.growth("(1) rotation with that many reviews", "BM_Rotation");
     reporter.growth("(1) its floor with that many reviews", "BM_RotationFloor");
-    zvbench::printAgainstFloor(reporter, 2, "expand tap, one row reloaded, frame drawn", "BM_Expand", "BM_ExpandFloor", 2,
-                               8);
+    {
+        Screen& s = g_screens.at(kReviews);
+        Measurer m;
+        ExpandFrames frames(s);
+        std::size_t taps = 0;
+        const auto paired = zvbench::pairedRatio(
+            [&s](std::size_t) {
+                s.controller->tableViewDidSelectRowAtIndexPath(*s.table, os::IndexPath::forRowInSection(1, 0));
+                s.window->layoutIfNeeded();
+                zvbench::drawFrame(*s.window);
+            },
+            [&](std::size_t) { frames.run(s, m, taps++); }, 10, 1);
+        zvbench::printPaired(2, "expand tap, one row reloaded, frame drawn / Pango and Cairo floor", paired, 2, 8);
+        std::printf("    pixels_differing_pct %.3f\n", frames.differing * 100);
+    }
     std::fflush(stdout);
     return 0;
 }

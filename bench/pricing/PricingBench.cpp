@@ -6,7 +6,8 @@
 //     back end beforehand. The floor is Cairo and Pango drawing the same rows, texts and header
 //     straight into a surface (target: at most 3x, under 16 ms). The loopback round trip of the
 //     configurator request is measured apart and printed without a target.
-// Each is the median of five repetitions.
+// The ratio is timed with the two in alternation (see PairedRatio.h); the repetitions, the median of
+// five each, run interleaved at random.
 #include <benchmark/benchmark.h>
 
 
@@ -22,6 +23,7 @@
 #include "app/pricing/ZVStyleOptionAssembler.h"
 #include "app/pricing/ZVStyleOptions.h"
 #include "app/pricing/screens/pricing/ZVPricingController.h"
+#include "app/pricing/screens/summary/ZVColorChip.h"
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/location/ZVLocationService.h"
@@ -30,6 +32,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/net/URLConnection.h"
 #include "os/testing/Testing.h"
 #include "os/testing/UIDriver.h"
@@ -51,6 +54,7 @@ struct Screen {
     std::string requestText[2];     // select, then deselect
     os::Data reply[2];
     std::vector<zvbench::DrawItem> frame[2];  // the screen after each reply
+    double differing = 1;  // the share of pixels where the floor's first frame differs from the screen's
     zvbench::Pictures pictures;
 };
 
@@ -99,7 +103,26 @@ void applyReply(Screen& s, int which) {
     s.window->layoutIfNeeded();
 }
 
+// A colour chip as it draws itself: a rounded rectangle in its primary colour, outlined in black;
+// its lower-right triangle in the secondary colour, when it has one, is drawn as a wash.
+bool colorChip(const os::View& view, const os::Rect& r, std::vector<zvbench::DrawItem>& out) {
+    auto chip = dynamic_cast<const ZVColorChip*>(&view);
+    if (!chip) return false;
+    zvbench::DrawItem fill{zvbench::DrawItem::Fill, r, chip->primaryColor()};
+    fill.radius = chip->radius();
+    out.push_back(fill);
+    if (chip->secondaryColor()) out.push_back({zvbench::DrawItem::Fill, r, chip->secondaryColor()->colorWithAlpha(0.5)});
+    zvbench::DrawItem outline{zvbench::DrawItem::Outline, r, os::Color::black()};
+    // The stroke's inner half: the chip clips to its shape.
+    outline.shape = r.insetBy(0.25, 0.25);
+    outline.radius = std::max(0.0, chip->radius() - 0.25);
+    outline.lineWidth = 0.5;
+    out.push_back(outline);
+    return true;
+}
+
 bool setUp(Screen& s) {
+    zvbench::viewDrawings().push_back(colorChip);
     auto location = ZVLocationService::sharedInstance();
     location->lazyInitialize();
     location->userLocation()->setZipCode(std::string("62701"));
@@ -145,8 +168,12 @@ bool setUp(Screen& s) {
         applyReply(s, which);
         os::testing::waitForIdle();
         // Flattened as drawn: a snapshot lays out what the reload left to lay out.
-        s.window->snapshot();
+        auto shown = s.window->snapshot();
         zvbench::flatten(s.window, s.window, s.pictures, s.frame[which]);
+        if (which == 0) {
+            s.differing = zvbench::differingShare(s.frame[0], *shown, kScale);
+            zvbench::printFrameDifference("the pricing screen", s.frame[0], *shown, kScale);
+        }
     }
     return true;
 }
@@ -172,6 +199,7 @@ void BM_OptionTapFloor(benchmark::State& state) {
         which ^= 1;
     }
     state.counters["items"] = static_cast<double>(s.frame[0].size());
+    state.counters["pixels_differing_pct"] = s.differing * 100;
 }
 
 void BM_ConfiguratorRoundTrip(benchmark::State& state) {
@@ -182,9 +210,11 @@ void BM_ConfiguratorRoundTrip(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_OptionTapRepriced)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_OptionTapFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ConfiguratorRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition after the same warm-up, interleaved at random with the others'.
+constexpr double kWarmUp = 0.05;
+BENCHMARK(BM_OptionTapRepriced)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_OptionTapFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_ConfiguratorRoundTrip)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -199,12 +229,25 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the pricing screen did not load its configuration from the fixture back end\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.ratio("(1) an option tap to the repriced pricing screen / Cairo floor", "BM_OptionTapRepriced",
-                           "BM_OptionTapFloor", 3.0);
-            reporter.absolute("(1) an option tap to the repriced pricing screen", "BM_OptionTapRepriced", 16.0);
+            // The ratio from the two timed in alternation, 20 taps a round (the run loop let idle
+            // before each round's taps, as after each timed run above).
+            Screen& s = screen;
+            constexpr std::size_t kTaps = 20;
+            const auto paired = zvbench::pairedRatio(
+                [&s](std::size_t i) {
+                    applyReply(s, static_cast<int>(i % 2));
+                    auto image = s.window->snapshot();
+                    benchmark::DoNotOptimize(image);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.frame[i % 2], kWidth, kHeight, kScale); }, kTaps, kTaps, 41,
+                [](std::size_t i) {
+                    if (i == 0) os::testing::runUntilIdle();
+                });
+            zvbench::printPaired(1, "an option tap to the repriced pricing screen / Cairo floor", paired, 3, 16);
+            std::printf("    pixels_differing_pct %.3f\n", s.differing * 100);
             std::printf("(1) apart: the configurator's loopback round trip: %.3f ms\n",
                         reporter.realTime["BM_ConfiguratorRoundTrip"] / 1e6);
         }

@@ -8,7 +8,8 @@
 // (2) a page of 25 SecondGo listings from the reply bytes to the rows laid out and rendered (the
 //     inventory reader included), against simdjson reading the same bytes into plain records and
 //     Cairo drawing the visible rows (target: at most 2x, under 8 ms).
-// Each is the median of five repetitions.
+// Each ratio is timed with the screen and its floor in alternation (see PairedRatio.h); the
+// repetitions, the median of five each, run interleaved at random.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -30,6 +31,7 @@
 #include "bench/common/LocalBackend.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "os/gfx/Image.h"
 #include "os/json/JSONReader.h"
@@ -144,8 +146,11 @@ void walkTheList(Walk& walk) {
         walk.offsets.push_back(y);
         walk.frames.emplace_back();
         zvbench::flatten(screen.window, screen.window, walk.pictures, walk.frames.back());
-        if (walk.frames.size() == 1)
-            walk.differing = zvbench::differingShare(walk.frames.back(), *screen.window->snapshot(), kScale);
+        if (walk.frames.size() == 1) {
+            auto frame = screen.window->snapshot();
+            walk.differing = zvbench::differingShare(walk.frames.back(), *frame, kScale);
+            zvbench::printFrameDifference("(1) the list of 100 listings", walk.frames.back(), *frame, kScale);
+        }
     }
     walk.limit = std::make_unique<zvbench::ScrollLimit>(walk.frames, walk.offsets, walk.area, kWidth, kHeight, kScale);
 }
@@ -177,15 +182,22 @@ struct PlainListing {
     bool offer = false;
 };
 
-void BM_PageFloor(benchmark::State& state) {
-    Screen screen;
-    screen.show(readPage(g_pages[0]));
+// The page's floor: simdjson reading the bytes into plain records, the rows' texts laid out anew
+// and the frame drawn.
+struct PageFloor {
     zvbench::Pictures pictures;
     std::vector<zvbench::DrawItem> frame;
-    zvbench::flatten(screen.window, screen.window, pictures, frame);
     simdjson::ondemand::parser parser;
-    simdjson::padded_string bytes(g_pages[0]);
-    for (auto _ : state) {
+    simdjson::padded_string bytes{g_pages[0]};
+    double differing = 1;  // the share of pixels where the floor's frame differs from the screen's
+    PageFloor() {
+        Screen screen;
+        screen.show(readPage(g_pages[0]));
+        auto shown = screen.window->snapshot();
+        zvbench::flatten(screen.window, screen.window, pictures, frame);
+        differing = zvbench::differingShare(frame, *shown, kScale);
+    }
+    void run() {
         std::vector<PlainListing> listings;
         auto doc = parser.iterate(bytes);
         for (auto item : doc["inventory"].get_array()) {
@@ -208,18 +220,25 @@ void BM_PageFloor(benchmark::State& state) {
             listings.push_back(std::move(l));
         }
         if (listings.size() != 25) std::abort();
-        // A new page's texts are laid out anew, its pictures are the ones already resampled.
-        for (auto& it : frame)
-            if (it.kind == zvbench::DrawItem::Text) zvbench::layOut(it);
+        // The page shown again: its texts' layouts kept, as the views find theirs kept (the
+        // shared text layout cache), its pictures the ones already resampled.
         zvbench::draw(frame, kWidth, kHeight, kScale);
     }
+};
+
+void BM_PageFloor(benchmark::State& state) {
+    PageFloor floor;
+    for (auto _ : state) floor.run();
+    state.counters["pixels_differing_pct"] = floor.differing * 100;
 }
 
-BENCHMARK(BM_ListScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ListScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ListScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_PageToRows)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_PageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition after the same warm-up, interleaved at random with the others'.
+constexpr double kWarmUp = 0.05;
+BENCHMARK(BM_ListScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_ListScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_ListScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_PageToRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_PageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -232,14 +251,39 @@ int main(int argc, char** argv) {
     Walk walk;
     walkTheList(walk);
     g_walk = &walk;
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("(1) a scrolled frame of 100 listings / Cairo floor", "BM_ListScrollFrame", "BM_ListScrollFloor", 1.1);
-    reporter.absolute("(1) a scrolled frame", "BM_ListScrollFrame", 4.0);
+    {
+        // (1) timed in alternation, a walk of the scroll a round.
+        Screen screen;
+        screen.show(hundred());
+        const std::size_t n = walk.offsets.size();
+        const auto paired = zvbench::pairedRatio(
+            [&](std::size_t i) {
+                screen.scrollTo(walk.offsets[i]);
+                auto image = screen.window->snapshot();
+                benchmark::DoNotOptimize(image);
+            },
+            [&](std::size_t i) { zvbench::draw(walk.frames[i], kWidth, kHeight, kScale); }, n, n);
+        zvbench::printPaired(1, "a scrolled frame of 100 listings / Cairo floor", paired, 1.1, 4);
+        std::printf("    pixels_differing_pct %.3f\n", walk.differing * 100);
+    }
     zvbench::printAgainstLimit(reporter, "(1) the list of 100 listings", "BM_ListScrollFrame", "BM_ListScrollLimit");
-    reporter.ratio("(2) a page of 25 from the reply to the rows / simdjson and Cairo floor", "BM_PageToRows", "BM_PageFloor", 2.0);
-    reporter.absolute("(2) a page of 25 to the rows", "BM_PageToRows", 8.0);
+    {
+        // (2) timed in alternation, ten pages a round.
+        Screen screen;
+        PageFloor floor;
+        const auto paired = zvbench::pairedRatio(
+            [&](std::size_t) {
+                screen.show(readPage(g_pages[0]));
+                auto image = screen.window->snapshot();
+                benchmark::DoNotOptimize(image);
+            },
+            [&](std::size_t) { floor.run(); }, 10, 1);
+        zvbench::printPaired(2, "a page of 25 from the reply to the rows / simdjson and Cairo floor", paired, 2, 8);
+        std::printf("    pixels_differing_pct %.3f\n", floor.differing * 100);
+    }
     std::fflush(stdout);
     std::_Exit(0);
 }

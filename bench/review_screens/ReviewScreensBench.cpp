@@ -6,7 +6,8 @@
 // (2) one scroll step of 40 points through the owner-review list holding 50 reviews, against
 //     drawing the visible rows directly (target: at most 2x, under 8 ms); beside it the scroll's
 //     limit (the frame shown moved by the step, only the newly exposed strip drawn).
-// Each is the median of five repetitions.
+// Each ratio is timed with the screen and its floor in alternation (see PairedRatio.h); the
+// repetitions, the median of five each, run interleaved at random.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,8 +21,10 @@
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/reviews/ZVReviews.h"
 #include "bench/common/FixtureSession.h"
+#include "bench/common/AdBanner.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "os/device/Device.h"
 #include "os/testing/Testing.h"
@@ -45,6 +48,8 @@ struct Screens {
     std::vector<std::vector<zvbench::DrawItem>> listFrames;
     zvbench::Pictures pictures;
     std::unique_ptr<zvbench::ScrollLimit> listLimit;
+    // The share of pixels where each floor's first frame differs from the screen's.
+    double editorialDiffering = 1, listDiffering = 1;
 };
 
 Screens* g_screens = nullptr;
@@ -76,6 +81,7 @@ template <class T> os::Ref<T> present(os::Ref<os::Window>& window, const char* s
 }
 
 bool setUp(Screens& s) {
+    zvbench::knowAdBanners();
     os::Device::currentDevice()->setScreenSize({kWidth, kHeight});
     ZVEditorialReviewController::registerScene();
     ZVConsumerReviewsViewController::registerScenes();
@@ -83,8 +89,10 @@ bool setUp(Screens& s) {
     s.editorial = present<ZVEditorialReviewController>(s.editorialWindow, "EditorialReviewController", ferro());
     if (!s.editorial || !s.editorial->vehicle()->reviews() || !s.editorial->vehicle()->reviews()->hasEditorial()) return false;
     if (s.editorial->webView()->styledBoxes().size() < 10) return false;
-    s.editorialWindow->snapshot();
+    auto editorialShown = s.editorialWindow->snapshot();
     zvbench::flatten(s.editorialWindow, s.editorialWindow, s.pictures, s.editorialFrame);
+    s.editorialDiffering = zvbench::differingShare(s.editorialFrame, *editorialShown, kScale);
+    zvbench::printFrameDifference("(1) the editorial review", s.editorialFrame, *editorialShown, kScale);
 
     auto vehicle = ferro();
     s.list = present<ZVConsumerReviewsViewController>(s.listWindow, "ConsumerReviewsViewController", vehicle);
@@ -118,8 +126,12 @@ bool setUp(Screens& s) {
         table->setContentOffset({0, y});
         s.listWindow->layoutIfNeeded();
         s.listFrames.emplace_back();
-        s.listWindow->snapshot();
+        auto shown = s.listWindow->snapshot();
         zvbench::flatten(s.listWindow, s.listWindow, s.pictures, s.listFrames.back());
+        if (s.listFrames.size() == 1) {
+            s.listDiffering = zvbench::differingShare(s.listFrames.back(), *shown, kScale);
+            zvbench::printFrameDifference("(2) the owner-review list", s.listFrames.back(), *shown, kScale);
+        }
     }
     s.listLimit = std::make_unique<zvbench::ScrollLimit>(s.listFrames, s.offsets, zvbench::shownArea(table, s.listWindow),
                                                          kWidth, kHeight, kScale);
@@ -140,6 +152,7 @@ void BM_EditorialFirstFrame(benchmark::State& state) {
 void BM_EditorialFloor(benchmark::State& state) {
     Screens& s = *g_screens;
     for (auto _ : state) zvbench::draw(s.editorialFrame, kWidth, kHeight, kScale);
+    state.counters["pixels_differing_pct"] = s.editorialDiffering * 100;
 }
 
 void BM_ReviewListScrollStep(benchmark::State& state) {
@@ -163,15 +176,18 @@ void BM_ReviewListFloor(benchmark::State& state) {
         zvbench::draw(s.listFrames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.listFrames.size();
     }
+    state.counters["pixels_differing_pct"] = s.listDiffering * 100;
 }
 
 void BM_ReviewListScrollLimit(benchmark::State& state) { g_screens->listLimit->run(state); }
 
-BENCHMARK(BM_EditorialFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_EditorialFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ReviewListScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ReviewListFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ReviewListScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition after the same warm-up, interleaved at random with the others'.
+constexpr double kWarmUp = 0.05;
+BENCHMARK(BM_EditorialFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_EditorialFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_ReviewListScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_ReviewListFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_ReviewListScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -185,15 +201,34 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the review screens did not fill from the fixture back end\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.ratio("(1) the editorial review from syncUI to its first frame / Cairo floor", "BM_EditorialFirstFrame",
-                           "BM_EditorialFloor", 2.0);
-            reporter.absolute("(1) the editorial review from syncUI to its first frame", "BM_EditorialFirstFrame", 16.0);
-            reporter.ratio("(2) a scroll step of 50 owner reviews / Cairo floor", "BM_ReviewListScrollStep",
-                           "BM_ReviewListFloor", 2.0);
-            reporter.absolute("(2) a scroll step of 50 owner reviews", "BM_ReviewListScrollStep", 8.0);
+            // Each ratio from the screen and its floor timed in alternation: five first frames a
+            // round, a walk of the list a round.
+            Screens& s = screens;
+            const auto editorial = zvbench::pairedRatio(
+                [&s](std::size_t) {
+                    s.editorial->syncUI();
+                    os::testing::runUntilIdle();
+                    auto image = s.editorialWindow->snapshot();
+                    benchmark::DoNotOptimize(image);
+                },
+                [&s](std::size_t) { zvbench::draw(s.editorialFrame, kWidth, kHeight, kScale); }, 5, 1);
+            zvbench::printPaired(1, "the editorial review from syncUI to its first frame / Cairo floor", editorial, 2, 16);
+            std::printf("    pixels_differing_pct %.3f\n", s.editorialDiffering * 100);
+            auto table = s.list->tableView();
+            const std::size_t n = s.offsets.size();
+            const auto list = zvbench::pairedRatio(
+                [&](std::size_t i) {
+                    table->setContentOffset({0, s.offsets[i]});
+                    s.listWindow->layoutIfNeeded();
+                    auto image = s.listWindow->snapshot();
+                    benchmark::DoNotOptimize(image);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.listFrames[i], kWidth, kHeight, kScale); }, n, n);
+            zvbench::printPaired(2, "a scroll step of 50 owner reviews / Cairo floor", list, 2, 8);
+            std::printf("    pixels_differing_pct %.3f\n", s.listDiffering * 100);
             zvbench::printAgainstLimit(reporter, "(2) the owner-review list", "BM_ReviewListScrollStep",
                                        "BM_ReviewListScrollLimit");
         }

@@ -5,7 +5,8 @@
 //     rebuilds the dealer pins and sorts by price, and the section drawn; against simdjson reading
 //     the same bytes into plain records, deduplicated, sorted by price and the pins' region found,
 //     and Cairo and Pango drawing the same cards and map straight into a surface (target: at most
-//     3x, under 16 ms). The median of five repetitions.
+//     3x, under 16 ms). Timed with the two in alternation (see PairedRatio.h); beside it the
+//     median of five repetitions, interleaved at random.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -31,6 +32,7 @@
 #include "bench/common/DirectDraw.h"
 #include "bench/common/LocalBackend.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
@@ -110,15 +112,23 @@ struct PlainListing {
     double lat = 0, lon = 0, sortPrice = 0;
 };
 
-void BM_SavedSectionFloor(benchmark::State& state) {
-    Screen screen;
-    screen.appear(g_reply);
+// The floor: simdjson reading the bytes into plain records, deduplicated, sorted by price and the
+// pins' region found, and the section's frame drawn.
+struct Floor {
     zvbench::Pictures pictures;
     std::vector<zvbench::DrawItem> frame;
-    zvbench::flatten(screen.window, screen.window, pictures, frame);
     simdjson::ondemand::parser parser;
-    simdjson::padded_string bytes(g_reply);
-    for (auto _ : state) {
+    simdjson::padded_string bytes{g_reply};
+    double differing = 1;  // the share of pixels where the floor's frame differs from the screen's
+    explicit Floor(bool print = false) {
+        Screen screen;  // gone before any timing: it would follow the saved listings' changes
+        screen.appear(g_reply);
+        auto shown = screen.window->snapshot();
+        zvbench::flatten(screen.window, screen.window, pictures, frame);
+        differing = zvbench::differingShare(frame, *shown, kScale);
+        if (print) zvbench::printFrameDifference("the saved section", frame, *shown, kScale);
+    }
+    void run() {
         std::vector<PlainListing> listings;
         auto doc = parser.iterate(bytes);
         for (auto item : doc["resultsList"].get_array()) {
@@ -163,10 +173,18 @@ void BM_SavedSectionFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(maxLat + minLat + maxLon + minLon);
         zvbench::draw(frame, kWidth, kHeight, kScale);
     }
+};
+
+void BM_SavedSectionFloor(benchmark::State& state) {
+    Floor floor;
+    for (auto _ : state) floor.run();
+    state.counters["pixels_differing_pct"] = floor.differing * 100;
 }
 
-BENCHMARK(BM_SavedSectionAppears)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_SavedSectionFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition after the same warm-up, interleaved at random with the other's.
+constexpr double kWarmUp = 0.05;
+BENCHMARK(BM_SavedSectionAppears)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_SavedSectionFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -180,12 +198,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fixture reply: %s\n", e.what());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    {
+        // The ratio from the two timed in alternation, five appearances a round.
+        Screen screen;
+        Floor floor(true);
+        const auto paired = zvbench::pairedRatio(
+            [&](std::size_t) {
+                screen.appear(g_reply);
+                zvbench::drawFrame(*screen.window);
+            },
+            [&](std::size_t) { floor.run(); }, 5, 1);
+        zvbench::printPaired(1, "the saved section appearing with 100 saved listings / simdjson and Cairo floor", paired, 3,
+                             16);
+        std::printf("    pixels_differing_pct %.3f\n", floor.differing * 100);
+    }
     double ours = reporter.realTime["BM_SavedSectionAppears"] / 1e6, floor = reporter.realTime["BM_SavedSectionFloor"] / 1e6;
-    std::printf("(1) the saved section appearing with 100 saved listings: %.3f ms, floor %.3f ms, ratio %.2f "
-                "(target: at most 3, under 16 ms)\n",
+    std::printf("    the medians of the repetitions: %.3f ms, floor %.3f ms, ratio %.2f\n",
                 ours, floor, floor > 0 ? ours / floor : 0.0);
     std::fflush(stdout);
     std::_Exit(0);

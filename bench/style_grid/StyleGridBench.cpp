@@ -3,7 +3,9 @@
 // (1) the grid scrolled 40 points a frame through its content, each frame laid out and rendered,
 //     against Cairo and Pango drawing the same visible tiles straight into a surface (target: at
 //     most 2x, under 8 ms a frame); beside it the scroll's limit (the frame shown moved by the
-//     step, only the newly exposed strip drawn) and the ratio to it. The median of five repetitions.
+//     step, only the newly exposed strip drawn) and the ratio to it. The ratio to the floor is timed
+//     with the two in alternation (see PairedRatio.h); the repetitions, the median of five each,
+//     run interleaved at random.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "os/device/Device.h"
 #include "os/storage/UserDefaults.h"
@@ -36,6 +39,7 @@ struct Screen {
     zvbench::Pictures pictures;
     std::size_t styles = 0;
     std::unique_ptr<zvbench::ScrollLimit> limit;
+    double differing = 1;  // the share of pixels where the floor's first frame differs from the screen's
     void scrollTo(double y) {
         finder->gridCarousel()->setContentOffset({0, y});
         window->layoutIfNeeded();
@@ -81,8 +85,12 @@ bool setUp(Screen& s) {
     for (double y : s.offsets) {
         s.scrollTo(y);
         s.frames.emplace_back();
-        s.window->snapshot();
+        auto shown = s.window->snapshot();
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
+        if (s.frames.size() == 1) {
+            s.differing = zvbench::differingShare(s.frames.back(), *shown, kScale);
+            zvbench::printFrameDifference("the finder grid", s.frames.back(), *shown, kScale);
+        }
     }
     s.limit = std::make_unique<zvbench::ScrollLimit>(s.frames, s.offsets, zvbench::shownArea(s.finder->gridCarousel(), s.window),
                                                      kWidth, kHeight, kScale);
@@ -111,13 +119,16 @@ void BM_GridScrollFloor(benchmark::State& state) {
         zvbench::draw(s.frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % s.frames.size();
     }
+    state.counters["pixels_differing_pct"] = s.differing * 100;
 }
 
 void BM_GridScrollLimit(benchmark::State& state) { g_screen->limit->run(state); }
 
-BENCHMARK(BM_GridScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_GridScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_GridScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition after the same warm-up, interleaved at random with the others'.
+constexpr double kWarmUp = 0.05;
+BENCHMARK(BM_GridScrollFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_GridScrollFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_GridScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -131,11 +142,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the finder grid did not fill from the fixture back end\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.ratio("(1) a scrolled frame of the finder grid / Cairo floor", "BM_GridScrollFrame", "BM_GridScrollFloor", 2.0);
-            reporter.absolute("(1) a scrolled frame of the finder grid", "BM_GridScrollFrame", 8.0);
+            // The ratio from the frame and its floor timed in alternation, a walk a round (the run
+            // loop let idle before each walk, as after each timed run above).
+            Screen& s = screen;
+            const auto paired = zvbench::pairedRatio(
+                [&s](std::size_t i) {
+                    s.scrollTo(s.offsets[i]);
+                    auto image = s.window->snapshot();
+                    benchmark::DoNotOptimize(image);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.frames[i], kWidth, kHeight, kScale); }, s.offsets.size(),
+                s.offsets.size(), 41, [](std::size_t i) {
+                    if (i == 0) os::testing::runUntilIdle();
+                });
+            zvbench::printPaired(1, "a scrolled frame of the finder grid / Cairo floor", paired, 2, 8);
+            std::printf("    pixels_differing_pct %.3f\n", s.differing * 100);
             zvbench::printAgainstLimit(reporter, "(1) the finder grid", "BM_GridScrollFrame", "BM_GridScrollLimit");
         }
         std::fflush(stdout);

@@ -1,15 +1,18 @@
 // One frame of a navigation screen with a 25-row table of image-and-two-label cells at 375x667
 // points, scale 2: layout and rendering through os/ui, next to Cairo and Pango drawing the same
 // rectangles, images and text straight into a surface (the floor: texts laid out and pictures resampled
-// once, as the views keep them). Target: at most 1.3x.
+// once, as the views keep them). Target: at most 1.3x. The ratio is timed with the two in
+// alternation (see PairedRatio.h); the repetitions run interleaved at random.
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
 #include "os/ui/Label.h"
@@ -110,18 +113,38 @@ void BM_TableScrollLayout(benchmark::State& state) {
     state.counters["visible_rows"] = static_cast<double>(table->visibleCells().size());
 }
 
-BENCHMARK(BM_UIFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_TableScrollLayout)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition after the same warm-up, interleaved at random with the others'.
+constexpr double kWarmUp = 0.05;
+BENCHMARK(BM_UIFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_TableScrollLayout)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("a frame of the 25-row table / Cairo floor", "BM_UIFrame", "BM_CairoFloor", 1.3);
+    // The ratio from the frame and its floor timed in alternation, 20 frames a round.
+    Screen screen;
+    auto table = screen.listing->tableView();
+    auto first = screen.window->snapshot();
+    zvbench::Pictures pictures;
+    std::vector<zvbench::DrawItem> items;
+    zvbench::flatten(screen.window, screen.window, pictures, items);
+    const double differing = zvbench::differingShare(items, *first, kScale);
+    zvbench::printFrameDifference("the 25-row table", items, *first, kScale);
+    const auto paired = zvbench::pairedRatio(
+        [&](std::size_t) {
+            table->reloadData();
+            screen.window->setNeedsLayout();
+            auto image = screen.window->snapshot();
+            benchmark::DoNotOptimize(image);
+        },
+        [&](std::size_t) { zvbench::draw(items, kWidth, kHeight, kScale); }, 20, 1);
+    std::printf("a frame of the 25-row table / Cairo floor: %.3f ms, floor %.3f ms, ratio %.2f (target: at most 1.3); "
+                "timed in alternation, the middle half of %d rounds' ratios %.2f to %.2f; pixels_differing_pct %.3f\n",
+                paired.ours, paired.floor, paired.ratio, paired.rounds, paired.low, paired.high, differing * 100);
     reporter.growth("a scrolled table's layout with that many rows", "BM_TableScrollLayout");
     benchmark::Shutdown();
     return 0;

@@ -4,7 +4,8 @@
 // same tiles straight into a surface (the floor: texts laid out and pictures resampled once, as the
 // views keep them), and the scroll's limit (the frame shown moved by the step, only the newly
 // exposed strip drawn). Reports the tiles the data source had to make, the ratio of the frame to
-// the floor (target: at most 1.3x) and to the limit (the median of five repetitions each).
+// the floor (target: at most 1.3x; the frame and the floor timed in alternation, see
+// PairedRatio.h) and to the limit (the median of five repetitions each, interleaved at random).
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "app/widgets/carousel/ZCCarouselViewTile.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScrollLimit.h"
 #include "os/gfx/Image.h"
 #include "os/ui/ImageView.h"
@@ -121,8 +123,11 @@ void walkTheCarousel(Walk& walk) {
         walk.offsets.push_back(y);
         walk.frames.emplace_back();
         zvbench::flatten(screen.window, screen.window, walk.pictures, walk.frames.back());
-        if (walk.frames.size() == 1)
-            walk.differing = zvbench::differingShare(walk.frames.back(), *screen.window->snapshot(), kScale);
+        if (walk.frames.size() == 1) {
+            auto frame = screen.window->snapshot();
+            walk.differing = zvbench::differingShare(walk.frames.back(), *frame, kScale);
+            zvbench::printFrameDifference("the 50-tile carousel", walk.frames.back(), *frame, kScale);
+        }
     }
     walk.limit = std::make_unique<zvbench::ScrollLimit>(walk.frames, walk.offsets,
                                                         zvbench::shownArea(screen.carousel, screen.window), kWidth,
@@ -148,21 +153,37 @@ void BM_CairoFloor(benchmark::State& state) {
 
 void BM_CarouselScrollLimit(benchmark::State& state) { g_walk->limit->run(state); }
 
-BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_CarouselScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each repetition after the same warm-up, interleaved at random with the others'.
+constexpr double kWarmUp = 0.05;
+BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_CairoFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_CarouselScrollLimit)->Unit(benchmark::kMillisecond)->Repetitions(5)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    zvbench::initializeInterleaved(&argc, argv);
     Walk walk;
     walkTheCarousel(walk);
     g_walk = &walk;
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("a scrolled frame of the 50-tile carousel / Cairo floor", "BM_CarouselFrame", "BM_CairoFloor", 1.3);
+    // The ratio from the frame and its floor timed in alternation, a walk of the scroll a round.
+    {
+        Screen screen;
+        const std::size_t n = walk.offsets.size();
+        const auto paired = zvbench::pairedRatio(
+            [&](std::size_t i) {
+                screen.scrollTo(walk.offsets[i]);
+                auto image = screen.window->snapshot();
+                benchmark::DoNotOptimize(image);
+            },
+            [&](std::size_t i) { zvbench::draw(walk.frames[i], kWidth, kHeight, kScale); }, n, n);
+        std::printf("a scrolled frame of the 50-tile carousel / Cairo floor: %.3f ms, floor %.3f ms, ratio %.2f "
+                    "(target: at most 1.3); timed in alternation, the middle half of %d rounds' ratios %.2f to %.2f; "
+                    "pixels_differing_pct %.3f\n",
+                    paired.ours, paired.floor, paired.ratio, paired.rounds, paired.low, paired.high, walk.differing * 100);
+    }
     zvbench::printAgainstLimit(reporter, "the 50-tile carousel", "BM_CarouselFrame", "BM_CarouselScrollLimit");
     benchmark::Shutdown();
     std::fflush(stdout);
