@@ -23,6 +23,7 @@
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
 #include "os/json/CompactDocument.h"
@@ -74,6 +75,8 @@ void ready(const ZVMakeModelYearRepository::Catalogue& c) {
     benchmark::DoNotOptimize(c.makesByMakeName.find("Make 7 Motor Company"));
 }
 
+std::uintmax_t launchCacheFile(int makes);
+
 // Results are freed outside the timed part: loading ends when the catalogue is ready.
 void BM_ParseFloor(benchmark::State& state) {
     for (auto _ : state) {
@@ -115,6 +118,7 @@ void BM_ParseCompact(benchmark::State& state) {
 void BM_CacheFileRewriteFromCompact(benchmark::State& state) {
     auto document = os::CompactDocument::read(g_bytes);
     if (!document.ok()) std::abort();
+    launchCacheFile(kMakes);
     for (auto _ : state)
         if (!os::KeyedArchiver::archiveRootObjectToFile(document.value().toValue(), g_cachePath)) std::abort();
 }
@@ -133,6 +137,7 @@ void BM_FromReplyBytes(benchmark::State& state) {
 }
 
 void BM_FromCacheFile(benchmark::State& state) {
+    launchCacheFile(kMakes);
     for (auto _ : state) {
         auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(g_cachePath);
         if (!content) std::abort();
@@ -145,6 +150,7 @@ void BM_FromCacheFile(benchmark::State& state) {
 }
 
 void BM_CacheFileRewrite(benchmark::State& state) {
+    launchCacheFile(kMakes);
     for (auto _ : state)
         if (!os::KeyedArchiver::archiveRootObjectToFile(g_document, g_cachePath)) std::abort();
 }
@@ -256,35 +262,26 @@ void BM_LaunchFloor(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FromReplyBytesCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ParseCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_CacheFileRewriteFromCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ModelYearsOfEveryModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-// Each size's floor straight before its launch, so that both meet the heap and the file cache as
-// the size before left them (all floors first gave the smallest launch the warmer process).
-BENCHMARK(BM_LaunchFloor)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFromCacheFile)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFloor)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFromCacheFile)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFromCacheFile)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up, so that a change of load meets a load and its floor alike.
+constexpr int kRepetitions = 15;
+constexpr double kWarmUp = 0.05;
+constexpr double kMinTime = 0.15;
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) {
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
-                realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FromReplyBytesCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParseCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CacheFileRewriteFromCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModelYearsOfEveryModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFloor)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFloor)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -310,9 +307,10 @@ int main(int argc, char** argv) {
     }
     launchCacheFile(kMakes);  // the file the other series read
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zvbench::initializeInterleaved(&argc, argv);
+    zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (auto& [name, ns] : reporter.realTime) ns /= 1e6;  // milliseconds
     double floor = reporter.realTime["BM_ParseFloor"];
     double reply = reporter.realTime["BM_FromReplyBytes"], cache = reporter.realTime["BM_FromCacheFile"];
     if (floor > 0) {
@@ -328,15 +326,12 @@ int main(int argc, char** argv) {
                     reporter.realTime["BM_CacheFileRewrite"], reporter.realTime["BM_CacheFileRewriteFromCompact"]);
         std::printf("every model's years made, apart: %.1f ms\n", reporter.realTime["BM_ModelYearsOfEveryModel"]);
     }
-    for (const char* makes : {"50", "200", "500"}) {
-        std::string app = std::string("BM_LaunchFromCacheFile/") + makes, base = std::string("BM_LaunchFloor/") + makes;
-        app += "/min_time:1.000/real_time";
-        base += "/min_time:1.000/real_time";
-        if (reporter.realTime[base] <= 0) continue;
-        std::printf("launch from the cache file, %s makes / floor: %.2f (%.1f ms against %.1f ms), peak %.1f MB "
+    for (int makes : {50, 200, 500}) {
+        const double app = reporter.bySize["BM_LaunchFromCacheFile"][makes] / 1e6, base = reporter.bySize["BM_LaunchFloor"][makes] / 1e6;
+        if (base <= 0) continue;
+        std::printf("launch from the cache file, %d makes / floor: %.2f (%.1f ms against %.1f ms), peak %.1f MB "
                     "against %.1f MB\n",
-                    makes, reporter.realTime[app] / reporter.realTime[base], reporter.realTime[app],
-                    reporter.realTime[base], g_peakMb[std::string("app") + makes], g_peakMb[std::string("floor") + makes]);
+                    makes, app / base, app, base, g_peakMb["app" + std::to_string(makes)], g_peakMb["floor" + std::to_string(makes)]);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

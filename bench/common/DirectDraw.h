@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -341,6 +342,14 @@ inline void layOut(DrawItem& it) {
         pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
     }
+    // Tabs go to stops every 28 points, as the views set them.
+    if (it.text.find('\t') != std::string::npos) {
+        constexpr int kTabStops = 32;
+        PangoTabArray* tabs = pango_tab_array_new(kTabStops, TRUE);
+        for (int i = 0; i < kTabStops; ++i) pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, 28 * (i + 1));
+        pango_layout_set_tabs(layout, tabs);
+        pango_tab_array_free(tabs);
+    }
     pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     if (it.lines != 1) {
@@ -513,6 +522,14 @@ void fieldOf(const os::TextField& field, const os::Rect& r, std::vector<DrawItem
 
 // Every visible fill, text and image under `v` that reaches the window's bounds and the bounds of
 // the clipping views above it.
+// What a bench knows of an application view's own drawing: the items it draws over `r` (window
+// points), added to `out`; false for a view it does not know, drawn as a wash.
+using OwnDrawing = std::function<bool(const os::View& view, const os::Rect& r, std::vector<DrawItem>& out)>;
+inline OwnDrawing& ownDrawing() {
+    static OwnDrawing drawing;
+    return drawing;
+}
+
 inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pictures& pictures,
                     std::vector<DrawItem>& out, std::optional<os::Rect> clip = std::nullopt,
                     std::optional<std::pair<os::Rect, double>> rounded = std::nullopt) {
@@ -602,13 +619,18 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
         // An activity indicator's twelve spokes, stroked as it strokes them.
         out.push_back({DrawItem::Spokes, r, spinner->color()});
     } else if (!l && !std::dynamic_pointer_cast<os::ImageView>(v) && v->drawsContent()) {
-        // Of what it draws only where: a wash over its frame, at most the work it does itself.
-        out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
+        // Of what it draws, what the bench knows; else only where: a wash over its frame, at most
+        // the work it does itself.
+        if (!ownDrawing() || !ownDrawing()(*v, r, out))
+            out.push_back({DrawItem::Fill, r, os::Color::withRGBA(0.2, 0.45, 0.8, 0.3)});
     }
     if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
         if (!text.empty()) {
-            DrawItem item{DrawItem::Text, r, l->textColor(), text, l->font().pointSize(), l->font().isBold()};
+            // In the colour the label draws in: highlighted, or dimmed when disabled.
+            os::Color color = l->isHighlighted() && l->highlightedTextColor() ? *l->highlightedTextColor() : l->textColor();
+            if (!l->isEnabled()) color = color.colorWithAlpha(color.a() * 0.5);
+            DrawItem item{DrawItem::Text, r, color, text, l->font().pointSize(), l->font().isBold()};
             item.lines = l->numberOfLines();
             item.alignment = l->textAlignment();
             if (l->hasAttributedText()) {

@@ -6,7 +6,7 @@
 // (c) facet counting of two pages of 500 partial items, parse included (target: at most 2x);
 // (d) 100, 1,000 and 10,000 listings appended page by page into one list, each deduped by VIN
 //     (target: growth at most n log n).
-// Each is the median of five repetitions.
+// Each is the median of fifteen repetitions, interleaved with the others'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -150,13 +150,19 @@ void BM_ListGrowth(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_V1Parse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_V1Models)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_SecondGoParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_SecondGoModels)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_FacetPagesParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_FacetPagesCounting)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_ListGrowth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5);
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up, so that a change of load meets a read and its parse alike.
+constexpr int kRepetitions = 15;
+constexpr double kWarmUp = 0.05;
+constexpr double kMinTime = 0.1;
+
+BENCHMARK(BM_V1Parse)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_V1Models)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SecondGoParse)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SecondGoModels)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FacetPagesParse)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FacetPagesCounting)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ListGrowth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -166,7 +172,7 @@ int main(int argc, char** argv) {
     g_secondGo = secondGoPage();
     g_partial = {partialPage(0), partialPage(1)};
 
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("(a) v1 page into listings / parse", "BM_V1Models", "BM_V1Parse", 3.0);

@@ -21,6 +21,7 @@
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/images/ZVImageCache.h"
 #include "app/vehicles/listings/ZVVehicleInventoryAssembler.h"
+#include "bench/common/MedianRatioReporter.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 #include "os/base/Log.h"
@@ -104,23 +105,21 @@ void BM_DiskImageCache(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ReplyParse)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_ReplyIntoListings)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_ThumbnailsImageRepository)->MinTime(0.5);
-BENCHMARK(BM_ThumbnailsPlainMap)->MinTime(0.5);
-BENCHMARK(BM_DiskPlainDecode)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_DiskImageCache)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up, so that a change of load meets a side and its floor alike.
+constexpr int kRepetitions = 15;
+constexpr double kWarmUp = 0.05;
+constexpr double kMinTime = 0.1;
 
-class RatioReporter : public benchmark::ConsoleReporter {
+BENCHMARK(BM_ReplyParse)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReplyIntoListings)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ThumbnailsImageRepository)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ThumbnailsPlainMap)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DiskPlainDecode)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DiskImageCache)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+
+class RatioReporter : public zvbench::MedianRatioReporter {
 public:
-    std::map<std::string, double> realTime;  // nanoseconds, whatever unit a benchmark reports in
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
-                    r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
     void ratio(const char* what, const char* ours, const char* floor, double target) {
         if (realTime[floor] <= 0) return;
         double r = realTime[ours] / realTime[floor];
@@ -179,7 +178,7 @@ int main(int argc, char** argv) {
         g_files.push_back(*g_diskCache->imageKeyToFilePath(path));
     }
 
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("(a) older listing reply into listings / its JSON parse", "BM_ReplyIntoListings", "BM_ReplyParse", 3.0);
