@@ -193,11 +193,11 @@ int main(int argc, char** argv) {
                 std::printf("    the %s page: %.3f ms, floor %.3f ms; the floor differs in %.3f%% of pixels\n",
                             kPages[i].second.c_str(), reporter.realTime["BM_Page_" + kPages[i].second] / 1e6,
                             reporter.realTime["BM_Floor_" + kPages[i].second] / 1e6, screen.differing[i] * 100);
-            // The slowest page's change and its floor timed in alternation, five of each a round.
+            // The slowest page's change and its floor timed in alternation, ten of each a round.
             Screen& sc = screen;
             const auto paired = zvbench::pairedRatio([&sc, index](std::size_t) { pageChange(sc, index); },
                                                      [&sc, index](std::size_t) { zvbench::draw(sc.frames[index], kWidth, kHeight, kScale); },
-                                                     5, 1);
+                                                     10, 1);
             const std::string what = "a page change to the " + slowest + " page / Cairo floor";
             zvbench::printPaired(1, what.c_str(), paired, 3, 16);
         }
