@@ -1,7 +1,8 @@
 // The make/model/year catalogue at a realistic size (50 makes, 1,500 models, years 1990 to now,
 // about 1 MB of JSON) made ready for the selection screens (tree, lookups) (a) from the reply's
 // bytes and (b) from the cache file, beside os/json parsing the same bytes (the floor). The
-// cache-file rewrite of each load is measured apart. Prints the two ratios. The reply is read as
+// cache-file rewrite of each load is measured apart. Prints the two ratios, each from the load
+// and the floor timed in alternation. The reply is read as
 // the repository reads it, as a Value (it keeps the whole reply for the cache file); the tree from
 // a compact document of the reply, and the cache file written from one, are measured beside it.
 // A model's years become objects when they are first asked for (a shopper opens a few models):
@@ -19,11 +20,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
 #include "os/json/CompactDocument.h"
@@ -312,12 +315,44 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (auto& [name, ns] : reporter.realTime) ns /= 1e6;  // milliseconds
     double floor = reporter.realTime["BM_ParseFloor"];
-    double reply = reporter.realTime["BM_FromReplyBytes"], cache = reporter.realTime["BM_FromCacheFile"];
+    // (a) and (b) from each load timed in alternation with the floor, five of each a round; what a
+    // call made is freed before the next call, not timed, as above.
+    std::vector<std::shared_ptr<void>> made;
+    auto keep = [&made](auto value) { made.push_back(std::make_shared<decltype(value)>(std::move(value))); };
+    auto freeMade = [&made](std::size_t) { made.clear(); };
+    auto parseFloor = [&keep](std::size_t) {
+        auto read = os::JSONReader::read(g_bytes);
+        if (!read.ok()) std::abort();
+        keep(std::move(read));
+    };
+    const auto a = zvbench::pairedRatio(
+        [&keep](std::size_t) {
+            auto read = os::JSONReader::read(g_bytes);
+            if (!read.ok()) std::abort();
+            std::optional<os::Value> document = std::move(read).value();
+            auto catalogue = ZVMakeModelYearRepository::assembleCatalogue(document);
+            ready(catalogue);
+            keep(std::make_pair(std::move(catalogue), std::move(document)));
+        },
+        parseFloor, 5, 1, 41, freeMade, freeMade);
+    launchCacheFile(kMakes);
+    const auto b = zvbench::pairedRatio(
+        [&keep](std::size_t) {
+            auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(g_cachePath);
+            if (!content) std::abort();
+            auto catalogue = ZVMakeModelYearRepository::assembleCatalogue(content);
+            ready(catalogue);
+            keep(std::make_pair(std::move(catalogue), std::move(content)));
+        },
+        parseFloor, 5, 1, 41, freeMade, freeMade);
+    made.clear();
     if (floor > 0) {
-        std::printf("(a) from the reply bytes / floor: %.2f (target: at most 3.00, under 30 ms: %.1f ms)\n",
-                    reply / floor, reply);
-        std::printf("(b) from the cache file / floor:  %.2f (target: at most 4.00, under 30 ms: %.1f ms)\n",
-                    cache / floor, cache);
+        std::printf("(a) from the reply bytes / floor: %.2f (target: at most 3.00, under 30 ms: %.1f ms); floor %.1f ms, "
+                    "timed in alternation, the middle half of %d rounds' ratios %.2f to %.2f\n",
+                    a.ratio, a.ours, a.floor, a.rounds, a.low, a.high);
+        std::printf("(b) from the cache file / floor:  %.2f (target: at most 4.00, under 30 ms: %.1f ms); floor %.1f ms, "
+                    "timed in alternation, the middle half of %d rounds' ratios %.2f to %.2f\n",
+                    b.ratio, b.ours, b.floor, b.rounds, b.low, b.high);
         std::printf("    the same through a compact document of the reply / floor: %.2f (%.1f ms); compact read alone "
                     "%.1f ms\n",
                     reporter.realTime["BM_FromReplyBytesCompact"] / floor, reporter.realTime["BM_FromReplyBytesCompact"],
