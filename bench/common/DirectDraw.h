@@ -520,8 +520,6 @@ void fieldOf(const os::TextField& field, const os::Rect& r, std::vector<DrawItem
                                os::Color::withWhite(0.7, 1), field.textAlignment()));
 }
 
-// Every visible fill, text and image under `v` that reaches the window's bounds and the bounds of
-// the clipping views above it.
 // What a bench knows of an application view's own drawing: the items it draws over `r` (window
 // points), added to `out`; false for a view it does not know, drawn as a wash.
 using OwnDrawing = std::function<bool(const os::View& view, const os::Rect& r, std::vector<DrawItem>& out)>;
@@ -530,6 +528,8 @@ inline OwnDrawing& ownDrawing() {
     return drawing;
 }
 
+// Every visible fill, text and image under `v` that reaches the window's bounds and the bounds of
+// the clipping views above it.
 inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pictures& pictures,
                     std::vector<DrawItem>& out, std::optional<os::Rect> clip = std::nullopt,
                     std::optional<std::pair<os::Rect, double>> rounded = std::nullopt) {
