@@ -1,7 +1,8 @@
 // The make/model/year catalogue at a realistic size (50 makes, 1,500 models, years 1990 to now,
 // about 1 MB of JSON) made ready for the selection screens (tree, lookups) (a) from the reply's
 // bytes and (b) from the cache file, beside os/json parsing the same bytes (the floor). The
-// cache-file rewrite of each load is measured apart. Prints the two ratios. The reply is read as
+// cache-file rewrite of each load is measured apart. Prints the two ratios, each from the load
+// and the floor timed in alternation. The reply is read as
 // the repository reads it, as a Value (it keeps the whole reply for the cache file); the tree from
 // a compact document of the reply, and the cache file written from one, are measured beside it.
 // A model's years become objects when they are first asked for (a shopper opens a few models):
@@ -19,10 +20,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/core/ZCNetworkConfiguration.h"
 #include "app/vehicles/catalogue/ZVMakeModelYearRepository.h"
+#include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/base/Log.h"
 #include "os/runtime/RunLoop.h"
 #include "os/json/CompactDocument.h"
@@ -74,6 +78,8 @@ void ready(const ZVMakeModelYearRepository::Catalogue& c) {
     benchmark::DoNotOptimize(c.makesByMakeName.find("Make 7 Motor Company"));
 }
 
+std::uintmax_t launchCacheFile(int makes);
+
 // Results are freed outside the timed part: loading ends when the catalogue is ready.
 void BM_ParseFloor(benchmark::State& state) {
     for (auto _ : state) {
@@ -115,6 +121,7 @@ void BM_ParseCompact(benchmark::State& state) {
 void BM_CacheFileRewriteFromCompact(benchmark::State& state) {
     auto document = os::CompactDocument::read(g_bytes);
     if (!document.ok()) std::abort();
+    launchCacheFile(kMakes);
     for (auto _ : state)
         if (!os::KeyedArchiver::archiveRootObjectToFile(document.value().toValue(), g_cachePath)) std::abort();
 }
@@ -133,6 +140,7 @@ void BM_FromReplyBytes(benchmark::State& state) {
 }
 
 void BM_FromCacheFile(benchmark::State& state) {
+    launchCacheFile(kMakes);
     for (auto _ : state) {
         auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(g_cachePath);
         if (!content) std::abort();
@@ -145,6 +153,7 @@ void BM_FromCacheFile(benchmark::State& state) {
 }
 
 void BM_CacheFileRewrite(benchmark::State& state) {
+    launchCacheFile(kMakes);
     for (auto _ : state)
         if (!os::KeyedArchiver::archiveRootObjectToFile(g_document, g_cachePath)) std::abort();
 }
@@ -256,35 +265,26 @@ void BM_LaunchFloor(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FromReplyBytesCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ParseCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_CacheFileRewriteFromCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_ModelYearsOfEveryModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-// Each size's floor straight before its launch, so that both meet the heap and the file cache as
-// the size before left them (all floors first gave the smallest launch the warmer process).
-BENCHMARK(BM_LaunchFloor)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFromCacheFile)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFloor)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFromCacheFile)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LaunchFromCacheFile)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up, so that a change of load meets a load and its floor alike.
+constexpr int kRepetitions = 15;
+constexpr double kWarmUp = 0.05;
+constexpr double kMinTime = 0.15;
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) {
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
-                realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_ParseFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FromReplyBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FromReplyBytesCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParseCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FromCacheFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CacheFileRewrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CacheFileRewriteFromCompact)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModelYearsOfEveryModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFloor)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFloor)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFloor)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaunchFromCacheFile)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -310,16 +310,49 @@ int main(int argc, char** argv) {
     }
     launchCacheFile(kMakes);  // the file the other series read
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zvbench::initializeInterleaved(&argc, argv);
+    zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (auto& [name, ns] : reporter.realTime) ns /= 1e6;  // milliseconds
     double floor = reporter.realTime["BM_ParseFloor"];
-    double reply = reporter.realTime["BM_FromReplyBytes"], cache = reporter.realTime["BM_FromCacheFile"];
+    // (a) and (b) from each load timed in alternation with the floor, five of each a round; what a
+    // call made is freed before the next call, not timed, as above.
+    std::vector<std::shared_ptr<void>> made;
+    auto keep = [&made](auto value) { made.push_back(std::make_shared<decltype(value)>(std::move(value))); };
+    auto freeMade = [&made](std::size_t) { made.clear(); };
+    auto parseFloor = [&keep](std::size_t) {
+        auto read = os::JSONReader::read(g_bytes);
+        if (!read.ok()) std::abort();
+        keep(std::move(read));
+    };
+    const auto a = zvbench::pairedRatio(
+        [&keep](std::size_t) {
+            auto read = os::JSONReader::read(g_bytes);
+            if (!read.ok()) std::abort();
+            std::optional<os::Value> document = std::move(read).value();
+            auto catalogue = ZVMakeModelYearRepository::assembleCatalogue(document);
+            ready(catalogue);
+            keep(std::make_pair(std::move(catalogue), std::move(document)));
+        },
+        parseFloor, 5, 1, 41, freeMade, freeMade);
+    launchCacheFile(kMakes);
+    const auto b = zvbench::pairedRatio(
+        [&keep](std::size_t) {
+            auto content = os::KeyedUnarchiver::unarchiveObjectWithFile(g_cachePath);
+            if (!content) std::abort();
+            auto catalogue = ZVMakeModelYearRepository::assembleCatalogue(content);
+            ready(catalogue);
+            keep(std::make_pair(std::move(catalogue), std::move(content)));
+        },
+        parseFloor, 5, 1, 41, freeMade, freeMade);
+    made.clear();
     if (floor > 0) {
-        std::printf("(a) from the reply bytes / floor: %.2f (target: at most 3.00, under 30 ms: %.1f ms)\n",
-                    reply / floor, reply);
-        std::printf("(b) from the cache file / floor:  %.2f (target: at most 4.00, under 30 ms: %.1f ms)\n",
-                    cache / floor, cache);
+        std::printf("(a) from the reply bytes / floor: %.2f (target: at most 3.00, under 30 ms: %.1f ms); floor %.1f ms, "
+                    "timed in alternation, the middle half of %d rounds' ratios %.2f to %.2f\n",
+                    a.ratio, a.ours, a.floor, a.rounds, a.low, a.high);
+        std::printf("(b) from the cache file / floor:  %.2f (target: at most 4.00, under 30 ms: %.1f ms); floor %.1f ms, "
+                    "timed in alternation, the middle half of %d rounds' ratios %.2f to %.2f\n",
+                    b.ratio, b.ours, b.floor, b.rounds, b.low, b.high);
         std::printf("    the same through a compact document of the reply / floor: %.2f (%.1f ms); compact read alone "
                     "%.1f ms\n",
                     reporter.realTime["BM_FromReplyBytesCompact"] / floor, reporter.realTime["BM_FromReplyBytesCompact"],
@@ -328,15 +361,12 @@ int main(int argc, char** argv) {
                     reporter.realTime["BM_CacheFileRewrite"], reporter.realTime["BM_CacheFileRewriteFromCompact"]);
         std::printf("every model's years made, apart: %.1f ms\n", reporter.realTime["BM_ModelYearsOfEveryModel"]);
     }
-    for (const char* makes : {"50", "200", "500"}) {
-        std::string app = std::string("BM_LaunchFromCacheFile/") + makes, base = std::string("BM_LaunchFloor/") + makes;
-        app += "/min_time:1.000/real_time";
-        base += "/min_time:1.000/real_time";
-        if (reporter.realTime[base] <= 0) continue;
-        std::printf("launch from the cache file, %s makes / floor: %.2f (%.1f ms against %.1f ms), peak %.1f MB "
+    for (int makes : {50, 200, 500}) {
+        const double app = reporter.bySize["BM_LaunchFromCacheFile"][makes] / 1e6, base = reporter.bySize["BM_LaunchFloor"][makes] / 1e6;
+        if (base <= 0) continue;
+        std::printf("launch from the cache file, %d makes / floor: %.2f (%.1f ms against %.1f ms), peak %.1f MB "
                     "against %.1f MB\n",
-                    makes, reporter.realTime[app] / reporter.realTime[base], reporter.realTime[app],
-                    reporter.realTime[base], g_peakMb[std::string("app") + makes], g_peakMb[std::string("floor") + makes]);
+                    makes, app / base, app, base, g_peakMb["app" + std::to_string(makes)], g_peakMb["floor" + std::to_string(makes)]);
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

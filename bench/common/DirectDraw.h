@@ -350,6 +350,14 @@ inline void layOut(DrawItem& it) {
                 break;
             }
     }
+    // Tabs go to stops every 28 points, as the views set them.
+    if (it.text.find('\t') != std::string::npos) {
+        constexpr int kTabStops = 32;
+        PangoTabArray* tabs = pango_tab_array_new(kTabStops, TRUE);
+        for (int i = 0; i < kTabStops; ++i) pango_tab_array_set_tab(tabs, i, PANGO_TAB_LEFT, 28 * (i + 1));
+        pango_layout_set_tabs(layout, tabs);
+        pango_tab_array_free(tabs);
+    }
     pango_layout_set_width(layout, static_cast<int>(it.rect.width() * PANGO_SCALE));
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     if (it.lines != 1) {
@@ -671,8 +679,9 @@ inline void flatten(const os::Ref<os::View>& v, const os::Ref<os::Window>& w, Pi
     if (l) {
         std::string text = l->hasAttributedText() ? l->attributedText().string() : l->text();
         if (!text.empty()) {
-            // A highlighted label draws in its highlighted colour when it has one.
-            const os::Color color = l->isHighlighted() && l->highlightedTextColor() ? *l->highlightedTextColor() : l->textColor();
+            // In the colour the label draws in: highlighted, or dimmed when disabled.
+            os::Color color = l->isHighlighted() && l->highlightedTextColor() ? *l->highlightedTextColor() : l->textColor();
+            if (!l->isEnabled()) color = color.colorWithAlpha(color.a() * 0.5);
             DrawItem item{DrawItem::Text, r, color, text, l->font().pointSize(), l->font().isBold()};
             item.lines = l->numberOfLines();
             item.alignment = l->textAlignment();

@@ -20,10 +20,12 @@ struct PairedRatio {
 };
 
 // Each side called `calls` times a round with the indices from r * calls on (modulo `cycle`, the
-// length of a walk), after `prepare` for that index (not timed); one round first as a warm-up.
+// length of a walk), after its side's `prepare` for that index (not timed); one round first as a
+// warm-up.
 inline PairedRatio pairedRatio(const std::function<void(std::size_t)>& ours, const std::function<void(std::size_t)>& floor,
                                std::size_t calls, std::size_t cycle, int rounds = 41,
-                               const std::function<void(std::size_t)>& prepareOurs = nullptr) {
+                               const std::function<void(std::size_t)>& prepareOurs = nullptr,
+                               const std::function<void(std::size_t)>& prepareFloor = nullptr) {
     using Clock = std::chrono::steady_clock;
     auto stretch = [&](const std::function<void(std::size_t)>& side, const std::function<void(std::size_t)>& prepare,
                        std::size_t first) {
@@ -38,17 +40,17 @@ inline PairedRatio pairedRatio(const std::function<void(std::size_t)>& ours, con
         return std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(calls);
     };
     stretch(ours, prepareOurs, 0);
-    stretch(floor, nullptr, 0);
+    stretch(floor, prepareFloor, 0);
     std::vector<double> o, f, r;
     for (int round = 0; round < rounds; ++round) {
         const std::size_t first = static_cast<std::size_t>(round) * calls % cycle;
         double a = 0, b = 0;
         if (round % 2) {
-            b = stretch(floor, nullptr, first);
+            b = stretch(floor, prepareFloor, first);
             a = stretch(ours, prepareOurs, first);
         } else {
             a = stretch(ours, prepareOurs, first);
-            b = stretch(floor, nullptr, first);
+            b = stretch(floor, prepareFloor, first);
         }
         o.push_back(a);
         f.push_back(b);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/core/ZCDocumentStore.h"
+#include "bench/common/MedianRatioReporter.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
@@ -120,19 +121,13 @@ void BM_DocumentStore(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDocuments);
 }
 
-BENCHMARK(BM_PlainFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_DocumentStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+// Each side's repetitions run interleaved with the other's (see initializeInterleaved), each after
+// the same warm-up, so that a change of load meets the store and the plain files alike.
+constexpr int kRepetitions = 15;
+constexpr double kWarmUp = 0.1;
+constexpr double kMinTime = 0.2;
+BENCHMARK(BM_PlainFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DocumentStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -154,8 +149,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%d documents of %zu bytes\n", kDocuments, g_bytes.front().size());
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zvbench::initializeInterleaved(&argc, argv);
+    zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double floor = reporter.realTime["BM_PlainFiles"], ours = reporter.realTime["BM_DocumentStore"];
     if (floor > 0 && ours > 0)

@@ -6,7 +6,8 @@
 // (c) facet counting of two pages of 500 partial items, parse included (target: at most 2x);
 // (d) 100, 1,000 and 10,000 listings appended page by page into one list, each deduped by VIN
 //     (target: growth at most n log n).
-// Each is the median of five repetitions.
+// (a) to (c) are from each read and its parse timed in alternation; (d) from the medians of fifteen
+// repetitions, interleaved with the others'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "app/inventory/ZVSecondGoInventoryAssembler.h"
 #include "app/vehicles/listings/ZVVehicleInventoryList.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 
@@ -150,13 +152,19 @@ void BM_ListGrowth(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_V1Parse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_V1Models)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_SecondGoParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_SecondGoModels)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_FacetPagesParse)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_FacetPagesCounting)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(BM_ListGrowth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5);
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up, so that a change of load meets a read and its parse alike.
+constexpr int kRepetitions = 15;
+constexpr double kWarmUp = 0.05;
+constexpr double kMinTime = 0.1;
+
+BENCHMARK(BM_V1Parse)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_V1Models)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SecondGoParse)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SecondGoModels)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FacetPagesParse)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FacetPagesCounting)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ListGrowth)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -166,14 +174,40 @@ int main(int argc, char** argv) {
     g_secondGo = secondGoPage();
     g_partial = {partialPage(0), partialPage(1)};
 
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("(a) v1 page into listings / parse", "BM_V1Models", "BM_V1Parse", 3.0);
-    reporter.absolute("(a) v1 page into listings", "BM_V1Models", 1.0);
-    reporter.ratio("(b) SecondGo page into listings / parse", "BM_SecondGoModels", "BM_SecondGoParse", 3.0);
-    reporter.absolute("(b) SecondGo page into listings", "BM_SecondGoModels", 1.0);
-    reporter.ratio("(c) facet counting of two pages of 500 / parse", "BM_FacetPagesCounting", "BM_FacetPagesParse", 2.0);
+    // (a) to (c) from each read timed in alternation with its parse, about 20 ms of each a round.
+    ZVGroupedStyleInventoryAssembler v1;
+    ZVSecondGoInventoryAssembler secondGo;
+    const auto a = zvbench::pairedRatio(
+        [&v1](std::size_t) {
+            auto list = v1.assembleInventoryList(parse(g_v1));
+            if (list->inventoryList->size() != 25) std::abort();
+            benchmark::DoNotOptimize(list);
+        },
+        [](std::size_t) { benchmark::DoNotOptimize(parse(g_v1)); }, 200, 1);
+    zvbench::printPaired(1, "(a) v1 page into listings / parse", a, 3, 1);
+    const auto b = zvbench::pairedRatio(
+        [&secondGo](std::size_t) {
+            auto list = secondGo.assembleSecondGoInventoryList(parse(g_secondGo));
+            if (list->inventoryCount() != 25) std::abort();
+            benchmark::DoNotOptimize(list);
+        },
+        [](std::size_t) { benchmark::DoNotOptimize(parse(g_secondGo)); }, 200, 1);
+    zvbench::printPaired(2, "(b) SecondGo page into listings / parse", b, 3, 1);
+    const auto c = zvbench::pairedRatio(
+        [&secondGo](std::size_t) {
+            ZVFacetDictionary facets;
+            for (const auto& page : g_partial) secondGo.assembleSecondGoFacets(parse(page), 2015, facets);
+            if (facets["trim"].size() != 6) std::abort();
+            benchmark::DoNotOptimize(facets);
+        },
+        [](std::size_t) {
+            for (const auto& page : g_partial) benchmark::DoNotOptimize(parse(page));
+        },
+        20, 1);
+    zvbench::printPaired(3, "(c) facet counting of two pages of 500 / parse", c, 2, 1);
     reporter.growth("(d) listings appended page by page into one list", "BM_ListGrowth");
     std::fflush(stdout);
     std::_Exit(0);

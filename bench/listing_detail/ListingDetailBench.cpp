@@ -6,7 +6,8 @@
 // rating and texting lookups and the tracking the detail starts run on their own threads (the
 // lookups against the fixture back end in process) and are answered between taps, outside the
 // timing, as a shopper's main thread never waits for them. The row is scrolled into view before
-// the tap, as the shopper scrolled to it. Each is the median of five repetitions.
+// the tap, as the shopper scrolled to it. The ratio is from the taps and the floor timed in
+// alternation; the floor's first frame is checked against the screen's pixels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "bench/common/FixtureSession.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/device/Device.h"
 #include "os/runtime/Clock.h"
 #include "os/runtime/DelayedScheduler.h"
@@ -98,6 +100,7 @@ struct Screen {
     os::Ref<ZVVehicleInventoryList> listings;
     std::vector<std::vector<zvbench::DrawItem>> frames;  // each detail as drawn, flattened
     zvbench::Pictures pictures;
+    double differing = 1;  // the share of pixels where the floor's first frame differs from the screen's
     os::testing::UIDriver ui{nullptr};
 
     os::Ref<ZVInventoryDetailViewController> top() const {
@@ -196,10 +199,20 @@ bool setUp(Screen& s) {
             return false;
         s.frames.emplace_back();
         zvbench::flatten(s.window, s.window, s.pictures, s.frames.back());
-        if (i == 0) zvbench::printFrameDifference("the listing detail", s.frames.back(), *frame, kScale);
+        if (i == 0) {
+            s.differing = zvbench::differingShare(s.frames.back(), *frame, kScale);
+            zvbench::printFrameDifference("the listing detail", s.frames.back(), *frame, kScale);
+        }
         s.back((i + 1) % kListings);
     }
     return true;
+}
+
+// The detail the tap showed has the photo from the cache.
+void checkShown(const Screen& s) {
+    auto detail = s.top();
+    if (!detail || !detail->vehicleImageView()->image() || detail->vehicleImageView()->image()->pixelWidth() != 600)
+        std::abort();
 }
 
 void BM_RowTapToDetail(benchmark::State& state) {
@@ -209,9 +222,7 @@ void BM_RowTapToDetail(benchmark::State& state) {
         auto image = s.tap(n);
         benchmark::DoNotOptimize(image);
         state.PauseTiming();
-        auto detail = s.top();
-        if (!detail || !detail->vehicleImageView()->image() || detail->vehicleImageView()->image()->pixelWidth() != 600)
-            std::abort();
+        checkShown(s);
         n = (n + 1) % kListings;
         s.back(n);
         state.ResumeTiming();
@@ -226,10 +237,13 @@ void BM_RowTapToDetailFloor(benchmark::State& state) {
         n = (n + 1) % s.frames.size();
     }
     state.counters["items"] = static_cast<double>(s.frames[0].size());
+    state.counters["pixels_differing_pct"] = s.differing * 100;
 }
 
-BENCHMARK(BM_RowTapToDetail)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_RowTapToDetailFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each benchmark's repetitions run interleaved with the other's (see initializeInterleaved), each
+// after the same warm-up.
+BENCHMARK(BM_RowTapToDetail)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.05)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RowTapToDetailFloor)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.05)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -245,12 +259,26 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the listing detail did not open with its panel and photo\n");
             status = 1;
         } else {
-            benchmark::Initialize(&argc, argv);
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.ratio("a row tap to the listing detail / Cairo and Pango floor", "BM_RowTapToDetail",
-                           "BM_RowTapToDetailFloor", 3.0);
-            reporter.absolute("a row tap to the listing detail", "BM_RowTapToDetail", 16.0);
+            // The taps and their floor timed in alternation, each of the listings once a round; the
+            // way back to the list before each tap is not timed, as above.
+            Screen& s = screen;
+            s.back(0);
+            const auto paired = zvbench::pairedRatio(
+                [&s](std::size_t i) {
+                    auto image = s.tap(static_cast<int>(i));
+                    benchmark::DoNotOptimize(image);
+                },
+                [&s](std::size_t i) { zvbench::draw(s.frames[i], kWidth, kHeight, kScale); }, kListings, kListings, 41,
+                [&s](std::size_t i) {
+                    if (!s.top()) return;
+                    checkShown(s);
+                    s.back(static_cast<int>(i));
+                });
+            zvbench::printPaired(1, "a row tap to the listing detail / Cairo and Pango floor", paired, 3, 16);
+            std::printf("    the floor's first frame differs from the screen's in %.3f%% of pixels\n", s.differing * 100);
         }
         std::fflush(stdout);
     }

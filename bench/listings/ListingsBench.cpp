@@ -7,6 +7,7 @@
 //     decoding the photos from disk, is printed beside it;
 // (c) 12 disk hits of ZVImageCache, against reading and decoding the same PNG files directly
 //     (target: at most 1.3x).
+// Each ratio is from the two timed in alternation.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include "app/vehicles/images/ZCImageRepository.h"
 #include "app/vehicles/images/ZVImageCache.h"
 #include "app/vehicles/listings/ZVVehicleInventoryAssembler.h"
+#include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/json/JSONReader.h"
 #include "os/json/JSONWriter.h"
 #include "os/base/Log.h"
@@ -40,93 +43,91 @@ os::Ref<ZVImageCache> g_diskCache;
 std::vector<std::string> g_files;
 std::unordered_map<std::string, os::Ref<os::Image>> g_plainMap;  // the memory cache's keys and images
 
-void BM_ReplyParse(benchmark::State& state) {
-    for (auto _ : state) {
-        auto read = os::JSONReader::read(g_reply);
-        benchmark::DoNotOptimize(read.ok());
-    }
+// Each side's work once; the benchmarks below repeat them.
+void replyParse() {
+    auto read = os::JSONReader::read(g_reply);
+    benchmark::DoNotOptimize(read.ok());
 }
 
-void BM_ReplyIntoListings(benchmark::State& state) {
-    auto assembler = ZVVehicleInventoryAssembler::sharedInstance();
-    for (auto _ : state) {
-        auto read = os::JSONReader::read(g_reply);
-        auto list = assembler->inventoryListWithDictionary(read.value());
-        if (list->inventoryCount() != 25) std::abort();
-        benchmark::DoNotOptimize(list);
-    }
+void replyIntoListings() {
+    auto read = os::JSONReader::read(g_reply);
+    auto list = ZVVehicleInventoryAssembler::sharedInstance()->inventoryListWithDictionary(read.value());
+    if (list->inventoryCount() != 25) std::abort();
+    benchmark::DoNotOptimize(list);
 }
 
-void BM_ThumbnailsImageRepository(benchmark::State& state) {
-    for (auto _ : state) {
-        std::size_t found = 0;
-        for (const auto& path : g_paths)
-            g_repository->downloadImageByPathKeySizeCallbackRetina(
-                path, nullptr, kThumbnailSize, [&found](os::Ref<os::Image> image, std::optional<os::Error>) { found += image != nullptr; },
-                false);
-        if (found != kThumbnails) std::abort();
-        benchmark::DoNotOptimize(found);
-    }
+void thumbnailsImageRepository() {
+    std::size_t found = 0;
+    for (const auto& path : g_paths)
+        g_repository->downloadImageByPathKeySizeCallbackRetina(
+            path, nullptr, kThumbnailSize, [&found](os::Ref<os::Image> image, std::optional<os::Error>) { found += image != nullptr; },
+            false);
+    if (found != kThumbnails) std::abort();
+    benchmark::DoNotOptimize(found);
 }
 
 // Each thumbnail's key made as the repository makes it and looked up in a plain map.
-void BM_ThumbnailsPlainMap(benchmark::State& state) {
-    for (auto _ : state) {
-        std::size_t found = 0;
-        for (const auto& path : g_paths) {
-            auto it = g_plainMap.find(ZCImageRepository::memCacheKeyForPathSize(path, kThumbnailSize));
-            os::Ref<os::Image> image = it == g_plainMap.end() ? nullptr : it->second;
-            found += image != nullptr;
-        }
-        if (found != kThumbnails) std::abort();
-        benchmark::DoNotOptimize(found);
+void thumbnailsPlainMap() {
+    std::size_t found = 0;
+    for (const auto& path : g_paths) {
+        auto it = g_plainMap.find(ZCImageRepository::memCacheKeyForPathSize(path, kThumbnailSize));
+        os::Ref<os::Image> image = it == g_plainMap.end() ? nullptr : it->second;
+        found += image != nullptr;
     }
+    if (found != kThumbnails) std::abort();
+    benchmark::DoNotOptimize(found);
 }
 
-void BM_DiskPlainDecode(benchmark::State& state) {
+void diskPlainDecode() {
     auto files = os::FileManager::defaultManager();
-    for (auto _ : state) {
-        std::size_t pixels = 0;
-        for (const auto& file : g_files) {
-            auto data = files->contentsAtPath(file);
-            auto image = retinaImageWithData(*data);
-            pixels += static_cast<std::size_t>(image->pixelWidth());
-        }
-        benchmark::DoNotOptimize(pixels);
+    std::size_t pixels = 0;
+    for (const auto& file : g_files) {
+        auto data = files->contentsAtPath(file);
+        auto image = retinaImageWithData(*data);
+        pixels += static_cast<std::size_t>(image->pixelWidth());
     }
+    benchmark::DoNotOptimize(pixels);
 }
 
+void diskImageCache() {
+    std::size_t pixels = 0;
+    for (const auto& path : g_paths) pixels += static_cast<std::size_t>(g_diskCache->imageFromDisk(path)->pixelWidth());
+    benchmark::DoNotOptimize(pixels);
+}
+
+void BM_ReplyParse(benchmark::State& state) {
+    for (auto _ : state) replyParse();
+}
+void BM_ReplyIntoListings(benchmark::State& state) {
+    for (auto _ : state) replyIntoListings();
+}
+void BM_ThumbnailsImageRepository(benchmark::State& state) {
+    for (auto _ : state) thumbnailsImageRepository();
+}
+void BM_ThumbnailsPlainMap(benchmark::State& state) {
+    for (auto _ : state) thumbnailsPlainMap();
+}
+void BM_DiskPlainDecode(benchmark::State& state) {
+    for (auto _ : state) diskPlainDecode();
+}
 void BM_DiskImageCache(benchmark::State& state) {
-    for (auto _ : state) {
-        std::size_t pixels = 0;
-        for (const auto& path : g_paths) pixels += static_cast<std::size_t>(g_diskCache->imageFromDisk(path)->pixelWidth());
-        benchmark::DoNotOptimize(pixels);
-    }
+    for (auto _ : state) diskImageCache();
 }
 
-BENCHMARK(BM_ReplyParse)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_ReplyIntoListings)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_ThumbnailsImageRepository)->MinTime(0.5);
-BENCHMARK(BM_ThumbnailsPlainMap)->MinTime(0.5);
-BENCHMARK(BM_DiskPlainDecode)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
-BENCHMARK(BM_DiskImageCache)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up, so that a change of load meets a side and its floor alike.
+constexpr int kRepetitions = 15;
+constexpr double kWarmUp = 0.05;
+constexpr double kMinTime = 0.1;
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;  // nanoseconds, whatever unit a benchmark reports in
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                realTime[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
-                    r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char* what, const char* ours, const char* floor, double target) {
-        if (realTime[floor] <= 0) return;
-        double r = realTime[ours] / realTime[floor];
-        std::printf(r < 0.1 ? "%s: %.4f (target: at most %.2f)\n" : "%s: %.2f (target: at most %.2f)\n", what, r, target);
-    }
-};
+BENCHMARK(BM_ReplyParse)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReplyIntoListings)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ThumbnailsImageRepository)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ThumbnailsPlainMap)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DiskPlainDecode)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DiskImageCache)->Unit(benchmark::kMicrosecond)->MinTime(kMinTime)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+
+using RatioReporter = zvbench::MedianRatioReporter;
 
 }  // namespace
 
@@ -179,17 +180,26 @@ int main(int argc, char** argv) {
         g_files.push_back(*g_diskCache->imageKeyToFilePath(path));
     }
 
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("(a) older listing reply into listings / its JSON parse", "BM_ReplyIntoListings", "BM_ReplyParse", 3.0);
-    std::printf("(a) listings per reply: %.3f ms (target: under 1 ms)\n", reporter.realTime["BM_ReplyIntoListings"] / 1e6);
-    reporter.ratio("(b) image repository memory hits / a plain map lookup of the same images", "BM_ThumbnailsImageRepository",
-                   "BM_ThumbnailsPlainMap", 1.5);
-    std::printf("(b) the 12 hits: %.3f us, the plain map %.3f us; the disk reads and decodes they save: %.3f us\n",
-                reporter.realTime["BM_ThumbnailsImageRepository"] / 1e3, reporter.realTime["BM_ThumbnailsPlainMap"] / 1e3,
-                reporter.realTime["BM_DiskPlainDecode"] / 1e3);
-    reporter.ratio("(c) image cache disk hits / read and decode", "BM_DiskImageCache", "BM_DiskPlainDecode", 1.3);
+    // The ratios from each pair timed in alternation (about 50 ms of each a round).
+    auto paired = [](void (*ours)(), void (*floor)(), std::size_t calls) {
+        return zvbench::pairedRatio([ours](std::size_t) { ours(); }, [floor](std::size_t) { floor(); }, calls, 1);
+    };
+    const auto a = paired(replyIntoListings, replyParse, 100);
+    std::printf("(a) older listing reply into listings / its JSON parse: %.2f (target: at most 3.00); listings per reply "
+                "%.3f ms (target: under 1 ms), the parse %.3f ms, the middle half of %d rounds' ratios %.2f to %.2f\n",
+                a.ratio, a.ours, a.floor, a.rounds, a.low, a.high);
+    const auto b = paired(thumbnailsImageRepository, thumbnailsPlainMap, 5000);
+    std::printf("(b) image repository memory hits / a plain map lookup of the same images: %.2f (target: at most 1.50); the "
+                "12 hits %.3f us, the plain map %.3f us, the middle half of %d rounds' ratios %.2f to %.2f; the disk "
+                "reads and decodes they save: %.3f us\n",
+                b.ratio, b.ours * 1e3, b.floor * 1e3, b.rounds, b.low, b.high, reporter.realTime["BM_DiskPlainDecode"] / 1e3);
+    const auto c = paired(diskImageCache, diskPlainDecode, 2);
+    std::printf("(c) image cache disk hits / read and decode: %.2f (target: at most 1.30); %.3f ms against %.3f ms, the "
+                "middle half of %d rounds' ratios %.2f to %.2f\n",
+                c.ratio, c.ours, c.floor, c.rounds, c.low, c.high);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::fflush(stdout);

@@ -23,13 +23,13 @@
 #include "app/pricing/ZVStyleOptionAssembler.h"
 #include "app/pricing/ZVStyleOptions.h"
 #include "app/pricing/screens/pricing/ZVPricingController.h"
-#include "app/pricing/screens/summary/ZVColorChip.h"
 #include "app/pricing/screens/table/ZVNewAndUsedTableController.h"
 #include "app/vehicles/catalogue/ZVVehicle.h"
 #include "app/vehicles/location/ZVLocationService.h"
 #include "app/vehicles/styles/ZVStyle.h"
 #include "backend/testing/FixtureServer.h"
 #include "bench/common/FixtureSession.h"
+#include "bench/common/ColorChip.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
 #include "bench/common/PairedRatio.h"
@@ -103,26 +103,8 @@ void applyReply(Screen& s, int which) {
     s.window->layoutIfNeeded();
 }
 
-// A colour chip as it draws itself: a rounded rectangle in its primary colour, outlined in black;
-// its lower-right triangle in the secondary colour, when it has one, is drawn as a wash.
-bool colorChip(const os::View& view, const os::Rect& r, std::vector<zvbench::DrawItem>& out) {
-    auto chip = dynamic_cast<const ZVColorChip*>(&view);
-    if (!chip) return false;
-    zvbench::DrawItem fill{zvbench::DrawItem::Fill, r, chip->primaryColor()};
-    fill.radius = chip->radius();
-    out.push_back(fill);
-    if (chip->secondaryColor()) out.push_back({zvbench::DrawItem::Fill, r, chip->secondaryColor()->colorWithAlpha(0.5)});
-    zvbench::DrawItem outline{zvbench::DrawItem::Outline, r, os::Color::black()};
-    // The stroke's inner half: the chip clips to its shape.
-    outline.shape = r.insetBy(0.25, 0.25);
-    outline.radius = std::max(0.0, chip->radius() - 0.25);
-    outline.lineWidth = 0.5;
-    out.push_back(outline);
-    return true;
-}
-
 bool setUp(Screen& s) {
-    zvbench::viewDrawings().push_back(colorChip);
+    zvbench::knowColorChips();
     auto location = ZVLocationService::sharedInstance();
     location->lazyInitialize();
     location->userLocation()->setZipCode(std::string("62701"));

@@ -1,7 +1,7 @@
 // An owner-review page read and merged, side by side with its floor in one run: the 40th page of
 // 25 (the fixture's review objects, as its server writes them) from the reply bytes into a vehicle
 // that holds the 975 reviews of the pages before, as the main queue applies it, against os/json
-// reading the same bytes (target: at most 4x, under 1 ms). Each is the median of five repetitions.
+// reading the same bytes (target: at most 4x, under 1 ms), the two timed in alternation.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "app/vehicles/reviews/ZVReviewsAssembler.h"
 #include "backend/src/DataStore.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 
@@ -74,8 +75,10 @@ void BM_PageFloor(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PageMerged)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5);
-BENCHMARK(BM_PageFloor)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5);
+// Each benchmark's repetitions run interleaved with the other's (see initializeInterleaved), each
+// after the same warm-up.
+BENCHMARK(BM_PageMerged)->Unit(benchmark::kMillisecond)->MinTime(0.1)->MinWarmUpTime(0.05)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PageFloor)->Unit(benchmark::kMillisecond)->MinTime(0.1)->MinWarmUpTime(0.05)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -83,11 +86,31 @@ int main(int argc, char** argv) {
     os::setLogSink([](os::LogLevel, const std::string&) {});
     buildPages();
     std::printf("page %d of %d reviews: %zu bytes\n", kPage + 1, kPageSize, g_pages[kPage].size());
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("the 40th page of 25 read and merged into 975 reviews / os/json floor", "BM_PageMerged", "BM_PageFloor", 4.0);
-    reporter.absolute("the 40th page of 25 read and merged", "BM_PageMerged", 1.0);
+    // The merge and its floor timed in alternation, fifty of each a round; the vehicle is given
+    // back its 975 reviews before each merge, not timed, as above.
+    auto vehicle = ZVVehicle::vehicle();
+    for (int p = 0; p < kPage; ++p) apply(vehicle, g_pages[static_cast<std::size_t>(p)], p);
+    const auto before = vehicle->reviews()->consumerReviews();
+    bool merged = true;
+    const auto paired = zvbench::pairedRatio(
+        [&vehicle](std::size_t) { apply(vehicle, g_pages[kPage], kPage); },
+        [](std::size_t) {
+            auto reply = os::JSONReader::read(std::string_view(g_pages[kPage]));
+            benchmark::DoNotOptimize(reply);
+        },
+        50, 1, 41, [&](std::size_t) {
+            if (vehicle->reviews()->consumerReviews().size() != before.size())
+                merged = merged && vehicle->reviews()->consumerReviewsCount() == kTotal;
+            vehicle->reviews()->setConsumerReviews(before);
+        });
+    if (!merged || before.size() != static_cast<std::size_t>(kPage * kPageSize)) {
+        std::fprintf(stderr, "the page did not merge\n");
+        std::_Exit(1);
+    }
+    zvbench::printPaired(1, "the 40th page of 25 read and merged into 975 reviews / os/json floor", paired, 4, 1);
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -15,6 +15,8 @@
 
 #include "app/finder/model/ZHBaseFacetRepository.h"
 #include "app/selection/ZVSearchRepository.h"
+#include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/base/Log.h"
 #include "os/json/JSONReader.h"
 #include "os/runtime/RunLoop.h"
@@ -29,35 +31,34 @@ std::vector<std::string> g_keystrokes;
 os::Ref<ZVSearchRepository> g_search;
 std::vector<std::string> g_names;
 
-void BM_SearchPerKeystroke(benchmark::State& state) {
-    for (auto _ : state)
-        for (const auto& text : g_keystrokes) {
-            g_search->setSearchText(text);
-            benchmark::DoNotOptimize(g_search->hasMatches());
-        }
+// Every keystroke searched once.
+void searchAll() {
+    for (const auto& text : g_keystrokes) {
+        g_search->setSearchText(text);
+        benchmark::DoNotOptimize(g_search->hasMatches());
+    }
 }
-BENCHMARK(BM_SearchPerKeystroke)->Unit(benchmark::kMicrosecond);
+
+void substringAll() {
+    for (const auto& text : g_keystrokes) {
+        std::size_t hits = 0;
+        for (const auto& word : ZVSearchRepository::tokenize(ZVSearchRepository::lowercase(text)))
+            for (const auto& name : g_names) hits += name.find(word) != std::string::npos;
+        benchmark::DoNotOptimize(hits);
+    }
+}
+
+// Each benchmark's repetitions run interleaved with the other's (see initializeInterleaved), each
+// after the same warm-up.
+void BM_SearchPerKeystroke(benchmark::State& state) {
+    for (auto _ : state) searchAll();
+}
+BENCHMARK(BM_SearchPerKeystroke)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->MinWarmUpTime(0.05)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void BM_SubstringFloor(benchmark::State& state) {
-    for (auto _ : state)
-        for (const auto& text : g_keystrokes) {
-            std::size_t hits = 0;
-            for (const auto& word : ZVSearchRepository::tokenize(ZVSearchRepository::lowercase(text)))
-                for (const auto& name : g_names) hits += name.find(word) != std::string::npos;
-            benchmark::DoNotOptimize(hits);
-        }
+    for (auto _ : state) substringAll();
 }
-BENCHMARK(BM_SubstringFloor)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> realTime;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) realTime[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_SubstringFloor)->Unit(benchmark::kMicrosecond)->MinTime(0.1)->MinWarmUpTime(0.05)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -90,13 +91,15 @@ int main(int argc, char** argv) {
         }
     std::printf("%zu indexed facets, %zu keystrokes\n", g_names.size(), g_keystrokes.size());
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zvbench::initializeInterleaved(&argc, argv);
+    zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double search = reporter.realTime["BM_SearchPerKeystroke"], floor = reporter.realTime["BM_SubstringFloor"];
-    if (floor > 0)
-        std::printf("search / floor over all keystrokes: %.2f (target: at most 5.00); slowest keystroke %.3f ms "
-                    "(target: under 1 ms)\n", search / floor, slowest);
+    // The two timed in alternation, ten passes over all keystrokes a round.
+    const auto paired = zvbench::pairedRatio([](std::size_t) { searchAll(); }, [](std::size_t) { substringAll(); }, 10, 1);
+    std::printf("search / floor over all keystrokes: %.2f (target: at most 5.00); slowest keystroke %.3f ms "
+                "(target: under 1 ms); all keystrokes %.3f ms, floor %.3f ms; timed in alternation, the middle half "
+                "of %d rounds' ratios %.2f to %.2f\n",
+                paired.ratio, slowest, paired.ours, paired.floor, paired.rounds, paired.low, paired.high);
     std::filesystem::remove_all(dir);
     return 0;
 }

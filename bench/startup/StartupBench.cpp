@@ -215,7 +215,8 @@ int main(int argc, char** argv) {
     writeFile(appScenario, "wait idle\n" + gate.str() + "expect text \"Research\"\n");
     writeFile(floorScenario, "wait idle\n" + gate.str() + "expect text \"Ready\"\n");
 
-    // Floor and application runs alternate, so load that drifts during the run hits both alike.
+    // Floor and application runs alternate, the one that goes first swapped every round, so load
+    // that drifts during the run hits both alike; the ratio is the median of the rounds' ratios.
     Series floor, app, previous;
     const fs::path floorLog = scratch / "floor.err", appLog = scratch / "app.err";
     auto step = [&](Series& s, const std::string& program, const fs::path& scenario, const fs::path& log, int i) {
@@ -231,18 +232,26 @@ int main(int argc, char** argv) {
         s.maxRssKb = std::max(s.maxRssKb, r.maxRssKb);
         return true;
     };
+    std::vector<double> rounds;  // each counted round's app / floor
     for (int i = 0; i <= kIterations; ++i) {
+        const bool appFirst = i % 2 == 1;
+        if (appFirst && !step(app, ZV_STARTUP_APP, appScenario, appLog, i)) break;
         if (!step(floor, ZV_STARTUP_FLOOR, floorScenario, floorLog, i)) break;
-        if (!step(app, ZV_STARTUP_APP, appScenario, appLog, i)) break;
+        if (!appFirst && !step(app, ZV_STARTUP_APP, appScenario, appLog, i)) break;
         if (!before.empty() && !step(previous, before, appScenario, appLog, i)) break;
+        if (i > 0 && floor.ms.back() > 0) rounds.push_back(app.ms.back() / floor.ms.back());
     }
     if (!floor.ok || !app.ok || !previous.ok) return 1;
+    std::sort(rounds.begin(), rounds.end());
+    auto quantile = [&rounds](double q) {
+        return rounds.empty() ? 0.0 : rounds[static_cast<std::size_t>(q * static_cast<double>(rounds.size() - 1) + 0.5)];
+    };
 
     if (app.requests == 0) {
         std::fprintf(stderr, "the application made no request to the fixture back end\n");
         return 1;
     }
-    double ratio = floor.median() > 0 ? app.median() / floor.median() : 0;
+    const double ratio = quantile(0.5);
     std::printf("cold start to the root screen, %d runs each\n", kIterations);
     std::printf("%-22s %10s %10s %12s\n", "", "median ms", "best ms", "peak RSS MB");
     std::printf("%-22s %10.1f %10.1f %12.1f\n", "floor (empty app)", floor.median(), floor.best(),
@@ -270,9 +279,9 @@ int main(int argc, char** argv) {
                     timeline(file, r.spawnedUs).c_str(), r.ms);
     }
     const double peakMb = app.maxRssKb / 1024.0;
-    std::printf("ratio app/floor: %.2f (target <= %.1f); app %.1f ms (target < %.0f ms); peak RSS %.1f MB (target <= "
-                "%.1f MB): %s\n",
-                ratio, kTargetRatio, app.median(), kTargetMs, peakMb, kPeakRssTargetMb,
+    std::printf("ratio app/floor: %.2f, the median of %zu rounds' ratios (middle half %.2f to %.2f) (target <= %.1f); "
+                "app %.1f ms (target < %.0f ms); peak RSS %.1f MB (target <= %.1f MB): %s\n",
+                ratio, rounds.size(), quantile(0.25), quantile(0.75), kTargetRatio, app.median(), kTargetMs, peakMb, kPeakRssTargetMb,
                 ratio <= kTargetRatio && app.median() < kTargetMs && peakMb <= kPeakRssTargetMb ? "met" : "NOT met");
     return 0;
 }

@@ -1,9 +1,9 @@
 // The tablet style detail (1024 x 768 points, scale 2): a page change for each page the screen
 // builds (the page made from its scene with a fixture style, its HTML loaded or its tiles made,
 // laid out and drawn, the fade finished on the virtual clock), side by side in one run with
-// Cairo and Pango drawing the same visible items straight into a surface, a web view's page as
-// its text (target: at most 3x, under 16 ms). Each is the median of five repetitions; the slowest
-// page is reported.
+// Cairo and Pango drawing the same visible items straight into a surface (target: at most 3x, under 16 ms). Each is the median of nine repetitions, interleaved
+// with the others'; the slowest page's ratio is then taken from its change and its floor timed in
+// alternation. The floor's frame of each page is checked against the screen's pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,8 +16,10 @@
 #include "app/research/detail/ZHStyleDetailScenes.h"
 #include "app/research/detail/ZHStylePageController.h"
 #include "backend/testing/FixtureServer.h"
+#include "bench/common/ColorChip.h"
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScratchSandbox.h"
 #include "os/base/Log.h"
 #include "os/device/Device.h"
@@ -34,12 +36,17 @@ constexpr double kWidth = 1024, kHeight = 768, kScale = 2;
 const std::vector<std::pair<std::string, std::string>> kPages = {
     {"Zemvale Review", "Review"}, {"Technology", "Technology"}, {"Features & Specs", "Specs"},
     {"Photos", "Photos"},         {"Color Options", "Colors"}};
+// Each benchmark's repetitions run interleaved with the others' (see initializeInterleaved), each
+// after the same warm-up.
+constexpr int kRepetitions = 9;
+constexpr double kWarmUp = 0.05;
 
 struct Screen {
     os::Ref<os::Window> window;
     os::Ref<os::View> container;
     os::Ref<ZHStyle> style;
     std::vector<std::vector<zvbench::DrawItem>> frames;  // each page as drawn, flattened, for the floor
+    std::vector<double> differing;  // each page: the share of pixels where the floor differs from the screen
     zvbench::Pictures pictures;
 };
 Screen* g_screen = nullptr;
@@ -60,41 +67,36 @@ os::Ref<os::View> showPage(Screen& s, const std::string& identifier, os::Ref<os:
     return view;
 }
 
+// One page change, timed.
+void pageChange(Screen& s, std::size_t index) {
+    os::Ref<os::ViewController> page;
+    auto view = showPage(s, kPages[index].first, &page);
+    auto image = s.window->snapshot();
+    benchmark::DoNotOptimize(image);
+    if (view) view->removeFromSuperview();
+}
+
 void BM_Page(benchmark::State& state, std::size_t index) {
     Screen& s = *g_screen;
-    for (auto _ : state) {
-        os::Ref<os::ViewController> page;
-        auto view = showPage(s, kPages[index].first, &page);
-        auto image = s.window->snapshot();
-        benchmark::DoNotOptimize(image);
-        if (view) view->removeFromSuperview();
-    }
+    for (auto _ : state) pageChange(s, index);
 }
 
 void BM_Floor(benchmark::State& state, std::size_t index) {
     Screen& s = *g_screen;
     for (auto _ : state) zvbench::draw(s.frames[index], kWidth, kHeight, kScale);
     state.counters["items"] = static_cast<double>(s.frames[index].size());
+    state.counters["pixels_differing_pct"] = s.differing[index] * 100;
 }
 
-// The page as the window shows it, flattened; a web view's page text laid out once in its frame
-// in place of its wash.
-std::vector<zvbench::DrawItem> flattenPage(Screen& s, const os::Ref<ZHStylePageController>& page) {
+// The page as the window shows it, flattened (a web view's page is in its labels).
+std::vector<zvbench::DrawItem> flattenPage(Screen& s) {
     std::vector<zvbench::DrawItem> items;
     zvbench::flatten(s.window, s.window, s.pictures, items);
-    auto web = page ? page->webView() : nullptr;
-    if (!web || web->isHidden() || web->alpha() <= 0) return items;
-    std::string text = web->pageText();
-    if (text.empty()) return items;
-    zvbench::DrawItem item{zvbench::DrawItem::Text, web->convertRectToView(web->bounds(), s.window),
-                           os::Color::withRGBA(0.2, 0.2, 0.2, 1), text, 13};
-    item.lines = 0;
-    zvbench::layOut(item);
-    items.push_back(item);
     return items;
 }
 
 bool setUp(Screen& s) {
+    zvbench::knowColorChips();
     auto config = os::Device::tabletConfiguration();
     config.screenSize = os::Size{kWidth, kHeight};
     config.screenScale = kScale;
@@ -125,10 +127,9 @@ bool setUp(Screen& s) {
         os::testing::runUntilIdle();
         auto view = showPage(s, identifier, &page);
         auto frame = s.window->snapshot();
-        s.frames.push_back(flattenPage(s, os::cast<ZHStylePageController>(page)));
-        if (frame)
-            std::fprintf(stderr, "%s: floor differs from the screen in %.1f%% of pixels\n", name.c_str(),
-                         100 * zvbench::differingShare(s.frames.back(), *frame, kScale));
+        s.frames.push_back(flattenPage(s));
+        s.differing.push_back(frame ? zvbench::differingShare(s.frames.back(), *frame, kScale) : 1);
+        if (frame) zvbench::printFrameDifference(("the " + name + " page").c_str(), s.frames.back(), *frame, kScale);
         if (view) view->removeFromSuperview();
     }
     return true;
@@ -154,11 +155,11 @@ int main(int argc, char** argv) {
         } else {
             for (std::size_t i = 0; i < kPages.size(); ++i) {
                 benchmark::RegisterBenchmark(("BM_Page_" + kPages[i].second).c_str(), BM_Page, i)
-                    ->Unit(benchmark::kMillisecond)->Repetitions(5);
+                    ->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
                 benchmark::RegisterBenchmark(("BM_Floor_" + kPages[i].second).c_str(), BM_Floor, i)
-                    ->Unit(benchmark::kMillisecond)->Repetitions(5);
+                    ->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
             }
-            benchmark::Initialize(&argc, argv);
+            zvbench::initializeInterleaved(&argc, argv);
             zvbench::MedianRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             std::string slowest;
@@ -168,9 +169,19 @@ int main(int argc, char** argv) {
                     worst = reporter.realTime["BM_Page_" + name];
                     slowest = name;
                 }
-            double ours = reporter.realTime["BM_Page_" + slowest] / 1e6, floor = reporter.realTime["BM_Floor_" + slowest] / 1e6;
-            std::printf("(1) a page change to the %s page: %.3f ms, floor %.3f ms, ratio %.2f (target: at most 3, under 16 ms)\n",
-                        slowest.c_str(), ours, floor, floor > 0 ? ours / floor : 0.0);
+            std::size_t index = 0;
+            while (index + 1 < kPages.size() && kPages[index].second != slowest) ++index;
+            for (std::size_t i = 0; i < kPages.size(); ++i)
+                std::printf("    the %s page: %.3f ms, floor %.3f ms; the floor differs in %.3f%% of pixels\n",
+                            kPages[i].second.c_str(), reporter.realTime["BM_Page_" + kPages[i].second] / 1e6,
+                            reporter.realTime["BM_Floor_" + kPages[i].second] / 1e6, screen.differing[i] * 100);
+            // The slowest page's change and its floor timed in alternation, ten of each a round.
+            Screen& sc = screen;
+            const auto paired = zvbench::pairedRatio([&sc, index](std::size_t) { pageChange(sc, index); },
+                                                     [&sc, index](std::size_t) { zvbench::draw(sc.frames[index], kWidth, kHeight, kScale); },
+                                                     10, 1);
+            const std::string what = "a page change to the " + slowest + " page / Cairo floor";
+            zvbench::printPaired(1, what.c_str(), paired, 3, 16);
         }
         std::fflush(stdout);
     }

@@ -1,6 +1,7 @@
 // The URL cache's store of one reply (memory and disk) while 100, 1,000 and 3,000 files are on
 // disk, each store writing one of them anew and keeping the disk within its capacity (target: the
-// time a store grows at most as n log n does). Each is the median of five repetitions.
+// time a store grows at most as n log n does). Each is the median of nine
+// repetitions, interleaved with the other sizes' (see initializeInterleaved).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,14 +41,14 @@ void BM_Store(benchmark::State& state) {
     cache.removeAllCachedResponses();
 }
 
-BENCHMARK(BM_Store)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Store)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     os::setLogSink([](os::LogLevel, const std::string&) {});
     zvbench::ScratchSandbox sandbox("bench-url-cache");
-    benchmark::Initialize(&argc, argv);
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.growth("a store with that many files on disk", "BM_Store");

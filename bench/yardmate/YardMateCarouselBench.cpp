@@ -3,7 +3,8 @@
 // frame, the snap to the next card, laid out and rendered; side by side in one run with Cairo and
 // Pango drawing the same visible cards, pictures and label straight into a surface, texts laid out
 // and pictures resampled once (target: at most 2x,
-// under 8 ms a frame). Each is the median of five repetitions.
+// under 8 ms a frame), the two timed in alternation over the same frames. The floor's first frame
+// is checked against the screen's pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "bench/common/DirectDraw.h"
 #include "bench/common/LocalBackend.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "bench/common/ScreenBench.h"
 #include "os/base/Log.h"
 #include "os/gfx/Image.h"
@@ -90,6 +92,28 @@ struct Carousel {
     }
 };
 
+// The floor's frames: the first 60 of a carousel shown afresh, flattened, and how the first differs
+// from the screen's pixels.
+struct FloorFrames {
+    zvbench::Pictures pictures;
+    std::vector<std::vector<zvbench::DrawItem>> frames;
+    double differing = 0;
+    FloorFrames() {
+        Carousel carousel;
+        for (long n = 0; n < 60; ++n) {
+            carousel.frame(n);
+            auto shown = carousel.window->snapshot();  // flattened as drawn
+            frames.emplace_back();
+            zvbench::flatten(carousel.window, carousel.window, pictures, frames.back());
+            if (n == 0) {
+                differing = zvbench::differingShare(frames.back(), *shown, kScale);
+                zvbench::printFrameDifference("the carousel", frames.back(), *shown, kScale);
+            }
+        }
+    }
+};
+FloorFrames* g_floor = nullptr;
+
 void BM_CarouselFrame(benchmark::State& state) {
     Carousel carousel;
     long n = 0;
@@ -101,26 +125,19 @@ void BM_CarouselFrame(benchmark::State& state) {
 }
 
 void BM_CarouselFloor(benchmark::State& state) {
-    Carousel carousel;
-    zvbench::Pictures pictures;
-    std::vector<std::vector<zvbench::DrawItem>> frames;
-    double differing = 0;
-    for (long n = 0; n < 60; ++n) {
-        carousel.frame(n);
-        frames.emplace_back();
-        zvbench::flatten(carousel.window, carousel.window, pictures, frames.back());
-        if (n == 0) differing = zvbench::differingShare(frames.back(), *carousel.window->snapshot(), kScale);
-    }
+    const auto& frames = g_floor->frames;
     std::size_t i = 0;
     for (auto _ : state) {
         zvbench::draw(frames[i], kWidth, kHeight, kScale);
         i = (i + 1) % frames.size();
     }
-    state.counters["pixels_differing_pct"] = differing * 100;
+    state.counters["pixels_differing_pct"] = g_floor->differing * 100;
 }
 
-BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_CarouselFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Each benchmark's repetitions run interleaved with the other's (see initializeInterleaved), each
+// after the same warm-up.
+BENCHMARK(BM_CarouselFrame)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.05)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CarouselFloor)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.05)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -129,11 +146,27 @@ int main(int argc, char** argv) {
     backend::FixtureBackend backend;
     if (!zvbench::startLocalBackend(backend)) return 1;
     initializeNamedColors();
-    benchmark::Initialize(&argc, argv);
+    FloorFrames floor;
+    g_floor = &floor;
+    zvbench::initializeInterleaved(&argc, argv);
     zvbench::MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("a carousel frame of 20 saved cars / Cairo floor", "BM_CarouselFrame", "BM_CarouselFloor", 2.0);
-    reporter.absolute("a carousel frame", "BM_CarouselFrame", 8.0);
+    // The frames and their floor timed in alternation over the same 60 frames, two walks a round;
+    // the carousel starts each walk at rest at its first card, as the floor's frames do.
+    Carousel carousel;
+    const auto paired = zvbench::pairedRatio(
+        [&carousel](std::size_t i) {
+            carousel.frame(static_cast<long>(i));
+            zvbench::drawFrame(*carousel.window);
+        },
+        [&floor](std::size_t i) { zvbench::draw(floor.frames[i], kWidth, kHeight, kScale); }, 2 * floor.frames.size(),
+        floor.frames.size(), 41, [&carousel](std::size_t i) {
+            if (i != 0) return;
+            carousel.screen->collectionView->setContentOffset({0, 0});
+            carousel.window->layoutIfNeeded();
+        });
+    zvbench::printPaired(1, "a carousel frame of 20 saved cars / Cairo floor", paired, 2, 8);
+    std::printf("    the floor's first frame differs from the screen's in %.3f%% of pixels\n", floor.differing * 100);
     std::fflush(stdout);
     std::_Exit(0);
 }
