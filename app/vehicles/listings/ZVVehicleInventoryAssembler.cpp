@@ -212,19 +212,22 @@ std::string ZVVehicleInventoryAssembler::photoFormatStringForPathNumber(const st
 
 namespace {
 
-os::Ref<ZVVehicleMedia> photo(const Text& thumbnail, const Text& enlarged) {
+// A photo with a thumbnail (175 wide) and an enlarged (500 wide) rendition, either of which may be missing.
+os::Ref<ZVVehicleMedia> photo(Text thumbnail, Text enlarged) {
     auto media = ZVVehicleMedia::vehicleMedia();
     std::vector<std::string> paths;
-    std::vector<std::optional<std::string>> sizes;
+    std::vector<long> widths;
+    paths.reserve(2);
+    widths.reserve(2);
     if (thumbnail) {
-        paths.push_back(*thumbnail);
-        sizes.emplace_back("175");
+        paths.push_back(std::move(*thumbnail));
+        widths.push_back(175);
     }
     if (enlarged) {
-        paths.push_back(*enlarged);
-        sizes.emplace_back("500");
+        paths.push_back(std::move(*enlarged));
+        widths.push_back(500);
     }
-    media->addPathAndWidths(paths, sizes);
+    media->setRenditions(std::move(paths), std::move(widths));
     return media;
 }
 

@@ -66,6 +66,11 @@ public:
 
     // Renditions from parallel lists of paths and size texts, in input order.
     void addPathAndWidths(const std::vector<std::string>& paths, const std::vector<std::optional<std::string>>& sizes);
+    // Renditions from parallel lists of paths and known widths, in input order.
+    void setRenditions(std::vector<std::string> paths, std::vector<long> widths) {
+        assetPaths_ = std::move(paths);
+        assetWidths_ = std::move(widths);
+    }
     // Renditions from paths alone: sorted by the number after the last "_", widths from the names.
     void addPaths(const std::vector<std::string>& paths);
 

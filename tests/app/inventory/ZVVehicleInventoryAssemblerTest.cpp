@@ -80,8 +80,18 @@ TEST(ZVVehicleInventoryAssemblerTest, DealerPhotosAreNumbered) {
     auto l = read(
         (R"({"f34PhotoUrlE":"http://h/x_1_500.jpg","f34PhotoUrlT":"http://h/x_1_175.jpg","photoCount":3})"));
     std::vector<std::string> enlarged;
-    for (const auto& media : l->photos->allMedia()) enlarged.push_back(media->assetPaths().back());
+    for (const auto& media : l->photos->allMedia()) {
+        EXPECT_EQ(media->assetWidths(), (std::vector<long>{175, 500}));
+        ASSERT_EQ(media->assetPaths().size(), 2u);
+        enlarged.push_back(media->assetPaths().back());
+    }
     EXPECT_EQ(enlarged, (std::vector<std::string>{"http://h/x_1_500.jpg", "http://h/x_2_500.jpg", "http://h/x_3_500.jpg"}));
+    EXPECT_EQ(l->photos->allMedia()[1]->assetPaths().front(), "http://h/x_2_175.jpg");
+    // Without a thumbnail the one photo keeps its enlarged rendition alone.
+    auto single = read(R"({"f34PhotoUrlE":"http://h/y_1_500.jpg","photoCount":2})");
+    ASSERT_EQ(single->photos->allMedia().size(), 1u);
+    EXPECT_EQ(single->photos->allMedia()[0]->assetWidths(), (std::vector<long>{500}));
+    EXPECT_EQ(single->photos->allMedia()[0]->assetPaths(), (std::vector<std::string>{"http://h/y_1_500.jpg"}));
 }
 
 TEST(ZVVehicleInventoryAssemblerTest, PagesAndCounts) {
