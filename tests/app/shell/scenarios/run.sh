@@ -13,7 +13,9 @@ work=$(mktemp -d "${snapshots%/}.run.XXXXXX")
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-"$backend" --port 0 > "$work/backend.out" 2>&1 &
+# The file exists before the back end starts, so the first look at it cannot race its creation.
+: > "$work/backend.out"
+"$backend" --port 0 >> "$work/backend.out" 2>&1 &
 pid=$!
 url=""
 for _ in $(seq 100); do
