@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "bench/common/DirectDraw.h"
 #include "bench/common/MedianRatioReporter.h"
+#include "bench/common/PairedRatio.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
 
@@ -25,6 +27,23 @@ namespace zvbench {
 // The part of the window `view` shows: its bounds in window points, clipped by the window.
 inline os::Rect shownArea(const os::Ref<os::View>& view, const os::Ref<os::Window>& window) {
     return view->convertRectToView(view->bounds(), window).intersection(window->bounds());
+}
+
+// A scroll's frames and their floor timed in alternation (see pairedRatio): the window scrolled to
+// step i by `scrollTo` and snapshotted against `frames[i]` drawn by the floor, `walks` whole walks a
+// round, `prepare` (not timed) before each of the window's steps.
+inline PairedRatio pairedScrollRatio(os::Window& window, const std::function<void(std::size_t)>& scrollTo,
+                                     const std::vector<std::vector<DrawItem>>& frames, double width, double height,
+                                     double scale, std::size_t walks = 1,
+                                     const std::function<void(std::size_t)>& prepare = nullptr) {
+    return pairedRatio(
+        [&](std::size_t i) {
+            scrollTo(i);
+            auto image = window.snapshot();
+            benchmark::DoNotOptimize(image);
+        },
+        [&](std::size_t i) { draw(frames[i], width, height, scale); }, walks * frames.size(), frames.size(), 41,
+        prepare);
 }
 
 class ScrollLimit {

@@ -200,14 +200,9 @@ int main(int argc, char** argv) {
             // The ratio from the frame and its floor timed in alternation, three walks a round (the
             // run loop let idle before each walk, as after each timed walk above).
             Screen& s = screen;
-            const auto paired = zvbench::pairedRatio(
-                [&s](std::size_t i) {
-                    s.scrollTo(s.offsets[i]);
-                    auto image = s.window->snapshot();
-                    benchmark::DoNotOptimize(image);
-                },
-                [&s](std::size_t i) { zvbench::draw(s.frames[i], kWidth, kHeight, kScale); }, 3 * s.offsets.size(),
-                s.offsets.size(), 41, [](std::size_t i) {
+            const auto paired = zvbench::pairedScrollRatio(
+                *s.window, [&s](std::size_t i) { s.scrollTo(s.offsets[i]); }, s.frames, kWidth, kHeight, kScale, 3,
+                [](std::size_t i) {
                     if (i == 0) os::testing::runUntilIdle();
                 });
             zvbench::printPaired(1, "a scrolled frame of the vehicle overview / Cairo floor", paired, 2, 8);

@@ -259,13 +259,8 @@ int main(int argc, char** argv) {
         Screen screen;
         screen.show(hundred());
         const std::size_t n = walk.offsets.size();
-        const auto paired = zvbench::pairedRatio(
-            [&](std::size_t i) {
-                screen.scrollTo(walk.offsets[i]);
-                auto image = screen.window->snapshot();
-                benchmark::DoNotOptimize(image);
-            },
-            [&](std::size_t i) { zvbench::draw(walk.frames[i], kWidth, kHeight, kScale); }, n, n);
+        const auto paired = zvbench::pairedScrollRatio(
+            *screen.window, [&](std::size_t i) { screen.scrollTo(walk.offsets[i]); }, walk.frames, kWidth, kHeight, kScale);
         zvbench::printPaired(1, "a scrolled frame of 100 listings / Cairo floor", paired, 1.1, 4);
         std::printf("    pixels_differing_pct %.3f\n", walk.differing * 100);
     }

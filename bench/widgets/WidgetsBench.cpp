@@ -172,13 +172,8 @@ int main(int argc, char** argv) {
     {
         Screen screen;
         const std::size_t n = walk.offsets.size();
-        const auto paired = zvbench::pairedRatio(
-            [&](std::size_t i) {
-                screen.scrollTo(walk.offsets[i]);
-                auto image = screen.window->snapshot();
-                benchmark::DoNotOptimize(image);
-            },
-            [&](std::size_t i) { zvbench::draw(walk.frames[i], kWidth, kHeight, kScale); }, n, n);
+        const auto paired = zvbench::pairedScrollRatio(
+            *screen.window, [&](std::size_t i) { screen.scrollTo(walk.offsets[i]); }, walk.frames, kWidth, kHeight, kScale);
         std::printf("a scrolled frame of the 50-tile carousel / Cairo floor: %.3f ms, floor %.3f ms, ratio %.2f "
                     "(target: at most 1.3); timed in alternation, the middle half of %d rounds' ratios %.2f to %.2f; "
                     "pixels_differing_pct %.3f\n",
